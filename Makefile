@@ -1,0 +1,53 @@
+# make run   - install what is missing, build, start fragdock in the demo game directory
+# make test  - install, build (normal and sanitized), run every test and the fuzz targets
+# make bench - build and run the benchmarks
+JOBS ?= $(shell nproc)
+GAME ?= doom2
+DEMO_DIR = build/demo-$(GAME)
+FUZZ_SECONDS ?= 5
+
+.PHONY: all deps build build-asan build-fuzz run test unit-test asan-test fuzz-test bench demo clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFRAGDOCK_SANITIZE=ON >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+build-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DFRAGDOCK_FUZZ=ON >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+
+demo: build
+	scripts/make-demo.sh $(GAME) $(DEMO_DIR)
+
+run: demo
+	cd $(DEMO_DIR) && PATH="$(CURDIR)/build:$$PATH" ../fragdock
+
+unit-test: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+asan-test: build-asan
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+fuzz-test: build-fuzz
+	scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+test: unit-test asan-test fuzz-test
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFRAGDOCK_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	scripts/run-benchmarks.sh build-bench
+
+clean:
+	rm -rf build build-asan build-fuzz build-bench

@@ -1,0 +1,147 @@
+// The platform boundary: every service of the PC that the rest of Fragdock uses.
+// Nothing above this header includes SDL, FluidSynth or a POSIX header.
+// Two implementations sit behind it (SDL window, headless); FRAGDOCK_VIDEO picks one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---------------------------------------------------------------- lifetime
+
+// Reads FRAGDOCK_VIDEO and FRAGDOCK_SCRIPT and prepares the chosen implementation.
+// Prints a one-line error and exits non-zero when the SDL display cannot be had.
+void PlatformInit();
+
+// Flushes the text screen, shuts SDL and the music driver down and ends the process.
+[[noreturn]] void PlatformExit(int status);
+
+// ---------------------------------------------------------------- video memory
+
+constexpr int kPlaneRowBytes = 80;                     // bytes per row of one bit plane
+constexpr int kPlaneRows = 480;                        // rows of the largest planar mode
+constexpr int kPlaneBytes = kPlaneRowBytes * kPlaneRows;
+constexpr int kLinearWidth = 320;                      // mode 0x13
+constexpr int kLinearHeight = 200;
+constexpr int kDacEntries = 256;
+
+// The VGA's memory and colour registers as plain data. The toolkit writes it the way
+// the register programming would; the implementations only present it.
+struct VideoMemory {
+    uint8_t planes[4][kPlaneBytes];             // modes 0x12/0x10: pixel (x, y) is bit
+                                                // 0x80 >> (x & 7) of byte y * 80 + x / 8
+    uint8_t linear[kLinearWidth * kLinearHeight];  // mode 0x13: one byte a pixel
+    uint8_t dac[kDacEntries][3];                // 6-bit red, green, blue
+    uint8_t attribute[16];                      // colour index -> DAC register
+};
+
+// The one video memory of the process (the A000 segment and the DAC).
+VideoMemory& Video();
+
+// BIOS set mode (int 10h function 0): 0x12, 0x10, 0x13 or 3. Clears video memory and
+// loads the mode's power-on DAC and attribute mapping. Mode 3 closes the window.
+void PlatformSetMode(int mode);
+
+// The BIOS's current mode byte (0040:0049); 3 before any graphics mode was set.
+int PlatformCurrentMode();
+
+// ---------------------------------------------------------------- text mode
+
+// Writes CP437 text to the text-mode screen (80 x 25 cells, shown on standard output).
+void PlatformTextPrint(const char* text);
+
+// Sets the attribute byte of `count` cells of text-screen row `row` from column `column`.
+void PlatformTextSetAttribute(int row, int column, int count, uint8_t attribute);
+
+// ---------------------------------------------------------------- mouse
+
+// Resets the pointing device; true when one is present.
+bool PlatformMouseInit();
+
+// Button state: bit 0 left, bit 1 right. A poll of the input script.
+int PlatformMouseButtons();
+
+// Pointer position in screen pixels. A poll of the input script.
+void PlatformMousePosition(int* x, int* y);
+
+// The driver's hide/show counter: visible only when every hide has been matched.
+void PlatformShowPointer();
+void PlatformHidePointer();
+
+// ---------------------------------------------------------------- keyboard
+
+// The next KeyCode (1..255 characters, 256..326 extended keys), or -1 when none waits.
+int PlatformReadKey();
+
+// True when a key is waiting (does not consume it).
+bool PlatformKeyWaiting();
+
+// Places one keystroke (scan code << 8 | character) where the next program reads it.
+void PlatformStuffKey(uint16_t word);
+
+// ---------------------------------------------------------------- interrupt key
+
+using InterruptHandler = void (*)(int signalNumber);
+
+// Installs the handler that the next input poll after Ctrl-C, Ctrl-Break, SIGINT or the
+// window's close button runs; null or PlatformIgnoreInterrupt() ignores the key.
+void PlatformSetInterruptHandler(InterruptHandler handler);
+void PlatformIgnoreInterrupt();
+
+// ---------------------------------------------------------------- time
+
+// Whole seconds of the real-time clock (what DOS time() returns).
+int32_t PlatformTimeSeconds();
+
+// ---------------------------------------------------------------- files (the DOS view)
+
+// Opens a file named by a DOS path ("MAPS.WAD", "C:\WADS\X.WAD", "WADS\X.WAD") with a
+// C stream mode; names are matched without regard to case. Null when it cannot.
+FILE* DosOpen(const char* dosPath, const char* mode);
+
+// Deletes and renames through the same resolution; 0 on success.
+int DosRemove(const char* dosPath);
+int DosRename(const char* fromDosPath, const char* toDosPath);
+
+constexpr uint8_t kDosAttrDirectory = 0x10;
+
+struct DosFindData {
+    char name[13];      // 8.3 name in upper case (or an alias NAME~N.EXT)
+    uint8_t attribute;  // kDosAttrDirectory for a directory
+    uint32_t size;      // bytes
+};
+
+struct DosFindState {
+    void* handle;       // owned by the platform; null when no search is open
+    DosFindData found;  // the entry found last
+};
+
+// find first / find next over a DOS pattern ("C:\WADS\*.*"); directories are returned
+// only when attributes include kDosAttrDirectory. 0 when an entry was found; a search
+// that ends closes itself. DosFindClose ends it early.
+int DosFindFirst(const char* dosPattern, uint8_t attributes, DosFindState* state);
+int DosFindNext(DosFindState* state);
+void DosFindClose(DosFindState* state);
+
+// The host path a DOS path resolves to (for programs beside fragdock); false if none.
+bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity);
+
+// ---------------------------------------------------------------- process replacement
+
+// Replaces the process by the command interpreter with "/C" and `commandLine`
+// (SDL is shut down first). Returns only on failure, with the errno of the attempt.
+int PlatformExecCommandInterpreter(const char* commandLine);
+
+// ---------------------------------------------------------------- music driver
+
+// The MIDPAK operations over FluidSynth. Each returns 1 on success, 0 on failure.
+int MidpakLoadDriver(const char* driverFile, const char* deviceFile, const char* dataFile);
+int MidpakInstallDriver();
+int MidpakRegisterSong(const uint8_t* song, uint32_t size);  // the block stays the caller's
+void MidpakSetRelativeVolume(int volume, int time);
+void MidpakPlaySequence(int sequence);
+int MidpakSequenceStatus();  // 2 when the sequence has finished playing
+void MidpakStop();           // only when installed
+void MidpakRemoveDriver();   // only when loaded; releases the images
+bool MidpakIsInstalled();
+bool MidpakIsLoaded();

@@ -1,0 +1,20 @@
+// The hit test, the dispatch and the interaction of gadgets under the mouse.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/gadget.h"
+
+extern uint8_t SelectAllOnEntry;  // a string gadget entered by the program starts selected
+
+Gadget* FindGadgetAt(GadgetList list);
+// Null unless the left button is down over a gadget; else runs its whole interaction.
+Gadget* HandleGadgetEvent(GadgetList list);
+Gadget* ActivateGadget(GadgetList list, Gadget& g);
+void ToggleHighlight(Gadget& g);
+void PotFromKnob(Gadget& g);
+
+// How the last text edit ended: slot 0 = 0 left click, 1 right click, 2 key;
+// slot 1 = the KeyCode when it ended by a key. Slots above 3 are slot 3.
+void SetEndReason(int slot, int32_t value);
+int32_t GetEndReason(int slot);

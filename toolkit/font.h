@@ -1,0 +1,35 @@
+// The two built-in bitmap fonts, text measuring and transparent text drawing.
+#pragma once
+
+#include <cstdint>
+
+struct Font {
+    uint8_t Rows;            // glyph height (16)
+    uint8_t MaxWidth;        // widest advance; informational
+    uint8_t First;           // first code in Glyphs
+    uint8_t Last;            // last code in Glyphs
+    const uint8_t* Glyphs;   // per code: advance byte, then Rows 16-bit rows (bit 15 = column 0)
+    int32_t AllocatedSize;   // non-zero when Glyphs is heap memory to free
+};
+
+extern Font SystemFont;  // proportional: every label, button, title, list row, field
+extern Font FixedFont;   // 7-pixel cells: the text viewer
+
+constexpr int kMaxTabStops = 10;
+extern int16_t TabStops[kMaxTabStops];  // pixel offsets from the text's start
+extern int16_t TabCount;
+
+int InitSystemFont();  // always 0
+int InitFixedFont();   // always 0
+void FreeFonts();
+
+int CharWidth(const Font& font, int code);
+int TextWidth(const Font& font, const char* text);
+int CharsThatFit(const Font& font, const char* text, int width);
+int PrefixWidth(const Font& font, const char* text, int n);
+void SetTabStops(int count, const int16_t* stops);
+
+// Draw and return the final pen x; maxWidth -1 means no limit. Hide the pointer.
+int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour, int maxWidth);
+int DrawText(const Font& font, int x, int y, const char* text, int colour);
+int DrawFixedText(const Font& font, int x, int y, const char* text, int colour);

@@ -1,0 +1,91 @@
+// Gadgets: the record, the list, the constructors and the drawing of the six kinds.
+#pragma once
+
+#include <cstdint>
+
+// GadgetKind
+constexpr uint16_t ButtonGadget = 1;
+constexpr uint16_t StringGadget = 2;
+constexpr uint16_t PropGadget = 4;
+constexpr uint16_t ChoiceGadget = 16;
+constexpr uint16_t RadioGadget = 32;
+constexpr uint16_t CheckGadget = 64;
+
+// Flags
+constexpr uint16_t Bevelled = 2;    // button: 3-D; string: recessed box
+constexpr uint16_t Borderless = 4;  // string: black field, white text, height LineHeight
+constexpr uint16_t Disabled = 8;    // never hit; still drawn
+
+// Activation
+constexpr uint16_t Immediate = 1;    // button acts on the press
+constexpr uint16_t NoHighlight = 2;  // button shows no press feedback
+constexpr uint16_t Toggle = 4;       // button keeps the state a click leaves
+constexpr uint16_t Selected = 8;     // pressed, chosen, ticked
+constexpr uint16_t FreeHoriz = 2;    // prop: knob moves sideways
+constexpr uint16_t FreeVert = 4;     // prop: knob moves up and down
+
+struct Gadget;
+using PropDragCallback = void (*)(Gadget* g);
+
+struct Gadget {
+    int32_t X, Y, Width, Height;  // rectangle on screen
+    uint16_t Kind;                // one GadgetKind
+    uint16_t Flags;
+    uint16_t Activation;
+    void* UserData;               // caller's value; prop: the PropDragCallback
+    const char* Label;            // button, radio, check box text; null allowed for buttons
+    char* Buffer;                 // string text, NUL-terminated, MaxChars bytes
+    char* UndoBuffer;             // string: copy taken when an edit starts
+    int16_t CursorPos;            // string: from ScrollPos; choice: Current
+    int16_t MaxChars;             // string: capacity with NUL; choice: Count
+    int16_t ScrollPos;            // string: first character shown
+    int16_t VisibleChars;         // string: chars that fit; choice: VisibleRows
+    int32_t HorizPot, VertPot;    // prop: knob position 0..65535
+    int32_t HorizBody, VertBody;  // prop: knob size 0..65535
+    int32_t HorizStep, VertStep;  // prop: pot change of a click beside the knob
+    int32_t KnobX;                // prop: knob left; string: SelStart; radio: Group
+    int32_t KnobY;                // prop: knob top; string: SelEnd
+    int32_t KnobWidth, KnobHeight;
+    const char* const* Labels;    // choice: Count entry texts
+    Gadget* Next;
+    Gadget* Prev;
+};
+
+// The spec's alias names of the shared fields.
+inline int16_t& Current(Gadget& g) { return g.CursorPos; }
+inline int16_t& Count(Gadget& g) { return g.MaxChars; }
+inline int16_t& VisibleRows(Gadget& g) { return g.VisibleChars; }
+inline int32_t& SelStart(Gadget& g) { return g.KnobX; }
+inline int32_t& SelEnd(Gadget& g) { return g.KnobY; }
+inline int32_t& Group(Gadget& g) { return g.KnobX; }
+
+// Head of a list: the newest gadget, or null.
+using GadgetList = Gadget*;
+
+constexpr int kSharedUndoBufferSize = 256;
+extern char SharedUndoBuffer[kSharedUndoBufferSize];
+
+void InitGadgetList(GadgetList& list);
+void AddButton(Gadget& g, GadgetList& list, int x, int y, int w, int h, const char* label,
+               uint16_t flags, uint16_t activation, void* userData);
+void AddStringGadget(Gadget& g, GadgetList& list, int x, int y, int w, char* buffer,
+                     char* undoBuffer, int maxChars, uint16_t flags, uint16_t activation,
+                     void* userData);
+void AddPropGadget(Gadget& g, GadgetList& list, int x, int y, int w, int h, int horizPot,
+                   int vertPot, int horizBody, int vertBody, int horizStep, int vertStep,
+                   uint16_t flags, uint16_t freedom, PropDragCallback dragCallback);
+void AddChoiceGadget(Gadget& g, GadgetList& list, int x, int y, int w, int visibleRows,
+                     int current, int count, const char* const* labels, uint16_t flags,
+                     uint16_t activation, void* userData);
+void AddRadioButton(Gadget& g, GadgetList& list, int x, int y, int group, const char* label,
+                    uint16_t flags, uint16_t activation, void* userData);
+void AddCheckBox(Gadget& g, GadgetList& list, int x, int y, const char* label, uint16_t flags,
+                 uint16_t activation, void* userData);
+void OffsetGadgets(GadgetList list, int dx, int dy);
+void SetPropValues(Gadget& g, int32_t horizPot, int32_t vertPot, int32_t horizBody,
+                   int32_t vertBody, int32_t horizStep, int32_t vertStep);
+void UpdatePropKnob(Gadget& g);
+void DrawGadget(Gadget& g);
+void DrawGadgets(GadgetList list);
+void DrawPressedBox(int x, int y, int w, int h);
+void DrawGroove(int gx, int gy, int gh);

@@ -1,0 +1,57 @@
+// Video mode, colour scheme and the drawing primitives of the planar 16-colour screen.
+#pragma once
+
+#include <cstdint>
+
+// Screen size and character cell, set by SetScreenSize.
+extern int16_t ScreenWidth;   // 640
+extern int16_t ScreenHeight;  // 480 (350 in mode 0x10)
+extern uint8_t CellWidth;     // 8
+extern uint8_t LineHeight;    // 16
+
+extern uint8_t RequestedMode;  // mode the toolkit wants; 0xFF: none usable
+extern uint8_t ModeChanged;    // the program changed the mode: restore text mode at exit
+
+// Colour scheme (colour indices).
+extern uint8_t ShadowColour;     // 0
+extern uint8_t HighlightColour;  // 15
+extern uint8_t DarkColour;       // 8
+extern uint8_t FaceColour;       // 7
+extern uint8_t FrameColour;      // 3
+
+// Chooses the mode, records the screen size, prepares SystemFont; 0 ok, 1 no mode.
+int InitVideo();
+// Switches the display (BIOS) and records the size.
+void SetVideoMode(int mode);
+// Updates CellWidth, LineHeight, ScreenWidth, ScreenHeight for the mode.
+void SetScreenSize(int mode);
+// Back to text mode if the program changed it; frees the fonts.
+void RestoreVideo();
+
+// Primitives: no clipping, no pointer hiding; corners inclusive.
+void FillRect(int x1, int y1, int x2, int y2, int colour);
+void HLine(int x1, int y, int x2, int colour);
+void VLine(int x, int y1, int y2, int colour);
+void DitherRect(int x1, int y1, int x2, int y2, int colour);  // pixels with (x + y) odd
+void HighlightRect(int x1, int y1, int x2, int y2);           // colour XOR 1 (plane 0)
+void PutPixel(int x, int y, int colour);
+void DrawLine(int x1, int y1, int x2, int y2, int colour);    // recursive halving
+
+// Boxes: x, y, w, h cover x..x+w-1, y..y+h-1.
+void DrawBevel(int x, int y, int w, int h);
+void DrawBevelIn(int x, int y, int w, int h);
+void DrawRaisedBox(int x, int y, int w, int h);
+void DrawRecessedBox(int x, int y, int w, int h);
+void FillFace(int x, int y, int w, int h);
+void FillDark(int x, int y, int w, int h);
+void DrawOutline(int x, int y, int w, int h);
+void DrawButtonBox(int x, int y, int w, int h);
+// Shadowed white text in SystemFont; hides the pointer.
+void DrawLabel(int x, int y, const char* text);
+// Etched frame with a black caption in its top edge.
+void DrawGroupFrame(int x, int y, int w, int h, const char* caption);
+
+// Palette: 6-bit components.
+void SetDacEntry(int index, int red, int green, int blue);
+void SetDacBlock256(const uint8_t* table768);
+void SetPalette16(const uint8_t* table48);  // colour 6 at DAC 20, 8..15 at 56..63
