@@ -16,6 +16,15 @@ void PlatformInit();
 // Flushes the text screen, shuts SDL and the music driver down and ends the process.
 [[noreturn]] void PlatformExit(int status);
 
+// ---------------------------------------------------------------- input script and shots
+
+// Replaces the input script by `text` (the FRAGDOCK_SCRIPT syntax); for tests in-process.
+// Null goes back to no script.
+void PlatformUseScript(const char* text);
+
+// Writes the screen as it stands as an indexed PNG (640x480, or 320x200 in mode 0x13).
+bool PlatformWriteScreenshot(const char* pngPath);
+
 // ---------------------------------------------------------------- video memory
 
 constexpr int kPlaneRowBytes = 80;                     // bytes per row of one bit plane
