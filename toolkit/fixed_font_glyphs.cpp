@@ -440,6 +440,6 @@ int BuildFixedGlyphs(uint8_t table[kFixedGlyphCount * kGlyphBytes]) {
     for (int code = kFixedFirst; code <= kFixedLast; ++code) {
         table[(code - kFixedFirst) * kGlyphBytes] = kFixedAdvance;
     }
-    return ParseGlyphSheets(kSheets, sizeof kSheets / sizeof kSheets[0], 3, kFixedFirst,
-                            kFixedLast, table);
+    return ParseGlyphSheets(kSheets, sizeof kSheets / sizeof kSheets[0], 3, kFixedFirst, kFixedLast,
+                            table);
 }
