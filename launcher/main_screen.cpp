@@ -55,11 +55,17 @@ const Frame kPlayingFrame = {"Playing options", 220, 262, 390, 155};
 const Frame* const kFrames[] = {&kLevelFrame,   &kSavegameFrame, &kDemoFrame,
                                 &kNetworkFrame, &kIpxFrame,      &kPlayingFrame};
 
-void DrawFrame(const Frame& f) { DrawGroupFrame(f.x, f.y, f.w, f.h, f.title); }
+void DrawFrame(const Frame& f) {
+    DrawGroupFrame(f.x, f.y, f.w, f.h, f.title);
+}
 
-void DrawBufferCaption() { DrawText(SystemFont, 45, 373, "Buffer", 0); }
+void DrawBufferCaption() {
+    DrawText(SystemFont, 45, 373, "Buffer", 0);
+}
 
-int LevelButtonX() { return IsHeretic ? 210 : 190; }
+int LevelButtonX() {
+    return IsHeretic ? 210 : 190;
+}
 
 void BuildGadgets() {
     GadgetList& list = MainGadgetList;
@@ -72,8 +78,8 @@ void BuildGadgets() {
                        nullptr);
     }
     for (int i = 0; i < levels; i++) {
-        AddRadioButton(level[i], list, LevelButtonX(), 46 + 20 * i, LevelGroup, LevelName(0, i),
-                       0, 0, nullptr);
+        AddRadioButton(level[i], list, LevelButtonX(), 46 + 20 * i, LevelGroup, LevelName(0, i), 0,
+                       0, nullptr);
     }
     AddButton(B.viewMap, list, LevelButtonX(), 223, 140, 22, "View Map", Bevelled, 0, nullptr);
     for (int i = 0; i < kSkillRecords; i++) {
@@ -82,8 +88,6 @@ void BuildGadgets() {
     }
     DrawFrame(kLevelFrame);
 
-    AddChoiceGadget(SavegameChoice, list, 25, 271, 180, kSavegameChoiceEntries, 0,
-                    kSavegameChoiceEntries, SavegameLabels, 0, 0, nullptr);
     DrawFrame(kSavegameFrame);
 
     AddRadioButton(nodemo, list, 25, 330, DemoGroup, "No demo", 0, 0, nullptr);
@@ -100,18 +104,16 @@ void BuildGadgets() {
     DrawFrame(kDemoFrame);
 
     AddRadioButton(cooperative, list, 375, 46, GameTypeGroup, "Cooperative mode", 0, 0, nullptr);
-    AddRadioButton(deathmatch, list, 375, 66, GameTypeGroup, "Deathmatch showdown", 0, 0,
-                   nullptr);
-    AddRadioButton(altdeath, list, 375, 86, GameTypeGroup, "Alternate Deathmatch", 0, 0,
-                   nullptr);
+    AddRadioButton(deathmatch, list, 375, 66, GameTypeGroup, "Deathmatch showdown", 0, 0, nullptr);
+    AddRadioButton(altdeath, list, 375, 86, GameTypeGroup, "Alternate Deathmatch", 0, 0, nullptr);
     AddCheckBox(timer, list, 375, 106, "Timer", 0, 0, nullptr);
-    AddStringGadget(timer_s, list, 435, 105, 100, timer_s.Buffer, SharedUndoBuffer,
-                    kNumberTextSize, Bevelled | Borderless, 0, nullptr);
+    AddStringGadget(timer_s, list, 435, 105, 100, timer_s.Buffer, SharedUndoBuffer, kNumberTextSize,
+                    Bevelled | Borderless, 0, nullptr);
     DrawFrame(kNetworkFrame);
 
     for (int i = 0; i < kPlayersRecords; i++) {
-        AddRadioButton(players[i], list, 375, 166 + 20 * i, PlayersGroup, PlayerCountNames[i], 0,
-                       0, nullptr);
+        AddRadioButton(players[i], list, 375, 166 + 20 * i, PlayersGroup, PlayerCountNames[i], 0, 0,
+                       nullptr);
     }
     AddCheckBox(port, list, 375, 226, "Port", 0, 0, nullptr);
     AddStringGadget(port_str, list, 435, 225, 60, port_str.Buffer, SharedUndoBuffer,
@@ -131,8 +133,8 @@ void BuildGadgets() {
     AddButton(B.wadDatabase[0], list, 385, 341, 20, 20, "?", Bevelled, 0, nullptr);
     AddButton(B.wadDatabase[1], list, 385, 381, 20, 20, "?", Bevelled, 0, nullptr);
     AddCheckBox(turbo, list, 435, 390, "Turbo", 0, 0, nullptr);
-    AddStringGadget(turbo_s, list, 495, 389, 100, turbo_s.Buffer, SharedUndoBuffer,
-                    kNumberTextSize, Bevelled | Borderless, 0, nullptr);
+    AddStringGadget(turbo_s, list, 495, 389, 100, turbo_s.Buffer, SharedUndoBuffer, kNumberTextSize,
+                    Bevelled | Borderless, 0, nullptr);
     AddCheckBox(nomonsters, list, 435, 270, "No monsters", 0, 0, nullptr);
     AddCheckBox(nomouse, list, 435, 290, "No mouse", 0, 0, nullptr);
     AddCheckBox(nosound, list, 435, 310, "No sound", 0, 0, nullptr);
@@ -140,11 +142,9 @@ void BuildGadgets() {
     AddCheckBox(nosfx, list, 435, 350, "No SFX", 0, 0, nullptr);
     DrawFrame(kPlayingFrame);
 
-    AddButton(B.startSingle, list, 16, 420, 142, 32, "Start Single Player", Bevelled, 0,
-              nullptr);
+    AddButton(B.startSingle, list, 16, 420, 142, 32, "Start Single Player", Bevelled, 0, nullptr);
     AddButton(B.startIpx, list, 166, 420, 142, 32, "Start IPX Game", Bevelled, 0, nullptr);
-    AddButton(B.startSerial, list, 316, 420, 142, 32, "Start Serial/Modem", Bevelled, 0,
-              nullptr);
+    AddButton(B.startSerial, list, 316, 420, 142, 32, "Start Serial/Modem", Bevelled, 0, nullptr);
     AddButton(B.quit, list, 466, 420, 142, 32, "Quit Fragdock", Bevelled, 0, nullptr);
 }
 
@@ -170,7 +170,9 @@ void RewriteField(Gadget& field, const char* format, long value) {
     DrawGadget(field);
 }
 
-long Clamp(long v, long lo, long hi) { return v < lo ? lo : (v > hi ? hi : v); }
+long Clamp(long v, long lo, long hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // The largest port number whose digits fit the field (MaxChars - 1 characters).
 constexpr long kMaxPortValue = 999999999;
@@ -260,7 +262,6 @@ void BuildMainScreen() {
     MainPanel.Height = static_cast<int16_t>(ScreenHeight - 2 * kPanelMargin);
     OpenPanel(MainPanel);
     HidePointer();
-    BuildSavegameList();
     BuildGadgets();
     OffsetGadgets(MainGadgetList, MainPanel.X, MainPanel.Y);
     LoadSettings(kSettingsFileName);
@@ -287,18 +288,12 @@ void MainScreenPass() {
         StartGame(kIpxGame);
     } else if (g == &B.startSerial || key == kKeyShiftF1 + 2) {
         StartGame(kSerialGame);
-    } else if (g == &B.wad[0] || g == &B.wad[1]) {
-        SelectPwad(g == &B.wad[0] ? 0 : 1);
     } else if (ApplyFieldRules(g)) {
         return;
     } else if (g != nullptr && g >= &episode[0] && g < &episode[kEpisodeRecords]) {
         ShowLevelNames(static_cast<int>(g - &episode[0]));
     } else if (g == &B.runSetup) {
         RunSetup();
-    } else if (g == &B.demoChooser) {
-        SelectRecording();
-    } else if (g == &B.viewMap) {
-        ViewSelectedMap();
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 using namespace LaunchSettings;
 
 constexpr int kLineSize = 2 * kPwadPathSize + 16;  // the longest line: "-file A B"
-constexpr int kRunInfoPathSize = 80;                // the WAD record's path field
+constexpr int kRunInfoPathSize = 80;               // the WAD record's path field
 
 // A line kind that only needs one setting to be on.
 struct SwitchLine {
@@ -42,9 +42,14 @@ const SwitchLine kBaudLines[] = {{&baud9600, "-9600\n"},
 
 // The play switches, each written when on, in this order.
 const SwitchLine kPlayLines[] = {
-    {&nomonsters, "-nomonsters\n"}, {&nomouse, "-nomouse\n"}, {&nomusic, "-nomusic\n"},
-    {&nosfx, "-nosfx\n"},           {&nosound, "-nosound\n"}, {&respawn, "-respawn\n"},
-    {&fast, "-fast\n"},             {&devparm, "-devparm\n"},
+    {&nomonsters, "-nomonsters\n"},
+    {&nomouse, "-nomouse\n"},
+    {&nomusic, "-nomusic\n"},
+    {&nosfx, "-nosfx\n"},
+    {&nosound, "-nosound\n"},
+    {&respawn, "-respawn\n"},
+    {&fast, "-fast\n"},
+    {&devparm, "-devparm\n"},
 };
 
 // Text-mode output: each line feed goes to disk as CR LF.
@@ -72,7 +77,9 @@ void FirstOn(FILE* f, const SwitchLine (&lines)[N]) {
     }
 }
 
-long ValueOf(const Gadget& field) { return static_cast<long>(EvaluateExpression(field.Buffer)); }
+long ValueOf(const Gadget& field) {
+    return static_cast<long>(EvaluateExpression(field.Buffer));
+}
 
 // Highest index among the first `count` members that is on; 0 when none is.
 int HighestOn(const Gadget* members, int count) {

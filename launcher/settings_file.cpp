@@ -59,7 +59,8 @@ void LoadSettings(const char* path) {
                 IniReadString(kSection, e.key, "", e.text, e.size, path);
                 break;
             case SettingForm::Number: {
-                // The choice has kSavegameChoiceEntries entries; anything else would index past them.
+                // The choice has kSavegameChoiceEntries entries; anything else would index past
+                // them.
                 int16_t value = IniReadInt(kSection, e.key, 0, path);
                 Current(*e.gadget) = value >= 0 && value < kSavegameChoiceEntries ? value : 0;
                 break;
