@@ -14,12 +14,12 @@ namespace {
 constexpr int kHeaderSize = 128;
 constexpr int kManufacturer = 10;
 constexpr int kPaletteMarker = 12;
-constexpr long kPaletteTail = 769;      // marker byte and 256 x RGB at the end of the file
+constexpr long kPaletteTail = 769;  // marker byte and 256 x RGB at the end of the file
 constexpr int kPaletteBytes = 768;
-constexpr int kHeaderPalette = 16;      // offset of the 16-colour palette in the header
+constexpr int kHeaderPalette = 16;  // offset of the 16-colour palette in the header
 constexpr int kHeaderPaletteBytes = 48;
-constexpr int kRowBufferSize = 320;     // the planar path's row buffer
-constexpr int kMaxRun = 63;             // longest run a count byte can give
+constexpr int kRowBufferSize = 320;  // the planar path's row buffer
+constexpr int kMaxRun = 63;          // longest run a count byte can give
 constexpr int kReadChunk = 4096;
 
 // Buffered reading; every read past the end gives a run of 63 bytes 0xFF.
@@ -28,13 +28,15 @@ struct ByteSource {
     uint8_t buffer[kReadChunk];
     size_t length;
     size_t pos;
+    bool atEnd;  // the file has no more bytes
 };
 
 bool NextByte(ByteSource& s, uint8_t* out) {
     if (s.pos == s.length) {
-        s.length = fread(s.buffer, 1, sizeof s.buffer, s.file);
+        s.length = s.atEnd ? 0 : fread(s.buffer, 1, sizeof s.buffer, s.file);
         s.pos = 0;
         if (s.length == 0) {
+            s.atEnd = true;
             return false;
         }
     }
@@ -51,7 +53,9 @@ int DecodePcxRun(ByteSource& s, uint8_t* dest, int capacity, int count) {
         uint8_t value;
         int run = 1;
         if (!NextByte(s, &code)) {
-            run = kMaxRun;
+            // Past the end: runs of 63 x 0xFF complete the row.
+            int missing = count - produced;
+            run = (missing + kMaxRun - 1) / kMaxRun * kMaxRun;
             value = 0xFF;
         } else if ((code & 0xC0) == 0xC0) {
             run = code & 0x3F;
@@ -62,11 +66,11 @@ int DecodePcxRun(ByteSource& s, uint8_t* dest, int capacity, int count) {
         } else {
             value = code;
         }
-        for (int i = 0; i < run; ++i, ++produced) {
-            if (produced < capacity) {
-                dest[produced] = value;
-            }
+        int room = capacity - produced;
+        if (room > 0) {
+            std::memset(dest + produced, value, size_t(run < room ? run : room));
         }
+        produced += run;
     }
     return produced;
 }
@@ -74,7 +78,9 @@ int DecodePcxRun(ByteSource& s, uint8_t* dest, int capacity, int count) {
 // The planar path's row buffer keeps its contents from row to row, as the screen shows.
 uint8_t rowBuffer[kRowBufferSize];
 
-int Word(const uint8_t* p) { return p[0] | (p[1] << 8); }
+int Word(const uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
 
 }  // namespace
 
@@ -121,9 +127,9 @@ int ShowPcx(const char* fileName, uint8_t* palette768) {
     }
 
     // Rows.
-    ByteSource source{f, {}, 0, 0};
+    ByteSource source{f, {}, 0, 0, false};
     if (fseek(f, kHeaderSize, SEEK_SET) != 0) {
-        source.length = 0;  // reads then fail and give the 0xFF runs
+        source.atEnd = true;  // reads then give the 0xFF runs
     }
     if (bitsPerPixel == 8) {
         int rows = height < kLinearHeight ? height : kLinearHeight;

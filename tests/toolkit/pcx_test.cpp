@@ -3,7 +3,6 @@
 #include "toolkit/pcx.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,7 +30,9 @@ struct Image {
 void WriteFile(const std::string& name, const Bytes& bytes) {
     FILE* f = std::fopen(name.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+    }
     std::fclose(f);
 }
 
@@ -151,7 +152,7 @@ TEST_F(PcxTest, ImageMagick256ColourPicturesMatchItsOwnDecode) {
         ASSERT_TRUE(ReadPpm("ref.ppm", &ref));
         PlatformSetMode(0x13);
         std::memset(Video().linear, 0xAB, sizeof Video().linear);
-        ASSERT_EQ(ShowPcx("PIC.PCX", palette_), kPcxShown);
+        ASSERT_EQ(ShowPcx("pic.pcx", palette_), kPcxShown);
         int wrong = 0;
         for (int y = 0; y < kLinearHeight; ++y) {
             for (int x = 0; x < kLinearWidth; ++x) {
@@ -179,8 +180,10 @@ TEST_F(PcxTest, Netpbm16ColourAndMonochromePicturesMatchItsOwnDecode) {
         const char* options;
         int planes;  // what the encoder is expected to write
     } cases[] = {
-        {640, 480, 16, "-planes 4", 4}, {21, 7, 5, "-planes 4", 4},
-        {100, 13, 16, "-planes 4", 4},  {23, 11, 2, "", 1},
+        {640, 480, 16, "-planes 4", 4},
+        {21, 7, 5, "-planes 4", 4},
+        {100, 13, 16, "-planes 4", 4},
+        {23, 11, 2, "", 1},
         {640, 30, 2, "", 1},
     };
     for (const Case& c : cases) {
@@ -226,15 +229,20 @@ TEST_F(PcxTest, ResultsAndRunLengthRules) {
         {"first byte 5", Join({Bytes{5}, Bytes(200, 0)}), kPcxNotPcx, {0x11, 0x11}},
         {"empty file", {}, kPcxNotPcx, {0x11}},
         {"8-bit without the palette marker",
-         Join({Header(8, 1, 4, 1, 4), Bytes{1, 2, 3, 4}, Bytes(769, 0)}), kPcxNoPalette,
+         Join({Header(8, 1, 4, 1, 4), Bytes{1, 2, 3, 4}, Bytes(769, 0)}),
+         kPcxNoPalette,
          {0x11, 0x11}},
-        {"8-bit shorter than a palette", Join({Header(8, 1, 4, 1, 4), Bytes{1, 2}}),
-         kPcxNoPalette, {0x11}},
+        {"8-bit shorter than a palette",
+         Join({Header(8, 1, 4, 1, 4), Bytes{1, 2}}),
+         kPcxNoPalette,
+         {0x11}},
         {"a run of three 7s, a literal, an empty run",
          Join({Header(8, 1, 6, 1, 6), Bytes{0xC3, 0x07, 0x05, 0xC0, 0x09, 0xC2, 0x3F}, palette}),
-         kPcxShown, {7, 7, 7, 5, 0x3F, 0x3F, 0x11}},
+         kPcxShown,
+         {7, 7, 7, 5, 0x3F, 0x3F, 0x11}},
         {"a run overshooting a narrow row shows its surplus beside the row",
-         Join({Header(8, 1, 2, 1, 2), Bytes{0xC5, 0x04}, palette}), kPcxShown,
+         Join({Header(8, 1, 2, 1, 2), Bytes{0xC5, 0x04}, palette}),
+         kPcxShown,
          {4, 4, 4, 4, 4, 0x11}},
     };
     for (const Case& c : cases) {
@@ -290,8 +298,7 @@ TEST_F(PcxTest, HeadersClaimingMoreThanTheScreenWriteOnlyTheScreen) {
     } cases[] = {
         {"8-bit, 1000 bytes a row, 60000 rows",
          Join({Header(8, 1, 1000, 60000, 1000), Bytes(3000, 0xFF), tail}), 0x13},
-        {"four planes of 200 bytes", Join({Header(1, 4, 1600, 600, 200), Bytes(5000, 0xC1)}),
-         0x12},
+        {"four planes of 200 bytes", Join({Header(1, 4, 1600, 600, 200), Bytes(5000, 0xC1)}), 0x12},
         {"one plane of 65535 bytes", Join({Header(1, 1, 640, 2000, 65535), Bytes(100, 0x55)}),
          0x12},
         {"eight planes", Join({Header(1, 8, 640, 480, 80), Bytes(100, 0xFE)}), 0x12},
@@ -300,7 +307,7 @@ TEST_F(PcxTest, HeadersClaimingMoreThanTheScreenWriteOnlyTheScreen) {
     for (const Case& c : cases) {
         Bytes file = c.file;
         if (c.what[0] == 'r') {
-            file[10] = 0;  // ymax 0 below ymin 5
+            file[10] = file[11] = 0;  // ymax 0 below ymin 5
             file[6] = 5;
         }
         WriteFile("big.pcx", file);
