@@ -181,11 +181,11 @@ void FindEntries(const WadSource& src, const WadHeader& header, int32_t first,
     }
 }
 
-int SelectedIndex(Gadget* group, int members)
+int SelectedIndex(const Gadget* group, int members)
 {
     int chosen = -1;
     for (int i = 0; i < members; ++i) {
-        if (group[i].Activation & Selected) {
+        if (IsOn(group[i])) {
             chosen = i;  // when several are marked, the last one wins
         }
     }
@@ -484,12 +484,12 @@ void SelectedLevelName(char* out, size_t capacity)
 {
     // With nothing selected in a group its first member stands in: the first level.
     if (IsDoom2) {
-        int g = SelectedIndex(EpisodeGroup, 4);
-        int l = SelectedIndex(LevelGroup, 8);
+        int g = SelectedIndex(LaunchSettings::episode, 4);
+        int l = SelectedIndex(LaunchSettings::level, 8);
         std::snprintf(out, capacity, "MAP%02d", 8 * (g < 0 ? 0 : g) + (l < 0 ? 0 : l) + 1);
     } else {
-        int e = SelectedIndex(EpisodeGroup, 3);
-        int l = SelectedIndex(LevelGroup, 9);
+        int e = SelectedIndex(LaunchSettings::episode, 3);
+        int l = SelectedIndex(LaunchSettings::level, 9);
         std::snprintf(out, capacity, "E%dM%d", (e < 0 ? 0 : e) + 1, (l < 0 ? 0 : l) + 1);
     }
 }

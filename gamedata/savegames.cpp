@@ -66,12 +66,13 @@ void SelectRecording()
         ShowError("Invalid filename!");
         return;
     }
-    std::snprintf(PlayDemoName, sizeof PlayDemoName, "%s", name);
-    DrawGadget(PlayDemoField);
-    NoDemoButton.Activation &= static_cast<uint16_t>(~Selected);
-    DrawGadget(NoDemoButton);
-    RecDemoButton.Activation &= static_cast<uint16_t>(~Selected);
-    DrawGadget(RecDemoButton);
-    PlayDemoButton.Activation |= Selected;
-    DrawGadget(PlayDemoButton);
+    using namespace LaunchSettings;
+    std::memcpy(playdemo_s.Buffer, name, std::strlen(name) + 1);
+    DrawGadget(playdemo_s);
+    SetOn(nodemo, false);
+    DrawGadget(nodemo);
+    SetOn(recdemo, false);
+    DrawGadget(recdemo);
+    SetOn(playdemo, true);
+    DrawGadget(playdemo);
 }

@@ -1,7 +1,8 @@
 // The savegame choice's labels and the demo-recording picker of the main screen.
 #pragma once
 
-constexpr int kSavegameEntries = 7;     // "No savegame" and six slots
+#include "launcher/settings.h"  // kSavegameEntries
+
 constexpr int kSavegameLabelSize = 24;  // the game's description field; 23 characters shown
 
 // Labels of the main screen's "Savegame" choice, filled by BuildSavegameList.

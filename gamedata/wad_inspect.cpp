@@ -15,8 +15,6 @@ WadInspectionRecord WadInspection = {kNoLevelFormat, kNoFirstLevel, 0};
 
 namespace {
 
-constexpr int kEpisodeMembers = 4;
-constexpr int kLevelMembers = 9;
 constexpr int kHighestOfferedLevel = 32;  // MAP33's code; anything above is never offered
 constexpr int32_t kScanChunk = 256;       // directory entries read per pass
 
@@ -171,14 +169,14 @@ void OfferLevelSelection()
         return;
     }
 
-    for (int i = 0; i < kEpisodeMembers; ++i) {
-        EpisodeGroup[i].Activation &= static_cast<uint16_t>(~Selected);
+    for (Gadget& g : LaunchSettings::episode) {
+        SetOn(g, false);
     }
-    for (int i = 0; i < kLevelMembers; ++i) {
-        LevelGroup[i].Activation &= static_cast<uint16_t>(~Selected);
+    for (Gadget& g : LaunchSettings::level) {
+        SetOn(g, false);
     }
-    EpisodeGroup[episode].Activation |= Selected;
-    LevelGroup[level].Activation |= Selected;
+    SetOn(LaunchSettings::episode[episode], true);
+    SetOn(LaunchSettings::level[level], true);
     ShowLevelNames(episode);
 }
 
