@@ -10,8 +10,8 @@
 #include "requesters/message.h"
 #include "toolkit/gadget.h"
 
-char SavegameTexts[kSavegameEntries][kSavegameLabelSize];
-const char* SavegameLabels[kSavegameEntries];
+char SavegameTexts[kSavegameLabelCount][kSavegameLabelSize];
+const char* SavegameLabels[kSavegameLabelCount];
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int kMaxDemoName = 8;  // a DOS base name
 
 void BuildSavegameList()
 {
-    for (int i = 0; i < kSavegameEntries; ++i) {
+    for (int i = 0; i < kSavegameLabelCount; ++i) {
         SavegameLabels[i] = SavegameTexts[i];
     }
     std::snprintf(SavegameTexts[0], kSavegameLabelSize, "No savegame");
