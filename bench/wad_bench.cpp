@@ -21,8 +21,7 @@ constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 constexpr const char* kDosName = "FREEDM2.WAD";
 
 // A scratch game directory holding the WAD under a DOS name.
-bool EnterGameDirectory()
-{
+bool EnterGameDirectory() {
     static bool ready = false;
     if (ready) {
         return true;
@@ -42,8 +41,7 @@ bool EnterGameDirectory()
 }
 
 // What any reader must do: open, read the header, read the directory's bytes, close.
-size_t BareDirectoryRead(std::vector<uint8_t>& buffer)
-{
+size_t BareDirectoryRead(std::vector<uint8_t>& buffer) {
     FILE* f = DosOpen(kDosName, "rb");
     uint8_t header[12];
     size_t got = std::fread(header, 1, sizeof header, f);
@@ -57,8 +55,7 @@ size_t BareDirectoryRead(std::vector<uint8_t>& buffer)
     return got;
 }
 
-double SecondsPerCall(int calls, void (*body)())
-{
+double SecondsPerCall(int calls, void (*body)()) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) {
         body();
@@ -67,22 +64,19 @@ double SecondsPerCall(int calls, void (*body)())
     return d.count() / calls;
 }
 
-void InspectOnce()
-{
+void InspectOnce() {
     if (InspectWad(kDosName) != 1) {
         std::abort();
     }
     benchmark::DoNotOptimize(WadInspection);
 }
 
-void BareReadOnce()
-{
+void BareReadOnce() {
     static std::vector<uint8_t> buffer;
     benchmark::DoNotOptimize(BareDirectoryRead(buffer));
 }
 
-void DrawMap01Once()
-{
+void DrawMap01Once() {
     if (LoadMapLumps(kDosName, "MAP01") != 1) {
         std::abort();
     }
@@ -92,16 +86,14 @@ void DrawMap01Once()
     FreeMapLumps();
 }
 
-void ClearScreenOnce()
-{
+void ClearScreenOnce() {
     for (auto& plane : Video().planes) {
         std::memset(plane, 0x55, sizeof plane);
     }
     benchmark::ClobberMemory();
 }
 
-void BM_InspectFreedoom2(benchmark::State& state)
-{
+void BM_InspectFreedoom2(benchmark::State& state) {
     if (!EnterGameDirectory()) {
         state.SkipWithError("freedoom2.wad is not installed");
         return;
@@ -114,8 +106,7 @@ void BM_InspectFreedoom2(benchmark::State& state)
     state.SetLabel(ratio <= 1.5 ? "goal <= 1.5x met" : "goal <= 1.5x MISSED");
 }
 
-void BM_BareDirectoryRead(benchmark::State& state)
-{
+void BM_BareDirectoryRead(benchmark::State& state) {
     if (!EnterGameDirectory()) {
         state.SkipWithError("freedoom2.wad is not installed");
         return;
@@ -125,8 +116,7 @@ void BM_BareDirectoryRead(benchmark::State& state)
     }
 }
 
-void BM_ShowMap01(benchmark::State& state)
-{
+void BM_ShowMap01(benchmark::State& state) {
     if (!EnterGameDirectory()) {
         state.SkipWithError("freedoom2.wad is not installed");
         return;
@@ -140,8 +130,7 @@ void BM_ShowMap01(benchmark::State& state)
         SecondsPerCall(100, DrawMap01Once) / SecondsPerCall(100, ClearScreenOnce);
 }
 
-void BM_ScreenMemset(benchmark::State& state)
-{
+void BM_ScreenMemset(benchmark::State& state) {
     for (auto _ : state) {
         ClearScreenOnce();
     }

@@ -5,8 +5,7 @@
 #include "gamedata/map_viewer.h"
 #include "toolkit/video.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
         SetScreenSize(0x12);

@@ -5,8 +5,7 @@
 
 #include "requesters/file_requester.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Pattern and name separated by the first NUL, each cut to the field's capacity.
     char pattern[kPatternSize] = {};
     char name[13] = {};

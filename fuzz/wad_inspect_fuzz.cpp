@@ -4,8 +4,7 @@
 
 #include "gamedata/wad_inspect.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WadInspectionRecord result;
     if (InspectWadBytes(data, size, result) == 1) {
         // A verdict is always one of the defined states.

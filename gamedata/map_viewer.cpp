@@ -47,8 +47,7 @@ struct MapWindowState {
 MapWindowState Window;
 
 // Where one lump's data lies and how many whole records of it the file really holds.
-int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceSize)
-{
+int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceSize) {
     if (entry.Size <= 0 || entry.Offset < 0 || entry.Offset >= sourceSize) {
         return 0;
     }
@@ -61,8 +60,7 @@ int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceS
 
 // Reads a lump into a fresh zero-filled array of count records of recordSize bytes;
 // null when memory runs out.
-uint8_t* ReadLump(const WadSource& src, const WadEntry& entry, int32_t count, int32_t recordSize)
-{
+uint8_t* ReadLump(const WadSource& src, const WadEntry& entry, int32_t count, int32_t recordSize) {
     size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize);
     uint8_t* data = static_cast<uint8_t*>(std::calloc(bytes > 0 ? bytes : 1, 1));
     if (data != nullptr && bytes > 0) {
@@ -71,24 +69,30 @@ uint8_t* ReadLump(const WadSource& src, const WadEntry& entry, int32_t count, in
     return data;
 }
 
-int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+int16_t Wrap16(int32_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
 
 // ((v + offset) * scale) / 10000 with the 32-bit product wrapping as the machine's did.
-int16_t ScaleToScreen(int16_t v, int16_t offset)
-{
+int16_t ScaleToScreen(int16_t v, int16_t offset) {
     int64_t product = static_cast<int64_t>(v + offset) * Fit.scale;
     int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(product));
     return Wrap16(wrapped / 10000);
 }
 
-int ScreenRight() { return (ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8) - 1; }
-int ScreenBottom() { return (ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows) - 1; }
+int ScreenRight() {
+    return (ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8) - 1;
+}
+int ScreenBottom() {
+    return (ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows) - 1;
+}
 
-bool OnScreen(int x, int y) { return x >= 0 && y >= 0 && x <= ScreenRight() && y <= ScreenBottom(); }
+bool OnScreen(int x, int y) {
+    return x >= 0 && y >= 0 && x <= ScreenRight() && y <= ScreenBottom();
+}
 
 // Liang-Barsky against the screen; false when nothing of the line is on it.
-bool ClipToScreen(int& ax, int& ay, int& bx, int& by)
-{
+bool ClipToScreen(int& ax, int& ay, int& bx, int& by) {
     double t0 = 0.0;
     double t1 = 1.0;
     double dx = bx - ax;
@@ -131,8 +135,7 @@ bool ClipToScreen(int& ax, int& ay, int& bx, int& by)
     return OnScreen(ax, ay) && OnScreen(bx, by);
 }
 
-void FillRectOnScreen(int x1, int y1, int x2, int y2, int colour)
-{
+void FillRectOnScreen(int x1, int y1, int x2, int y2, int colour) {
     if (x1 < 0) {
         x1 = 0;
     }
@@ -154,8 +157,7 @@ void FillRectOnScreen(int x1, int y1, int x2, int y2, int colour)
 // whether one was found, found[i] (and index[i] when given) is the first so named.
 void FindEntries(const WadSource& src, const WadHeader& header, int32_t first,
                  const char* const* names, int nameCount, WadEntry* found, bool* have,
-                 int32_t* index)
-{
+                 int32_t* index) {
     for (int i = 0; i < nameCount; ++i) {
         have[i] = false;
     }
@@ -181,8 +183,7 @@ void FindEntries(const WadSource& src, const WadHeader& header, int32_t first,
     }
 }
 
-int SelectedIndex(const Gadget* group, int members)
-{
+int SelectedIndex(const Gadget* group, int members) {
     int chosen = -1;
     for (int i = 0; i < members; ++i) {
         if (IsOn(group[i])) {
@@ -194,41 +195,38 @@ int SelectedIndex(const Gadget* group, int members)
 
 }  // namespace
 
-const char* MapLoadMessage(MapLoadStatus status)
-{
+const char* MapLoadMessage(MapLoadStatus status) {
     switch (status) {
-    case kMapLoaded:
-        return nullptr;
-    case kMapNotWad:
-        return "This is not a PWAD/IWAD file.";
-    case kMapLevelNotFound:
-        return "Level not found in WAD!";
-    case kMapNoVertices:
-        return "No vertices in WAD!";
-    case kMapNoLinedefs:
-        return "No linedefs in WAD!";
-    case kMapTooManyLinedefs:
-        return "Too many linedefs in WAD!";
-    case kMapNoThings:
-        return "No things in WAD!";
-    case kMapTooManyThings:
-        return "Too many things in WAD!";
-    case kMapOutOfMemory:
-        return "Not enough memory for the map!";
+        case kMapLoaded:
+            return nullptr;
+        case kMapNotWad:
+            return "This is not a PWAD/IWAD file.";
+        case kMapLevelNotFound:
+            return "Level not found in WAD!";
+        case kMapNoVertices:
+            return "No vertices in WAD!";
+        case kMapNoLinedefs:
+            return "No linedefs in WAD!";
+        case kMapTooManyLinedefs:
+            return "Too many linedefs in WAD!";
+        case kMapNoThings:
+            return "No things in WAD!";
+        case kMapTooManyThings:
+            return "Too many things in WAD!";
+        case kMapOutOfMemory:
+            return "Not enough memory for the map!";
     }
     return nullptr;
 }
 
-void FreeMapLumps()
-{
+void FreeMapLumps() {
     std::free(MapData.vertices);
     std::free(MapData.linedefs);
     std::free(MapData.things);
     MapData = {};
 }
 
-MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName)
-{
+MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
     FreeMapLumps();
     WadHeader header;
     if (!ReadWadHeader(src, header)) {
@@ -318,8 +316,7 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName)
     return kMapLoaded;
 }
 
-int16_t LoadMapLumps(const char* wadPath, const char* levelName)
-{
+int16_t LoadMapLumps(const char* wadPath, const char* levelName) {
     FILE* file = DosOpen(wadPath, "rb");
     if (file == nullptr) {
         ShowError("Cannot open WAD file!");
@@ -335,8 +332,7 @@ int16_t LoadMapLumps(const char* wadPath, const char* levelName)
     return 1;
 }
 
-int16_t WadHasEntry(const char* wadPath, const char* name)
-{
+int16_t WadHasEntry(const char* wadPath, const char* name) {
     FILE* file = DosOpen(wadPath, "rb");
     if (file == nullptr) {
         ShowError("Cannot open WAD file!");
@@ -356,8 +352,7 @@ int16_t WadHasEntry(const char* wadPath, const char* name)
     return have ? 1 : 0;
 }
 
-void FitMapToArea(int x1, int y1, int x2, int y2)
-{
+void FitMapToArea(int x1, int y1, int x2, int y2) {
     int32_t minX = 32766, minY = 32766, maxX = -32767, maxY = -32767;
     for (int32_t i = 0; i < MapData.vertexCount; ++i) {
         const MapVertex& v = MapData.vertices[i];
@@ -384,21 +379,24 @@ void FitMapToArea(int x1, int y1, int x2, int y2)
     if (sx < sy) {
         Fit.scale = sx;
         int32_t e = MapToScreenY(Wrap16(maxY)) - MapToScreenY(Wrap16(minY));
-        Fit.offsetY = Wrap16(Fit.offsetY + static_cast<int32_t>(
-                                               static_cast<int64_t>((h - e) / 2) * 10000 / Fit.scale));
+        Fit.offsetY = Wrap16(Fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
+                                                                10000 / Fit.scale));
     } else {
         Fit.scale = sy;
         int32_t e = MapToScreenX(Wrap16(maxX)) - MapToScreenX(Wrap16(minX));
-        Fit.offsetX = Wrap16(Fit.offsetX + static_cast<int32_t>(
-                                               static_cast<int64_t>((w - e) / 2) * 10000 / Fit.scale));
+        Fit.offsetX = Wrap16(Fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
+                                                                10000 / Fit.scale));
     }
 }
 
-int16_t MapToScreenX(int16_t mapX) { return ScaleToScreen(mapX, Fit.offsetX); }
-int16_t MapToScreenY(int16_t mapY) { return ScaleToScreen(mapY, Fit.offsetY); }
+int16_t MapToScreenX(int16_t mapX) {
+    return ScaleToScreen(mapX, Fit.offsetX);
+}
+int16_t MapToScreenY(int16_t mapY) {
+    return ScaleToScreen(mapY, Fit.offsetY);
+}
 
-void DrawMapLines(int x1, int y1, int x2, int y2)
-{
+void DrawMapLines(int x1, int y1, int x2, int y2) {
     for (int32_t i = 0; i < MapData.linedefCount; ++i) {
         const MapLinedef& l = MapData.linedefs[i];
         // A line naming a vertex the level does not have cannot be drawn.
@@ -420,8 +418,7 @@ void DrawMapLines(int x1, int y1, int x2, int y2)
     }
 }
 
-void DrawMapThings(int x1, int y1, int x2, int y2)
-{
+void DrawMapThings(int x1, int y1, int x2, int y2) {
     for (int32_t i = 0; i < MapData.thingCount; ++i) {
         const MapThing& t = MapData.things[i];
         int colour;
@@ -439,8 +436,7 @@ void DrawMapThings(int x1, int y1, int x2, int y2)
     }
 }
 
-void ShowMap(const char* wadPath, const char* levelName)
-{
+void ShowMap(const char* wadPath, const char* levelName) {
     if (LoadMapLumps(wadPath, levelName) == 0) {
         return;
     }
@@ -480,8 +476,7 @@ void ShowMap(const char* wadPath, const char* levelName)
     RedrawMainScreen();
 }
 
-void SelectedLevelName(char* out, size_t capacity)
-{
+void SelectedLevelName(char* out, size_t capacity) {
     // With nothing selected in a group its first member stands in: the first level.
     if (IsDoom2) {
         int g = SelectedIndex(LaunchSettings::episode, 4);
@@ -494,8 +489,7 @@ void SelectedLevelName(char* out, size_t capacity)
     }
 }
 
-void ViewSelectedMap()
-{
+void ViewSelectedMap() {
     char name[16];
     SelectedLevelName(name, sizeof name);
     if (PwadPath1[0] != '\0') {

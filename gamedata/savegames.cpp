@@ -20,8 +20,7 @@ constexpr int kMaxDemoName = 8;  // a DOS base name
 
 }  // namespace
 
-void BuildSavegameList()
-{
+void BuildSavegameList() {
     for (int i = 0; i < kSavegameLabelCount; ++i) {
         SavegameLabels[i] = SavegameTexts[i];
     }
@@ -45,8 +44,7 @@ void BuildSavegameList()
     }
 }
 
-void SelectRecording()
-{
+void SelectRecording() {
     FileRequesterPreset("", "", "*.LMP");
     const char* path = FileRequester("Select a recording", "Select", "Cancel", -1, -1, 0, 0);
     if (path == nullptr) {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-int64_t WadSourceSize(const WadSource& src)
-{
+int64_t WadSourceSize(const WadSource& src) {
     if (src.File == nullptr) {
         return static_cast<int64_t>(src.Size);
     }
@@ -14,8 +13,7 @@ int64_t WadSourceSize(const WadSource& src)
     return size < 0 ? 0 : size;
 }
 
-size_t ReadWadBytes(const WadSource& src, int64_t offset, uint8_t* out, size_t n)
-{
+size_t ReadWadBytes(const WadSource& src, int64_t offset, uint8_t* out, size_t n) {
     if (offset < 0 || n == 0) {
         return 0;
     }
@@ -35,8 +33,7 @@ size_t ReadWadBytes(const WadSource& src, int64_t offset, uint8_t* out, size_t n
     return std::fread(out, 1, n, src.File);
 }
 
-int ReadWadHeader(const WadSource& src, WadHeader& header)
-{
+int ReadWadHeader(const WadSource& src, WadHeader& header) {
     uint8_t bytes[kWadHeaderSize] = {};
     size_t got = ReadWadBytes(src, 0, bytes, sizeof bytes);
     if (got < 4 || (std::memcmp(bytes, "PWAD", 4) != 0 && std::memcmp(bytes, "IWAD", 4) != 0)) {
@@ -53,17 +50,15 @@ int ReadWadHeader(const WadSource& src, WadHeader& header)
     return 1;
 }
 
-void DecodeWadEntry(const uint8_t* bytes, WadEntry& entry)
-{
+void DecodeWadEntry(const uint8_t* bytes, WadEntry& entry) {
     entry.Offset = ReadLe32(bytes);
     entry.Size = ReadLe32(bytes + 4);
     std::memcpy(entry.Name, bytes + 8, 8);
     entry.Name[8] = '\0';
 }
 
-int32_t ReadWadEntries(const WadSource& src, const WadHeader& header, int32_t first,
-                       WadEntry* out, int32_t max)
-{
+int32_t ReadWadEntries(const WadSource& src, const WadHeader& header, int32_t first, WadEntry* out,
+                       int32_t max) {
     if (first < 0 || max <= 0 || first >= header.EntryCount) {
         return 0;
     }

@@ -25,20 +25,20 @@ struct LevelLayout {
     int perEpisode;  // codes per episode: 8 maps in DOOM II, 10 in the ExMy scheme
 };
 
-LevelLayout CurrentLayout()
-{
+LevelLayout CurrentLayout() {
     if (IsDoom2) {
         return {4, 8, 8};
     }
     return {3, 9, 10};
 }
 
-char* PwadPathOfSlot(int slot) { return slot == 0 ? PwadPath1 : PwadPath2; }
+char* PwadPathOfSlot(int slot) {
+    return slot == 0 ? PwadPath1 : PwadPath2;
+}
 
 }  // namespace
 
-int MarkerFormat(const char* name)
-{
+int MarkerFormat(const char* name) {
     size_t length = std::strlen(name);
     if (length == 5 && std::strncmp(name, "MAP", 3) == 0) {
         return kMapFormat;
@@ -49,8 +49,7 @@ int MarkerFormat(const char* name)
     return kNoLevelFormat;
 }
 
-int16_t LevelCode(const char* name)
-{
+int16_t LevelCode(const char* name) {
     auto digit = [](char c) { return static_cast<int>(static_cast<unsigned char>(c)) - '0'; };
     if (MarkerFormat(name) == kMapFormat) {
         return static_cast<int16_t>(10 * digit(name[3]) + digit(name[4]) - 1);
@@ -58,10 +57,11 @@ int16_t LevelCode(const char* name)
     return static_cast<int16_t>(10 * (digit(name[1]) - 1) + (digit(name[3]) - 1));
 }
 
-WadInspectionRecord WadInspectionStart() { return {kNoLevelFormat, kNoFirstLevel, 0}; }
+WadInspectionRecord WadInspectionStart() {
+    return {kNoLevelFormat, kNoFirstLevel, 0};
+}
 
-void ScanWadEntries(const WadEntry* entries, int32_t count, WadInspectionRecord& result)
-{
+void ScanWadEntries(const WadEntry* entries, int32_t count, WadInspectionRecord& result) {
     for (int32_t i = 0; i < count; ++i) {
         int format = MarkerFormat(entries[i].Name);
         if (format == kNoLevelFormat) {
@@ -76,8 +76,7 @@ void ScanWadEntries(const WadEntry* entries, int32_t count, WadInspectionRecord&
     }
 }
 
-int InspectWadSource(const WadSource& src, WadInspectionRecord& result)
-{
+int InspectWadSource(const WadSource& src, WadInspectionRecord& result) {
     WadHeader header;
     if (!ReadWadHeader(src, header)) {
         return 0;
@@ -95,14 +94,12 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result)
     return 1;
 }
 
-int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result)
-{
+int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result) {
     WadSource src = {nullptr, bytes, size};
     return InspectWadSource(src, result);
 }
 
-int16_t InspectWad(const char* path)
-{
+int16_t InspectWad(const char* path) {
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
         ShowError("Cannot open WAD file!");
@@ -120,8 +117,7 @@ int16_t InspectWad(const char* path)
     return 1;
 }
 
-int ReportWadInspection()
-{
+int ReportWadInspection() {
     const WadInspectionRecord& w = WadInspection;
     if (w.Format == kExMyFormat && IsDoom2) {
         MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
@@ -143,8 +139,7 @@ int ReportWadInspection()
     return 1;
 }
 
-void OfferLevelSelection()
-{
+void OfferLevelSelection() {
     const WadInspectionRecord& w = WadInspection;
     LevelLayout layout = CurrentLayout();
     int episode = w.FirstLevel / layout.perEpisode;
@@ -180,16 +175,14 @@ void OfferLevelSelection()
     ShowLevelNames(episode);
 }
 
-int CheckPwad(const char* path)
-{
+int CheckPwad(const char* path) {
     if (InspectWad(path) == 0) {
         return 0;
     }
     return ReportWadInspection();
 }
 
-void SelectPwad(int slot)
-{
+void SelectPwad(int slot) {
     char* target = PwadPathOfSlot(slot);
     FileRequesterPreset(nullptr, nullptr, "*.WAD");
     const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);

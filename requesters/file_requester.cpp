@@ -21,19 +21,19 @@ constexpr int kEntryNameSize = 13;  // 8.3 name and NUL
 constexpr int kRowHeight = 16;      // LineHeight of the 640 x 480 mode
 
 struct RequesterState {
-    char drawer[kDrawerSize];        // directory shown; empty: the current directory
-    char pattern[kPatternSize];      // files must match it
-    char file[kFileNameSize];        // the name to be chosen
+    char drawer[kDrawerSize];    // directory shown; empty: the current directory
+    char pattern[kPatternSize];  // files must match it
+    char file[kFileNameSize];    // the name to be chosen
     char names[kMaxRequesterEntries][kEntryNameSize];  // scanned list, display order
     uint8_t isDirectory[kMaxRequesterEntries];         // 1: shown with " (dir)"
-    int16_t count;                   // entries held
-    int16_t top;                     // entry in the first row
-    int32_t lastTop;                 // top the list was last drawn with
-    char path[kRequesterPathSize];   // the result, and the search path of a scan
-    uint16_t presetChanged;          // a preset changed something: rescan on opening
-    int x, y;                        // corner of the open requester
-    char undo[kDrawerSize];          // shared by the three fields
-    char driveLabels[kDrives][4];    // "C:\" .. "H:\"
+    int16_t count;                                     // entries held
+    int16_t top;                                       // entry in the first row
+    int32_t lastTop;                                   // top the list was last drawn with
+    char path[kRequesterPathSize];                     // the result, and the search path of a scan
+    uint16_t presetChanged;        // a preset changed something: rescan on opening
+    int x, y;                      // corner of the open requester
+    char undo[kDrawerSize];        // shared by the three fields
+    char driveLabels[kDrives][4];  // "C:\" .. "H:\"
     Panel panel;
     SavedArea area;
     GadgetList list;
@@ -44,30 +44,31 @@ struct RequesterState {
 
 RequesterState S;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-void CopyBounded(char* out, size_t capacity, const char* text)
-{
-    std::snprintf(out, capacity, "%s", text);
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
-bool IsSkippedName(const char* name)
-{
+void CopyBounded(char* out, size_t capacity, const char* text) {
+    size_t n = std::strlen(text);
+    n = n < capacity - 1 ? n : capacity - 1;
+    std::memmove(out, text, n);
+    out[n] = '\0';
+}
+
+bool IsSkippedName(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "DOOM.WAD") == 0 ||
            std::strcmp(name, "DOOM2.WAD") == 0 || std::strcmp(name, "HERETIC1.WAD") == 0;
 }
 
 // Directories first, then by byte-wise name.
-bool BelongsBefore(int a, int b)
-{
+bool BelongsBefore(int a, int b) {
     if (S.isDirectory[a] != S.isDirectory[b]) {
         return S.isDirectory[a] > S.isDirectory[b];
     }
     return std::strcmp(S.names[a], S.names[b]) < 0;
 }
 
-void SwapEntries(int a, int b)
-{
+void SwapEntries(int a, int b) {
     char name[kEntryNameSize];
     std::memcpy(name, S.names[a], kEntryNameSize);
     std::memcpy(S.names[a], S.names[b], kEntryNameSize);
@@ -77,8 +78,7 @@ void SwapEntries(int a, int b)
     S.isDirectory[b] = flag;
 }
 
-void DrawList()
-{
+void DrawList() {
     HidePointer();
     DrawButtonBox(S.x + 12, S.y + 29, 242, kRequesterRows * kRowHeight + 6);
     for (int k = 0; k < kRequesterRows; ++k) {
@@ -98,22 +98,18 @@ void DrawList()
     ShowPointer();
 }
 
-void UpdateKnobFromTop()
-{
-    S.scroller.VertPot =
-        S.count > kRequesterRows ? S.top * 65535 / (S.count - kRequesterRows) : 0;
+void UpdateKnobFromTop() {
+    S.scroller.VertPot = S.count > kRequesterRows ? S.top * 65535 / (S.count - kRequesterRows) : 0;
     UpdatePropKnob(S.scroller);
     DrawGadget(S.scroller);
 }
 
-int TopFromKnob()
-{
+int TopFromKnob() {
     return static_cast<int>(static_cast<int64_t>(S.count - kRequesterRows) * S.scroller.VertPot /
                             65535);
 }
 
-void OnScrollerDrag(Gadget* g)
-{
+void OnScrollerDrag(Gadget* g) {
     if (S.count <= kRequesterRows) {
         return;
     }
@@ -124,8 +120,7 @@ void OnScrollerDrag(Gadget* g)
     S.lastTop = S.top;
 }
 
-void ScanDrawer()
-{
+void ScanDrawer() {
     S.top = 0;
     S.count = 0;
     JoinPath(S.path, sizeof S.path, S.drawer, "*.*");
@@ -160,8 +155,7 @@ void ScanDrawer()
     DrawList();
 }
 
-void BuildGadgets(const char* okText, const char* cancelText)
-{
+void BuildGadgets(const char* okText, const char* cancelText) {
     InitGadgetList(S.list);
     for (int j = 0; j < kDrives; ++j) {
         std::snprintf(S.driveLabels[j], sizeof S.driveLabels[j], "%c:\\", 'C' + j);
@@ -175,8 +169,7 @@ void BuildGadgets(const char* okText, const char* cancelText)
     AddButton(S.accept, S.list, 12, kHeight - 44, 80, 26, okText, Bevelled, 0, nullptr);
     AddButton(S.cancel, S.list, kWidth - 98, kHeight - 44, 80, 26, cancelText, Bevelled, 0,
               nullptr);
-    AddButton(S.up, S.list, kWidth - 42, 2 * kRowHeight - 3, 24, 24, "\x18", Bevelled, 0,
-              nullptr);
+    AddButton(S.up, S.list, kWidth - 42, 2 * kRowHeight - 3, 24, 24, "\x18", Bevelled, 0, nullptr);
     AddButton(S.down, S.list, kWidth - 42, 11 * kRowHeight - 5, 24, 24, "\x19", Bevelled, 0,
               nullptr);
     AddStringGadget(S.drawerField, S.list, 78, 14 * kRowHeight + 5, 204, S.drawer, S.undo,
@@ -185,19 +178,17 @@ void BuildGadgets(const char* okText, const char* cancelText)
                     kPatternSize, Borderless, 0, nullptr);
     AddStringGadget(S.fileField, S.list, 78, 16 * kRowHeight + 15, 204, S.file, S.undo,
                     kFileNameSize, Borderless, 0, nullptr);
-    AddPropGadget(S.scroller, S.list, kWidth - 42, 2 * kRowHeight + 25, 24, 7 * kRowHeight - 2,
-                  0, 0, 8192, 8192, 4096, 4096, 0, FreeVert, OnScrollerDrag);
+    AddPropGadget(S.scroller, S.list, kWidth - 42, 2 * kRowHeight + 25, 24, 7 * kRowHeight - 2, 0,
+                  0, 8192, 8192, 4096, 4096, 0, FreeVert, OnScrollerDrag);
 }
 
-void Close()
-{
+void Close() {
     ClearPanel(S.panel);
     RestoreArea(S.area);
 }
 
 // What an edit of the File field asks for when it ended by a key.
-Gadget* ChoiceOfFileEdit()
-{
+Gadget* ChoiceOfFileEdit() {
     if (GetEndReason(0) != 2) {
         return nullptr;
     }
@@ -211,8 +202,7 @@ Gadget* ChoiceOfFileEdit()
     return nullptr;
 }
 
-int RowOf(const Gadget* g)
-{
+int RowOf(const Gadget* g) {
     for (int k = 0; k < kRequesterRows; ++k) {
         if (g == &S.rows[k]) {
             return k;
@@ -221,8 +211,7 @@ int RowOf(const Gadget* g)
     return -1;
 }
 
-int DriveOf(const Gadget* g)
-{
+int DriveOf(const Gadget* g) {
     for (int j = 0; j < kDrives; ++j) {
         if (g == &S.drives[j]) {
             return j;
@@ -233,8 +222,7 @@ int DriveOf(const Gadget* g)
 
 }  // namespace
 
-int MatchPattern(const char* pattern, const char* name)
-{
+int MatchPattern(const char* pattern, const char* name) {
     char p = *pattern;
     if (p == '\0') {
         return *name == '\0';
@@ -265,8 +253,7 @@ int MatchPattern(const char* pattern, const char* name)
     return MatchPattern(pattern + 1, name + 1);
 }
 
-int JoinPath(char* out, size_t capacity, const char* dir, const char* name)
-{
+int JoinPath(char* out, size_t capacity, const char* dir, const char* name) {
     size_t dirLength = std::strlen(dir);
     bool separator = dirLength > 0 && dir[dirLength - 1] != ':' && dir[dirLength - 1] != '\\';
     size_t total = dirLength + (separator ? 1 : 0) + std::strlen(name);
@@ -279,8 +266,7 @@ int JoinPath(char* out, size_t capacity, const char* dir, const char* name)
     return 1;
 }
 
-void GoUpDrawer(char* drawer)
-{
+void GoUpDrawer(char* drawer) {
     int i = static_cast<int>(std::strlen(drawer)) - 1;
     while (i >= 0 && drawer[i] != '\\' && drawer[i] != ':') {
         --i;
@@ -298,8 +284,7 @@ void GoUpDrawer(char* drawer)
     }
 }
 
-void FileRequesterPreset(const char* drawer, const char* file, const char* pattern)
-{
+void FileRequesterPreset(const char* drawer, const char* file, const char* pattern) {
     if (drawer != nullptr && std::strcmp(drawer, S.drawer) != 0) {
         CopyBounded(S.drawer, sizeof S.drawer, drawer);
         S.presetChanged = 1;
@@ -314,8 +299,7 @@ void FileRequesterPreset(const char* drawer, const char* file, const char* patte
     }
 }
 
-int FileExists(const char* path)
-{
+int FileExists(const char* path) {
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
         return 0;
@@ -324,9 +308,7 @@ int FileExists(const char* path)
     return 1;
 }
 
-int ConfirmOverwrite(const char* path, const char* title, const char* yesText,
-                     const char* noText)
-{
+int ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText) {
     if (!FileExists(path)) {
         return 1;
     }
@@ -337,8 +319,7 @@ int ConfirmOverwrite(const char* path, const char* title, const char* yesText,
 }
 
 const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
-                          int y, int flags, int reserved)
-{
+                          int y, int flags, int reserved) {
     S.x = x == -1 ? (ScreenWidth - kWidth) / 2 : x;
     S.y = y == -1 ? (ScreenHeight - kHeight) / 2 : y;
     BuildGadgets(okText, cancelText);

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 
-constexpr int kDrawerSize = 128;          // Drawer field: 127 characters
-constexpr int kPatternSize = 15;          // Pattern field: 14 characters
-constexpr int kFileNameSize = 15;         // File field: 14 characters
-constexpr int kRequesterPathSize = 143;   // Drawer, a backslash and File
+constexpr int kDrawerSize = 128;         // Drawer field: 127 characters
+constexpr int kPatternSize = 15;         // Pattern field: 14 characters
+constexpr int kFileNameSize = 15;        // File field: 14 characters
+constexpr int kRequesterPathSize = 143;  // Drawer, a backslash and File
 constexpr int kMaxRequesterEntries = 1000;
 constexpr int kRequesterRows = 10;
 
@@ -22,8 +22,7 @@ const char* FileRequester(const char* title, const char* okText, const char* can
 void FileRequesterPreset(const char* drawer, const char* file, const char* pattern);
 
 // 1 when the file does not exist or the user agrees to overwrite it, else 0.
-int ConfirmOverwrite(const char* path, const char* title, const char* yesText,
-                     const char* noText);
+int ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText);
 
 // 1 when the file can be opened for reading.
 int FileExists(const char* path);

@@ -6,16 +6,16 @@
 
 namespace {
 
-MapLoadStatus Load(const Bytes& wad, const char* level)
-{
+MapLoadStatus Load(const Bytes& wad, const char* level) {
     WadSource src = {nullptr, wad.data(), wad.size()};
     return LoadMapLumpsFrom(src, level);
 }
 
-Bytes Square() { return Vertexes({{0, 0}, {100, 0}, {100, 100}, {0, 100}}); }
+Bytes Square() {
+    return Vertexes({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+}
 
-TEST(MapViewerLoad, StatusTable)
-{
+TEST(MapViewerLoad, StatusTable) {
     Bytes lines = Linedefs({{0, 1}, {1, 2}});
     Bytes things = Things({{50, 50, 1}});
     struct Case {
@@ -24,19 +24,20 @@ TEST(MapViewerLoad, StatusTable)
         MapLoadStatus status;
     };
     const Case cases[] = {
-        {"complete", {{"MAP01", {}}, {"THINGS", things}, {"LINEDEFS", lines}, {"VERTEXES", Square()}},
+        {"complete",
+         {{"MAP01", {}}, {"THINGS", things}, {"LINEDEFS", lines}, {"VERTEXES", Square()}},
          kMapLoaded},
         {"other level only", {{"MAP02", {}}, {"VERTEXES", Square()}}, kMapLevelNotFound},
         {"vertices only before the marker",
          {{"VERTEXES", Square()}, {"MAP01", {}}, {"LINEDEFS", lines}, {"THINGS", things}},
          kMapNoVertices},
-        {"no linedefs", {{"MAP01", {}}, {"VERTEXES", Square()}, {"THINGS", things}},
+        {"no linedefs",
+         {{"MAP01", {}}, {"VERTEXES", Square()}, {"THINGS", things}},
          kMapNoLinedefs},
         {"linedefs of 65536 bytes",
          {{"MAP01", {}}, {"VERTEXES", Square()}, {"LINEDEFS", Bytes(65536)}, {"THINGS", things}},
          kMapTooManyLinedefs},
-        {"no things", {{"MAP01", {}}, {"VERTEXES", Square()}, {"LINEDEFS", lines}},
-         kMapNoThings},
+        {"no things", {{"MAP01", {}}, {"VERTEXES", Square()}, {"LINEDEFS", lines}}, kMapNoThings},
         {"things of 65536 bytes",
          {{"MAP01", {}}, {"VERTEXES", Square()}, {"LINEDEFS", lines}, {"THINGS", Bytes(65536)}},
          kMapTooManyThings},
@@ -57,8 +58,7 @@ TEST(MapViewerLoad, StatusTable)
     EXPECT_STREQ(MapLoadMessage(kMapTooManyThings), "Too many things in WAD!");
 }
 
-TEST(MapViewerLoad, RecordsDecodedFromTheLevelsOwnLumps)
-{
+TEST(MapViewerLoad, RecordsDecodedFromTheLevelsOwnLumps) {
     // The second level's lumps must be the ones read, and the 65535-byte LINEDEFS accepted
     // with 4681 records (the odd last byte ignored).
     Bytes bigLines = Linedefs(std::vector<std::pair<int, int>>(4681, {1, 2}));
@@ -88,17 +88,16 @@ TEST(MapViewerLoad, RecordsDecodedFromTheLevelsOwnLumps)
     EXPECT_EQ(MapData.vertexCount, 0);
 }
 
-TEST(MapViewerLoad, LumpsReachingPastTheEndKeepOnlyWholeRecords)
-{
+TEST(MapViewerLoad, LumpsReachingPastTheEndKeepOnlyWholeRecords) {
     Bytes wad = BuildWad({{"MAP01", {}},
                           {"LINEDEFS", Linedefs({{0, 1}})},
                           {"THINGS", Things({{1, 1, 1}})},
                           {"VERTEXES", Vertexes({{3, 4}, {5, 6}})}});
     // Directory: header 12, then data 14 + 10 + 8 = 32 bytes, directory at 44.
     size_t dir = 44;
-    SetLe32(wad, dir + 3 * 16 + 4, 0x7FFFFFF0);    // VERTEXES claims ~2 GB
-    SetLe32(wad, dir + 2 * 16 + 0, 0x7FFFFF00);    // THINGS data far past the end
-    SetLe32(wad, dir + 1 * 16 + 4, -14);           // LINEDEFS negative size
+    SetLe32(wad, dir + 3 * 16 + 4, 0x7FFFFFF0);  // VERTEXES claims ~2 GB
+    SetLe32(wad, dir + 2 * 16 + 0, 0x7FFFFF00);  // THINGS data far past the end
+    SetLe32(wad, dir + 1 * 16 + 4, -14);         // LINEDEFS negative size
     ASSERT_EQ(Load(wad, "MAP01"), kMapLoaded);
     // The vertex lump runs from offset 36 into the directory: (wad size - 36) / 4 records.
     EXPECT_EQ(MapData.vertexCount, int32_t((wad.size() - 36) / 4));
@@ -116,8 +115,7 @@ struct FitCase {
     int mx2, my2, sx2, sy2;
 };
 
-TEST(MapViewerFit, ProportionalAndCentred)
-{
+TEST(MapViewerFit, ProportionalAndCentred) {
     const FitCase cases[] = {
         // Square: sy = 32000 < sx = 44000, touches top and bottom; x centred by
         // ((440 - 320) / 2) * 10000 / 32000 = 18 map units = 57 pixels.
@@ -130,10 +128,8 @@ TEST(MapViewerFit, ProportionalAndCentred)
         {"one point", {{5, 5}, {5, 5}}, 5, 5, 0, 0, 5, 5, 0, 0},
     };
     for (const FitCase& c : cases) {
-        Bytes wad = BuildWad({{"MAP01", {}},
-                              {"VERTEXES", Vertexes(c.vertices)},
-                              {"LINEDEFS", {}},
-                              {"THINGS", {}}});
+        Bytes wad = BuildWad(
+            {{"MAP01", {}}, {"VERTEXES", Vertexes(c.vertices)}, {"LINEDEFS", {}}, {"THINGS", {}}});
         ASSERT_EQ(Load(wad, "MAP01"), kMapLoaded);
         FitMapToArea(100, 50, 540, 370);
         EXPECT_EQ(MapToScreenX(int16_t(c.mx1)), c.sx1) << c.what;
@@ -144,8 +140,7 @@ TEST(MapViewerFit, ProportionalAndCentred)
     }
 }
 
-TEST(MapViewerFit, ExtremeCoordinatesStayDefined)
-{
+TEST(MapViewerFit, ExtremeCoordinatesStayDefined) {
     // Full 16-bit extents and no vertices at all: the arithmetic must not overflow (the
     // sanitized build checks) and the scale stays at least 1.
     Bytes wad = BuildWad({{"MAP01", {}},

@@ -8,21 +8,18 @@
 
 using Bytes = std::vector<uint8_t>;
 
-inline void PutLe16(Bytes& b, int v)
-{
+inline void PutLe16(Bytes& b, int v) {
     b.push_back(uint8_t(v & 0xFF));
     b.push_back(uint8_t((v >> 8) & 0xFF));
 }
 
-inline void PutLe32(Bytes& b, int64_t v)
-{
+inline void PutLe32(Bytes& b, int64_t v) {
     for (int i = 0; i < 4; ++i) {
         b.push_back(uint8_t((uint64_t(v) >> (8 * i)) & 0xFF));
     }
 }
 
-inline void SetLe32(Bytes& b, size_t at, int64_t v)
-{
+inline void SetLe32(Bytes& b, size_t at, int64_t v) {
     for (int i = 0; i < 4; ++i) {
         b[at + i] = uint8_t((uint64_t(v) >> (8 * i)) & 0xFF);
     }
@@ -34,8 +31,7 @@ struct WadLump {
 };
 
 // Header, the lumps' data one after another, then the directory at the end.
-inline Bytes BuildWad(const std::vector<WadLump>& lumps, const char* magic = "PWAD")
-{
+inline Bytes BuildWad(const std::vector<WadLump>& lumps, const char* magic = "PWAD") {
     Bytes b(magic, magic + 4);
     PutLe32(b, int64_t(lumps.size()));
     PutLe32(b, 0);  // directory offset, patched below
@@ -49,15 +45,15 @@ inline Bytes BuildWad(const std::vector<WadLump>& lumps, const char* magic = "PW
         PutLe32(b, offsets[i]);
         PutLe32(b, int64_t(lumps[i].data.size()));
         char name[8] = {};
-        std::memcpy(name, lumps[i].name.data(), lumps[i].name.size() < 8 ? lumps[i].name.size() : 8);
+        std::memcpy(name, lumps[i].name.data(),
+                    lumps[i].name.size() < 8 ? lumps[i].name.size() : 8);
         b.insert(b.end(), name, name + 8);
     }
     return b;
 }
 
 // A WAD of markers and empty lumps with these names.
-inline Bytes WadOfNames(const std::vector<std::string>& names)
-{
+inline Bytes WadOfNames(const std::vector<std::string>& names) {
     std::vector<WadLump> lumps;
     for (const std::string& n : names) {
         lumps.push_back({n, {}});
@@ -65,8 +61,7 @@ inline Bytes WadOfNames(const std::vector<std::string>& names)
     return BuildWad(lumps);
 }
 
-inline Bytes Vertexes(const std::vector<std::pair<int, int>>& points)
-{
+inline Bytes Vertexes(const std::vector<std::pair<int, int>>& points) {
     Bytes b;
     for (auto [x, y] : points) {
         PutLe16(b, x);
@@ -75,8 +70,7 @@ inline Bytes Vertexes(const std::vector<std::pair<int, int>>& points)
     return b;
 }
 
-inline Bytes Linedefs(const std::vector<std::pair<int, int>>& lines)
-{
+inline Bytes Linedefs(const std::vector<std::pair<int, int>>& lines) {
     Bytes b;
     for (auto [s, e] : lines) {
         PutLe16(b, s);
@@ -92,8 +86,7 @@ struct TestThing {
     int x, y, type;
 };
 
-inline Bytes Things(const std::vector<TestThing>& things)
-{
+inline Bytes Things(const std::vector<TestThing>& things) {
     Bytes b;
     for (const TestThing& t : things) {
         PutLe16(b, t.x);

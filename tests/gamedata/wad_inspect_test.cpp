@@ -12,8 +12,7 @@ struct VerdictCase {
     int format, firstLevel, multiple;
 };
 
-TEST(WadInspectVerdict, MarkerRulesOverDirectories)
-{
+TEST(WadInspectVerdict, MarkerRulesOverDirectories) {
     const VerdictCase cases[] = {
         {"MAP07 alone", {"THINGS", "MAP07", "LINEDEFS"}, 1, 6, 0},
         {"E2M1 and E2M2", {"E2M1", "VERTEXES", "E2M2"}, 0, 10, 1},
@@ -38,19 +37,17 @@ TEST(WadInspectVerdict, MarkerRulesOverDirectories)
     }
 }
 
-TEST(WadInspectVerdict, LevelCodes)
-{
+TEST(WadInspectVerdict, LevelCodes) {
     const std::pair<const char*, int> cases[] = {
         {"MAP01", 0}, {"MAP32", 31}, {"MAP07", 6}, {"E1M1", 0},
-        {"E2M3", 12}, {"E3M9", 28}, {"E1M0", -1}, {"E2M0", 9},
+        {"E2M3", 12}, {"E3M9", 28},  {"E1M0", -1}, {"E2M0", 9},
     };
     for (auto [name, code] : cases) {
         EXPECT_EQ(LevelCode(name), code) << name;
     }
 }
 
-TEST(WadInspectVerdict, BrokenFilesNeverReadOutside)
-{
+TEST(WadInspectVerdict, BrokenFilesNeverReadOutside) {
     Bytes good = WadOfNames({"E1M1", "E1M2", "E1M3"});
 
     // Not a WAD at all: wrong magic, or too short for one.
@@ -99,8 +96,7 @@ TEST(WadInspectVerdict, BrokenFilesNeverReadOutside)
     }
 }
 
-TEST(WadInspectVerdict, IwadMagicIsAccepted)
-{
+TEST(WadInspectVerdict, IwadMagicIsAccepted) {
     Bytes wad = BuildWad({{"MAP01", {}}}, "IWAD");
     WadInspectionRecord r = {};
     EXPECT_EQ(InspectWadBytes(wad.data(), wad.size(), r), 1);

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(FileRequesterPattern, MatchTable)
-{
+TEST(FileRequesterPattern, MatchTable) {
     struct Case {
         const char* pattern;
         const char* name;
@@ -53,8 +52,7 @@ TEST(FileRequesterPattern, MatchTable)
     }
 }
 
-TEST(FileRequesterPaths, JoinTable)
-{
+TEST(FileRequesterPaths, JoinTable) {
     const char* cases[][3] = {
         {"C:\\WADS", "E1.WAD", "C:\\WADS\\E1.WAD"},
         {"C:", "E1.WAD", "C:E1.WAD"},
@@ -83,8 +81,7 @@ TEST(FileRequesterPaths, JoinTable)
     EXPECT_STREQ(tight, "A:B");
 }
 
-TEST(FileRequesterPaths, GoUpTable)
-{
+TEST(FileRequesterPaths, GoUpTable) {
     const char* cases[][2] = {
         {"C:\\GAMES\\DOOM", "C:\\GAMES"},
         {"C:\\GAMES", "C:\\"},
