@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,8 @@ bool EqualNoCase(const std::string& a, const char* b) {
         return false;
     }
     for (size_t i = 0; i < a.size(); i++) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -106,11 +108,15 @@ std::string Quote(const std::string& text) {
 // Replaces the program of that name in any case (a DOS directory holds one of each).
 bool WriteScript(const fs::path& dir, const char* name, const std::string& body) {
     std::error_code error;
+    std::vector<fs::path> others;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         std::string existing = entry.path().filename().string();
         if (EqualNoCase(existing, name) && existing != name) {
-            fs::remove(entry.path(), error);
+            others.push_back(entry.path());
         }
+    }
+    for (const fs::path& other : others) {
+        fs::remove(other, error);
     }
     fs::path path = dir / name;
     fs::path temp = dir / (std::string(".") + name + ".new");
