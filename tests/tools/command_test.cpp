@@ -243,6 +243,23 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     EXPECT_NE(run.err.find("DOSBox"), std::string::npos) << run.err;
 }
 
+// The real DOSBox, headless: a batch file sees the response-file argument and reads the
+// file it names.
+TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    WriteFile(game_ / "TEST.BAT",
+              "@ECHO OFF\r\nECHO %1 > OUT.TXT\r\nTYPE FRAGDOCK.RSP >> OUT.TXT\r\n", false);
+    WriteFile(game_ / "fragdock.rsp", "-skill 3\r\n", false);
+    RunResult run = Command("TEST @fragdock.rsp",
+                            "PATH=/usr/bin:/bin HOME=" + Quoted(root_.string()) +
+                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected = {"@fragdock.rsp\r", "-skill 3\r"};
+    EXPECT_EQ(Lines(ReadFile(game_ / "OUT.TXT")), expected);
+}
+
 TEST_F(CommandTest, RefusesAnotherSwitch) {
     std::string line = FRAGDOCK_BINARY_DIR
         "/fragdock-command /K DOOM2 >/dev/null 2>&1;"
