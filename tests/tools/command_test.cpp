@@ -227,16 +227,20 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
               " od -An -tx1 \"${d%\\\"}/STUFFKEY.COM\"; echo \"$d\" >../keyfolder;; esac; done\n"
               "printf '%s\\n' \"$@\" | grep -A2 'MOUNT I'\n",
               true);
-    run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13");
+    run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13,0x3920");
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out << run.err;
-    EXPECT_EQ(lines[0], " b4 05 b9 0d 1c cd 16 c3");
+    EXPECT_EQ(lines[0], " b4 05 b9 0d 1c cd 16 b4 05 b9 20 39 cd 16 c3");
     EXPECT_EQ(lines[2], "-c");
     EXPECT_EQ(lines[3], "I:\\STUFFKEY.COM");
     std::string folder = ReadFile(root_ / "keyfolder");
     folder = folder.substr(0, folder.find('"'));
     EXPECT_FALSE(folder.empty());
     EXPECT_FALSE(fs::exists(folder));  // cleaned up after the run
+
+    run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13,x");  // a bad list is said and dropped
+    EXPECT_NE(run.err.find("ignored"), std::string::npos);
+    EXPECT_EQ(run.out.find("STUFFKEY"), std::string::npos);
 
     run = Command("DOOM2", "PATH=/nonexistent");
     EXPECT_EQ(run.status, 1);
