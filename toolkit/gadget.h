@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // GadgetKind
 constexpr uint16_t ButtonGadget = 1;
@@ -10,6 +11,18 @@ constexpr uint16_t PropGadget = 4;
 constexpr uint16_t ChoiceGadget = 16;
 constexpr uint16_t RadioGadget = 32;
 constexpr uint16_t CheckGadget = 64;
+
+// The kind a record is drawn and run as: the first bit of 1, 2, 4, 16, 32, 64 it holds;
+// 0 when none.
+inline uint16_t FirstKind(uint16_t kind) {
+    for (uint16_t k :
+         {ButtonGadget, StringGadget, PropGadget, ChoiceGadget, RadioGadget, CheckGadget}) {
+        if (kind & k) {
+            return k;
+        }
+    }
+    return 0;
+}
 
 // Flags
 constexpr uint16_t Bevelled = 2;    // button: 3-D; string: recessed box
@@ -46,18 +59,30 @@ struct Gadget {
     int32_t KnobX;                // prop: knob left; string: SelStart; radio: Group
     int32_t KnobY;                // prop: knob top; string: SelEnd
     int32_t KnobWidth, KnobHeight;
-    const char* const* Labels;    // choice: Count entry texts
+    const char* const* Labels;  // choice: Count entry texts
     Gadget* Next;
     Gadget* Prev;
 };
 
 // The spec's alias names of the shared fields.
-inline int16_t& Current(Gadget& g) { return g.CursorPos; }
-inline int16_t& Count(Gadget& g) { return g.MaxChars; }
-inline int16_t& VisibleRows(Gadget& g) { return g.VisibleChars; }
-inline int32_t& SelStart(Gadget& g) { return g.KnobX; }
-inline int32_t& SelEnd(Gadget& g) { return g.KnobY; }
-inline int32_t& Group(Gadget& g) { return g.KnobX; }
+inline int16_t& Current(Gadget& g) {
+    return g.CursorPos;
+}
+inline int16_t& Count(Gadget& g) {
+    return g.MaxChars;
+}
+inline int16_t& VisibleRows(Gadget& g) {
+    return g.VisibleChars;
+}
+inline int32_t& SelStart(Gadget& g) {
+    return g.KnobX;
+}
+inline int32_t& SelEnd(Gadget& g) {
+    return g.KnobY;
+}
+inline int32_t& Group(Gadget& g) {
+    return g.KnobX;
+}
 
 // Head of a list: the newest gadget, or null.
 using GadgetList = Gadget*;
@@ -74,9 +99,9 @@ void AddStringGadget(Gadget& g, GadgetList& list, int x, int y, int w, char* buf
 void AddPropGadget(Gadget& g, GadgetList& list, int x, int y, int w, int h, int horizPot,
                    int vertPot, int horizBody, int vertBody, int horizStep, int vertStep,
                    uint16_t flags, uint16_t freedom, PropDragCallback dragCallback);
-void AddChoiceGadget(Gadget& g, GadgetList& list, int x, int y, int w, int visibleRows,
-                     int current, int count, const char* const* labels, uint16_t flags,
-                     uint16_t activation, void* userData);
+void AddChoiceGadget(Gadget& g, GadgetList& list, int x, int y, int w, int visibleRows, int current,
+                     int count, const char* const* labels, uint16_t flags, uint16_t activation,
+                     void* userData);
 void AddRadioButton(Gadget& g, GadgetList& list, int x, int y, int group, const char* label,
                     uint16_t flags, uint16_t activation, void* userData);
 void AddCheckBox(Gadget& g, GadgetList& list, int x, int y, const char* label, uint16_t flags,

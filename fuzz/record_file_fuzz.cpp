@@ -1,0 +1,91 @@
+// Opens a fuzzed record file and runs a fuzzed sequence of operations on it.
+// Input: one byte n, then n operation pairs (op, argument), then the file's bytes.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "waddb/record_file.h"
+
+namespace {
+
+const char* kName = "FUZZ.DB";
+
+void EnterScratchDir() {
+    static bool done = false;
+    if (!done) {
+        auto dir = std::filesystem::temp_directory_path() / "fragdock-record-file-fuzz";
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        done = true;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    EnterScratchDir();
+    if (size < 1) {
+        return 0;
+    }
+    size_t opCount = data[0] % 33;
+    size_t opBytes = opCount * 2;
+    if (size < 1 + opBytes) {
+        return 0;
+    }
+    const uint8_t* ops = data + 1;
+    FILE* out = std::fopen(kName, "wb");
+    if (out == nullptr) {
+        return 0;
+    }
+    std::fwrite(data + 1 + opBytes, 1, size - 1 - opBytes, out);
+    std::fclose(out);
+
+    RecordFile* f = RecordFile::Open(kName);
+    if (f == nullptr) {
+        return 0;
+    }
+    // Buffers of exactly the sizes the file declares, so any overrun is caught.
+    std::vector<char> key(f->keyLength + 1u);
+    std::vector<uint8_t> record(f->dataLength > 0 ? f->dataLength : 1u);
+    for (size_t i = 0; i < opCount; ++i) {
+        uint8_t op = ops[2 * i], arg = ops[2 * i + 1];
+        // Keys of one to three letters, with more and fewer letters than K allows.
+        std::memset(key.data(), 0, key.size());
+        size_t len = std::min<size_t>(arg % 4, key.size() - 1);
+        for (size_t j = 0; j < len; ++j) {
+            key[j] = static_cast<char>('A' + (arg >> 2) % 4 + j);
+        }
+        switch (op % 8) {
+            case 0:
+                RecordFile::Find(f, key.data());
+                break;
+            case 1:
+                RecordFile::Insert(f, key.data(), record.data());
+                break;
+            case 2:
+                RecordFile::Remove(f, key.data());
+                break;
+            case 3:
+                RecordFile::ReadNext(f, key.data(), record.data());
+                break;
+            case 4:
+                RecordFile::ReadAt(f, arg - 8, key.data(), record.data());
+                break;
+            case 5:
+                RecordFile::WriteAt(f, arg % 16, key.data(), record.data());
+                break;
+            case 6:
+                f->position = arg - 4;
+                break;
+            default:
+                RecordFile::Rewind(f);
+                break;
+        }
+    }
+    RecordFile::Count(f);
+    RecordFile::Close(f);
+    return 0;
+}

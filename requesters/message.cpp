@@ -1,0 +1,201 @@
+// The message requester (every error, warning and question) and the button-less notice.
+#include "requesters/message.h"
+
+#include <cstdarg>
+
+#include "toolkit/event_loop.h"
+#include "toolkit/font.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/saved_area.h"
+#include "toolkit/video.h"
+
+namespace {
+
+constexpr int kMinRequesterWidth = 230;
+constexpr int kTextMargin = 22;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 26;
+// More lines than this would not fit on the screen; the rest are left out.
+constexpr int kMaxLines = 24;
+constexpr int kMaxNotices = 5;
+
+struct Requester {
+    GadgetList list;               // rebuilt on every call
+    Gadget dismissButton;          // always there: the right or only button
+    Gadget acceptButton;           // only with an accept text
+    const char* lines[kMaxLines];  // the lines being drawn
+    int lineCount;
+};
+Requester requester;
+
+struct Notices {
+    int depth;                     // notices open, 0..kMaxNotices
+    Panel panels[kMaxNotices];     // level 1 at index 0
+    SavedArea saved[kMaxNotices];  // the screen beneath each level
+    const char* lines[kMaxLines];  // the lines of the notice being drawn
+    int lineCount;
+};
+Notices notices;
+
+int Width(const char* text) {
+    return text != nullptr ? TextWidth(SystemFont, text) : 0;
+}
+
+int CollectLines(const char** lines, int lineCount, va_list args) {
+    int n = 0;
+    for (int i = 0; i < lineCount; i++) {
+        const char* line = va_arg(args, const char*);
+        if (n < kMaxLines) {
+            lines[n++] = line;
+        }
+    }
+    return n;
+}
+
+int WidestLine(const char* const* lines, int count) {
+    int widest = 0;
+    for (int i = 0; i < count; i++) {
+        if (Width(lines[i]) > widest) {
+            widest = Width(lines[i]);
+        }
+    }
+    return widest;
+}
+
+// Centred shadowed lines: shadow one pixel right and down, then the text.
+void DrawLines(const Panel& panel, const char* const* lines, int count, int firstTop) {
+    HidePointer();
+    for (int i = 0; i < count; i++) {
+        if (lines[i] == nullptr) {
+            continue;
+        }
+        const int left = panel.X + panel.Width / 2 - Width(lines[i]) / 2 - 3;
+        const int top = firstTop + LineHeight * i;
+        DrawText(SystemFont, left + 1, top + 1, lines[i], ShadowColour);
+        DrawText(SystemFont, left, top, lines[i], HighlightColour);
+    }
+    ShowPointer();
+}
+
+}  // namespace
+
+int MessageRequester(const char* title, const char* acceptText, const char* dismissText, int x,
+                     int y, int lineCount, ...) {
+    Requester& r = requester;
+    va_list args;
+    va_start(args, lineCount);
+    r.lineCount = CollectLines(r.lines, lineCount, args);
+    va_end(args);
+
+    int width = WidestLine(r.lines, r.lineCount);
+    if (Width(title) > width) {
+        width = Width(title);
+    }
+    width += kTextMargin;
+    if (width < kMinRequesterWidth) {
+        width = kMinRequesterWidth;
+    }
+    const int height = LineHeight * (r.lineCount + 5) + 6;
+    if (x == -1) {
+        x = (ScreenWidth - width) / 2;
+    }
+    if (y == -1) {
+        y = (ScreenHeight - height) / 2;
+    }
+
+    SavedArea saved = {};
+    if (SaveArea(saved, x, y, width, height) != 0) {
+        return 0;
+    }
+    InitGadgetList(r.list);
+    const int buttonY = height - 42;
+    const int dismissX = acceptText != nullptr ? width - 116 : width / 2 - 53;
+    AddButton(r.dismissButton, r.list, dismissX, buttonY, kButtonWidth, kButtonHeight, dismissText,
+              Bevelled, 0, nullptr);
+    if (acceptText != nullptr) {
+        AddButton(r.acceptButton, r.list, 10, buttonY, kButtonWidth, kButtonHeight, acceptText,
+                  Bevelled, 0, nullptr);
+    }
+    OffsetGadgets(r.list, x, y);
+
+    Panel panel = {title, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                   static_cast<int16_t>(width), static_cast<int16_t>(height)};
+    OpenPanel(panel);
+    DrawGadgets(r.list);
+    DrawLines(panel, r.lines, r.lineCount, y + LineHeight * 2 + LineHeight / 4 - 3);
+
+    int result = -1;
+    while (result < 0) {
+        Gadget* clicked = HandleGadgetEvent(r.list);
+        if (clicked != nullptr) {
+            result = clicked == &r.dismissButton ? 0 : 1;
+        }
+        // A key in the same pass overrides the click.
+        const int key = ReadKey();
+        if (key == kKeyEnter) {
+            result = 1;
+        } else if (key == kKeyEsc) {
+            result = 0;
+        }
+    }
+    ClearPanel(panel);
+    RestoreArea(saved);
+    return result;
+}
+
+int NoticeOpen(int x, int y, int lineCount, ...) {
+    Notices& n = notices;
+    if (n.depth >= kMaxNotices) {
+        return 1;
+    }
+    n.depth++;
+    Panel& panel = n.panels[n.depth - 1];
+    SavedArea& saved = n.saved[n.depth - 1];
+
+    va_list args;
+    va_start(args, lineCount);
+    n.lineCount = CollectLines(n.lines, lineCount, args);
+    va_end(args);
+
+    const int width = WidestLine(n.lines, n.lineCount) + kTextMargin;
+    const int height = LineHeight * (n.lineCount + 1) + 6;
+    if (x == -1) {
+        x = (ScreenWidth - width) / 2;
+    }
+    if (y == -1) {
+        y = (ScreenHeight - height) / 2;
+    }
+    panel = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(width),
+             static_cast<int16_t>(height)};
+    saved = {};
+    if (SaveArea(saved, x, y, width, height) != 0) {
+        panel.Width = 0;  // nothing shown: NoticeClose only takes the level away
+        return 1;
+    }
+    OpenPanel(panel);
+    DrawLines(panel, n.lines, n.lineCount, y + LineHeight - 8);
+    return 0;
+}
+
+void NoticeClose() {
+    Notices& n = notices;
+    if (n.depth <= 0) {
+        return;
+    }
+    Panel& panel = n.panels[n.depth - 1];
+    if (panel.Width > 0) {
+        ClearPanel(panel);
+    }
+    RestoreArea(n.saved[n.depth - 1]);
+    n.depth--;
+}
+
+void ShowError(const char* line1, const char* line2) {
+    if (line2 != nullptr) {
+        MessageRequester("Error", nullptr, "OK", -1, -1, 2, line1, line2);
+    } else {
+        MessageRequester("Error", nullptr, "OK", -1, -1, 1, line1);
+    }
+}

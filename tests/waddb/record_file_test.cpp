@@ -1,0 +1,280 @@
+#include "waddb/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/waddb/scratch_dir.h"
+
+namespace {
+
+constexpr int K = 5;
+constexpr int D = 3;
+constexpr int kSize = K + 1 + D;
+
+using Bytes = std::vector<uint8_t>;
+
+// A header built by hand from the layout, not through the code under test.
+Bytes Header(uint16_t k, uint16_t d) {
+    return {'K',
+            'F',
+            '9',
+            '4',
+            1,
+            0,
+            uint8_t(k & 0xFF),
+            uint8_t(k >> 8),
+            uint8_t(d & 0xFF),
+            uint8_t(d >> 8),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0};
+}
+
+// One record of the small test geometry: key padded with `pad`, then data.
+void AppendRecord(Bytes& file, const char* key, const char* data, uint8_t pad = 0) {
+    size_t n = std::strlen(key);
+    for (int i = 0; i < K + 1; ++i) {
+        file.push_back(i < int(n) ? uint8_t(key[i]) : (i == int(n) ? 0 : pad));
+    }
+    for (int i = 0; i < D; ++i) {
+        file.push_back(uint8_t(data[i]));
+    }
+}
+
+struct Key {
+    char b[K + 1] = {};
+    explicit Key(const char* s) { std::strncpy(b, s, K); }
+};
+
+std::vector<std::string> Keys(RecordFile* f) {
+    std::vector<std::string> keys;
+    char key[K + 1];
+    RecordFile::Rewind(f);
+    while (RecordFile::ReadNext(f, key, nullptr)) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+using RecordFileTest = ScratchDirTest;
+
+TEST_F(RecordFileTest, NewFileIsHeaderOnlyAndOpensEmpty) {
+    RecordFile* f = RecordFile::Create("T.DB", 40, 130);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->recordSize, 171);
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll("T.DB"), Header(40, 130));
+
+    f = RecordFile::Open("T.DB");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(RecordFile::Count(f), 0);
+    EXPECT_EQ(f->keyLength, 40);
+    EXPECT_EQ(f->dataLength, 130);
+    RecordFile::Close(f);
+    RecordFile::Close(nullptr);
+
+    EXPECT_EQ(RecordFile::Create("U.DB", 101, 10), nullptr);
+    EXPECT_EQ(RecordFile::Create("U.DB", 100, 65535), nullptr);  // record would not fit 16 bits
+}
+
+TEST_F(RecordFileTest, InsertKeepsKeyOrderAndPutsEqualKeysLast) {
+    struct Case {
+        std::vector<const char*> inserted;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {{"B", "A", "C"}, {"A", "B", "C"}},
+        {{"ZZ", "Z", "AAAAA", "a"}, {"AAAAA", "Z", "ZZ", "a"}},  // no case folding
+        {{"M", "M", "A", "M"}, {"A", "M", "M", "M"}},
+    };
+    for (const Case& c : cases) {
+        RecordFile* f = RecordFile::Create("T.DB", K, D);
+        ASSERT_NE(f, nullptr);
+        char tag = '0';
+        for (const char* k : c.inserted) {
+            uint8_t data[D] = {uint8_t(tag++), 0, 0};
+            ASSERT_EQ(RecordFile::Insert(f, Key(k).b, data), 1);
+        }
+        EXPECT_EQ(Keys(f), c.stored);
+        RecordFile::Close(f);
+    }
+}
+
+TEST_F(RecordFileTest, DuplicateGoesAfterAndFindReturnsTheOlder) {
+    RecordFile* f = RecordFile::Create("T.DB", K, D);
+    const uint8_t older[D] = {1, 1, 1}, newer[D] = {2, 2, 2}, other[D] = {3, 3, 3};
+    RecordFile::Insert(f, Key("DUP").b, older);
+    RecordFile::Insert(f, Key("ZED").b, other);
+    RecordFile::Insert(f, Key("DUP").b, newer);
+    EXPECT_EQ(f->position, 1);  // left at the new record
+
+    ASSERT_EQ(RecordFile::Find(f, Key("DUP").b), 1);
+    EXPECT_EQ(f->position, 0);
+    char key[K + 1];
+    uint8_t data[D];
+    ASSERT_EQ(RecordFile::ReadNext(f, key, data), 1);
+    EXPECT_EQ(0, std::memcmp(data, older, D));
+    ASSERT_EQ(RecordFile::ReadNext(f, key, data), 1);
+    EXPECT_EQ(0, std::memcmp(data, newer, D));
+
+    EXPECT_EQ(RecordFile::Find(f, Key("NONE").b), 0);
+    EXPECT_EQ(f->position, 3);
+    RecordFile::Close(f);
+}
+
+TEST_F(RecordFileTest, RemovingTheOnlyRecordLeavesAFreeSlotThatIsReused) {
+    RecordFile* f = RecordFile::Create("T.DB", K, D);
+    const uint8_t a[D] = {'a', 'a', 'a'}, b[D] = {'b', 'b', 'b'};
+    RecordFile::Insert(f, Key("ONE").b, a);
+    EXPECT_EQ(RecordFile::Remove(f, Key("ONE").b), 1);
+    EXPECT_EQ(RecordFile::Remove(f, Key("ONE").b), 0);
+    EXPECT_EQ(RecordFile::Count(f), 0);
+    RecordFile::Close(f);
+
+    Bytes expected = Header(K, D);
+    AppendRecord(expected, "ONE", "aaa");
+    expected[16] = 0;  // only the first key byte marks the slot free
+    EXPECT_EQ(ReadAll("T.DB"), expected);
+
+    f = RecordFile::Open("T.DB");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(RecordFile::Count(f), 0);
+    RecordFile::Insert(f, Key("TWO").b, b);
+    RecordFile::Close(f);
+    expected = Header(K, D);
+    AppendRecord(expected, "TWO", "bbb");
+    EXPECT_EQ(ReadAll("T.DB"), expected);
+}
+
+TEST_F(RecordFileTest, RemoveMovesLaterRecordsDown) {
+    Bytes file = Header(K, D);
+    AppendRecord(file, "A", "111");
+    AppendRecord(file, "B", "222");
+    AppendRecord(file, "C", "333");
+    WriteAll("T.DB", file);
+
+    RecordFile* f = RecordFile::Open("T.DB");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(RecordFile::Remove(f, Key("A").b), 1);
+    EXPECT_EQ(RecordFile::Count(f), 2);
+    RecordFile::Close(f);
+
+    Bytes expected = Header(K, D);
+    AppendRecord(expected, "B", "222");
+    AppendRecord(expected, "C", "333");
+    AppendRecord(expected, "C", "333");
+    expected[16 + 2 * kSize] = 0;
+    EXPECT_EQ(ReadAll("T.DB"), expected);
+}
+
+// Files written byte by byte from the layout: counting, reading and an insertion that must
+// produce exactly the bytes the layout prescribes, padding bytes after the NUL included.
+TEST_F(RecordFileTest, RoundTripWithHandWrittenFiles) {
+    Bytes file = Header(K, D);
+    AppendRecord(file, "ALPHA", "xyz");
+    AppendRecord(file, "GAMMA", "ghi", 0xEE);
+    AppendRecord(file, "", "old", 0x55);  // two free slots at the end
+    AppendRecord(file, "", "old", 0x55);
+    WriteAll("T.DB", file);
+
+    RecordFile* f = RecordFile::Open("T.DB");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(RecordFile::Count(f), 2);
+    char key[K + 1];
+    uint8_t data[D];
+    ASSERT_EQ(RecordFile::ReadAt(f, 1, key, data), 1);
+    EXPECT_STREQ(key, "GAMMA");
+    EXPECT_EQ(0, std::memcmp(data, "ghi", D));
+
+    char beta[K + 1] = {'B', 'E', 0, 0x77, 0x77, 0x77};  // caller's bytes after the NUL kept
+    const uint8_t bdata[D] = {'b', 'e', 't'};
+    ASSERT_EQ(RecordFile::Insert(f, beta, bdata), 1);
+    EXPECT_EQ(f->position, 1);
+    RecordFile::Close(f);
+
+    Bytes expected = Header(K, D);
+    AppendRecord(expected, "ALPHA", "xyz");
+    AppendRecord(expected, "BE", "bet", 0x77);
+    AppendRecord(expected, "GAMMA", "ghi", 0xEE);
+    AppendRecord(expected, "", "old", 0x55);
+    EXPECT_EQ(ReadAll("T.DB"), expected);
+}
+
+TEST_F(RecordFileTest, PartialRecordAtTheEndIsNotCounted) {
+    Bytes file = Header(K, D);
+    AppendRecord(file, "A", "111");
+    AppendRecord(file, "B", "222");
+    for (int i = 0; i < kSize / 2; ++i) {
+        file.push_back('C');
+    }
+    WriteAll("T.DB", file);
+    RecordFile* f = RecordFile::Open("T.DB");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(RecordFile::Count(f), 2);
+
+    char key[K + 1];
+    f->position = 1;
+    EXPECT_EQ(RecordFile::ReadNext(f, key, nullptr), 1);
+    EXPECT_STREQ(key, "B");
+    EXPECT_EQ(RecordFile::ReadNext(f, key, nullptr), 0);
+    EXPECT_EQ(f->position, 2);
+    RecordFile::Close(f);
+}
+
+TEST_F(RecordFileTest, OpenRefusesForeignAndImpossibleHeaders) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes badMagic = Header(K, D);
+    badMagic[3] = '5';
+    Bytes longKey = Header(101, 3);
+    Bytes wraps = Header(100, 65535);  // K + 1 + D would wrap 16 bits to a tiny size
+    Bytes shortHeader = Header(K, D);
+    shortHeader.resize(10);
+    const Case cases[] = {
+        {"other magic", badMagic},         {"key above 100", longKey}, {"record size wraps", wraps},
+        {"header cut short", shortHeader}, {"empty file", {}},
+    };
+    for (const Case& c : cases) {
+        WriteAll("T.DB", c.bytes);
+        RecordFile* f = RecordFile::Open("T.DB");
+        EXPECT_EQ(f, nullptr) << c.what;
+        RecordFile::Close(f);
+        EXPECT_EQ(ReadAll("T.DB"), c.bytes) << c.what << ": file left alone";
+    }
+    EXPECT_EQ(RecordFile::Open("MISSING.DB"), nullptr);
+}
+
+TEST_F(RecordFileTest, KeysThatDoNotFitAreRefusedAndDamagedKeysStayInTheBuffer) {
+    // A stored key that fills all K + 1 bytes has no NUL: it is read cut, and sorts safely.
+    Bytes file = Header(K, D);
+    for (int i = 0; i < K + 1; ++i) {
+        file.push_back('Q');
+    }
+    file.insert(file.end(), {'d', 'd', 'd'});
+    WriteAll("T.DB", file);
+    RecordFile* f = RecordFile::Open("T.DB");
+    ASSERT_NE(f, nullptr);
+    char key[K + 1];
+    RecordFile::ReadAt(f, 0, key, nullptr);
+    EXPECT_EQ(std::string(key), "QQQQQ");
+
+    const char tooLong[K + 2] = {'L', 'O', 'N', 'G', 'E', 'R', 0};
+    const uint8_t data[D] = {};
+    EXPECT_EQ(RecordFile::Insert(f, tooLong, data), 0);
+    EXPECT_EQ(RecordFile::WriteAt(f, 0, tooLong, data), 0);
+    EXPECT_EQ(RecordFile::Find(f, tooLong), 0);
+    EXPECT_EQ(RecordFile::Insert(f, Key("A").b, data), 1);
+    EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "QQQQQ"}));
+    EXPECT_EQ(RecordFile::ReadAt(f, -1, key, nullptr), 0);
+    RecordFile::Close(f);
+}
+
+}  // namespace

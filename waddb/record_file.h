@@ -1,0 +1,45 @@
+// A keyed file of fixed-size records ("KF94"): a 16-byte header, then records of a
+// NUL-terminated key of at most K characters and D opaque data bytes, in ascending key order.
+// Nothing is cached: every operation works on the file, so each change is on disk at once.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr int kRecordFileHeaderSize = 16;
+constexpr int kRecordFileMaxKeyLength = 100;
+
+struct RecordFile {
+    int32_t position;     // index of the record ReadNext reads next; callers may set it
+    int32_t count;        // records in use
+    FILE* stream;         // open for reading and writing
+    uint16_t keyLength;   // K
+    uint16_t dataLength;  // D
+    uint16_t recordSize;  // K + 1 + D
+
+    // Creates or truncates `path` and writes the header; null when keyLength is above 100,
+    // the record would not fit 16 bits, or the file cannot be created.
+    static RecordFile* Create(const char* path, int keyLength, int dataLength);
+    // Opens an existing file for update; null when it cannot be opened, lacks the magic or
+    // its header gives sizes no file of ours can have.
+    static RecordFile* Open(const char* path);
+    // Closes the stream and frees the handle; null does nothing.
+    static void Close(RecordFile* f);
+    static void Rewind(RecordFile* f);
+    // Reads record `index`: K + 1 key bytes, and D data bytes unless dataBuf is null.
+    // 0 only for an index whose offset cannot exist.
+    static int ReadAt(RecordFile* f, int32_t index, char* keyBuf, uint8_t* dataBuf);
+    // Writes record `index` in place (count unchanged); 0 for a key without a NUL within
+    // K + 1 bytes or an impossible index.
+    static int WriteAt(RecordFile* f, int32_t index, const char* key, const uint8_t* data);
+    // Reads record `position` and advances; 0 (position unchanged) once position >= count.
+    static int ReadNext(RecordFile* f, char* keyBuf, uint8_t* dataBuf);
+    // 1 with position at the first record whose key equals `key`; else 0, position = count.
+    static int Find(RecordFile* f, const char* key);
+    // Inserts in key order after any equal keys; position = the new record. 0 when out of
+    // memory or the key is longer than K.
+    static int Insert(RecordFile* f, const char* key, const uint8_t* data);
+    // Removes the first record with `key`, leaving one free slot at the end; 0 when none.
+    static int Remove(RecordFile* f, const char* key);
+    static int32_t Count(RecordFile* f);
+};
