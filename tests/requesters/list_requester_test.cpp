@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/e2e.h"
+#include "toolkit/input.h"
 
 namespace {
 
@@ -26,30 +26,27 @@ class ListRequesterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("fragdock-list-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = MakeScratchDir(
+            "list-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::current_path(dir_);
+        InitMouse();
     }
     void TearDown() override {
         PlatformUseScript(nullptr);
         fs::current_path(old_);
-        fs::remove_all(dir_);
     }
     int Run(const std::string& items, const char* script) {
-        std::ofstream("items.txt", std::ios::binary) << items;
-        PlatformUseScript(script);
+        WriteFile("items.txt", items);
+        // The trailing wait keeps the polls after the last command from ending the script.
+        script_ = std::string(script) + "wait 10000\n";
+        PlatformUseScript(script_.c_str());
         int result = ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
         EXPECT_FALSE(fs::exists("SRRQTEMP.TMP"));
-        std::ifstream in("items.txt", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        EXPECT_EQ(s.str(), items) << "the item file is not changed";
+        EXPECT_EQ(ReadFile("items.txt"), items) << "the item file is not changed";
         return result;
     }
     fs::path old_, dir_;
+    std::string script_;
 };
 
 TEST_F(ListRequesterTest, KeysTable) {

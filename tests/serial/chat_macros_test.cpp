@@ -5,26 +5,14 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/e2e.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Spit(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Each name padded to column 30, values quoted, LF line ends, other settings around.
 std::string PortConfig(const std::string macro3) {
@@ -45,34 +33,28 @@ std::string PortConfig(const std::string macro3) {
     return text + "last_line_without_end         1";
 }
 
-class ChatMacros : public ::testing::Test {
+class ChatMacroFile : public ::testing::Test {
 protected:
     void SetUp() override {
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("fragdock-chat-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = MakeScratchDir(
+            "chat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::current_path(dir_);
         memset(ChatMacros, 0, sizeof ChatMacros);
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::current_path(old_); }
     fs::path old_, dir_;
 };
 
-TEST_F(ChatMacros, ReadsTheQuotedTexts) {
-    Spit("default.cfg", PortConfig("\"Hi there\""));
+TEST_F(ChatMacroFile, ReadsTheQuotedTexts) {
+    WriteFile("default.cfg", PortConfig("\"Hi there\""));
     ASSERT_EQ(ReadChatMacros("DEFAULT.CFG"), 1);
     EXPECT_STREQ(ChatMacros[3], "Hi there");
     EXPECT_STREQ(ChatMacros[0], "macro 0");
     EXPECT_STREQ(ChatMacros[9], "macro 9");
 }
 
-TEST_F(ChatMacros, LineFormsTable) {
+TEST_F(ChatMacroFile, LineFormsTable) {
     struct Case {
         const char* line;
         const char* text;
@@ -88,15 +70,15 @@ TEST_F(ChatMacros, LineFormsTable) {
     };
     for (const Case& c : cases) {
         strcpy(ChatMacros[3], "old");
-        Spit("default.cfg", c.line);
+        WriteFile("default.cfg", c.line);
         ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
         EXPECT_STREQ(ChatMacros[3], c.text) << c.line;
     }
 }
 
-TEST_F(ChatMacros, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
+TEST_F(ChatMacroFile, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
     std::string original = PortConfig("\"Hi there\"");
-    Spit("default.cfg", original);
+    WriteFile("default.cfg", original);
     ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
     strcpy(ChatMacros[3], "say \"go\" now");
     ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
@@ -113,50 +95,58 @@ TEST_F(ChatMacros, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
         }
         expected += line + (hasEnd ? "\n" : "");
     }
-    EXPECT_EQ(Slurp("default.cfg"), expected);
+    EXPECT_EQ(ReadFile("default.cfg"), expected);
     EXPECT_STREQ(ChatMacros[3], "say 'go' now");
     EXPECT_FALSE(fs::exists("fragdock.___"));
 }
 
-TEST_F(ChatMacros, FileWithoutMacrosIsCopiedUnchanged) {
+TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
     const std::string text = "a 1\r\nb 2\r\nchatmacr 3\r\n";
-    Spit("default.cfg", text);
+    WriteFile("default.cfg", text);
     strcpy(ChatMacros[0], "kept");
     ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
     EXPECT_STREQ(ChatMacros[0], "kept");
     ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
-    EXPECT_EQ(Slurp("default.cfg"), text);
+    EXPECT_EQ(ReadFile("default.cfg"), text);
 }
 
-TEST_F(ChatMacros, LongLinesArriveInPieces) {
+TEST_F(ChatMacroFile, LongLinesArriveInPieces) {
     // A 300-character line: its second piece starts with "chatmacro5" and counts as one.
     std::string first(249, 'x');
     std::string text = first + "chatmacro5 \"piece\"\nchatmacro1 \"one\"\n";
-    Spit("default.cfg", text);
+    WriteFile("default.cfg", text);
     ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
     EXPECT_STREQ(ChatMacros[5], "piece");
     ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
-    EXPECT_EQ(Slurp("default.cfg"), first + "chatmacro5\t\t\"piece\"\nchatmacro1\t\t\"one\"\n");
+    EXPECT_EQ(ReadFile("default.cfg"), first + "chatmacro5\t\t\"piece\"\nchatmacro1\t\t\"one\"\n");
 }
 
-TEST_F(ChatMacros, MissingFileShowsTheErrorAndWritesNothing) {
-    PlatformUseScript("key Enter\n");
+TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
+    PlatformUseScript(
+        "key Enter\n"
+        "wait 10000\n");
     EXPECT_EQ(ReadChatMacros("default.cfg"), 0);
-    PlatformUseScript("key Enter\n");
+    PlatformUseScript(
+        "key Enter\n"
+        "wait 10000\n");
     EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
     EXPECT_FALSE(fs::exists("default.cfg"));
     EXPECT_FALSE(fs::exists("fragdock.___"));
     PlatformUseScript(nullptr);
 }
 
-TEST_F(ChatMacros, DialogEditsWrapsAndSavesOnEsc) {
-    Spit("default.cfg", PortConfig("\"Hi there\""));
+TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
+    WriteFile("default.cfg", PortConfig("\"Hi there\""));
     // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10.
+    // Each edit drops keys typed before it starts, hence the waits.
     PlatformUseScript(
+        "wait 30\n"
         "type first\n"
         "key Up\n"
+        "wait 30\n"
         "type tenth\n"
-        "key Esc\n");
+        "key Esc\n"
+        "wait 10000\n");
     EXPECT_EQ(ChatMacroDialog("default.cfg"), 1);
     PlatformUseScript(nullptr);
     memset(ChatMacros, 0, sizeof ChatMacros);

@@ -5,28 +5,16 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/e2e.h"
 #include "waddb/record_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Spit(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 const char kModemStr[] =
     "zoom 14400\r\nATZ\r\n+++ATH0\r\n14400\r\nignored\r\n"
@@ -37,11 +25,9 @@ class Modem : public ::testing::Test {
 protected:
     void SetUp() override {
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("fragdock-modem-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = MakeScratchDir(
+            "modem-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::current_path(dir_);
         CloseModemDatabase();
         memset(&CurrentModem, 0, sizeof CurrentModem);
@@ -50,7 +36,6 @@ protected:
         CloseModemDatabase();
         PlatformUseScript(nullptr);
         fs::current_path(old_);
-        fs::remove_all(dir_);
     }
     // Names and speeds of the database's records in stored order.
     std::vector<std::string> Stored() {
@@ -71,8 +56,8 @@ protected:
 };
 
 TEST_F(Modem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
-    Spit("modem.str", kModemStr);
-    PlatformUseScript("wait 1\n");
+    WriteFile("modem.str", kModemStr);
+    PlatformUseScript("wait 10000\n");
     ASSERT_EQ(OpenModemDatabase(), 1);
     CloseModemDatabase();
     std::vector<std::string> expected = {
@@ -84,13 +69,13 @@ TEST_F(Modem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
 }
 
 TEST_F(Modem, ForeignDatabaseIsRebuiltAndAnExistingOneIsKept) {
-    Spit("modem.str", kModemStr);
-    Spit("fragdock.mdm", std::string("NOTKF94 and more bytes"));
+    WriteFile("modem.str", kModemStr);
+    WriteFile("fragdock.mdm", std::string("NOTKF94 and more bytes"));
     ASSERT_EQ(OpenModemDatabase(), 1);
     CloseModemDatabase();
     EXPECT_EQ(Stored().size(), 3u);
     // Later changes to the list are not seen while the database exists.
-    Spit("modem.str", "Other\r\nAT\r\nATH\r\n2400\r\n\r\n");
+    WriteFile("modem.str", "Other\r\nAT\r\nATH\r\n2400\r\n\r\n");
     ASSERT_EQ(OpenModemDatabase(), 1);
     CloseModemDatabase();
     EXPECT_EQ(Stored().size(), 3u);
@@ -103,14 +88,14 @@ TEST_F(Modem, NoListLeavesAnEmptyDatabase) {
 }
 
 TEST_F(Modem, LastNameWithoutLineEndIsNotAdded) {
-    Spit("modem.str", "One\r\nAT\r\nATH\r\n2400\r\n\r\nTwo");
+    WriteFile("modem.str", "One\r\nAT\r\nATH\r\n2400\r\n\r\nTwo");
     ASSERT_EQ(OpenModemDatabase(), 1);
     CloseModemDatabase();
     EXPECT_EQ(Stored(), std::vector<std::string>{"ONE|One|2400"});
 }
 
 TEST_F(Modem, ConfigRoundTripHasFiveLines) {
-    Spit("modem.cfg", "ATZ\nATH0\n14400\nMy modem\n\n");
+    WriteFile("modem.cfg", "ATZ\nATH0\n14400\nMy modem\n\n");
     ASSERT_EQ(ReadModemConfig(), 1);
     EXPECT_STREQ(CurrentModem.init, "ATZ");
     EXPECT_STREQ(CurrentModem.hangup, "ATH0");
@@ -118,27 +103,32 @@ TEST_F(Modem, ConfigRoundTripHasFiveLines) {
     EXPECT_STREQ(CurrentModem.name, "My modem");
     strcpy(CurrentModem.speed, "28800");
     ASSERT_EQ(WriteModemConfig(), 1);
-    EXPECT_EQ(Slurp("modem.cfg"), "ATZ\r\nATH0\r\n28800\r\nMy modem\r\n\r\n");
+    EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n28800\r\nMy modem\r\n\r\n");
 }
 
 TEST_F(Modem, ConfigLinesAreCutAtTheirBuffers) {
-    std::string longName(60, 'n');
-    Spit("modem.cfg", "ATZ\r\nATH0\r\n1234567890123\r\n" + longName + "\r\n");
+    // A line longer than its buffer leaves its remainder as the next line.
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n1234567890123\r\n" + std::string(60, 'n') + "\r\n");
     ASSERT_EQ(ReadModemConfig(), 1);
     EXPECT_STREQ(CurrentModem.speed, "12345678");
+    EXPECT_STREQ(CurrentModem.name, "90123");
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n9600\r\n" + std::string(60, 'n') + "\r\n");
+    ASSERT_EQ(ReadModemConfig(), 1);
     EXPECT_EQ(std::string(CurrentModem.name), std::string(38, 'n'));
 }
 
 TEST_F(Modem, SelectFillsAllFourFields) {
-    Spit("modem.str", kModemStr);
+    WriteFile("modem.str", kModemStr);
     // "Creating database of modems...", "Scanning...", then the list: Down, Enter.
-    PlatformUseScript("key Down\nkey Enter\n");
+    PlatformUseScript(
+        "key Down\nkey Enter\n"
+        "wait 10000\n");
     ASSERT_EQ(SelectModem(), 1);
     EXPECT_STREQ(CurrentModem.name, "zoom 14400");
     EXPECT_STREQ(CurrentModem.init, "ATZ");
     EXPECT_STREQ(CurrentModem.hangup, "+++ATH0");
     EXPECT_STREQ(CurrentModem.speed, "14400");
-    EXPECT_EQ(Slurp("fragdock.___"), "Acme Fast\r\nzoom 14400\r\nZOOM 14400\r\n");
+    EXPECT_EQ(ReadFile("fragdock.___"), "Acme Fast\r\nzoom 14400\r\nZOOM 14400\r\n");
 }
 
 TEST_F(Modem, DialogWithoutConfigDoesNothing) {
@@ -146,11 +136,13 @@ TEST_F(Modem, DialogWithoutConfigDoesNothing) {
 }
 
 TEST_F(Modem, DialogSavesOnEsc) {
-    Spit("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
     // The name field starts selected: typing replaces it; Up wraps to the speed field.
-    PlatformUseScript("type New name\nkey Up\ntype 2400\nkey Esc\n");
+    PlatformUseScript(
+        "wait 30\ntype New name\nkey Up\nwait 30\ntype 2400\nkey Esc\n"
+        "wait 10000\n");
     ASSERT_EQ(ModemSetupDialog(), 1);
-    EXPECT_EQ(Slurp("modem.cfg"), "ATZ\r\nATH0\r\n2400\r\nNew name\r\n\r\n");
+    EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n2400\r\nNew name\r\n\r\n");
 }
 
 }  // namespace

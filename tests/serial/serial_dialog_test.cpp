@@ -7,6 +7,7 @@
 
 #include "launcher/settings.h"
 #include "platform/platform.h"
+#include "toolkit/input.h"
 
 namespace {
 
@@ -19,10 +20,17 @@ constexpr int kY = 47;
 class SerialDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        InitMouse();
         BuildSerialDialog();
         dial_phone.Buffer[0] = '\0';
     }
     void TearDown() override { PlatformUseScript(nullptr); }
+    // The trailing wait keeps the polls after the last command from ending the script.
+    void Use(const std::string& script) {
+        script_ = script + "wait 10000\n";
+        PlatformUseScript(script_.c_str());
+    }
+    std::string script_;
     static std::string Click(int x, int y) {
         return "click " + std::to_string(kX + x + 5) + " " + std::to_string(kY + y + 6) + "\n";
     }
@@ -47,7 +55,7 @@ TEST_F(SerialDialogTest, ComPortSelectsItsAddressAndInterrupt) {
         }
         SetOn(port2F8, c.port == &port2E8);  // some other choice beforehand
         SetOn(irq3, c.irq == &irq4);
-        PlatformUseScript((Click(c.x, c.y) + "key Esc\n").c_str());
+        Use(Click(c.x, c.y) + "key Esc\n");
         SerialDialog();
         for (Gadget* p : ports) {
             EXPECT_EQ(IsOn(*p), p == c.port) << p->Label << " after " << c.x << "," << c.y;
@@ -59,7 +67,7 @@ TEST_F(SerialDialogTest, ComPortSelectsItsAddressAndInterrupt) {
 
 TEST_F(SerialDialogTest, ChoosingAPortDirectlyLeavesTheComPort) {
     SetOn(com[0], true);
-    PlatformUseScript((Click(155, 218) + "key Enter\n").c_str());
+    Use(Click(155, 218) + "key Enter\n");
     SerialDialog();
     EXPECT_TRUE(IsOn(port2E8));
     EXPECT_TRUE(IsOn(com[0]));
@@ -75,13 +83,13 @@ TEST_F(SerialDialogTest, PhoneNumberEndedByEnterOrTabSelectsDial) {
         SetOn(nullmodem, true);
         dial_phone.Buffer[0] = '\0';
         std::string script = "click " + std::to_string(kX + 80) + " " + std::to_string(kY + 72) +
-                             "\ntype 5551234\nkey " + c.endKey + "\nkey Esc\n";
+                             "\nwait 30\ntype 5551234\nkey " + c.endKey + "\nkey Esc\n";
         if (!c.dials && std::string(c.endKey) == "Left") {
             // Left moves the cursor and does not end the edit: end it by a click elsewhere.
             script = "click " + std::to_string(kX + 80) + " " + std::to_string(kY + 72) +
-                     "\ntype 5551234\nkey Left\nclick 600 470\nkey Esc\n";
+                     "\nwait 30\ntype 5551234\nkey Left\nclick 600 470\nkey Esc\n";
         }
-        PlatformUseScript(script.c_str());
+        Use(script);
         SerialDialog();
         EXPECT_STREQ(dial_phone.Buffer, "5551234") << c.endKey;
         EXPECT_EQ(IsOn(dial), c.dials) << c.endKey;
@@ -91,8 +99,8 @@ TEST_F(SerialDialogTest, PhoneNumberEndedByEnterOrTabSelectsDial) {
 
 TEST_F(SerialDialogTest, PhoneFieldHoldsTwentyNineCharacters) {
     std::string script = "click " + std::to_string(kX + 80) + " " + std::to_string(kY + 72) +
-                         "\ntype " + std::string(35, '7') + "\nkey Enter\nkey Esc\n";
-    PlatformUseScript(script.c_str());
+                         "\nwait 30\ntype " + std::string(35, '7') + "\nkey Enter\nkey Esc\n";
+    Use(script);
     SerialDialog();
     EXPECT_EQ(strlen(dial_phone.Buffer), 29u);
 }
