@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-extern int16_t ExitCode;        // status of ExitProgram; 123 after a quit
-extern uint8_t ForceMusicSetup; // "-s" was given
-extern uint8_t IsDoom2;         // DOOM II installed
-extern uint8_t IsHeretic;       // Heretic installed (never with IsDoom2)
+extern int16_t ExitCode;         // status of ExitProgram; 123 after a quit
+extern uint8_t ForceMusicSetup;  // "-s" was given
+extern uint8_t IsDoom2;          // DOOM II installed
+extern uint8_t IsHeretic;        // Heretic installed (never with IsDoom2)
 
 // Scans the command line for "-s".
 void ParseCommandLine(int argc, char** argv);

@@ -105,13 +105,26 @@ int32_t PlatformTimeSeconds();
 // ---------------------------------------------------------------- files (the DOS view)
 
 // Opens a file named by a DOS path ("MAPS.WAD", "C:\WADS\X.WAD", "WADS\X.WAD") with a
-// C stream mode; names are matched without regard to case. Null when it cannot.
+// C stream mode; names are matched without regard to case, a new file keeps the spelling
+// given. Modes are binary whatever they say: line ends are the caller's. Null when it cannot
+// (also for a directory).
 FILE* DosOpen(const char* dosPath, const char* mode);
 
-// Deletes and renames through the same resolution; 0 on success.
+// A file written whole in place: the stream writes a temporary file in the same folder and
+// DosClose puts it over the old file in one atomic step, so a failure leaves the old file
+// whole. Mode "w" or "wb" (no line-end translation in any mode). Null when it cannot.
+FILE* DosOpenReplace(const char* dosPath, const char* mode);
+
+// Closes a stream of DosOpen or DosOpenReplace (committing a replacement); 0 on success,
+// EOF when a write, the close or the commit failed (a failed replacement is discarded).
+int DosClose(FILE* stream);
+
+// Deletes and renames through the same resolution; 0 on success. Renaming onto an existing
+// file replaces it in one atomic step.
 int DosRemove(const char* dosPath);
 int DosRename(const char* fromDosPath, const char* toDosPath);
 
+constexpr uint8_t kDosAttrHidden = 0x02;     // host names starting with "."
 constexpr uint8_t kDosAttrDirectory = 0x10;
 
 struct DosFindData {
@@ -125,9 +138,11 @@ struct DosFindState {
     DosFindData found;  // the entry found last
 };
 
-// find first / find next over a DOS pattern ("C:\WADS\*.*"); directories are returned
-// only when attributes include kDosAttrDirectory. 0 when an entry was found; a search
-// that ends closes itself. DosFindClose ends it early.
+// find first / find next over a DOS pattern ("C:\WADS\*.*", wildcards as DOS matches
+// them: "*" alone finds only names without extension); directories (with "." and ".."
+// outside a drive's root) and hidden entries are returned only when attributes include
+// kDosAttrDirectory or kDosAttrHidden. 0 when an entry was found; a search that ends
+// closes itself. DosFindClose ends it early.
 int DosFindFirst(const char* dosPattern, uint8_t attributes, DosFindState* state);
 int DosFindNext(DosFindState* state);
 void DosFindClose(DosFindState* state);

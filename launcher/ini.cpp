@@ -1,0 +1,258 @@
+#include "launcher/ini.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/expression.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kNameSize = 256;  // upper-cased copies of section and key
+constexpr int kIntTextSize = 20;
+constexpr int kMaxTempNumber = 99;
+
+void CopyUpper(char* out, const char* in) {
+    size_t i = 0;
+    for (; in[i] != '\0' && i < kNameSize - 1; i++) {
+        out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(in[i])));
+    }
+    out[i] = '\0';
+}
+
+void CopyCut(char* out, int size, const char* in) {
+    if (size <= 0) {
+        return;
+    }
+    size_t n = std::strlen(in);
+    if (n > static_cast<size_t>(size - 1)) {
+        n = static_cast<size_t>(size - 1);
+    }
+    std::memcpy(out, in, n);
+    out[n] = '\0';
+}
+
+// One line the way a DOS text-mode stream gives it: CR LF seen as LF, at most
+// kIniLineSize - 1 characters a piece. Its length (a NUL byte may be inside); 0 at the end.
+int ReadLine(FILE* f, char* line) {
+    int n = 0;
+    while (n < kIniLineSize - 1) {
+        int c = std::fgetc(f);
+        if (c == EOF) {
+            break;
+        }
+        if (c == '\r') {
+            int next = std::fgetc(f);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, f);
+            }
+        }
+        line[n++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    line[n] = '\0';
+    return n;
+}
+
+// Writes bytes the way a DOS text-mode stream does: every LF goes to disk as CR LF.
+void WriteBytes(FILE* f, const char* bytes, int n) {
+    for (int i = 0; i < n; i++) {
+        if (bytes[i] == '\n') {
+            std::fputc('\r', f);
+        }
+        std::fputc(bytes[i], f);
+    }
+}
+
+void WriteText(FILE* f, const char* text) {
+    WriteBytes(f, text, static_cast<int>(std::strlen(text)));
+}
+
+void WriteKeyLine(FILE* f, const char* key, const char* value, const char* tail) {
+    WriteText(f, key);
+    WriteText(f, "=");
+    WriteText(f, value);
+    WriteText(f, tail);
+}
+
+// A header line "[NAME]..." naming `section` (already upper case), compared in upper case.
+bool IsSectionHeader(const char* line, const char* section) {
+    if (line[0] != '[') {
+        return false;
+    }
+    char upper[kIniLineSize];
+    CopyUpper(upper, line);
+    size_t n = std::strlen(section);
+    return std::strncmp(upper + 1, section, n) == 0 && upper[1 + n] == ']';
+}
+
+// A line whose key part (upper-cased by IniUpperKey) is `key` followed by "=".
+bool IsKeyLine(const char* line, const char* key) {
+    size_t n = std::strlen(key);
+    return std::strncmp(line, key, n) == 0 && line[n] == '=';
+}
+
+bool EndsWithLineFeed(const char* line, int n) {
+    return n > 0 && line[n - 1] == '\n';
+}
+
+}  // namespace
+
+void IniUpperKey(char* line) {
+    char* equals = std::strchr(line, '=');
+    if (equals == nullptr) {
+        return;
+    }
+    for (char* p = line; p < equals; p++) {
+        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    }
+}
+
+int IniTempName(char* out) {
+    for (int n = 0; n <= kMaxTempNumber; n++) {
+        std::snprintf(out, kIniTempNameSize, "tempfile.$%02d", n);
+        FILE* f = DosOpen(out, "rb");
+        if (f == nullptr) {
+            return 1;
+        }
+        std::fclose(f);
+    }
+    out[0] = '\0';
+    return 0;
+}
+
+int IniReadString(const char* section, const char* key, const char* defaultValue, char* out,
+                  int size, const char* path) {
+    FILE* f = DosOpen(path, "rb");
+    if (f == nullptr) {
+        CopyCut(out, size, "");
+        return -1;
+    }
+    char upperSection[kNameSize];
+    char upperKey[kNameSize];
+    CopyUpper(upperSection, section);
+    CopyUpper(upperKey, key);
+
+    char line[kIniLineSize];
+    bool inSection = false;
+    while (ReadLine(f, line) > 0) {
+        if (!inSection) {
+            inSection = IsSectionHeader(line, upperSection);
+            continue;
+        }
+        // The reader never looks for a section's end: later sections are searched too.
+        IniUpperKey(line);
+        if (IsKeyLine(line, upperKey)) {
+            size_t n = std::strlen(line);
+            if (n > 0 && line[n - 1] == '\n') {
+                line[n - 1] = '\0';
+            }
+            CopyCut(out, size, std::strchr(line, '=') + 1);
+            std::fclose(f);
+            return static_cast<int>(std::strlen(out));
+        }
+    }
+    std::fclose(f);
+    CopyCut(out, size, defaultValue);
+    return static_cast<int>(std::strlen(out));
+}
+
+int16_t IniReadInt(const char* section, const char* key, int16_t defaultValue, const char* path) {
+    char value[kIniLineSize];
+    int result = IniReadString(section, key, "", value, sizeof value, path);
+    if (result == -1 || value[0] == '\0') {
+        return defaultValue;
+    }
+    return static_cast<int16_t>(static_cast<uint16_t>(EvaluateExpression(value) & 0xFFFF));
+}
+
+int IniWriteString(const char* section, const char* key, const char* value, const char* path) {
+    char upperSection[kNameSize];
+    char upperKey[kNameSize];
+    CopyUpper(upperSection, section);
+    CopyUpper(upperKey, key);
+    char tempName[kIniTempNameSize];
+    int haveTempName = IniTempName(tempName);
+
+    FILE* in = DosOpen(path, "rb");
+    if (in == nullptr) {
+        // A new file: one section with one key.
+        FILE* out = DosOpen(path, "wb");
+        if (out == nullptr) {
+            return 0;
+        }
+        WriteText(out, "[");
+        WriteText(out, upperSection);
+        WriteText(out, "]\n");
+        WriteKeyLine(out, upperKey, value, "\n");
+        std::fclose(out);
+        return 1;
+    }
+    FILE* out = haveTempName ? DosOpen(tempName, "wb") : nullptr;
+    if (out == nullptr) {
+        std::fclose(in);
+        return 0;
+    }
+
+    char line[kIniLineSize];
+    // Copy phase: every line up to and including the section's header, unchanged.
+    int n = 0;
+    bool found = false;
+    bool atLineStart = true;  // the last line copied ended with a line feed
+    while (!found && (n = ReadLine(in, line)) > 0) {
+        WriteBytes(out, line, n);
+        atLineStart = EndsWithLineFeed(line, n);
+        found = IsSectionHeader(line, upperSection);
+    }
+    // A last line without a line feed must not have a new line glued onto it.
+    if (!found) {
+        WriteText(out, atLineStart ? "\n[" : "\n\n[");
+        WriteText(out, upperSection);
+        WriteText(out, "]\n");
+        WriteKeyLine(out, upperKey, value, "\n");
+    } else {
+        // Section phase: key names upper-cased until the key's line or the empty line.
+        bool written = false;
+        while (!written && (n = ReadLine(in, line)) > 0) {
+            IniUpperKey(line);
+            if (n == 1 && line[0] == '\n') {
+                WriteKeyLine(out, upperKey, value, "\n\n");
+                written = true;
+            } else if (IsKeyLine(line, upperKey)) {
+                WriteKeyLine(out, upperKey, value, "\n");
+                written = true;
+            } else {
+                WriteBytes(out, line, n);
+                atLineStart = EndsWithLineFeed(line, n);
+            }
+        }
+        if (!written) {
+            if (!atLineStart) {
+                WriteText(out, "\n");
+            }
+            WriteKeyLine(out, upperKey, value, "\n");
+        }
+        // Rest phase: everything after the key, exactly.
+        while ((n = ReadLine(in, line)) > 0) {
+            WriteBytes(out, line, n);
+        }
+    }
+    std::fclose(in);
+    std::fclose(out);
+    // The platform's rename replaces the old file in one step, so a failure keeps it whole.
+    if (DosRename(tempName, path) != 0) {
+        DosRemove(tempName);
+    }
+    return 1;
+}
+
+int IniWriteInt(const char* section, const char* key, int value, const char* path) {
+    char text[kIntTextSize];
+    std::snprintf(text, sizeof text, "%d", value);
+    return IniWriteString(section, key, text, path);
+}

@@ -1,0 +1,191 @@
+#include "launcher/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/launcher/scratch_dir.h"
+
+namespace {
+
+using LauncherIni = ScratchDirTest;
+
+struct ReadCase {
+    const char* file;  // null: no file
+    const char* section;
+    const char* key;
+    const char* value;  // expected text
+    int result;
+};
+
+TEST_F(LauncherIni, ReadStringCases) {
+    const ReadCase cases[] = {
+        // section and key compared without regard to case
+        {"[GADGETS]\r\ndeathmatch=1\r\n", "Gadgets", "deathmatch", "1", 1},
+        {"[gadgets]\r\nSKILL2=1\r\n", "GADGETS", "skill2", "1", 1},
+        // values keep their spaces; nothing is trimmed around "="
+        {"[G]\r\npwad=C:\\MY WADS\\X.WAD\r\n", "G", "pwad", "C:\\MY WADS\\X.WAD", 16},
+        {"[G]\r\npwad = x\r\n", "G", "pwad", "def", 3},
+        {"[G]\r\npwad= x \r\n", "G", "pwad", " x ", 3},
+        // empty value, missing key, missing section, missing file
+        {"[G]\r\nkey=\r\n", "G", "key", "", 0},
+        {"[G]\r\nother=1\r\n", "G", "key", "def", 3},
+        {"[H]\r\nkey=1\r\n", "G", "key", "def", 3},
+        {nullptr, "G", "key", "", -1},
+        // the first header and the first key win; the value runs to the line end only
+        {"[G]\r\nk=1\r\nk=2\r\n[G]\r\nk=3\r\n", "G", "k", "1", 1},
+        {"[G]\r\nk=a=b\r\n", "G", "k", "a=b", 3},
+        // the reader does not stop at the section's end
+        {"[G]\r\nx=1\r\n\r\n[H]\r\nk=9\r\n", "G", "k", "9", 1},
+        // a key before its section does not count; a header must close right after the name
+        {"k=7\r\n[G]\r\n", "G", "k", "def", 3},
+        {"[GX]\r\nk=1\r\n", "G", "k", "def", 3},
+        {"[G] comment\r\nk=1\r\n", "G", "k", "1", 1},
+        // lenient line ends: LF alone, no line end at the end of the file
+        {"[G]\nk=5\n", "G", "k", "5", 1},
+        {"[G]\r\nk=5", "G", "k", "5", 1},
+        // a prefix of a key does not match
+        {"[G]\r\nport_str=5\r\nport=1\r\n", "G", "port", "1", 1},
+    };
+    for (const ReadCase& c : cases) {
+        std::remove("test.ini");
+        if (c.file != nullptr) {
+            WriteFile("test.ini", c.file);
+        }
+        char out[64];
+        std::memset(out, 'X', sizeof out);
+        int result = IniReadString(c.section, c.key, "def", out, sizeof out, "test.ini");
+        EXPECT_STREQ(out, c.value) << (c.file ? c.file : "(no file)");
+        EXPECT_EQ(result, c.result) << (c.file ? c.file : "(no file)");
+    }
+}
+
+TEST_F(LauncherIni, ReadStringNeverOverrunsItsBuffer) {
+    WriteFile("test.ini", "[G]\r\nk=" + std::string(300, 'v') + "\r\n");
+    char out[12];
+    out[10] = 'Z';
+    EXPECT_EQ(IniReadString("G", "k", "", out, 10, "test.ini"), 9);
+    EXPECT_EQ(std::string(out), std::string(9, 'v'));
+    EXPECT_EQ(out[10], 'Z');
+
+    // A line longer than 255 characters is seen in pieces: the rest is a line of its own.
+    WriteFile("test.ini", "[G]\r\n" + std::string(255, 'a') + "k=4\r\n");
+    char small[16];
+    IniReadString("G", "k", "def", small, sizeof small, "test.ini");
+    EXPECT_STREQ(small, "4");
+}
+
+TEST_F(LauncherIni, ReadInt) {
+    WriteFile("test.ini",
+              "[MUSIC]\r\nDevice=2\r\nhex=$2\r\nsum=1+1\r\nempty=\r\nbig=70000\r\nneg=-3\r\n");
+    EXPECT_EQ(IniReadInt("Music", "device", 7, "test.ini"), 2);
+    EXPECT_EQ(IniReadInt("Music", "hex", 7, "test.ini"), 2);
+    EXPECT_EQ(IniReadInt("Music", "sum", 7, "test.ini"), 2);
+    EXPECT_EQ(IniReadInt("Music", "empty", 7, "test.ini"), 7);
+    EXPECT_EQ(IniReadInt("Music", "missing", 7, "test.ini"), 7);
+    EXPECT_EQ(IniReadInt("Music", "big", 7, "test.ini"), 70000 - 65536);
+    EXPECT_EQ(IniReadInt("Music", "neg", 7, "test.ini"), -3);
+    EXPECT_EQ(IniReadInt("Music", "device", 7, "nofile.ini"), 7);
+}
+
+struct WriteCase {
+    const char* name;
+    const char* before;  // null: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+TEST_F(LauncherIni, WriteStringCases) {
+    const WriteCase cases[] = {
+        {"new file", nullptr, "Music", "Device", "3", "[MUSIC]\r\nDEVICE=3\r\n"},
+        {"replace in place", "[MUSIC]\r\nDEVICE=3\r\n", "Music", "Device", "1",
+         "[MUSIC]\r\nDEVICE=1\r\n"},
+        {"append a missing section", "[OTHER]\r\nA=1\r\n", "Music", "Device", "3",
+         "[OTHER]\r\nA=1\r\n\r\n[MUSIC]\r\nDEVICE=3\r\n"},
+        {"insert before the empty line", "[MUSIC]\r\nA=1\r\n\r\n[OTHER]\r\nb=2\r\n", "Music",
+         "Device", "3", "[MUSIC]\r\nA=1\r\nDEVICE=3\r\n\r\n[OTHER]\r\nb=2\r\n"},
+        {"add at the end of a section running to the end", "[MUSIC]\r\nA=1\r\n", "Music", "Device",
+         "3", "[MUSIC]\r\nA=1\r\nDEVICE=3\r\n"},
+        {"lines before the key upper-cased, the rest copied exactly",
+         "; note\r\n[music]\r\nvolume=5\r\ndevice=2\r\ntail=x\r\n\r\nlow=1\r\n", "MUSIC", "device",
+         "0", "; note\r\n[music]\r\nVOLUME=5\r\nDEVICE=0\r\ntail=x\r\n\r\nlow=1\r\n"},
+        {"a following section without an empty line counts as part of the first",
+         "[MUSIC]\r\nA=1\r\n[OTHER]\r\nb=2\r\n", "Music", "Device", "3",
+         "[MUSIC]\r\nA=1\r\n[OTHER]\r\nB=2\r\nDEVICE=3\r\n"},
+        {"lone line feeds come back as CR LF", "[MUSIC]\nDEVICE=1\nX=2\n", "Music", "Device", "2",
+         "[MUSIC]\r\nDEVICE=2\r\nX=2\r\n"},
+        {"a last line without line end is not glued to the new key", "[MUSIC]\r\nA=1", "Music",
+         "Device", "3", "[MUSIC]\r\nA=1\r\nDEVICE=3\r\n"},
+        {"nor to a new section", "[OTHER]\r\nA=1", "Music", "Device", "3",
+         "[OTHER]\r\nA=1\r\n\r\n[MUSIC]\r\nDEVICE=3\r\n"},
+        {"empty value", "[MUSIC]\r\nDEVICE=3\r\n", "Music", "Device", "", "[MUSIC]\r\nDEVICE=\r\n"},
+    };
+    for (const WriteCase& c : cases) {
+        std::remove("test.ini");
+        if (c.before != nullptr) {
+            WriteFile("test.ini", c.before);
+        }
+        EXPECT_EQ(IniWriteString(c.section, c.key, c.value, "test.ini"), 1) << c.name;
+        EXPECT_EQ(ReadFile("test.ini"), c.after) << c.name;
+        EXPECT_FALSE(Exists("tempfile.$00")) << c.name;
+    }
+}
+
+TEST_F(LauncherIni, WriteIntThenReadBack) {
+    EXPECT_EQ(IniWriteInt("Music", "Device", -12, "test.ini"), 1);
+    EXPECT_EQ(IniWriteInt("Music", "Volume", 100, "test.ini"), 1);
+    EXPECT_EQ(ReadFile("test.ini"), "[MUSIC]\r\nDEVICE=-12\r\nVOLUME=100\r\n");
+    EXPECT_EQ(IniReadInt("music", "device", 0, "test.ini"), -12);
+    EXPECT_EQ(IniReadInt("music", "volume", 0, "test.ini"), 100);
+}
+
+TEST_F(LauncherIni, WriteFailsWithoutTouchingTheFile) {
+    // A path in a folder that does not exist can be neither opened nor created.
+    EXPECT_EQ(IniWriteString("Music", "Device", "3", "NOSUCHDIR\\X.INI"), 0);
+
+    // Every temporary name taken: the writer gives up and the old file stays as it was.
+    WriteFile("test.ini", "[MUSIC]\r\nDEVICE=1\r\n");
+    for (int n = 0; n <= 99; n++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tempfile.$%02d", n);
+        WriteFile(name, "");
+    }
+    char temp[kIniTempNameSize];
+    EXPECT_EQ(IniTempName(temp), 0);
+    EXPECT_EQ(IniWriteString("Music", "Device", "3", "test.ini"), 0);
+    EXPECT_EQ(ReadFile("test.ini"), "[MUSIC]\r\nDEVICE=1\r\n");
+}
+
+TEST_F(LauncherIni, TempNameTakesTheFirstFreeNumber) {
+    char temp[kIniTempNameSize];
+    EXPECT_EQ(IniTempName(temp), 1);
+    EXPECT_STREQ(temp, "tempfile.$00");
+    WriteFile("tempfile.$00", "");
+    WriteFile("tempfile.$01", "");
+    WriteFile("tempfile.$03", "");
+    EXPECT_EQ(IniTempName(temp), 1);
+    EXPECT_STREQ(temp, "tempfile.$02");
+}
+
+TEST(LauncherIniUpperKey, OnlyBeforeTheFirstEquals) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"device=sb=x\n", "DEVICE=sb=x\n"},
+        {"no equals here\n", "no equals here\n"},
+        {"=value", "=value"},
+        {"Mixed Case Key=lower", "MIXED CASE KEY=lower"},
+    };
+    for (const auto& c : cases) {
+        char line[64];
+        std::strcpy(line, c.in);
+        IniUpperKey(line);
+        EXPECT_STREQ(line, c.out);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// The DOS view of files over a scratch tree: C: is the scratch root, the game directory is
+// C:\GAME, E: is a second folder, F: has no disk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ReadDos(const char* dosPath) {
+    FILE* f = DosOpen(dosPath, "rb");
+    if (f == nullptr) {
+        return "(null)";
+    }
+    std::string text;
+    char buffer[256];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+        text.append(buffer, n);
+    }
+    DosClose(f);
+    return text;
+}
+
+std::vector<std::string> Find(const char* pattern, uint8_t attributes) {
+    std::vector<std::string> names;
+    DosFindState state{};
+    for (int rc = DosFindFirst(pattern, attributes, &state); rc == 0; rc = DosFindNext(&state)) {
+        names.push_back(state.found.name);
+    }
+    EXPECT_EQ(state.handle, nullptr) << pattern;
+    return names;
+}
+
+class DosFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/dosfiles-XXXXXX";
+        root_ = fs::canonical(mkdtemp(templ));
+        game_ = root_ / "game";
+        WriteText(game_ / "DOOM2.exe", "exe");
+        WriteText(game_ / "freedoom1.wad", "phase1");
+        WriteText(game_ / "freedoom2.wad", "phase2");
+        WriteText(game_ / "my wad.wad", "spaced");
+        WriteText(game_ / "MAPS.WAD", "upper");
+        WriteText(game_ / "Maps.wad", "mixed");
+        WriteText(game_ / "doom.v2.wad", "dots");
+        WriteText(game_ / ".hidden", "hidden");
+        WriteText(game_ / "WADS" / "sub" / "x.wad", "deep");
+        WriteText(root_ / "e" / "GAMES" / "Doom" / "E1.WAD", "drive e");
+        old_ = fs::current_path();
+        fs::current_path(game_);
+        SaveEnv("FRAGDOCK_DRIVE_C", root_.c_str());
+        SaveEnv("FRAGDOCK_DRIVE_D", "");
+        SaveEnv("FRAGDOCK_DRIVE_E", (root_ / "e").c_str());
+        SaveEnv("FRAGDOCK_DRIVE_F", nullptr);
+    }
+
+    void TearDown() override {
+        fs::current_path(old_);
+        for (auto& [name, value] : saved_) {
+            if (value.has_value()) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        fs::remove_all(root_);
+    }
+
+    void SaveEnv(const char* name, const char* value) {
+        const char* old = getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    fs::path root_;
+    fs::path game_;
+    fs::path old_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DosFilesTest, OpensThroughCaseAliasesDrivesAndRelativePaths) {
+    struct Case {
+        const char* dosPath;
+        const char* content;  // "(null)" when the open must fail
+    } cases[] = {
+        {"doom2.EXE", "exe"},
+        {"MAPS.WAD", "upper"},       // the exact name
+        {"maps.Wad", "upper"},       // no exact name: the first in byte order
+        {"MAPS~1.WAD", "mixed"},     // the other one of the two, by its alias
+        {"FREEDO~1.WAD", "phase1"},  // too long
+        {"freedo~2.wad", "phase2"},
+        {"FREEDOOM2.WAD", "phase2"},  // the long name itself, any case
+        {"MYWAD~1.WAD", "spaced"},    // a space
+        {"DOOMV2~1.WAD", "dots"},     // two dots
+        {"wads\\SUB\\X.WAD", "deep"},
+        {"WADS/sub/x.wad", "deep"},
+        {".\\WADS\\..\\MAPS.WAD", "upper"},
+        {"\\GAME\\MAPS.WAD", "upper"},  // the root of the current drive
+        {"C:\\game\\maps.wad", "upper"},
+        {"C:MAPS.WAD", "upper"},  // the current drive's current folder is the game's
+        {"E:\\games\\DOOM\\e1.wad", "drive e"},
+        {"e:GAMES\\Doom\\E1.WAD", "drive e"},  // other drives' current folder is the root
+        {"E:\\..\\..\\GAMES\\DOOM\\E1.WAD", "drive e"},
+        {"NOSUCH.WAD", "(null)"},
+        {"F:\\X.WAD", "(null)"},  // no disk
+        {"D:\\X.WAD", "(null)"},  // emptied
+        {"A:X.WAD", "(null)"},
+        {"WADS", "(null)"},  // a folder is not a file
+        {"WADS\\*.WAD", "(null)"},
+        {"MAPS.WAD\\X.WAD", "(null)"},  // a file is not a folder
+        {"NOSUCH\\X.WAD", "(null)"},
+        {"", "(null)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDos(c.dosPath), c.content) << c.dosPath;
+    }
+    EXPECT_EQ(DosOpen(std::string(5000, 'A').c_str(), "rb"), nullptr);
+    EXPECT_EQ(DosOpen(nullptr, "rb"), nullptr);
+    EXPECT_EQ(DosOpen("MAPS.WAD", "q"), nullptr);
+    EXPECT_EQ(DosOpen("MAPS.WAD", nullptr), nullptr);
+}
+
+TEST_F(DosFilesTest, SearchesShowShortNamesAsDosMatchesThem) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* pattern;
+        uint8_t attributes;
+        Names names;  // in the order returned
+    } cases[] = {
+        // In the order of the host names: upper case before lower case.
+        {"*.*",
+         0,
+         {"DOOM2.EXE", "MAPS.WAD", "MAPS~1.WAD", "DOOMV2~1.WAD", "FREEDO~1.WAD", "FREEDO~2.WAD",
+          "MYWAD~1.WAD"}},
+        {"*.*",
+         kDosAttrDirectory,
+         {".", "..", "DOOM2.EXE", "MAPS.WAD", "MAPS~1.WAD", "WADS", "DOOMV2~1.WAD", "FREEDO~1.WAD",
+          "FREEDO~2.WAD", "MYWAD~1.WAD"}},
+        {"*.*",
+         kDosAttrHidden,
+         {"HIDDEN~1", "DOOM2.EXE", "MAPS.WAD", "MAPS~1.WAD", "DOOMV2~1.WAD", "FREEDO~1.WAD",
+          "FREEDO~2.WAD", "MYWAD~1.WAD"}},
+        {"*", kDosAttrDirectory, {".", "..", "WADS"}},  // "*" alone: no extension
+        {"maps.*", 0, {"MAPS.WAD"}},
+        {"MAPS*.WAD", 0, {"MAPS.WAD", "MAPS~1.WAD"}},
+        {"FREEDO~?.WAD", 0, {"FREEDO~1.WAD", "FREEDO~2.WAD"}},
+        {"????.WAD", 0, {"MAPS.WAD"}},
+        {"*.EXE", kDosAttrDirectory, {"DOOM2.EXE"}},
+        {"WADS", kDosAttrDirectory, {"WADS"}},
+        {"WADS", 0, {}},
+        {"wads\\*.*", kDosAttrDirectory, {".", "..", "SUB"}},
+        {"C:\\*.*", kDosAttrDirectory, {"E", "GAME"}},  // a root has no "." and ".."
+        {"E:*.*", kDosAttrDirectory, {"GAMES"}},
+        {"\\GAME\\WADS\\SUB\\*.WAD", 0, {"X.WAD"}},
+        {"F:\\*.*", kDosAttrDirectory, {}},
+        {"NOSUCH\\*.*", kDosAttrDirectory, {}},
+        {"WADS\\", kDosAttrDirectory, {}},
+        {"", kDosAttrDirectory, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Find(c.pattern, c.attributes), c.names) << c.pattern;
+    }
+    // Aliases do not move between searches.
+    EXPECT_EQ(Find("*.*", 0), Find("*.*", 0));
+}
+
+TEST_F(DosFilesTest, SearchReportsAttributeAndSizeAndClosesSafely) {
+    DosFindState state{};
+    ASSERT_EQ(DosFindFirst("FREEDO~2.WAD", 0, &state), 0);
+    EXPECT_EQ(state.found.size, 6u);
+    EXPECT_EQ(state.found.attribute, 0);
+    EXPECT_NE(DosFindNext(&state), 0);
+    EXPECT_EQ(state.handle, nullptr);
+    EXPECT_NE(DosFindNext(&state), 0);  // after the end: still nothing, no crash
+
+    ASSERT_EQ(DosFindFirst("W*", kDosAttrDirectory, &state), 0);
+    EXPECT_STREQ(state.found.name, "WADS");
+    EXPECT_EQ(state.found.attribute, kDosAttrDirectory);
+    DosFindClose(&state);
+    EXPECT_EQ(state.handle, nullptr);
+    DosFindClose(&state);
+
+    // A handle that is not one of ours is never freed or followed.
+    int dummy = 0;
+    state.handle = &dummy;
+    EXPECT_NE(DosFindNext(&state), 0);
+    state.handle = &dummy;
+    EXPECT_EQ(DosFindFirst("MAPS.WAD", 0, &state), 0);
+    DosFindClose(&state);
+    EXPECT_NE(DosFindFirst("*.*", 0, nullptr), 0);
+}
+
+TEST_F(DosFilesTest, CreatesWithTheGivenSpellingOrReusesAMatch) {
+    FILE* f = DosOpen("NewFile.Txt", "w");
+    ASSERT_NE(f, nullptr);
+    fputs("new", f);
+    DosClose(f);
+    EXPECT_EQ(ReadText(game_ / "NewFile.Txt"), "new");
+
+    f = DosOpen("doom2.EXE", "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("rewritten", f);
+    DosClose(f);
+    EXPECT_EQ(ReadText(game_ / "DOOM2.exe"), "rewritten");
+    EXPECT_FALSE(fs::exists(game_ / "doom2.EXE"));
+
+    f = DosOpen("wads\\sub\\Y.WAD", "ab");
+    ASSERT_NE(f, nullptr);
+    DosClose(f);
+    EXPECT_TRUE(fs::exists(game_ / "WADS" / "sub" / "Y.WAD"));
+    EXPECT_EQ(DosOpen("NOSUCH\\Y.WAD", "wb"), nullptr);
+    EXPECT_EQ(DosOpen("WADS", "wb"), nullptr);
+    EXPECT_EQ(DosOpen("F:\\Y.WAD", "wb"), nullptr);
+
+    char host[4096];
+    ASSERT_TRUE(DosToHostPath("c:\\GAME\\wads\\New.Wad", host, sizeof host));
+    EXPECT_EQ(fs::path(host), game_ / "WADS" / "New.Wad");
+    ASSERT_TRUE(DosToHostPath("MYWAD~1.WAD", host, sizeof host));
+    EXPECT_EQ(fs::path(host), game_ / "my wad.wad");
+    EXPECT_FALSE(DosToHostPath("MYWAD~1.WAD", host, 10));  // does not fit
+    EXPECT_FALSE(DosToHostPath("F:\\X", host, sizeof host));
+}
+
+TEST_F(DosFilesTest, RemovesAndRenamesThroughTheSameLookup) {
+    EXPECT_EQ(DosRemove("maps~1.wad"), 0);
+    EXPECT_FALSE(fs::exists(game_ / "Maps.wad"));
+    EXPECT_TRUE(fs::exists(game_ / "MAPS.WAD"));
+    EXPECT_NE(DosRemove("maps~1.wad"), 0);
+    EXPECT_NE(DosRemove("WADS"), 0);
+
+    // Renaming onto an existing file replaces it: one file, the new content, old spelling.
+    WriteText(game_ / "fragdock.ini", "old");
+    WriteText(game_ / "tempfile.$01", "new");
+    EXPECT_EQ(DosRename("TEMPFILE.$01", "FRAGDOCK.INI"), 0);
+    EXPECT_EQ(ReadText(game_ / "fragdock.ini"), "new");
+    EXPECT_FALSE(fs::exists(game_ / "tempfile.$01"));
+    EXPECT_FALSE(fs::exists(game_ / "FRAGDOCK.INI"));
+
+    EXPECT_EQ(DosRename("fragdock.ini", "WADS\\Moved.ini"), 0);
+    EXPECT_EQ(ReadText(game_ / "WADS" / "Moved.ini"), "new");
+    EXPECT_NE(DosRename("NOSUCH.INI", "X.INI"), 0);
+    EXPECT_NE(DosRename("MAPS.WAD", "WADS"), 0);  // not over a folder
+    EXPECT_EQ(ReadText(game_ / "MAPS.WAD"), "upper");
+}
+
+TEST_F(DosFilesTest, ReplacementKeepsTheOldFileUntilItIsComplete) {
+    WriteText(game_ / "modem.cfg", "old");
+    fs::permissions(game_ / "modem.cfg", fs::perms(0640));
+    FILE* f = DosOpenReplace("MODEM.CFG", "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("new content", f);
+    fflush(f);
+    EXPECT_EQ(ReadText(game_ / "modem.cfg"), "old");
+    EXPECT_EQ(DosClose(f), 0);
+    EXPECT_EQ(ReadText(game_ / "modem.cfg"), "new content");
+    EXPECT_EQ(fs::status(game_ / "modem.cfg").permissions(), fs::perms(0640));
+
+    f = DosOpenReplace("Fresh.ini", "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(DosClose(f), 0);
+    EXPECT_TRUE(fs::exists(game_ / "Fresh.ini"));
+
+    // A stream whose writing failed is thrown away and the old file stays.
+    f = DosOpenReplace("modem.cfg", "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("partial", f);
+    fgetc(f);  // reading a write-only stream sets its error flag
+    EXPECT_NE(DosClose(f), 0);
+    EXPECT_EQ(ReadText(game_ / "modem.cfg"), "new content");
+
+    EXPECT_EQ(DosOpenReplace("NOSUCH\\X.CFG", "wb"), nullptr);
+    EXPECT_EQ(DosOpenReplace("modem.cfg", "rb"), nullptr);
+    int leftovers = 0;
+    for (const auto& e : fs::directory_iterator(game_)) {
+        leftovers += e.path().filename().string().find("modem.cfg.") != std::string::npos;
+    }
+    EXPECT_EQ(leftovers, 0);
+}
+
+TEST_F(DosFilesTest, DrivesAndTheCurrentDirectory) {
+    char text[4096];
+    ASSERT_TRUE(DosCurrentDirectory(text, sizeof text));
+    EXPECT_STREQ(text, "C:\\GAME");
+    EXPECT_EQ(DosCurrentDrive(), 'C');
+
+    // A longer drive holding the game directory wins; long folder names show as aliases.
+    fs::create_directories(root_ / "game" / "Long Folder Name");
+    fs::current_path(root_ / "game" / "Long Folder Name");
+    setenv("FRAGDOCK_DRIVE_G", game_.c_str(), 1);
+    ASSERT_TRUE(DosCurrentDirectory(text, sizeof text));
+    EXPECT_STREQ(text, "G:\\LONGFO~1");
+    EXPECT_FALSE(DosCurrentDirectory(text, 5));
+    unsetenv("FRAGDOCK_DRIVE_G");
+    ASSERT_TRUE(DosCurrentDirectory(text, sizeof text));
+    EXPECT_STREQ(text, "C:\\GAME\\LONGFO~1");
+
+    unsetenv("FRAGDOCK_DRIVE_C");
+    ASSERT_TRUE(DosDriveRoot('c', text, sizeof text));
+    EXPECT_STREQ(text, "/");
+    setenv("FRAGDOCK_DRIVE_D", "", 1);
+    EXPECT_FALSE(DosDriveRoot('D', text, sizeof text));
+    setenv("FRAGDOCK_DRIVE_E", (root_ / "missing").c_str(), 1);
+    EXPECT_FALSE(DosDriveRoot('E', text, sizeof text));
+    EXPECT_FALSE(DosDriveRoot('1', text, sizeof text));
+
+    struct {
+        const char* name;
+        bool isShort;
+    } names[] = {{"DOOM2.WAD", true},      {"doom2.wad", true},   {"FREEDOOM.WAD", true},
+                 {"freedoom2.wad", false}, {"my wad.wad", false}, {"a.b.c", false},
+                 {"NAME.", false},         {".", false},          {"", false},
+                 {"TEMPFILE.$01", true},   {"ABC.WADX", false},   {"caf\xc3\xa9.wad", false}};
+    for (const auto& n : names) {
+        EXPECT_EQ(DosIsShortName(n.name), n.isShort) << n.name;
+    }
+}
+
+}  // namespace

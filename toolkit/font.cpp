@@ -1,0 +1,284 @@
+// The two bitmap fonts: preparing them, measuring text and drawing it transparently.
+#include "toolkit/font.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "toolkit/font_glyphs.h"
+#include "toolkit/input.h"
+#include "toolkit/video.h"
+
+Font SystemFont = {};
+Font FixedFont = {};
+
+int16_t TabStops[kMaxTabStops] = {};
+int16_t TabCount = 0;
+
+namespace {
+
+constexpr int kNoLimit = 30000;
+constexpr int kFixedCell = 7;
+constexpr int kFixedTab = 56;
+
+// The glyph tables, rebuilt from the art on every preparation so a repeated call gives
+// the same tables.
+uint8_t systemGlyphs[kSystemGlyphCount * kGlyphBytes];
+uint8_t fixedGlyphs[kFixedGlyphCount * kGlyphBytes];
+
+// The glyph entry of `code`, or null when the font does not hold it.
+const uint8_t* GlyphOf(const Font& font, int code) {
+    if (!font.Glyphs || code < font.First || code > font.Last) {
+        return nullptr;
+    }
+    return font.Glyphs + (code - font.First) * (2 * font.Rows + 1);
+}
+
+int GlyphRow(const uint8_t* glyph, int row) {
+    return (glyph[1 + 2 * row] << 8) | glyph[2 + 2 * row];
+}
+
+// Writes one glyph row as bit masks under set/reset: column k at screen x left + 1 + k.
+void WriteGlyphRow(VideoMemory& video, int left, int screenY, int bits, int colour) {
+    const int pitch = ScreenWidth >> 3;
+    const int columns = pitch < kPlaneRowBytes ? pitch : kPlaneRowBytes;
+    const int rows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
+    if (screenY < 0 || screenY >= rows) {
+        return;
+    }
+    // Floor division, also for pens left of the screen.
+    const int byteColumn = left >= 0 ? left >> 3 : -((7 - left) >> 3);
+    const int shift = 7 - (left - byteColumn * 8);
+    const uint32_t wide = static_cast<uint32_t>(bits) << shift;
+    for (int i = 0; i < 3; ++i) {
+        const uint8_t mask = static_cast<uint8_t>(wide >> (16 - 8 * i));
+        const int column = byteColumn + i;
+        if (mask == 0 || column < 0 || column >= columns) {
+            continue;
+        }
+        const int offset = screenY * pitch + column;
+        for (int plane = 0; plane < 4; ++plane) {
+            uint8_t& byte = video.planes[plane][offset];
+            if (colour & (1 << plane)) {
+                byte |= mask;
+            } else {
+                byte &= static_cast<uint8_t>(~mask);
+            }
+        }
+    }
+}
+
+void DrawGlyph(const Font& font, const uint8_t* glyph, int left, int top, int firstRow, int lastRow,
+               int colour) {
+    VideoMemory& video = Video();
+    for (int r = firstRow; r <= lastRow && r < font.Rows; ++r) {
+        const int bits = GlyphRow(glyph, r);
+        if (bits != 0) {
+            WriteGlyphRow(video, left, top + r, bits, colour);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- preparation
+
+int InitSystemFont() {
+    BuildSystemGlyphs(systemGlyphs);
+    SystemFont.Rows = kGlyphRows;
+    SystemFont.MaxWidth = 12;
+    SystemFont.First = kSystemFirst;
+    SystemFont.Last = kSystemLast;
+    SystemFont.Glyphs = systemGlyphs;
+    SystemFont.AllocatedSize = 0;
+    return 0;
+}
+
+int InitFixedFont() {
+    BuildFixedGlyphs(fixedGlyphs);
+    // Column 7 is cleared so neighbouring 7-pixel cells never touch.
+    for (int g = 0; g < kFixedGlyphCount; ++g) {
+        for (int r = 0; r < kGlyphRows; ++r) {
+            fixedGlyphs[g * kGlyphBytes + 2 + 2 * r] &= 0xFE;
+        }
+    }
+    FixedFont.Rows = kGlyphRows;
+    FixedFont.MaxWidth = 8;
+    FixedFont.First = kFixedFirst;
+    FixedFont.Last = kFixedLast;
+    FixedFont.Glyphs = fixedGlyphs;
+    FixedFont.AllocatedSize = 0;
+    return 0;
+}
+
+void FreeFonts() {
+    if (SystemFont.AllocatedSize != 0) {
+        delete[] SystemFont.Glyphs;
+        SystemFont.AllocatedSize = 0;
+    }
+    SystemFont.Glyphs = nullptr;
+}
+
+// ---------------------------------------------------------------- measuring
+
+int CharWidth(const Font& font, int code) {
+    const uint8_t* glyph = GlyphOf(font, code);
+    return glyph ? glyph[0] : 0;
+}
+
+int TextWidth(const Font& font, const char* text) {
+    int width = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
+        width += CharWidth(font, *p);
+    }
+    return width;
+}
+
+int CharsThatFit(const Font& font, const char* text, int width) {
+    int count = 0;
+    int sum = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
+        sum += CharWidth(font, *p);
+        if (sum > width) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+int PrefixWidth(const Font& font, const char* text, int n) {
+    int width = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (int i = 0; p && i < n && p[i]; ++i) {
+        width += CharWidth(font, p[i]);
+    }
+    return width;
+}
+
+void SetTabStops(int count, const int16_t* stops) {
+    if (count < 0) {
+        count = 0;
+    }
+    if (count > kMaxTabStops) {
+        count = kMaxTabStops;
+    }
+    for (int i = 0; i < count; ++i) {
+        TabStops[i] = stops[i];
+    }
+    TabCount = static_cast<int16_t>(count);
+}
+
+// ---------------------------------------------------------------- drawing
+
+int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour, int maxWidth) {
+    HidePointer();
+    if (maxWidth == -1) {
+        maxWidth = kNoLimit;
+    }
+    const int limit = x + maxWidth;
+    const int startX = x;
+    int pen = x;
+    int tabIndex = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
+        const int c = *p;
+        if (c == 9) {
+            pen = startX + TabStops[tabIndex];
+            if (tabIndex < TabCount - 1) {
+                ++tabIndex;
+            }
+            if (pen >= limit) {
+                break;
+            }
+            continue;
+        }
+        const uint8_t* glyph = GlyphOf(font, c);
+        if (!glyph) {
+            continue;
+        }
+        const int left = pen;
+        pen += glyph[0];
+        if (pen >= limit) {
+            break;
+        }
+        DrawGlyph(font, glyph, left, y - 1, 0, font.Rows - 1, colour);
+    }
+    ShowPointer();
+    return pen;
+}
+
+int DrawText(const Font& font, int x, int y, const char* text, int colour) {
+    return DrawTextClipped(font, x, y, text, colour, -1);
+}
+
+int DrawFixedText(const Font& font, int x, int y, const char* text, int colour) {
+    HidePointer();
+    int pen = x;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
+        const int c = *p;
+        if (c == 9) {
+            pen += kFixedTab;
+            continue;
+        }
+        if (c < 32) {
+            continue;
+        }
+        const uint8_t* glyph = GlyphOf(font, c);
+        if (glyph) {
+            // Glyph rows 2..15 land on screen rows y - 1 .. y + 12.
+            DrawGlyph(font, glyph, pen, y - 3, 2, 15, colour);
+        }
+        pen += kFixedCell;
+    }
+    ShowPointer();
+    return pen;
+}
+
+// ---------------------------------------------------------------- art parsing
+
+int ParseGlyphSheets(const GlyphSheet* sheets, int count, int firstRow, int first, int last,
+                     uint8_t* table) {
+    int malformed = 0;
+    for (int s = 0; s < count; ++s) {
+        const GlyphSheet& sheet = sheets[s];
+        int codeCount = 0;
+        while (codeCount < 16 && sheet.codes[codeCount] >= 0) {
+            ++codeCount;
+        }
+        for (int line = 0; line < 16 && sheet.art[line]; ++line) {
+            const int row = firstRow + line;
+            const char* p = sheet.art[line];
+            int token = 0;
+            while (*p) {
+                while (*p == ' ') {
+                    ++p;
+                }
+                if (!*p) {
+                    break;
+                }
+                const int code = token < codeCount ? sheet.codes[token] : -1;
+                int column = 0;
+                int bits = 0;
+                bool bad = false;
+                for (; *p && *p != ' '; ++p, ++column) {
+                    if (*p == '#' && column < 16) {
+                        bits |= 0x8000 >> column;
+                    } else if (*p != '.' || column >= 16) {
+                        bad = true;
+                    }
+                }
+                if (bad || code < first || code > last || row >= kGlyphRows) {
+                    ++malformed;
+                } else {
+                    uint8_t* entry = table + (code - first) * kGlyphBytes;
+                    entry[1 + 2 * row] |= static_cast<uint8_t>(bits >> 8);
+                    entry[2 + 2 * row] |= static_cast<uint8_t>(bits);
+                }
+                ++token;
+            }
+            if (token != codeCount) {
+                ++malformed;
+            }
+        }
+    }
+    return malformed;
+}

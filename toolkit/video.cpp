@@ -1,0 +1,352 @@
+// Video mode choice, colour scheme and the drawing primitives of the planar screen.
+//
+// The primitives write the four bit planes of Video() with the result the VGA's write
+// mode 0 with set/reset would give: every pixel under the bit mask takes the colour in
+// all four planes. Pixels outside 640 x ScreenHeight are dropped so that no call can
+// write beyond video memory.
+#include "toolkit/video.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "toolkit/font.h"
+#include "toolkit/input.h"
+
+int16_t ScreenWidth = 640;
+int16_t ScreenHeight = 480;
+uint8_t CellWidth = 8;
+uint8_t LineHeight = 16;
+
+uint8_t RequestedMode = 0x12;
+uint8_t ModeChanged = 0;
+
+uint8_t ShadowColour = 0;
+uint8_t HighlightColour = 15;
+uint8_t DarkColour = 8;
+uint8_t FaceColour = 7;
+uint8_t FrameColour = 3;
+
+namespace {
+
+constexpr uint8_t kLeftMasks[8] = {255, 127, 63, 31, 15, 7, 3, 1};
+constexpr uint8_t kRightMasks[8] = {128, 192, 224, 240, 248, 252, 254, 255};
+
+int Pitch() {
+    return ScreenWidth >> 3;
+}
+
+// Rows and byte columns that really exist in video memory for the current mode.
+int VisibleRows() {
+    return ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
+}
+int VisibleColumns() {
+    return Pitch() < kPlaneRowBytes ? Pitch() : kPlaneRowBytes;
+}
+
+// Set/reset write of one byte: the masked bits take the colour in every plane.
+inline void WriteMasked(VideoMemory& video, int offset, uint8_t mask, int colour) {
+    for (int plane = 0; plane < 4; ++plane) {
+        uint8_t& byte = video.planes[plane][offset];
+        if (colour & (1 << plane)) {
+            byte |= mask;
+        } else {
+            byte &= static_cast<uint8_t>(~mask);
+        }
+    }
+}
+
+// Clamps a rectangle to the screen; false when nothing of it is on the screen. Callers
+// have already rejected inverted rectangles, which draw nothing.
+bool ClampToScreen(int& x1, int& y1, int& x2, int& y2) {
+    const int right = VisibleColumns() * 8 - 1;
+    const int bottom = VisibleRows() - 1;
+    if (x2 < 0 || y2 < 0 || x1 > right || y1 > bottom) {
+        return false;
+    }
+    if (x1 < 0) {
+        x1 = 0;
+    }
+    if (y1 < 0) {
+        y1 = 0;
+    }
+    if (x2 > right) {
+        x2 = right;
+    }
+    if (y2 > bottom) {
+        y2 = bottom;
+    }
+    return true;
+}
+
+// Shared by FillRect and DitherRect: pattern is 0xFF for a solid fill, else the dither
+// pattern of even rows (odd rows use its complement).
+void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
+    if (x2 < x1 || y2 < y1) {
+        return;
+    }
+    if (!ClampToScreen(x1, y1, x2, y2)) {
+        return;
+    }
+    VideoMemory& video = Video();
+    const int pitch = Pitch();
+    const int leftByte = x1 >> 3;
+    const int rightByte = x2 >> 3;
+    const uint8_t leftMask = kLeftMasks[x1 & 7];
+    const uint8_t rightMask = kRightMasks[x2 & 7];
+    const int n = rightByte - leftByte;
+
+    // Whole rows of a solid fill: one run per plane.
+    if (!dither && leftMask == 0xFF && rightMask == 0xFF && leftByte == 0 &&
+        rightByte == pitch - 1) {
+        const size_t start = static_cast<size_t>(y1) * pitch;
+        const size_t length = static_cast<size_t>(y2 - y1 + 1) * pitch;
+        for (int plane = 0; plane < 4; ++plane) {
+            std::memset(video.planes[plane] + start, (colour & (1 << plane)) ? 0xFF : 0x00, length);
+        }
+        return;
+    }
+
+    for (int y = y1; y <= y2; ++y) {
+        const uint8_t pattern = !dither ? 0xFF : ((y & 1) ? 0xAA : 0x55);
+        const int row = y * pitch + leftByte;
+        if (n == 0) {
+            WriteMasked(video, row, leftMask & rightMask & pattern, colour);
+            continue;
+        }
+        WriteMasked(video, row, leftMask & pattern, colour);
+        if (n > 1) {
+            if (!dither) {
+                for (int plane = 0; plane < 4; ++plane) {
+                    std::memset(video.planes[plane] + row + 1,
+                                (colour & (1 << plane)) ? 0xFF : 0x00, n - 1);
+                }
+            } else {
+                for (int i = 1; i < n; ++i) {
+                    WriteMasked(video, row + i, pattern, colour);
+                }
+            }
+        }
+        WriteMasked(video, row + n, rightMask & pattern, colour);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- mode
+
+int InitVideo() {
+    FrameColour = 3;
+    const int current = PlatformCurrentMode();
+    int chosen;
+    if (RequestedMode == 3) {
+        chosen = 3;
+    } else if (current == 0x10 || current == 0x12) {
+        chosen = current;
+    } else {
+        chosen = RequestedMode;
+    }
+    RequestedMode = static_cast<uint8_t>(chosen);
+    if (chosen == 0xFF) {
+        return 1;
+    }
+    if (current == chosen) {
+        SetScreenSize(chosen);
+    } else {
+        ModeChanged = 1;
+    }
+    InitSystemFont();
+    return 0;
+}
+
+void SetVideoMode(int mode) {
+    PlatformSetMode(mode);
+    SetScreenSize(mode);
+}
+
+void SetScreenSize(int mode) {
+    CellWidth = 8;
+    LineHeight = 16;
+    if (mode == 0x12) {
+        ScreenWidth = 640;
+        ScreenHeight = 480;
+    } else if (mode == 0x10) {
+        ScreenWidth = 640;
+        ScreenHeight = 350;
+    }
+}
+
+void RestoreVideo() {
+    if (ModeChanged) {
+        SetVideoMode(3);
+        FreeFonts();
+        ModeChanged = 0;
+    }
+}
+
+// ---------------------------------------------------------------- primitives
+
+void FillRect(int x1, int y1, int x2, int y2, int colour) {
+    FillMasked(x1, y1, x2, y2, colour, false);
+}
+
+void HLine(int x1, int y, int x2, int colour) {
+    FillRect(x1, y, x2, y, colour);
+}
+
+void VLine(int x, int y1, int y2, int colour) {
+    FillRect(x, y1, x, y2, colour);
+}
+
+void DitherRect(int x1, int y1, int x2, int y2, int colour) {
+    FillMasked(x1, y1, x2, y2, colour, true);
+}
+
+void HighlightRect(int x1, int y1, int x2, int y2) {
+    if (x2 < x1 || y2 < y1 || !ClampToScreen(x1, y1, x2, y2)) {
+        return;
+    }
+    uint8_t* plane = Video().planes[0];
+    const int pitch = Pitch();
+    const int leftByte = x1 >> 3;
+    const int rightByte = x2 >> 3;
+    const uint8_t leftMask = kLeftMasks[x1 & 7];
+    const uint8_t rightMask = kRightMasks[x2 & 7];
+    for (int y = y1; y <= y2; ++y) {
+        uint8_t* row = plane + y * pitch;
+        if (leftByte == rightByte) {
+            row[leftByte] ^= leftMask & rightMask;
+            continue;
+        }
+        row[leftByte] ^= leftMask;
+        for (int i = leftByte + 1; i < rightByte; ++i) {
+            row[i] ^= 0xFF;
+        }
+        row[rightByte] ^= rightMask;
+    }
+}
+
+void PutPixel(int x, int y, int colour) {
+    if (x < 0 || y < 0 || x >= VisibleColumns() * 8 || y >= VisibleRows()) {
+        return;
+    }
+    WriteMasked(Video(), y * Pitch() + (x >> 3), static_cast<uint8_t>(0x80 >> (x & 7)), colour);
+}
+
+void DrawLine(int x1, int y1, int x2, int y2, int colour) {
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+        PutPixel(x1, y1, colour);
+        PutPixel(x2, y2, colour);
+        return;
+    }
+    // C++ division truncates toward zero, as the halving wants.
+    const int mx = x1 + dx / 2;
+    const int my = y1 + dy / 2;
+    DrawLine(x1, y1, mx, my, colour);
+    DrawLine(mx, my, x2, y2, colour);
+}
+
+// ---------------------------------------------------------------- boxes
+
+namespace {
+
+// The eight bevel lines; later ones overwrite earlier ones at the corners.
+void Bevel(int x, int y, int w, int h, int light, int dark) {
+    VLine(x, y, y + h - 2, light);
+    VLine(x + 1, y, y + h - 3, light);
+    HLine(x + 1, y, x + w - 2, light);
+    HLine(x, y + 1, x + w - 3, light);
+    VLine(x + w - 1, y, y + h - 2, dark);
+    VLine(x + w - 2, y + 1, y + h - 1, dark);
+    HLine(x, y + h - 1, x + w - 1, dark);
+    HLine(x + 1, y + h - 2, x + w - 1, dark);
+}
+
+}  // namespace
+
+void DrawBevel(int x, int y, int w, int h) {
+    Bevel(x, y, w, h, HighlightColour, DarkColour);
+}
+
+void DrawBevelIn(int x, int y, int w, int h) {
+    Bevel(x, y, w, h, ShadowColour, HighlightColour);
+}
+
+void DrawRaisedBox(int x, int y, int w, int h) {
+    DrawBevel(x, y, w, h);
+    FillRect(x + 2, y + 2, x + w - 3, y + h - 3, FaceColour);
+}
+
+void DrawRecessedBox(int x, int y, int w, int h) {
+    DrawBevelIn(x, y, w, h);
+    FillRect(x + 2, y + 2, x + w - 3, y + h - 3, FaceColour);
+}
+
+void FillFace(int x, int y, int w, int h) {
+    FillRect(x, y, x + w - 1, y + h - 1, FaceColour);
+}
+
+void FillDark(int x, int y, int w, int h) {
+    FillRect(x, y, x + w - 1, y + h - 1, DarkColour);
+}
+
+void DrawOutline(int x, int y, int w, int h) {
+    HLine(x + 1, y, x + w - 2, ShadowColour);
+    HLine(x + 1, y + h - 1, x + w - 2, ShadowColour);
+    VLine(x, y + 1, y + h - 2, ShadowColour);
+    VLine(x + w - 1, y + 1, y + h - 2, ShadowColour);
+}
+
+void DrawButtonBox(int x, int y, int w, int h) {
+    DrawRaisedBox(x + 1, y + 1, w - 2, h - 2);
+    DrawOutline(x, y, w, h);
+}
+
+void DrawLabel(int x, int y, const char* text) {
+    HidePointer();
+    DrawText(SystemFont, x + 1, y + 1, text, ShadowColour);
+    DrawText(SystemFont, x, y, text, HighlightColour);
+    ShowPointer();
+}
+
+void DrawGroupFrame(int x, int y, int w, int h, const char* caption) {
+    HLine(x + 1, y + 1, x + w - 1, HighlightColour);
+    HLine(x + 1, y + h - 1, x + w - 1, HighlightColour);
+    VLine(x + 1, y + 1, y + h - 1, HighlightColour);
+    VLine(x + w - 1, y + 1, y + h - 1, HighlightColour);
+    HLine(x, y, x + w - 2, DarkColour);
+    HLine(x, y + h - 2, x + w - 2, DarkColour);
+    VLine(x, y, y + h - 2, DarkColour);
+    VLine(x + w - 2, y, y + h - 2, DarkColour);
+    FillRect(x + 4, y, x + 5 + TextWidth(SystemFont, caption), y + 1, FaceColour);
+    DrawText(SystemFont, x + 5, y - 7, caption, ShadowColour);
+}
+
+// ---------------------------------------------------------------- palette
+
+void SetDacEntry(int index, int red, int green, int blue) {
+    if (index < 0 || index >= kDacEntries) {
+        return;
+    }
+    uint8_t* entry = Video().dac[index];
+    entry[0] = static_cast<uint8_t>(red & 63);
+    entry[1] = static_cast<uint8_t>(green & 63);
+    entry[2] = static_cast<uint8_t>(blue & 63);
+}
+
+void SetDacBlock256(const uint8_t* table768) {
+    for (int i = 0; i < kDacEntries; ++i) {
+        SetDacEntry(i, table768[i * 3], table768[i * 3 + 1], table768[i * 3 + 2]);
+    }
+}
+
+void SetPalette16(const uint8_t* table48) {
+    // The default attribute mapping of the 16-colour modes.
+    static constexpr uint8_t kDacOfColour[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                 56, 57, 58, 59, 60, 61, 62, 63};
+    for (int colour = 0; colour < 16; ++colour) {
+        const uint8_t* rgb = table48 + colour * 3;
+        SetDacEntry(kDacOfColour[colour], rgb[0], rgb[1], rgb[2]);
+    }
+}

@@ -1,0 +1,19 @@
+// Play-time tracking across game runs: the RunInfo file "fragdock.___" written just before
+// a game start and accounted to the WAD database at the next start of Fragdock.
+#pragma once
+
+#include <cstdint>
+
+#include "waddb/wad_record.h"
+
+constexpr const char* kRunInfoFile = "fragdock.___";
+constexpr int kRunInfoSize = 92;            // magic 8, path 80, start time 4
+constexpr int32_t kLongRunSeconds = 14400;  // above this the user is asked
+
+// Writes "FRAGINFO", record.path (80 bytes) and the current time; 0 when the file cannot
+// be created. Only the path of record is used.
+int WriteRunInfo(const WadRecord& record);
+
+// Accounts the run of the RunInfo file to the database and deletes the file: 1 when done,
+// 0 when there was nothing to account or the user declined.
+int ProcessRunInfo();

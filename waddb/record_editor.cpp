@@ -1,0 +1,175 @@
+// "Edit WAD record": the dialog that edits a record's description, rating, difficulty and
+// play kinds and shows its statistics.
+#include <cstdio>
+
+#include "toolkit/event_loop.h"
+#include "toolkit/font.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/video.h"
+#include "waddb/wad_record.h"
+
+namespace {
+
+constexpr int kWidth = 450;
+constexpr int kHeight = 320;
+constexpr int kNumberSize = 3;  // "10" and its NUL
+constexpr int kValueTextSize = 96;
+constexpr int kFieldCount = 3;
+
+// The editor's gadgets and buffers; re-initialised by each call.
+struct EditorState {
+    GadgetList list;
+    Gadget fields[kFieldCount];  // description, rating, difficulty
+    Gadget single, coop, deathmatch;
+    Gadget accept, dismiss;
+    char rating[kNumberSize];
+    char difficulty[kNumberSize];
+    WadRecord* record;
+};
+EditorState editor;
+
+struct LabelRow {
+    int y;
+    const char* text;
+};
+
+const LabelRow kLabels[] = {
+    {30, "Name"},          {50, "Description"},      {70, "Rating"},
+    {90, "Difficulty"},    {130, "Characteristics"}, {176, "Times played:"},
+    {196, "Last played:"}, {216, "Playing time:"},   {236, "Level:"},
+    {256, "Filename:"},
+};
+
+// Writes a number into a 3-byte field buffer; a damaged record's value is cut to fit.
+void WriteNumber(char* field, int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", value);
+    std::snprintf(field, kNumberSize, "%.2s", text);
+}
+
+// Re-evaluates the rating field (index 1) or else the difficulty field, and redraws it.
+void ReEvaluate(int index) {
+    Gadget& g = editor.fields[index == 1 ? 1 : 2];
+    int8_t value = ClampRatingText(g.Buffer);
+    if (index == 1) {
+        editor.record->rating = value;
+    } else {
+        editor.record->difficulty = value;
+    }
+    WriteNumber(g.Buffer, value);
+    DrawGadget(g);
+}
+
+void DrawEditor(const Panel& panel) {
+    OpenPanel(panel);
+    HidePointer();
+    int x = panel.X, y = panel.Y;
+    for (const LabelRow& row : kLabels) {
+        DrawLabel(x + 15, y + row.y, row.text);
+    }
+    for (int ruleY : {108, 168}) {
+        FillRect(x + 4, y + ruleY, x + kWidth - 13, y + ruleY, 15);
+        FillRect(x + 4, y + ruleY + 1, x + kWidth - 13, y + ruleY + 1, 0);
+    }
+    const WadRecord& r = *editor.record;
+    char text[kValueTextSize];
+    DrawLabel(x + 125, y + 30, r.name);
+    FormatTimesPlayed(text, sizeof text, r.timesPlayed);
+    DrawLabel(x + 125, y + 176, text);
+    FormatLastPlayed(text, sizeof text, r);
+    DrawLabel(x + 125, y + 196, text);
+    FormatPlayingTime(text, sizeof text, r.playingTime);
+    DrawLabel(x + 125, y + 216, text);
+    FormatLevel(text, sizeof text, r);
+    DrawLabel(x + 125, y + 236, text);
+    DrawLabel(x + 125, y + 256, r.path);
+    WriteNumber(editor.rating, r.rating);
+    WriteNumber(editor.difficulty, r.difficulty);
+    DrawGadgets(editor.list);
+    ShowPointer();
+}
+
+void SetSelected(Gadget& g, bool on) {
+    g.Activation =
+        static_cast<uint16_t>(on ? (g.Activation | Selected) : (g.Activation & ~Selected));
+}
+
+}  // namespace
+
+int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismissText) {
+    Panel panel{"Edit WAD record", static_cast<int16_t>(ScreenWidth / 2 - kWidth / 2),
+                static_cast<int16_t>((ScreenHeight - kHeight) / 2), kWidth, kHeight};
+    editor.record = &record;
+    editor.rating[0] = editor.difficulty[0] = 0;
+
+    InitGadgetList(editor.list);
+    AddStringGadget(editor.fields[0], editor.list, 125, 50, 300, record.description,
+                    SharedUndoBuffer, kRecordDescriptionSize, Borderless, 0, nullptr);
+    AddStringGadget(editor.fields[1], editor.list, 125, 70, 300, editor.rating, SharedUndoBuffer,
+                    kNumberSize, Borderless, 0, nullptr);
+    AddStringGadget(editor.fields[2], editor.list, 125, 90, 300, editor.difficulty,
+                    SharedUndoBuffer, kNumberSize, Borderless, 0, nullptr);
+    AddCheckBox(editor.single, editor.list, 125, 112, "Single player", 0, 0, nullptr);
+    AddCheckBox(editor.coop, editor.list, 125, 132, "Cooperative", 0, 0, nullptr);
+    AddCheckBox(editor.deathmatch, editor.list, 125, 152, "Deathmatch", 0, 0, nullptr);
+    AddButton(editor.accept, editor.list, 15, 278, 100, 25, acceptText, Bevelled, 0, nullptr);
+    AddButton(editor.dismiss, editor.list, 330, 278, 100, 25, dismissText, Bevelled, 0, nullptr);
+    OffsetGadgets(editor.list, panel.X, panel.Y);
+    SetSelected(editor.single, record.flags & kWadSinglePlayer);
+    SetSelected(editor.coop, record.flags & kWadCooperative);
+    SetSelected(editor.deathmatch, record.flags & kWadDeathmatch);
+    DrawEditor(panel);
+
+    int n = 0;
+    for (;;) {
+        // One field always holds the keyboard.
+        ActivateGadget(editor.list, editor.fields[n]);
+        ReEvaluate(n);
+        if (GetEndReason(0) == 2) {
+            int key = GetEndReason(1);
+            if (key == kKeyEsc) {
+                ClearPanel(panel);
+                return 0;
+            }
+            if (key == kKeyTab || key == kKeyEnter || key == kKeyDown) {
+                n = (n + 1) % kFieldCount;
+                continue;
+            }
+            if (key == kKeyShiftTab || key == kKeyUp) {
+                n = n == 0 ? kFieldCount - 1 : n - 1;
+                continue;
+            }
+        }
+        Gadget* hit = HandleGadgetEvent(editor.list);
+        if (hit == nullptr) {
+            continue;
+        }
+        ReEvaluate(hit == &editor.fields[1] ? 1 : 2);
+        if (hit == &editor.accept) {
+            record.flags &=
+                static_cast<uint8_t>(~(kWadSinglePlayer | kWadCooperative | kWadDeathmatch));
+            if (editor.single.Activation & Selected) {
+                record.flags |= kWadSinglePlayer;
+            }
+            if (editor.coop.Activation & Selected) {
+                record.flags |= kWadCooperative;
+            }
+            if (editor.deathmatch.Activation & Selected) {
+                record.flags |= kWadDeathmatch;
+            }
+            ClearPanel(panel);
+            return 1;
+        }
+        if (hit == &editor.dismiss) {
+            ClearPanel(panel);
+            return 0;
+        }
+        for (int i = 0; i < kFieldCount; ++i) {
+            if (hit == &editor.fields[i]) {
+                n = i;
+            }
+        }
+    }
+}

@@ -1,0 +1,368 @@
+// The WAD database browser.
+#include "waddb/wad_browser.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "requesters/message.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/font.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/saved_area.h"
+#include "toolkit/video.h"
+
+const int16_t kBrowserTabStops[kBrowserTabStopCount] = {90, 120, 150, 180, 250, 310, 350, 394};
+
+namespace {
+
+constexpr int kListWidth = 562;  // L
+constexpr int kRowTextSize = 256;
+constexpr int32_t kPotMax = 65535;
+const char* const kTitle = "WAD database (SPACE to edit, ENTER to select, DEL to delete)";
+const char kUpArrow[] = "\x18";
+const char kDownArrow[] = "\x19";
+
+// The browser while it is open.
+struct BrowserState {
+    GadgetList list;
+    Gadget rows[kBrowserRows];
+    Gadget select, back, up, down, scroller;
+    Panel panel;
+    SavedArea area;
+    int32_t count;     // records; lowered by each deletion
+    int16_t top;       // record in the first row
+    int32_t selected;  // chosen record
+    int16_t lastTop;   // top as the scroller callback last drew it
+    char row[kRowTextSize];
+    char piece[kRowTextSize];
+};
+BrowserState browser;
+
+int LineH() {
+    return LineHeight;
+}
+
+void ReadRecord(int32_t index, WadRecord& r) {
+    char key[kWadKeySize];
+    uint8_t data[kWadRecordSize] = {};
+    RecordFile::ReadAt(WadDatabase, index, key, data);
+    DecodeWadRecord(data, r);
+}
+
+void SetKnob() {
+    Gadget& s = browser.scroller;
+    int32_t body = kPotMax, step = 0, pot = 0;
+    if (browser.count > kBrowserRows) {
+        body = step = kBrowserRows * kPotMax / browser.count;
+        pot = static_cast<int32_t>(int64_t(browser.top) * kPotMax / (browser.count - kBrowserRows));
+    }
+    SetPropValues(s, s.HorizPot, pot, s.HorizBody, body, s.HorizStep, step);
+}
+
+void DrawList() {
+    int x = browser.panel.X, y = browser.panel.Y;
+    HidePointer();
+    DrawRaisedBox(x + 10, y + 32, kListWidth + 12, kBrowserRows * LineH() + 8);
+    for (int k = 0; k < kBrowserRows; ++k) {
+        Gadget& g = browser.rows[k];
+        g.Activation = static_cast<uint16_t>(g.Activation & ~Selected);
+        int32_t index = browser.top + k;
+        if (index >= browser.count) {
+            continue;
+        }
+        WadRecord r;
+        ReadRecord(index, r);
+        BuildRowText(r, browser.row, sizeof browser.row);
+        DrawTextClipped(SystemFont, x + 17, g.Y + 1, browser.row, 0, kListWidth);
+        DrawTextClipped(SystemFont, x + 16, g.Y, browser.row, 15, kListWidth);
+    }
+    if (browser.selected >= browser.top && browser.selected < browser.top + kBrowserRows) {
+        ToggleHighlight(browser.rows[browser.selected - browser.top]);
+    }
+    ShowPointer();
+}
+
+void DrawListAndKnob() {
+    DrawList();
+    SetKnob();
+}
+
+void DrawBrowser() {
+    OpenPanel(browser.panel);
+    browser.select.Label = "Select";
+    browser.back.Label = "Go Back";
+    OffsetGadgets(browser.list, browser.panel.X, browser.panel.Y);
+    DrawGadgets(browser.list);
+    SetKnob();
+    DrawList();
+}
+
+void RedrawBrowser() {
+    OffsetGadgets(browser.list, -browser.panel.X, -browser.panel.Y);
+    DrawBrowser();
+}
+
+// Moves the highlight to another record of the rows shown.
+void MoveSelection(int32_t to) {
+    if (browser.selected >= browser.top && browser.selected < browser.top + kBrowserRows) {
+        ToggleHighlight(browser.rows[browser.selected - browser.top]);
+    }
+    browser.selected = to;
+    ToggleHighlight(browser.rows[to - browser.top]);
+}
+
+void TopFromKnob() {
+    if (browser.count > kBrowserRows) {
+        browser.top = static_cast<int16_t>(int64_t(browser.count - kBrowserRows) *
+                                           browser.scroller.VertPot / kPotMax);
+    }
+}
+
+void OnScrollerDrag(Gadget*) {
+    TopFromKnob();
+    if (browser.top != browser.lastTop) {
+        browser.lastTop = browser.top;
+        DrawList();
+    }
+}
+
+void ClampTop() {
+    if (browser.top > browser.count - kBrowserRows) {
+        browser.top = static_cast<int16_t>(browser.count - kBrowserRows);
+    }
+    if (browser.top < 0) {
+        browser.top = 0;
+    }
+}
+
+void LineUp() {
+    if (browser.selected <= 0) {
+        return;
+    }
+    if (browser.selected == browser.top) {
+        --browser.top;
+        --browser.selected;
+        DrawListAndKnob();
+    } else {
+        MoveSelection(browser.selected - 1);
+    }
+}
+
+void LineDown() {
+    if (browser.selected >= browser.count - 1) {
+        return;
+    }
+    if (browser.selected == browser.top + kBrowserRows - 1) {
+        ++browser.top;
+        ++browser.selected;
+        DrawListAndKnob();
+    } else {
+        MoveSelection(browser.selected + 1);
+    }
+}
+
+void PageUp() {
+    if (browser.selected <= 0) {
+        return;
+    }
+    if (browser.selected != browser.top) {
+        MoveSelection(browser.top);
+        return;
+    }
+    browser.top = static_cast<int16_t>(browser.top - (kBrowserRows - 1));
+    browser.selected -= kBrowserRows - 1;
+    if (browser.top < 0) {
+        browser.top = 0;
+        browser.selected = 0;
+    }
+    DrawListAndKnob();
+}
+
+void PageDown() {
+    int32_t last = browser.top + kBrowserRows - 1;
+    if (browser.selected != last) {
+        int32_t to = last > browser.count - 1 ? browser.count - 1 : last;
+        if (to < 0) {
+            to = 0;
+        }
+        if (to != browser.selected) {
+            MoveSelection(to);
+        }
+        return;
+    }
+    browser.top = static_cast<int16_t>(browser.top + (kBrowserRows - 1));
+    ClampTop();
+    browser.selected += kBrowserRows - 1;
+    if (browser.selected > browser.count - 1) {
+        browser.selected = browser.count - 1;
+    }
+    DrawListAndKnob();
+}
+
+void EditSelected() {
+    char key[kWadKeySize];
+    uint8_t data[kWadRecordSize];
+    WadDatabase->position = browser.selected;
+    RecordFile::ReadNext(WadDatabase, key, data);
+    WadRecord r;
+    DecodeWadRecord(data, r);
+    if (EditWadRecord(r, "Save changes", "Cancel") == 1) {
+        EncodeWadRecord(r, data);
+        RecordFile::WriteAt(WadDatabase, browser.selected, key, data);
+    }
+}
+
+void DeleteSelected() {
+    char key[kWadKeySize];
+    RecordFile::ReadAt(WadDatabase, browser.selected, key, nullptr);
+    RecordFile::Remove(WadDatabase, key);
+    int32_t oldCount = browser.count--;
+    if (browser.selected >= oldCount - 1) {
+        browser.top = 0;
+        browser.selected = 0;
+    }
+}
+
+void Jump(int key) {
+    if (key >= 'a' && key <= 'z') {
+        key -= 'a' - 'A';
+    }
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+        return;
+    }
+    for (int32_t i = 0; i < browser.count; ++i) {
+        WadRecord r;
+        ReadRecord(i, r);
+        BuildRowText(r, browser.row, sizeof browser.row);
+        if (static_cast<unsigned char>(browser.row[0]) == key) {
+            browser.top = static_cast<int16_t>(i);
+            browser.selected = i;
+            ClampTop();
+            DrawListAndKnob();
+            FlushKeys();
+            return;
+        }
+    }
+}
+
+void CloseBrowser() {
+    ClearPanel(browser.panel);
+    RestoreArea(browser.area);
+}
+
+void BuildGadgets() {
+    int h = LineH();
+    int w = browser.panel.Width, ht = browser.panel.Height;
+    InitGadgetList(browser.list);
+    for (int k = 0; k < kBrowserRows; ++k) {
+        AddButton(browser.rows[k], browser.list, 14, (k + 3) * h - 12, kListWidth + 4, h, nullptr,
+                  0, 0, nullptr);
+    }
+    AddButton(browser.select, browser.list, 10, ht - 42, 80, 26, "Select", Bevelled, 0, nullptr);
+    AddButton(browser.back, browser.list, w - 96, ht - 42, 80, 26, "Go Back", Bevelled, 0, nullptr);
+    AddButton(browser.up, browser.list, w - 40, 2 * h, 24, 24, kUpArrow, Bevelled, 0, nullptr);
+    AddButton(browser.down, browser.list, w - 40, 21 * h, 24, 24, kDownArrow, Bevelled, 0, nullptr);
+    AddPropGadget(browser.scroller, browser.list, w - 40, 4 * h - 4, 24, 17 * h, 0, 0, 0, 8192, 0,
+                  4096, 0, FreeVert, OnScrollerDrag);
+}
+
+}  // namespace
+
+int32_t RunWadBrowser() {
+    browser.count = RecordFile::Count(WadDatabase);
+    if (browser.count == 0) {
+        MessageRequester("Warning", nullptr, "OK", -1, -1, 1, "There are no database entries.");
+        return -1;
+    }
+    browser.top = 0;
+    browser.lastTop = 0;
+    browser.selected = 0;
+    int w = kListWidth + 70, h = 26 * LineH() - 10;
+    browser.panel = Panel{kTitle, static_cast<int16_t>((ScreenWidth - w) / 2),
+                          static_cast<int16_t>((ScreenHeight - h) / 2), static_cast<int16_t>(w),
+                          static_cast<int16_t>(h)};
+    BuildGadgets();
+    if (SaveArea(browser.area, browser.panel.X, browser.panel.Y, w, h) != 0) {
+        return -1;
+    }
+    DrawBrowser();
+
+    for (;;) {
+        Gadget* g = HandleGadgetEvent(browser.list);
+        int key = ReadKey();
+        // A key of the browser wins over the gadget of the same pass.
+        switch (key) {
+            case kKeyUp:
+                LineUp();
+                continue;
+            case kKeyDown:
+                LineDown();
+                continue;
+            case kKeyPgUp:
+                PageUp();
+                continue;
+            case kKeyPgDn:
+                PageDown();
+                continue;
+            case kKeyEnter:
+                CloseBrowser();
+                return browser.selected;
+            case kKeyEsc:
+                CloseBrowser();
+                return -1;
+            case ' ':
+                EditSelected();
+                RedrawBrowser();
+                continue;
+            case kKeyDel:
+                if (MessageRequester("Delete WAD record", "Delete", "Cancel", -1, -1, 1,
+                                     "Are you sure you want to delete this record?") == 1) {
+                    DeleteSelected();
+                    if (browser.count == 0) {
+                        CloseBrowser();
+                        return -1;
+                    }
+                    RedrawBrowser();
+                }
+                continue;
+            default:
+                if ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') ||
+                    (key >= '0' && key <= '9')) {
+                    Jump(key);
+                    continue;
+                }
+                break;
+        }
+        if (g == nullptr) {
+            continue;
+        }
+        if (g == &browser.up) {
+            LineUp();
+        } else if (g == &browser.down) {
+            LineDown();
+        } else if (g == &browser.select) {
+            CloseBrowser();
+            return browser.selected;
+        } else if (g == &browser.back) {
+            CloseBrowser();
+            return -1;
+        } else if (g == &browser.scroller) {
+            TopFromKnob();
+            browser.lastTop = browser.top;
+            DrawList();
+        } else {
+            for (int k = 0; k < kBrowserRows; ++k) {
+                if (g != &browser.rows[k] || browser.top + k >= browser.count) {
+                    continue;
+                }
+                if (browser.top + k == browser.selected) {
+                    CloseBrowser();
+                    return browser.selected;
+                }
+                MoveSelection(browser.top + k);
+            }
+        }
+    }
+}
