@@ -71,10 +71,13 @@ Gadget* RunButton(GadgetList list, Gadget& g) {
 bool TrackMark(GadgetList list, Gadget& g) {
     for (;;) {
         FlipSelected(g);
-        while (LeftButtonDown() && PointerOver(list, g)) {
-        }
-        if (!LeftButtonDown()) {
-            return true;
+        for (;;) {
+            if (!LeftButtonDown()) {
+                return true;
+            }
+            if (!PointerOver(list, g)) {
+                break;
+            }
         }
         FlipSelected(g);
         if (!WaitForReturn(list, g)) {

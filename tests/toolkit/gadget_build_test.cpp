@@ -91,8 +91,8 @@ TEST_F(GadgetBuild, KnobsAreAtLeastTwentyPixelsAndFixedAxesFillTheTrack) {
         SCOPED_TRACE(c.name);
         static Gadget g;
         GadgetList list = nullptr;
-        AddPropGadget(g, list, 10, 30, c.width, c.height, 0, 0, c.horizBody, c.vertBody, 0, 0,
-                      0, c.freedom, nullptr);
+        AddPropGadget(g, list, 10, 30, c.width, c.height, 0, 0, c.horizBody, c.vertBody, 0, 0, 0,
+                      c.freedom, nullptr);
         EXPECT_EQ(g.HorizBody, c.wantHorizBody);
         EXPECT_EQ(g.VertBody, c.wantVertBody);
         EXPECT_EQ(g.KnobWidth, c.wantKnobWidth);

@@ -41,9 +41,14 @@ GadgetList BuildSheet() {
     AddButton(b[9], list, 100, 60, 100, 26, "Disabled", Bevelled | Disabled, 0, nullptr);
     AddButton(b[10], list, 210, 60, 100, 26, "Toggle", Bevelled, Toggle | Selected, nullptr);
 
-    const char* texts[] = {"C:\\WADS\\MAPS.WAD", "Plain field", "Borderless field",
-                           "The quick brown fox jumps over the lazy dog", "selected text",
-                           "borderless selection", "cursor", "cursor"};
+    const char* texts[] = {"C:\\WADS\\MAPS.WAD",
+                           "Plain field",
+                           "Borderless field",
+                           "The quick brown fox jumps over the lazy dog",
+                           "selected text",
+                           "borderless selection",
+                           "cursor",
+                           "cursor"};
     for (int i = 0; i < 8; i++) {
         std::strcpy(s.text[i], texts[i]);
     }
@@ -77,8 +82,7 @@ GadgetList BuildSheet() {
     Gadget* p = s.props;
     AddPropGadget(p[0], list, 20, 230, 20, 110, 0, 0, 0, 8192, 0, 0, 0, FreeVert, nullptr);
     AddPropGadget(p[1], list, 50, 230, 24, 110, 0, 32768, 0, 32768, 0, 0, 0, FreeVert, nullptr);
-    AddPropGadget(p[2], list, 90, 230, 200, 22, 65535, 0, 16384, 0, 0, 0, 0, FreeHoriz,
-                  nullptr);
+    AddPropGadget(p[2], list, 90, 230, 200, 22, 65535, 0, 16384, 0, 0, 0, 0, FreeHoriz, nullptr);
     AddPropGadget(p[3], list, 300, 230, 100, 100, 20000, 40000, 30000, 30000, 0, 0, 0,
                   FreeHoriz | FreeVert, nullptr);
 
@@ -110,8 +114,8 @@ TEST(GadgetDraw, ListIsDrawnNewestFirstSoTheOldestEndsOnTop) {
     FreshScreen(FaceColour);
     static Gadget older, newer;
     GadgetList list = nullptr;
-    AddButton(older, list, 10, 10, 40, 20, nullptr, 0, 0, nullptr);       // face
-    AddButton(newer, list, 30, 10, 40, 20, "x", 0, Selected, nullptr);   // dark
+    AddButton(older, list, 10, 10, 40, 20, nullptr, 0, 0, nullptr);     // face
+    AddButton(newer, list, 30, 10, 40, 20, "x", 0, Selected, nullptr);  // dark
     DrawGadgets(list);
     EXPECT_EQ(PixelAt(40, 12), FaceColour);  // the overlap
     EXPECT_EQ(PixelAt(60, 12), DarkColour);

@@ -42,7 +42,9 @@ TEST_F(GadgetLoop, HitTestPrefersTheNewestAndSkipsDisabled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        const std::string script = "move " + std::to_string(c.x) + " " + std::to_string(c.y);
+        // Repeated, so that the script does not run out when the first one has been seen.
+        const std::string move = "move " + std::to_string(c.x) + " " + std::to_string(c.y);
+        const std::string script = move + "\n" + move;
         PlatformUseScript(script.c_str());
         EXPECT_EQ(FindGadgetAt(list), c.want);
         PlatformUseScript(nullptr);
@@ -72,10 +74,9 @@ TEST_F(GadgetLoop, ButtonActsOnReleaseOverItOrOnThePress) {
     const ButtonCase cases[] = {
         {"click", 0, "click 50 30\nkey Esc", true, false},
         {"released away", 0, "move 50 30\ndown\nmove 300 300\nup\nkey Esc", false, false},
-        {"moved back", 0, "move 50 30\ndown\nmove 300 300\nmove 60 35\nup\nkey Esc", true,
+        {"moved back", 0, "move 50 30\ndown\nmove 300 300\nmove 60 35\nup\nkey Esc", true, false},
+        {"immediate released away", Immediate, "move 50 30\ndown\nmove 300 300\nup\nkey Esc", true,
          false},
-        {"immediate released away", Immediate, "move 50 30\ndown\nmove 300 300\nup\nkey Esc",
-         true, false},
         {"toggle", Toggle, "click 50 30\nkey Esc", true, true},
         {"toggle released away", Toggle, "move 50 30\ndown\nmove 300 300\nup\nkey Esc", false,
          false},
@@ -101,8 +102,7 @@ TEST_F(GadgetLoop, LabellessButtonFlashesByHighlightAndEndsAsItWas) {
     GadgetList list = nullptr;
     AddButton(b, list, 20, 20, 60, 20, nullptr, 0, 0, nullptr);
     DrawGadgets(list);
-    EXPECT_EQ(RunScreen(list, "move 30 30\ndown\nmove 300 300\nmove 31 31\nup\nkey Esc"),
-              Used{&b});
+    EXPECT_EQ(RunScreen(list, "move 30 30\ndown\nmove 300 300\nmove 31 31\nup\nkey Esc"), Used{&b});
     EXPECT_EQ(PixelAt(30, 30), FaceColour);  // highlighted an even number of times
     EXPECT_EQ(b.Activation & Selected, 0);
 }
@@ -205,14 +205,15 @@ TEST_F(GadgetLoop, DraggingTheKnobMovesItWithThePointerAndReportsEachStep) {
     EXPECT_EQ(g.VertPot, 65535);
 
     dragCalls = 0;
-    EXPECT_EQ(RunScreen(list, "move 110 200\ndown\nmove 110 170\nmove 110 170\nup\nkey Esc"), Used{&g});
+    EXPECT_EQ(RunScreen(list, "move 110 200\ndown\nmove 110 170\nmove 110 170\nup\nkey Esc"),
+              Used{&g});
     EXPECT_EQ(g.KnobY, 160);
     EXPECT_EQ(g.VertPot, (160 - 100) * 65535 / 90);
     EXPECT_EQ(dragCalls, 1);
 }
 
-const char* const kEntries[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                "Eight", "Nine", "Ten", "Eleven", "Twelve"};
+const char* const kEntries[] = {"One",   "Two",   "Three", "Four", "Five",   "Six",
+                                "Seven", "Eight", "Nine",  "Ten",  "Eleven", "Twelve"};
 
 struct ChoiceCase {
     const char* name;
@@ -233,8 +234,7 @@ TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
          "move 210 205\ndown\nmove 210 221\nmove 210 221\nmove 210 221\nmove 210 285\n"
          "move 210 285\nup\nkey Esc",
          1},
-        {"released aside", 3, 2, "move 210 205\ndown\nmove 100 205\nmove 100 205\nup\nkey Esc",
-         2},
+        {"released aside", 3, 2, "move 210 205\ndown\nmove 100 205\nmove 100 205\nup\nkey Esc", 2},
         // Held below the list after being inside, it scrolls one row a pass.
         {"scrolls down", 12, 5, "move 210 205\ndown\nmove 210 470\nwait 50\nup\nkey Esc", 11},
         {"scrolls up", 12, 6, "move 210 205\ndown\nmove 210 10\nwait 50\nup\nkey Esc", 0},
@@ -296,9 +296,9 @@ TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
     for (int x = 8; x < 40; x++) {
         EXPECT_EQ(PixelAt(x, 10), x & 15) << x;
     }
-    EXPECT_EQ(PixelAt(7, 10), 9);   // outside the widened rectangle
+    EXPECT_EQ(PixelAt(7, 10), 9);  // outside the widened rectangle
     EXPECT_EQ(PixelAt(40, 10), 9);
-    RestoreArea(area);              // empty: changes nothing
+    RestoreArea(area);  // empty: changes nothing
     EXPECT_EQ(PixelAt(7, 10), 9);
     EXPECT_EQ(PixelAt(20, 15), 9);  // row 15 is outside the 5 saved rows
 }
