@@ -1,0 +1,134 @@
+// Handing over to the command interpreter, and the keystroke it finds waiting.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/common/platform_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Key words the terminal would not take, for the interpreter's environment.
+std::string gStuffedKeys;
+
+bool IsFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// `name` in `dir`, matched without regard to case; empty when absent.
+std::string FindInDirectory(const std::string& dir, const char* name) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return std::string();
+    }
+    std::string found;
+    while (const dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name) == 0 && IsFile(dir + "/" + e->d_name)) {
+            found = dir + "/" + e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+std::string FindOnPath(const char* name, bool anyCase) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) {
+        return std::string();
+    }
+    const std::string all = path;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos) {
+            end = all.size();
+        }
+        const std::string dir = end > start ? all.substr(start, end - start) : ".";
+        start = end + 1;
+        if (anyCase) {
+            const std::string found = FindInDirectory(dir, name);
+            if (!found.empty()) {
+                return found;
+            }
+        } else if (IsFile(dir + "/" + name) && access((dir + "/" + name).c_str(), X_OK) == 0) {
+            return dir + "/" + name;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string FindCommandInterpreter() {
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec != nullptr && comspec[0] != '\0') {
+        return comspec;
+    }
+    std::string found = FindInDirectory(".", "COMMAND.COM");
+    if (found.empty()) {
+        found = FindOnPath("COMMAND.COM", true);
+    }
+    if (found.empty()) {
+        char self[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) {
+            std::string dir(self, static_cast<size_t>(n));
+            dir = dir.substr(0, dir.rfind('/'));
+            if (IsFile(dir + "/fragdock-command")) {
+                found = dir + "/fragdock-command";
+            }
+        }
+    }
+    if (found.empty()) {
+        found = FindOnPath("fragdock-command", false);
+    }
+    return found;
+}
+
+void PlatformStuffKey(uint16_t word) {
+    // The terminal's input queue is where the next program reads; many kernels refuse it.
+    char c = static_cast<char>(word & 0xFF);
+    if (c != 0 && isatty(STDIN_FILENO) == 1 && ioctl(STDIN_FILENO, TIOCSTI, &c) == 0) {
+        return;
+    }
+    if (!gStuffedKeys.empty()) {
+        gStuffedKeys += ",";
+    }
+    gStuffedKeys += std::to_string(word);
+}
+
+int PlatformExecCommandInterpreter(const char* commandLine) {
+    const std::string interpreter = FindCommandInterpreter();
+    TextScreenFlush();
+    if (CurrentVideoKind() == VideoKind::kSdl) {
+        SdlStop();
+    }
+    if (interpreter.empty()) {
+        return ENOENT;
+    }
+    if (!gStuffedKeys.empty()) {
+        setenv("FRAGDOCK_STUFFED_KEY", gStuffedKeys.c_str(), 1);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    char slashC[] = "/C";
+    std::string line = commandLine;
+    std::string program = interpreter;
+    char* argv[] = {&program[0], slashC, &line[0], nullptr};
+    execv(interpreter.c_str(), argv);
+    const int error = errno;
+    // The program carries on: the key is not left for a later start.
+    unsetenv("FRAGDOCK_STUFFED_KEY");
+    gStuffedKeys.clear();
+    return error;
+}

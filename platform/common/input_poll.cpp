@@ -1,0 +1,112 @@
+// The mouse driver's calls, the interrupt key, and what every input poll does first.
+#include <csignal>
+
+#include "platform/common/platform_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct InterruptState {
+    volatile std::sig_atomic_t pending;  // set by SIGINT, the window and the script
+    InterruptHandler handler;            // run by the next poll; null ignores the key
+    bool running;                        // the handler is running (it may poll itself)
+};
+
+InterruptState gInterrupt;
+MouseState gMouse = {kFrameWidth / 2, kFrameHeight / 2, 0, -1};
+
+extern "C" void OnSigint(int) {
+    gInterrupt.pending = 1;
+}
+
+}  // namespace
+
+MouseState& Mouse() {
+    return gMouse;
+}
+
+void MouseMoveTo(int x, int y) {
+    const int height = PlatformCurrentMode() == 0x13 ? kLinearHeight : kFrameHeight;
+    gMouse.x = x < 0 ? 0 : (x >= kFrameWidth ? kFrameWidth - 1 : x);
+    gMouse.y = y < 0 ? 0 : (y >= height ? height - 1 : y);
+}
+
+bool InterruptPending() {
+    return gInterrupt.pending != 0;
+}
+
+void RaiseInterrupt() {
+    gInterrupt.pending = 1;
+}
+
+void ServiceInterrupt() {
+    if (!gInterrupt.pending || gInterrupt.running) {
+        return;
+    }
+    gInterrupt.pending = 0;
+    if (gInterrupt.handler != nullptr) {
+        gInterrupt.running = true;
+        gInterrupt.handler(SIGINT);
+        gInterrupt.running = false;
+    }
+}
+
+void InputPoll(PollKind kind) {
+    ScriptPoll(kind);
+    if (CurrentVideoKind() == VideoKind::kSdl) {
+        SdlPumpEvents();
+        SdlPresentIfDue();
+    } else {
+        HeadlessPoll();
+    }
+    ServiceInterrupt();
+}
+
+void PlatformSetInterruptHandler(InterruptHandler handler) {
+    gInterrupt.handler = handler;
+    // The signal only sets the flag; the handler runs from a poll, never from the signal.
+    std::signal(SIGINT, OnSigint);
+}
+
+void PlatformIgnoreInterrupt() {
+    PlatformSetInterruptHandler(nullptr);
+}
+
+bool PlatformMouseInit() {
+    // A reset hides the pointer and centres it, as interrupt 33h function 0 does.
+    gMouse.shown = -1;
+    gMouse.buttons = 0;
+    MouseMoveTo(kFrameWidth / 2, kFrameHeight / 2);
+    if (CurrentVideoKind() == VideoKind::kSdl) {
+        SdlPointerVisible(false);
+    }
+    return true;
+}
+
+int PlatformMouseButtons() {
+    InputPoll(PollKind::kButtons);
+    return gMouse.buttons;
+}
+
+void PlatformMousePosition(int* x, int* y) {
+    InputPoll(PollKind::kPosition);
+    *x = gMouse.x;
+    *y = gMouse.y;
+}
+
+void PlatformShowPointer() {
+    if (gMouse.shown < 0) {
+        ++gMouse.shown;
+    }
+    if (CurrentVideoKind() == VideoKind::kSdl) {
+        SdlPointerVisible(gMouse.shown == 0);
+        SdlPresentIfDue();
+    }
+}
+
+void PlatformHidePointer() {
+    --gMouse.shown;
+    if (CurrentVideoKind() == VideoKind::kSdl) {
+        SdlPointerVisible(false);
+    }
+}

@@ -1,0 +1,85 @@
+// Start and end of the process: which implementation runs, the script it reads, the exit.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/common/platform_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+VideoKind gKind = VideoKind::kHeadless;  // chosen once by PlatformInit
+
+bool ReadWholeFile(const char* path, std::string* text) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text->append(chunk, got);
+    }
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+VideoKind CurrentVideoKind() {
+    return gKind;
+}
+
+void PlatformInit() {
+    const char* video = std::getenv("FRAGDOCK_VIDEO");
+    if (video == nullptr || video[0] == '\0' || std::strcmp(video, "sdl") == 0) {
+        std::string error;
+        if (!SdlStart(&error)) {
+            std::fprintf(stderr,
+                         "fragdock: no display (%s); FRAGDOCK_VIDEO=headless runs without one\n",
+                         error.c_str());
+            std::exit(1);
+        }
+        gKind = VideoKind::kSdl;
+    } else if (std::strcmp(video, "headless") == 0) {
+        gKind = VideoKind::kHeadless;
+    } else {
+        std::fprintf(stderr, "fragdock: FRAGDOCK_VIDEO=%s: use headless or sdl\n", video);
+        std::exit(2);
+    }
+
+    const char* script = std::getenv("FRAGDOCK_SCRIPT");
+    if (script != nullptr && script[0] != '\0') {
+        std::string text;
+        if (!ReadWholeFile(script, &text)) {
+            std::fprintf(stderr, "fragdock: cannot read input script %s\n", script);
+            PlatformExit(2);
+        }
+        ScriptLoad(text.c_str(), script);
+    }
+}
+
+void PlatformUseScript(const char* text) {
+    if (text == nullptr) {
+        ScriptClear();
+    } else {
+        ScriptLoad(text, "input script");
+    }
+}
+
+[[noreturn]] void PlatformExit(int status) {
+    TextScreenFlush();
+    if (gKind == VideoKind::kSdl) {
+        SdlStop();
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+int32_t PlatformTimeSeconds() {
+    return static_cast<int32_t>(std::time(nullptr));
+}

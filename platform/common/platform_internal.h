@@ -1,0 +1,146 @@
+// What the platform's own files share with each other; nothing outside platform/ includes it
+// (tests of the platform do).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ---------------------------------------------------------------- implementation choice
+
+enum class VideoKind { kHeadless, kSdl };
+
+// The implementation picked by PlatformInit (headless until then).
+VideoKind CurrentVideoKind();
+
+// ---------------------------------------------------------------- frame conversion
+
+constexpr int kFrameWidth = 640;  // logical size of the window and of planar shots
+constexpr int kFrameHeight = 480;
+
+// The screen as colour indices: planar modes give 640x480 indices 0..15, mode 0x13 gives
+// 320x200 indices 0..255. `out` holds at least 640 * 480 bytes.
+void FrameIndexed(uint8_t* out, int* width, int* height);
+
+// The 8-bit colour of each index of FrameIndexed (DAC through the attribute mapping for
+// the planar modes), r, g, b per entry; returns the number of entries (16 or 256).
+int FramePalette(uint8_t rgb[256][3]);
+
+// The screen as 0xAARRGGBB pixels (640x480 for planar modes, 320x200 for mode 0x13).
+void FrameToArgb(uint32_t* out, int* width, int* height);
+
+// A 6-bit DAC component as shown: round(v * 255 / 63).
+inline uint8_t DacTo8Bit(uint8_t v) {
+    return static_cast<uint8_t>(((v & 63) * 255 + 31) / 63);
+}
+
+// ---------------------------------------------------------------- keyboard buffer
+
+// The KeyCode of a BIOS key word (scan << 8 | character), as the console read returns it.
+int KeyCodeForWord(uint16_t word);
+
+// The BIOS key word that reads as `keyCode`; false for a number that no key produces.
+bool WordForKeyCode(int keyCode, uint16_t* word);
+
+// Appends a key word to the keyboard buffer (the SDL events and the script use it).
+void KeyBufferPush(uint16_t word);
+
+// How many key words have been taken out of the buffer so far, and how many wait.
+uint64_t KeyBufferReads();
+int KeyBufferCount();
+
+// Empties the buffer (a fresh script).
+void KeyBufferClear();
+
+// ---------------------------------------------------------------- mouse state
+
+struct MouseState {
+    int x;  // pointer position in screen pixels
+    int y;
+    int buttons;  // bit 0 left, bit 1 right
+    int shown;    // the driver's counter: visible when 0, hidden below
+};
+
+MouseState& Mouse();
+
+// Puts the pointer at (x, y), kept on the screen.
+void MouseMoveTo(int x, int y);
+
+// ---------------------------------------------------------------- input polls
+
+enum class PollKind { kButtons, kPosition, kKey };
+
+// Every input poll of the program runs this first: the input script, the window's events,
+// presenting a changed frame and a pending interrupt.
+void InputPoll(PollKind kind);
+
+// Marks the interrupt key as pressed; the next input poll runs the handler.
+void RaiseInterrupt();
+
+// True while a raised interrupt waits for a poll.
+bool InterruptPending();
+
+// Runs the interrupt handler if the key was pressed (called by InputPoll).
+void ServiceInterrupt();
+
+// ---------------------------------------------------------------- input script
+
+// Loads a script; a broken one prints the line and its fault and ends the process (status 2).
+void ScriptLoad(const char* text, const char* origin);
+
+// Drops the script.
+void ScriptClear();
+
+// Runs the script for one input poll (commands that take effect, observation, the end).
+void ScriptPoll(PollKind kind);
+
+// True while a script runs a command other than `wait` (a window's polls keep pace then).
+bool ScriptBusy();
+
+// True while a script `wait` runs (the headless polls sleep then, and only then).
+bool ScriptWaiting();
+
+// ---------------------------------------------------------------- text screen
+
+// Writes the text screen to standard output and clears it.
+void TextScreenFlush();
+
+// Clears the text screen and homes the cursor (a mode change), writing out what it held.
+void TextScreenReset();
+
+// CP437 byte -> UTF-8 (at most 3 bytes and a NUL).
+const char* Cp437ToUtf8(uint8_t c);
+
+// Unicode code point -> CP437 byte; -1 when the code page has no such character.
+int UnicodeToCp437(uint32_t codePoint);
+
+// ---------------------------------------------------------------- SDL window
+
+// Initialises SDL video; false with the reason when there is no display.
+bool SdlStart(std::string* error);
+
+// Opens, resizes or closes the window for a mode (3 closes it).
+void SdlModeChanged(int mode);
+
+// Reads the window's events into the mouse state and the keyboard buffer; a poll that
+// has found nothing new for a while sleeps about a millisecond.
+void SdlPumpEvents();
+
+// Presents the frame when it changed and 16 ms have passed since the last present.
+void SdlPresentIfDue();
+
+// Shows or hides the system cursor.
+void SdlPointerVisible(bool visible);
+
+// Closes the window and shuts SDL down (before exec and at exit).
+void SdlStop();
+
+// ---------------------------------------------------------------- headless
+
+// What a headless poll does besides the script: sleeps a millisecond during `wait` only.
+void HeadlessPoll();
+
+// ---------------------------------------------------------------- command interpreter
+
+// The interpreter a start runs: $COMSPEC, COMMAND.COM here or on the PATH (any case),
+// fragdock-command beside fragdock or on the PATH; empty when there is none.
+std::string FindCommandInterpreter();

@@ -1,0 +1,189 @@
+// The colour text screen (80 x 25 cells of character and attribute), shown on standard
+// output. Text is held until the program is done with it, because attributes are set
+// after the text is written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/common/platform_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr uint8_t kDefaultAttribute = 0x07;  // light grey on black
+
+struct Cell {
+    uint8_t character;
+    uint8_t attribute;
+};
+
+struct TextScreen {
+    Cell cells[kRows][kColumns];  // the screen memory at B800
+    int row;                      // cursor
+    int column;
+};
+
+TextScreen gText;
+
+void ClearCells() {
+    for (auto& row : gText.cells) {
+        for (Cell& cell : row) {
+            cell = Cell{' ', kDefaultAttribute};
+        }
+    }
+    gText.row = 0;
+    gText.column = 0;
+}
+
+struct Init {
+    Init() { ClearCells(); }
+} gInit;
+
+// ANSI colour numbers in the order of the PC's colours (blue, green, cyan, red ...).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void AppendAttribute(std::string* out, uint8_t attribute) {
+    const int fg = attribute & 15;
+    const int bg = attribute >> 4 & 7;
+    *out += "\x1b[0;";
+    if (fg >= 8) {
+        *out += "1;";
+    }
+    *out +=
+        "3" + std::to_string(kAnsiColour[fg & 7]) + ";4" + std::to_string(kAnsiColour[bg]) + "m";
+}
+
+// One row as UTF-8: up to its last visible cell (at least `minColumns` cells).
+std::string RowText(int r, int minColumns, bool colour) {
+    const Cell* cells = gText.cells[r];
+    int last = minColumns;
+    for (int c = kColumns - 1; c >= last; --c) {
+        const bool blank = cells[c].character == ' ' || cells[c].character == 0;
+        if (!blank || (colour && cells[c].attribute != kDefaultAttribute)) {
+            last = c + 1;
+            break;
+        }
+    }
+    std::string out;
+    uint8_t current = kDefaultAttribute;
+    for (int c = 0; c < last; ++c) {
+        const uint8_t a = cells[c].attribute;
+        if (colour && a != current) {
+            if (a == kDefaultAttribute) {
+                out += "\x1b[0m";
+            } else {
+                AppendAttribute(&out, a);
+            }
+            current = a;
+        }
+        out += Cp437ToUtf8(cells[c].character);
+    }
+    if (current != kDefaultAttribute) {
+        out += "\x1b[0m";
+    }
+    return out;
+}
+
+bool RowUsed(int r) {
+    for (const Cell& cell : gText.cells[r]) {
+        if ((cell.character != ' ' && cell.character != 0) || cell.attribute != kDefaultAttribute) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Colour() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+// The top row leaves the screen: it goes to standard output as it stands.
+void ScrollUp() {
+    const std::string line = RowText(0, 0, Colour()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::memmove(gText.cells[0], gText.cells[1], sizeof(Cell) * kColumns * (kRows - 1));
+    for (Cell& cell : gText.cells[kRows - 1]) {
+        cell = Cell{' ', kDefaultAttribute};
+    }
+    --gText.row;
+}
+
+void NewLine() {
+    gText.column = 0;
+    if (++gText.row >= kRows) {
+        ScrollUp();
+    }
+}
+
+}  // namespace
+
+void PlatformTextPrint(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        const uint8_t c = static_cast<uint8_t>(*p);
+        switch (c) {
+            case '\n':
+                NewLine();
+                break;
+            case '\r':
+                gText.column = 0;
+                break;
+            case '\t':
+                do {
+                    PlatformTextPrint(" ");
+                } while (gText.column % 8 != 0);
+                break;
+            case '\b':
+                if (gText.column > 0) {
+                    --gText.column;
+                }
+                break;
+            case '\a':
+                break;
+            default:
+                gText.cells[gText.row][gText.column].character = c;
+                if (++gText.column >= kColumns) {
+                    NewLine();
+                }
+                break;
+        }
+    }
+}
+
+void PlatformTextSetAttribute(int row, int column, int count, uint8_t attribute) {
+    if (row < 0 || row >= kRows) {
+        return;
+    }
+    for (int c = column < 0 ? 0 : column; c < column + count && c < kColumns; ++c) {
+        gText.cells[row][c].attribute = attribute;
+    }
+}
+
+void TextScreenFlush() {
+    const bool colour = Colour();
+    int lastRow = gText.row - 1;
+    for (int r = kRows - 1; r > lastRow; --r) {
+        if (RowUsed(r)) {
+            lastRow = r;
+            break;
+        }
+    }
+    std::string out;
+    for (int r = 0; r <= lastRow; ++r) {
+        out += RowText(r, 0, colour) + "\n";
+    }
+    // A line still being written goes out without its end.
+    if (gText.row > lastRow) {
+        out += RowText(gText.row, gText.column, colour);
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    ClearCells();
+}
+
+void TextScreenReset() {
+    TextScreenFlush();
+}

@@ -1,0 +1,368 @@
+// The SDL2 implementation: a window showing video memory, the system cursor, and the
+// window's keyboard and mouse turned into the PC's key words and mouse state.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/common/platform_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kFrameIntervalMs = 16;  // at most one present a frame
+constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls start to sleep
+
+struct SdlState {
+    bool started = false;          // SDL video is initialised
+    SDL_Window* window = nullptr;  // open in the graphics modes
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;  // 640x480, or 320x200 in mode 0x13
+    int textureHeight = 0;
+    std::vector<uint32_t> pixels;  // the converted frame
+    VideoMemory shown;             // video memory as last presented
+    int shownMode = -1;            // mode of the last present; -1 forces the next one
+    uint32_t lastPresent = 0;      // ticks of the last present
+    uint32_t lastNews = 0;         // ticks of the last event
+    bool cursorVisible = true;
+};
+
+SdlState gSdl;
+
+// Extended keys: SDL scan code -> the PC scan code plain, with Shift, Ctrl and Alt.
+// Keypad keys count only with Num Lock off; with it on they type digits.
+struct KeyRow {
+    SDL_Scancode key;
+    uint8_t plain;
+    uint8_t shift;
+    uint8_t ctrl;
+    uint8_t alt;
+    bool keypad;
+};
+
+constexpr KeyRow kKeyRows[] = {
+    {SDL_SCANCODE_F1, 59, 84, 94, 104, false},
+    {SDL_SCANCODE_F2, 60, 85, 95, 105, false},
+    {SDL_SCANCODE_F3, 61, 86, 96, 106, false},
+    {SDL_SCANCODE_F4, 62, 87, 97, 107, false},
+    {SDL_SCANCODE_F5, 63, 88, 98, 108, false},
+    {SDL_SCANCODE_F6, 64, 89, 99, 109, false},
+    {SDL_SCANCODE_F7, 65, 90, 100, 110, false},
+    {SDL_SCANCODE_F8, 66, 91, 101, 111, false},
+    {SDL_SCANCODE_F9, 67, 92, 102, 112, false},
+    {SDL_SCANCODE_F10, 68, 93, 103, 113, false},
+    {SDL_SCANCODE_F11, 133, 135, 137, 139, false},
+    {SDL_SCANCODE_F12, 134, 136, 138, 140, false},
+    {SDL_SCANCODE_UP, 72, 72, 141, 152, false},
+    {SDL_SCANCODE_DOWN, 80, 80, 145, 160, false},
+    {SDL_SCANCODE_LEFT, 75, 75, 115, 155, false},
+    {SDL_SCANCODE_RIGHT, 77, 77, 116, 157, false},
+    {SDL_SCANCODE_PAGEUP, 73, 73, 132, 153, false},
+    {SDL_SCANCODE_PAGEDOWN, 81, 81, 118, 161, false},
+    {SDL_SCANCODE_HOME, 71, 71, 119, 151, false},
+    {SDL_SCANCODE_END, 79, 79, 117, 159, false},
+    {SDL_SCANCODE_INSERT, 82, 82, 146, 162, false},
+    {SDL_SCANCODE_DELETE, 83, 83, 147, 163, false},
+    {SDL_SCANCODE_KP_8, 72, 72, 141, 152, true},
+    {SDL_SCANCODE_KP_2, 80, 80, 145, 160, true},
+    {SDL_SCANCODE_KP_4, 75, 75, 115, 155, true},
+    {SDL_SCANCODE_KP_6, 77, 77, 116, 157, true},
+    {SDL_SCANCODE_KP_9, 73, 73, 132, 153, true},
+    {SDL_SCANCODE_KP_3, 81, 81, 118, 161, true},
+    {SDL_SCANCODE_KP_7, 71, 71, 119, 151, true},
+    {SDL_SCANCODE_KP_1, 79, 79, 117, 159, true},
+    {SDL_SCANCODE_KP_0, 82, 82, 146, 162, true},
+    {SDL_SCANCODE_KP_PERIOD, 83, 83, 147, 163, true},
+    {SDL_SCANCODE_KP_5, 76, 76, 143, 76, true},
+};
+
+// PC scan codes of the letter keys A..Z (Alt-letter gives 0 and this code).
+constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// Alt-1..Alt-9, Alt-0.
+constexpr uint8_t kAltDigitScan[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
+
+int WindowScale() {
+    const char* forced = std::getenv("FRAGDOCK_SCALE");
+    if (forced != nullptr && std::atoi(forced) >= 1) {
+        return std::atoi(forced);
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    int scale = usable.w / kFrameWidth < usable.h / kFrameHeight ? usable.w / kFrameWidth
+                                                                 : usable.h / kFrameHeight;
+    return scale < 1 ? 1 : scale;
+}
+
+void CloseWindow() {
+    if (gSdl.texture != nullptr) {
+        SDL_DestroyTexture(gSdl.texture);
+    }
+    if (gSdl.renderer != nullptr) {
+        SDL_DestroyRenderer(gSdl.renderer);
+    }
+    if (gSdl.window != nullptr) {
+        SDL_DestroyWindow(gSdl.window);
+    }
+    gSdl.texture = nullptr;
+    gSdl.renderer = nullptr;
+    gSdl.window = nullptr;
+    gSdl.textureWidth = 0;
+    gSdl.textureHeight = 0;
+}
+
+bool OpenWindow() {
+    const int scale = WindowScale();
+    gSdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kFrameWidth * scale, kFrameHeight * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (gSdl.window == nullptr) {
+        return false;
+    }
+    gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, 0);
+    if (gSdl.renderer == nullptr) {
+        CloseWindow();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(gSdl.renderer, kFrameWidth, kFrameHeight);
+    SDL_RenderSetIntegerScale(gSdl.renderer, SDL_TRUE);
+    SDL_ShowCursor(gSdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+void Present() {
+    int width = 0;
+    int height = 0;
+    gSdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    FrameToArgb(gSdl.pixels.data(), &width, &height);
+    if (gSdl.texture == nullptr || gSdl.textureWidth != width || gSdl.textureHeight != height) {
+        if (gSdl.texture != nullptr) {
+            SDL_DestroyTexture(gSdl.texture);
+        }
+        gSdl.texture = SDL_CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+        gSdl.textureWidth = width;
+        gSdl.textureHeight = height;
+        if (gSdl.texture == nullptr) {
+            return;
+        }
+    }
+    SDL_UpdateTexture(gSdl.texture, nullptr, gSdl.pixels.data(), width * 4);
+    SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gSdl.renderer);
+    // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
+    SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(gSdl.renderer);
+}
+
+// A key press as the PC's key word; false when it makes none (text comes separately).
+bool KeyWord(const SDL_Keysym& k, uint16_t* word) {
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+    const bool alt = (k.mod & KMOD_ALT) != 0;
+    const bool numLock = (k.mod & KMOD_NUM) != 0;
+    for (const KeyRow& row : kKeyRows) {
+        if (row.key == k.scancode && !(row.keypad && numLock && !shift)) {
+            const uint8_t scan = alt ? row.alt : ctrl ? row.ctrl : shift ? row.shift : row.plain;
+            *word = static_cast<uint16_t>(scan << 8);
+            return true;
+        }
+    }
+    switch (k.scancode) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            *word = alt ? 0x1C00 : ctrl ? 0x1C0A : 0x1C0D;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            *word = 0x011B;
+            return true;
+        case SDL_SCANCODE_TAB:
+            *word = alt ? 0xA500 : ctrl ? 0x9400 : shift ? 0x0F00 : 0x0F09;
+            return true;
+        case SDL_SCANCODE_BACKSPACE:
+            *word = alt ? 0x0E00 : ctrl ? 0x0E7F : 0x0E08;
+            return true;
+        default:
+            break;
+    }
+    if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z && (alt || ctrl)) {
+        const int letter = k.scancode - SDL_SCANCODE_A;
+        *word = alt ? static_cast<uint16_t>(kLetterScan[letter] << 8)
+                    : static_cast<uint16_t>(kLetterScan[letter] << 8 | (letter + 1));
+        return true;
+    }
+    if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_0 && alt) {
+        *word = static_cast<uint16_t>(kAltDigitScan[(k.scancode - SDL_SCANCODE_1 + 1) % 10] << 8);
+        return true;
+    }
+    return false;
+}
+
+void OnKeyDown(const SDL_Keysym& k) {
+    const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+    if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
+                 k.scancode == SDL_SCANCODE_CANCEL)) {
+        RaiseInterrupt();
+        return;
+    }
+    uint16_t word = 0;
+    if (KeyWord(k, &word)) {
+        KeyBufferPush(word);
+    }
+}
+
+void OnText(const char* text) {
+    // With Ctrl or Alt held the key press already made the key word.
+    if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) {
+        return;
+    }
+    for (size_t i = 0; text[i] != '\0';) {
+        const uint8_t lead = static_cast<uint8_t>(text[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        size_t k = 1;
+        for (; k <= static_cast<size_t>(extra) && text[i + k] != '\0'; ++k) {
+            cp = cp << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+        }
+        i += k;
+        const int c = UnicodeToCp437(cp);
+        if (c > 0 && c != 127) {
+            KeyBufferPush(static_cast<uint16_t>(c));
+        }
+    }
+}
+
+void MouseTo(int x, int y) {
+    // In mode 0x13 the driver counts 200 rows over the picture's height.
+    MouseMoveTo(x, PlatformCurrentMode() == 0x13 ? y * kLinearHeight / kFrameHeight : y);
+}
+
+}  // namespace
+
+bool SdlStart(std::string* error) {
+    if (gSdl.started) {
+        return true;
+    }
+    // Ctrl-C in the terminal stays a SIGINT for the platform, not a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    if (SDL_GetNumVideoDisplays() < 1) {
+        *error = "no screen";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    gSdl.started = true;
+    gSdl.lastNews = SDL_GetTicks();
+    return true;
+}
+
+void SdlModeChanged(int mode) {
+    if (mode == 3) {
+        CloseWindow();
+        return;
+    }
+    std::string error;
+    if (!gSdl.started && !SdlStart(&error)) {
+        return;
+    }
+    if (gSdl.window == nullptr && !OpenWindow()) {
+        return;
+    }
+    gSdl.shownMode = -1;
+    gSdl.lastPresent = SDL_GetTicks() - kFrameIntervalMs;
+    SdlPresentIfDue();
+}
+
+void SdlPresentIfDue() {
+    if (gSdl.window == nullptr) {
+        return;
+    }
+    const uint32_t now = SDL_GetTicks();
+    if (now - gSdl.lastPresent < kFrameIntervalMs) {
+        return;
+    }
+    const VideoMemory& v = Video();
+    const int mode = PlatformCurrentMode();
+    if (gSdl.shownMode == mode && std::memcmp(&gSdl.shown, &v, sizeof v) == 0) {
+        return;
+    }
+    std::memcpy(&gSdl.shown, &v, sizeof v);
+    gSdl.shownMode = mode;
+    gSdl.lastPresent = now;
+    Present();
+}
+
+void SdlPumpEvents() {
+    if (!gSdl.started) {
+        return;
+    }
+    bool news = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        news = true;
+        switch (e.type) {
+            case SDL_QUIT:
+                RaiseInterrupt();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    gSdl.shownMode = -1;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                MouseTo(e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                                : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                      : 0;
+                MouseState& m = Mouse();
+                m.buttons = e.type == SDL_MOUSEBUTTONDOWN ? (m.buttons | bit) : (m.buttons & ~bit);
+                MouseTo(e.button.x, e.button.y);
+                break;
+            }
+            case SDL_KEYDOWN:
+                OnKeyDown(e.key.keysym);
+                break;
+            case SDL_TEXTINPUT:
+                OnText(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+    const uint32_t now = SDL_GetTicks();
+    if (news || ScriptBusy()) {
+        gSdl.lastNews = now;
+    } else if (now - gSdl.lastNews > kIdleAfterMs) {
+        SDL_Delay(1);
+    }
+}
+
+void SdlPointerVisible(bool visible) {
+    if (visible == gSdl.cursorVisible) {
+        return;
+    }
+    gSdl.cursorVisible = visible;
+    if (gSdl.started) {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+void SdlStop() {
+    CloseWindow();
+    if (gSdl.started) {
+        SDL_Quit();
+    }
+    gSdl.started = false;
+}

@@ -1,0 +1,108 @@
+#include "tests/support/golden.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // 3 bytes a pixel
+};
+
+// Any PNG as 8-bit RGB.
+bool ReadPng(const std::string& path, Picture* picture) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_set_packing(png);
+    png_read_update_info(png, info);
+    picture->width = static_cast<int>(png_get_image_width(png, info));
+    picture->height = static_cast<int>(png_get_image_height(png, info));
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != static_cast<size_t>(picture->width) * 3) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return false;
+    }
+    picture->rgb.assign(rowBytes * picture->height, 0);
+    for (int y = 0; y < picture->height; ++y) {
+        png_read_row(png, &picture->rgb[rowBytes * y], nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+::testing::AssertionResult MatchesGolden(const char* name) {
+    const std::string dir = std::string(FRAGDOCK_SOURCE_DIR) + "/tests/golden/";
+    const std::string reference = dir + name + ".png";
+    const std::string actualPath = dir + name + "-ACTUAL.png";
+    Picture expected;
+    if (!ReadPng(reference, &expected)) {
+        if (!PlatformWriteScreenshot(reference.c_str())) {
+            return ::testing::AssertionFailure() << "cannot write " << reference;
+        }
+        return ::testing::AssertionFailure()
+               << "no reference picture: wrote " << reference << "; look at it and commit it";
+    }
+    // The screen goes through the same PNG writer, so both sides are read alike.
+    const std::string scratch = std::string(FRAGDOCK_BINARY_DIR) + "/golden-" + name + ".png";
+    Picture actual;
+    if (!PlatformWriteScreenshot(scratch.c_str()) || !ReadPng(scratch, &actual)) {
+        return ::testing::AssertionFailure() << "cannot capture the screen";
+    }
+    std::remove(scratch.c_str());
+    long differing = 0;
+    int firstX = -1;
+    int firstY = -1;
+    if (actual.width == expected.width && actual.height == expected.height) {
+        for (int i = 0; i < actual.width * actual.height; ++i) {
+            if (actual.rgb[i * 3] != expected.rgb[i * 3] ||
+                actual.rgb[i * 3 + 1] != expected.rgb[i * 3 + 1] ||
+                actual.rgb[i * 3 + 2] != expected.rgb[i * 3 + 2]) {
+                if (differing++ == 0) {
+                    firstX = i % actual.width;
+                    firstY = i / actual.width;
+                }
+            }
+        }
+        if (differing == 0) {
+            std::remove(actualPath.c_str());
+            return ::testing::AssertionSuccess();
+        }
+    }
+    PlatformWriteScreenshot(actualPath.c_str());
+    auto failure = ::testing::AssertionFailure();
+    if (differing == 0) {
+        failure << "screen is " << actual.width << "x" << actual.height << ", reference "
+                << expected.width << "x" << expected.height;
+    } else {
+        failure << differing << " pixels differ from " << reference << ", the first at (" << firstX
+                << ", " << firstY << ")";
+    }
+    return failure << "; wrote " << actualPath;
+}
