@@ -71,13 +71,10 @@ Gadget* RunButton(GadgetList list, Gadget& g) {
 bool TrackMark(GadgetList list, Gadget& g) {
     for (;;) {
         FlipSelected(g);
-        for (;;) {
-            if (!LeftButtonDown()) {
-                return true;
-            }
-            if (!PointerOver(list, g)) {
-                break;
-            }
+        while (LeftButtonDown() && PointerOver(list, g)) {
+        }
+        if (!LeftButtonDown()) {
+            return true;
         }
         FlipSelected(g);
         if (!WaitForReturn(list, g)) {
