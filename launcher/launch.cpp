@@ -7,6 +7,7 @@
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "launcher/settings_file.h"
+#include "music/music.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "toolkit/input.h"
@@ -42,6 +43,9 @@ void StepAside() {
     ShutdownKeyboard();
     ShutdownMouse();
     RestoreVideo();
+    if (MusicDevice > 0) {
+        StopMusic();
+    }
     SaveSettings(kSettingsFileName);
 }
 

@@ -3,12 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/map_viewer.h"
+#include "gamedata/savegames.h"
+#include "gamedata/wad_inspect.h"
 #include "launcher/expression.h"
 #include "launcher/launch.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "launcher/settings.h"
 #include "launcher/settings_file.h"
+#include "music/music.h"
+#include "requesters/text_viewer.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -88,6 +93,9 @@ void BuildGadgets() {
     }
     DrawFrame(kLevelFrame);
 
+    static_assert(kSavegameLabelCount == kSavegameChoiceEntries, "one label per entry");
+    AddChoiceGadget(SavegameChoice, list, 25, 271, 180, kSavegameChoiceEntries, 0,
+                    kSavegameChoiceEntries, SavegameLabels, 0, 0, nullptr);
     DrawFrame(kSavegameFrame);
 
     AddRadioButton(nodemo, list, 25, 330, DemoGroup, "No demo", 0, 0, nullptr);
@@ -262,6 +270,7 @@ void BuildMainScreen() {
     MainPanel.Height = static_cast<int16_t>(ScreenHeight - 2 * kPanelMargin);
     OpenPanel(MainPanel);
     HidePointer();
+    BuildSavegameList();
     BuildGadgets();
     OffsetGadgets(MainGadgetList, MainPanel.X, MainPanel.Y);
     LoadSettings(kSettingsFileName);
@@ -275,9 +284,16 @@ void BuildMainScreen() {
 }
 
 void MainScreenPass() {
+    if (MusicDevice > 0) {
+        KeepSongPlaying();
+    }
     int key = ReadKey();
     if (key == kKeyEsc) {
         ConfirmQuit();
+    } else if (key == kKeyF1) {
+        TextViewer("Fragdock Help", -1, -1, 80, 35, "FRAGDOCK.TXT");
+        DrawPanel(MainPanel);
+        RedrawMainScreen();
     }
     Gadget* g = HandleGadgetEvent(MainGadgetList);
     if (g == &B.quit) {
@@ -288,12 +304,18 @@ void MainScreenPass() {
         StartGame(kIpxGame);
     } else if (g == &B.startSerial || key == kKeyShiftF1 + 2) {
         StartGame(kSerialGame);
+    } else if (g == &B.wad[0] || g == &B.wad[1]) {
+        SelectPwad(g == &B.wad[0] ? 0 : 1);
     } else if (ApplyFieldRules(g)) {
         return;
     } else if (g != nullptr && g >= &episode[0] && g < &episode[kEpisodeRecords]) {
         ShowLevelNames(static_cast<int>(g - &episode[0]));
     } else if (g == &B.runSetup) {
         RunSetup();
+    } else if (g == &B.demoChooser) {
+        SelectRecording();
+    } else if (g == &B.viewMap) {
+        ViewSelectedMap();
     }
 }
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "music/music.h"
 #include "platform/platform.h"
+#include "requesters/file_requester.h"
 #include "requesters/message.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -46,14 +48,20 @@ void StartUp() {
     InitMouse();
     InitKeyboard();
     InitFixedFont();
+    FileRequesterPreset("", "", "*.WAD");
     PlatformSetInterruptHandler(OnInterrupt);
     // The DOS view of files never prompts: a drive without a disk is an ordinary failed
     // open, so there is no critical-error hook to install here.
     DetectGame();
+    StartMusicAndSplash();
+    PrepareDesktop();
     ShowPointer();
 }
 
 void ExitProgram(const char* message) {
+    if (MusicDevice > 0) {
+        StopMusic();
+    }
     ShutdownKeyboard();
     ShutdownMouse();
     RestoreVideo();

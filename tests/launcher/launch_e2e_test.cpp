@@ -29,6 +29,11 @@ std::string Crlf(const std::string& lines) {
     return out;
 }
 
+// A space ends the splash picture (and does nothing on the main screen).
+std::string Script(const std::string& commands) {
+    return "key 32\n" + commands;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -43,6 +48,8 @@ std::string MakeGameDir(const std::string& name, const char* gameFile, const std
     WriteFile(dir + "/COMMAND.COM", kStandInInterpreter);
     std::filesystem::permissions(dir + "/COMMAND.COM", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
+    // A music configuration, so that no music set-up dialog comes first.
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
     if (gameFile != nullptr) {
         WriteFile(dir + "/" + gameFile, "");
     }
@@ -100,7 +107,7 @@ TEST(LauncherStartE2E, ResponseFileAndCommandForEachStart) {
     for (const StartCase& c : cases) {
         std::string dir = MakeGameDir(std::string("launch-") + c.name, c.gameFile, c.ini);
         // The wait keeps the script alive while the program shuts down for the start.
-        RunResult r = RunFragdock(dir, std::string(c.action) + "\nwait 5000\n");
+        RunResult r = RunFragdock(dir, Script(std::string(c.action) + "\nwait 5000\n"));
         EXPECT_EQ(r.status, 42) << c.name << "\n" << r.err;
         EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf(c.rsp)) << c.name;
         EXPECT_EQ(ReadFile(dir + "/args.txt"), std::string("/C\n") + c.command + "\n") << c.name;
@@ -114,10 +121,63 @@ TEST(LauncherStartE2E, ResponseFileAndCommandForEachStart) {
     }
 }
 
+struct FieldCase {
+    const char* name;
+    const char* ini;       // settings before
+    std::string actions;   // script lines typed on the main screen
+    const char* expected;  // lines the settings file holds at the start
+};
+
+// Screen positions inside the fields.
+constexpr const char* kClickTimer = "click 459 117";
+constexpr const char* kClickTurbo = "click 519 401";
+constexpr const char* kClickPort = "click 459 237";
+constexpr const char* kClickBuffer = "click 114 381";
+constexpr const char* kClickRecord = "click 114 361";
+constexpr const char* kClickPlay = "click 114 401";
+constexpr const char* kClickNowhere = "click 150 314";
+
+TEST(LauncherMainScreenE2E, FieldRules) {
+    const std::string timer = kClickTimer, turbo = kClickTurbo, port = kClickPort,
+                      buffer = kClickBuffer, record = kClickRecord, play = kClickPlay,
+                      nowhere = kClickNowhere;
+    const FieldCase cases[] = {
+        {"timer clamped and ticked by Enter", "", timer + "\ntype 500\nkey Enter\n",
+         "timer=1\ntimer_s=100\n"},
+        {"timer raised to 1, box untouched by a click", "", timer + "\ntype 0\n" + nowhere + "\n",
+         "timer=0\ntimer_s=1\n"},
+        {"turbo clamped by Tab", "", turbo + "\ntype 300\nkey Tab\n", "turbo=1\nturbo_s=250\n"},
+        {"turbo expression", "", turbo + "\ntype $10*2\nkey Enter\n", "turbo=1\nturbo_s=32\n"},
+        {"port never negative", "", port + "\ntype -5\nkey Enter\n", "port=1\nport_str=0\n"},
+        {"a ten-digit port is cut to what the field holds", "",
+         port + "\ntype $7FFFFFFF\nkey Enter\n", "port=1\nport_str=999999999\n"},
+        {"buffer in hexadecimal", "", buffer + "\ntype $400\nkey Enter\n",
+         "maxdemo_s=1024K\nrecdemo=0\n"},
+        {"buffer raised to 128", "", buffer + "\ntype 50\n" + nowhere + "\n", "maxdemo_s=128K\n"},
+        {"buffer lowered to 30000", "", buffer + "\ntype 99999\nkey Enter\n", "maxdemo_s=30000K\n"},
+        {"play name selects Play", "nodemo=1\nrecdemo=1\n", play + "\ntype DEMO3\nkey Tab\n",
+         "recdemo=0\nplaydemo=1\nplaydemo_s=DEMO3\nnodemo=0\n"},
+        {"record name selects Record", "playdemo=1\n", record + "\ntype MINE\nkey Enter\n",
+         "recdemo=1\nrecdemo_s=MINE\nplaydemo=0\nnodemo=0\n"},
+        {"a name ended by a click changes no choice", "nodemo=1\n",
+         play + "\ntype DEMO3\n" + nowhere + "\n", "playdemo=0\nplaydemo_s=DEMO3\nnodemo=1\n"},
+    };
+    int n = 0;
+    for (const FieldCase& c : cases) {
+        std::string dir = MakeGameDir("field-" + std::to_string(n++), nullptr, c.ini);
+        RunResult r = RunFragdock(dir, Script(c.actions + "key ShiftF1\nwait 5000\n"));
+        EXPECT_EQ(r.status, 42) << c.name << "\n" << r.err;
+        const std::string ini = ReadFile(dir + "/fragdock.ini");
+        for (const std::string& line : Lines(c.expected)) {
+            EXPECT_NE(ini.find("\n" + line + "\r\n"), std::string::npos) << c.name << ": " << line;
+        }
+    }
+}
+
 TEST(LauncherStartE2E, RunSetupKeepsTheOtherFilesAndSavesSettings) {
     std::string dir = MakeGameDir("launch-setup", nullptr, "skill4=1\n");
     WriteFile(dir + "/fragdock.rsp", "old");
-    RunResult r = RunFragdock(dir, "click 560 240\nwait 5000\n");
+    RunResult r = RunFragdock(dir, Script("click 560 240\nwait 5000\n"));
     EXPECT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\nSETUP.EXE\n");
     EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "old");
@@ -129,15 +189,15 @@ TEST(LauncherStartE2E, RunSetupKeepsTheOtherFilesAndSavesSettings) {
 TEST(LauncherStartE2E, QuitAsksFirst) {
     std::string dir = MakeGameDir("launch-quit", nullptr, "");
     // Esc, then Cancel (Esc): still running until the script ends.
-    RunResult r = RunFragdock(dir, "key Esc\nkey Esc\n");
+    RunResult r = RunFragdock(dir, Script("key Esc\nkey Esc\n"));
     EXPECT_EQ(r.status, 3) << r.err;
     // Esc, then OK (Enter): status 123, nothing printed, no settings written.
-    r = RunFragdock(dir, "key Esc\nkey Enter\n");
+    r = RunFragdock(dir, Script("key Esc\nkey Enter\nwait 5000\n"));
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(FileExists(dir + "/fragdock.ini"));
     // The interrupt key ends the program at once.
-    r = RunFragdock(dir, "interrupt\n");
+    r = RunFragdock(dir, Script("interrupt\nwait 5000\n"));
     EXPECT_EQ(r.status, 123) << r.err;
 }
 

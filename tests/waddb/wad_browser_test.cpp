@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/wad_inspect.h"
+#include "launcher/program.h"
+#include "launcher/settings.h"
 #include "platform/platform.h"
 #include "tests/waddb/scratch_dir.h"
 #include "tests/waddb/script.h"
@@ -152,6 +155,39 @@ TEST_F(WadBrowserTest, Screen) {
     EXPECT_EQ(RunWadBrowser(), -1);
     PlatformIgnoreInterrupt();
     EXPECT_TRUE(GoldenCapture::Result());
+}
+
+// Choosing a record fills the slot's PWAD path and stands in for inspecting the file.
+TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
+    MakeDatabase({"ALPHA", "MAPS"});
+    WadRecord r{};
+    std::strcpy(r.name, "MAPS");
+    std::strcpy(r.path, "D:\\WADS\\MAPS.WAD");
+    r.flags = kWadMapLevels | kWadMoreLevels;
+    r.level = 6;
+    uint8_t data[kWadRecordSize];
+    EncodeWadRecord(r, data);
+    char key[kWadKeySize] = "MAPS";
+    RecordFile::WriteAt(WadDatabase, 1, key, data);
+    CloseWadDatabase();
+
+    IsDoom2 = 0;
+    IsHeretic = 0;
+    std::strcpy(PwadPath1, "OLD1.WAD");
+    std::strcpy(PwadPath2, "OLD2.WAD");
+    // A DOOM II WAD chosen for DOOM: the same warning as for the file itself.
+    UseScript("key Down\nkey Enter\nwait 20\nkey Enter\n");
+    EXPECT_EQ(WadDatabaseScreen(1), 1);
+    EXPECT_STREQ(PwadPath1, "OLD1.WAD");
+    EXPECT_STREQ(PwadPath2, "D:\\WADS\\MAPS.WAD");
+    EXPECT_EQ(WadInspection.Format, kMapFormat);
+    EXPECT_EQ(WadInspection.FirstLevel, 6);
+    EXPECT_EQ(WadInspection.MultipleLevels, 1);
+    EXPECT_EQ(WadDatabase, nullptr);  // closed after the visit
+
+    UseScript("key Esc\n");
+    EXPECT_EQ(WadDatabaseScreen(0), 1);
+    EXPECT_STREQ(PwadPath1, "OLD1.WAD");
 }
 
 TEST_F(WadBrowserTest, EmptyDatabaseShowsTheWarning) {
