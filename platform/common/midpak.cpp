@@ -141,7 +141,7 @@ bool ParseDevice(const std::vector<uint8_t>& text, DeviceSetup* d) {
             return std::strcmp(line, kMidpakDeviceMagic) == 0;
         }
         char* key = std::strtok(line, " \t");
-        if (key == nullptr) {
+        if (key == nullptr || key[0] == '#') {
             return true;
         }
         if (std::strcmp(key, "fonts") == 0) {
@@ -190,7 +190,7 @@ bool ParseData(const std::vector<uint8_t>& text, FontEntry* fonts, int* count) {
         while (*set == ' ' || *set == '\t') {
             ++set;
         }
-        if (*set == '\0') {
+        if (*set == '\0' || *set == '#') {
             return true;
         }
         char* path = set;

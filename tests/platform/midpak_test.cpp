@@ -51,7 +51,9 @@ Bytes Data(const std::string& font) {
 Bytes Chunk(const char* id, const Bytes& body) {
     Bytes out(id, id + 4);
     uint32_t n = uint32_t(body.size());
-    out.insert(out.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(uint8_t(n >> shift));
+    }
     out.insert(out.end(), body.begin(), body.end());
     if (n & 1) {
         out.push_back(0);
