@@ -18,6 +18,8 @@
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "waddb/play_time.h"
+#include "waddb/wad_browser.h"
 
 Panel MainPanel;
 GadgetList MainGadgetList;
@@ -314,6 +316,8 @@ void MainScreenPass() {
         RunSetup();
     } else if (g == &B.demoChooser) {
         SelectRecording();
+    } else if (g == &B.wadDatabase[0] || g == &B.wadDatabase[1]) {
+        WadDatabaseScreen(g == &B.wadDatabase[0] ? 0 : 1);
     } else if (g == &B.viewMap) {
         ViewSelectedMap();
     }
@@ -321,6 +325,7 @@ void MainScreenPass() {
 
 void RunMainScreen() {
     BuildMainScreen();
+    ProcessRunInfo();
     for (;;) {
         MainScreenPass();
     }
