@@ -44,7 +44,9 @@ protected:
         // Force a rescan whatever an earlier test left.
         FileRequesterPreset("X", nullptr, nullptr);
     }
-    ScratchGame game_{"file_requester_screen"};
+    // One directory per test: ctest runs the tests in parallel processes.
+    ScratchGame game_{std::string("file_requester_") +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(FileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {
