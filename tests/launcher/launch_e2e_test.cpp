@@ -186,6 +186,27 @@ TEST(LauncherStartE2E, RunSetupKeepsTheOtherFilesAndSavesSettings) {
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("skill4=1\r\n"), std::string::npos);
 }
 
+TEST(LauncherStartE2E, FailedStartComesBackWithAnError) {
+    std::string dir = MakeGameDir("launch-fail", nullptr, "skill1=1\n");
+    // Esc leaves the error requester, then Esc and Enter quit: were there no error requester,
+    // the second Esc would cancel the quit and the script would run out.
+    RunResult r = RunFragdock(dir, Script("key ShiftF1\nkey Esc\nkey Esc\nkey Enter\nwait 5000\n"),
+                              {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("skill1=1\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "-skill 2\r\n-warp 1 1\r\n");
+}
+
+TEST(LauncherStartE2E, UnwritableResponseFileStillStarts) {
+    std::string dir = MakeGameDir("launch-norsp", nullptr, "");
+    std::filesystem::create_directory(dir + "/fragdock.rsp");
+    // Esc leaves "Can't open response file!"; the start goes on without a program name.
+    RunResult r = RunFragdock(dir, Script("key ShiftF1\nkey Esc\nwait 5000\n"));
+    EXPECT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\n @fragdock.rsp\n");
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+}
+
 TEST(LauncherStartE2E, QuitAsksFirst) {
     std::string dir = MakeGameDir("launch-quit", nullptr, "");
     // Esc, then Cancel (Esc): still running until the script ends.
