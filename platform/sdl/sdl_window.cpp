@@ -2,6 +2,7 @@
 // window's keyboard and mouse turned into the PC's key words and mouse state.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -12,7 +13,8 @@
 namespace {
 
 constexpr uint32_t kFrameIntervalMs = 16;  // at most one present a frame
-constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls start to sleep
+constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls start to wait
+constexpr int kIdleWaitMs = 16;            // the longest a quiet poll waits for an event
 
 struct SdlState {
     bool started = false;          // SDL video is initialised
@@ -26,6 +28,7 @@ struct SdlState {
     int shownMode = -1;            // mode of the last present; -1 forces the next one
     uint32_t lastPresent = 0;      // ticks of the last present
     uint32_t lastNews = 0;         // ticks of the last event
+    bool quiet = false;            // nothing new for kIdleAfterMs: polls wait for events
     bool cursorVisible = true;
 };
 
@@ -289,9 +292,19 @@ void SdlPresentIfDue() {
     if (now - gSdl.lastPresent < kFrameIntervalMs) {
         return;
     }
+    // Only the memory the mode shows, then the DAC and the attribute mapping: this compare
+    // is most of what a quiet poll costs.
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
-    if (gSdl.shownMode == mode && std::memcmp(&gSdl.shown, &v, sizeof v) == 0) {
+    const size_t pixelsAt = mode == 0x13 ? offsetof(VideoMemory, linear) : 0;
+    const size_t pixelsBytes = mode == 0x13 ? sizeof v.linear : sizeof v.planes;
+    const size_t paletteAt = offsetof(VideoMemory, dac);
+    const size_t paletteBytes = sizeof v - paletteAt;
+    const auto* now8 = reinterpret_cast<const uint8_t*>(&v);
+    auto* shown8 = reinterpret_cast<uint8_t*>(&gSdl.shown);
+    if (gSdl.shownMode == mode &&
+        std::memcmp(shown8 + pixelsAt, now8 + pixelsAt, pixelsBytes) == 0 &&
+        std::memcmp(shown8 + paletteAt, now8 + paletteAt, paletteBytes) == 0) {
         return;
     }
     std::memcpy(&gSdl.shown, &v, sizeof v);
@@ -302,6 +315,11 @@ void SdlPresentIfDue() {
 
 void SdlPumpEvents() {
     if (!gSdl.started) {
+        return;
+    }
+    // A quiet poll waits for the window's next event, a frame at most: the loops that poll
+    // without end then cost next to nothing, and input is read as soon as it comes.
+    if (gSdl.quiet && !ScriptBusy() && SDL_WaitEventTimeout(nullptr, kIdleWaitMs) == 0) {
         return;
     }
     bool news = false;
@@ -344,8 +362,9 @@ void SdlPumpEvents() {
     const uint32_t now = SDL_GetTicks();
     if (news || ScriptBusy()) {
         gSdl.lastNews = now;
+        gSdl.quiet = false;
     } else if (now - gSdl.lastNews > kIdleAfterMs) {
-        SDL_Delay(1);
+        gSdl.quiet = true;
     }
 }
 
