@@ -1,7 +1,11 @@
-// Temporary entry point until the program's start-up exists: brings the platform up and down.
+// The fragdock program.
+#include "launcher/main_screen.h"
+#include "launcher/program.h"
 #include "platform/platform.h"
 
-int main() {
+int main(int argc, char** argv) {
     PlatformInit();
-    PlatformExit(0);
+    ParseCommandLine(argc, argv);
+    StartUp();
+    RunMainScreen();
 }

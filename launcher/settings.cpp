@@ -45,7 +45,7 @@ constexpr Gadget Choice(int count) {
 
 char PwadPath1[kPwadPathSize];
 char PwadPath2[kPwadPathSize];
-Gadget SavegameChoice = Choice(kSavegameEntries);
+Gadget SavegameChoice = Choice(kSavegameChoiceEntries);
 
 namespace LaunchSettings {
 

@@ -35,7 +35,7 @@ constexpr int kDemoNameMaxChars = 9;  // at most 8 characters
 constexpr int kPhoneSize = 30;        // dial_phone: MaxChars 30
 constexpr int kPwadPathSize = 128;
 
-constexpr int kSavegameEntries = 7;  // "No savegame" and slots 0..5
+constexpr int kSavegameChoiceEntries = 7;  // "No savegame" and slots 0..5
 
 // The settings, named by their keys in the settings file.
 namespace LaunchSettings {

@@ -32,6 +32,7 @@ Requester requester;
 
 struct Notices {
     int depth;                     // notices open, 0..kMaxNotices
+    int refused;                   // opens refused for depth whose closes are still due
     Panel panels[kMaxNotices];     // level 1 at index 0
     SavedArea saved[kMaxNotices];  // the screen beneath each level
     const char* lines[kMaxLines];  // the lines of the notice being drawn
@@ -148,6 +149,7 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
 int NoticeOpen(int x, int y, int lineCount, ...) {
     Notices& n = notices;
     if (n.depth >= kMaxNotices) {
+        n.refused++;  // its caller still closes it: that close must not take a shown one
         return 1;
     }
     n.depth++;
@@ -181,6 +183,10 @@ int NoticeOpen(int x, int y, int lineCount, ...) {
 
 void NoticeClose() {
     Notices& n = notices;
+    if (n.refused > 0) {
+        n.refused--;
+        return;
+    }
     if (n.depth <= 0) {
         return;
     }

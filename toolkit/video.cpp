@@ -95,36 +95,63 @@ void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
     const uint8_t rightMask = kRightMasks[x2 & 7];
     const int n = rightByte - leftByte;
 
-    // Whole rows of a solid fill: one run per plane.
-    if (!dither && leftMask == 0xFF && rightMask == 0xFF && leftByte == 0 &&
-        rightByte == pitch - 1) {
-        const size_t start = static_cast<size_t>(y1) * pitch;
-        const size_t length = static_cast<size_t>(y2 - y1 + 1) * pitch;
+    // Rows whose byte span is the whole row are contiguous: one run per plane, with the
+    // masked edge bytes saved before and merged after.
+    if (!dither && leftByte == 0 && rightByte == pitch - 1 && n > 0) {
+        const int rows = y2 - y1 + 1;
         for (int plane = 0; plane < 4; ++plane) {
-            std::memset(video.planes[plane] + start, (colour & (1 << plane)) ? 0xFF : 0x00, length);
+            const bool set = colour & (1 << plane);
+            uint8_t* start = video.planes[plane] + y1 * pitch;
+            if (leftMask == 0xFF && rightMask == 0xFF) {
+                std::memset(start, set ? 0xFF : 0x00, static_cast<size_t>(rows) * pitch);
+                continue;
+            }
+            uint8_t edges[2 * kPlaneRows];
+            for (int r = 0; r < rows; ++r) {
+                edges[2 * r] = start[r * pitch];
+                edges[2 * r + 1] = start[r * pitch + n];
+            }
+            std::memset(start, set ? 0xFF : 0x00, static_cast<size_t>(rows) * pitch);
+            for (int r = 0; r < rows; ++r) {
+                const uint8_t first = edges[2 * r];
+                const uint8_t last = edges[2 * r + 1];
+                start[r * pitch] = set ? (first | leftMask) : (first & ~leftMask);
+                start[r * pitch + n] = set ? (last | rightMask) : (last & ~rightMask);
+            }
         }
         return;
     }
-
+    if (!dither) {
+        // Plane by plane, so each row is a masked byte, a run of whole bytes, a masked byte.
+        for (int plane = 0; plane < 4; ++plane) {
+            const bool set = colour & (1 << plane);
+            const uint8_t fill = set ? 0xFF : 0x00;
+            uint8_t* row = video.planes[plane] + y1 * pitch + leftByte;
+            for (int y = y1; y <= y2; ++y, row += pitch) {
+                if (n == 0) {
+                    const uint8_t mask = leftMask & rightMask;
+                    row[0] = set ? (row[0] | mask) : (row[0] & ~mask);
+                    continue;
+                }
+                row[0] = set ? (row[0] | leftMask) : (row[0] & ~leftMask);
+                for (int i = 1; i < n; ++i) {
+                    row[i] = fill;
+                }
+                row[n] = set ? (row[n] | rightMask) : (row[n] & ~rightMask);
+            }
+        }
+        return;
+    }
     for (int y = y1; y <= y2; ++y) {
-        const uint8_t pattern = !dither ? 0xFF : ((y & 1) ? 0xAA : 0x55);
+        const uint8_t pattern = (y & 1) ? 0xAA : 0x55;
         const int row = y * pitch + leftByte;
         if (n == 0) {
             WriteMasked(video, row, leftMask & rightMask & pattern, colour);
             continue;
         }
         WriteMasked(video, row, leftMask & pattern, colour);
-        if (n > 1) {
-            if (!dither) {
-                for (int plane = 0; plane < 4; ++plane) {
-                    std::memset(video.planes[plane] + row + 1,
-                                (colour & (1 << plane)) ? 0xFF : 0x00, n - 1);
-                }
-            } else {
-                for (int i = 1; i < n; ++i) {
-                    WriteMasked(video, row + i, pattern, colour);
-                }
-            }
+        for (int i = 1; i < n; ++i) {
+            WriteMasked(video, row + i, pattern, colour);
         }
         WriteMasked(video, row + n, rightMask & pattern, colour);
     }

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,24 +59,38 @@ bool ReadPng(const std::string& path, Picture* picture) {
 }  // namespace
 
 ::testing::AssertionResult MatchesGolden(const char* name) {
+    // The screen goes through the same PNG writer as a script's shot, so both read alike.
+    const std::string scratch = std::string(FRAGDOCK_BINARY_DIR) + "/golden-" + name + ".png";
+    if (!PlatformWriteScreenshot(scratch.c_str())) {
+        return ::testing::AssertionFailure() << "cannot capture the screen";
+    }
+    ::testing::AssertionResult result = MatchesGoldenFile(name, scratch);
+    std::remove(scratch.c_str());
+    return result;
+}
+
+::testing::AssertionResult MatchesGoldenFile(const char* name, const std::string& pngPath) {
     const std::string dir = std::string(FRAGDOCK_SOURCE_DIR) + "/tests/golden/";
     const std::string reference = dir + name + ".png";
     const std::string actualPath = dir + name + "-ACTUAL.png";
+    auto copy = [](const std::string& from, const std::string& to) {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(to, std::ios::binary);
+        out << in.rdbuf();
+        return bool(in) && bool(out);
+    };
+    Picture actual;
+    if (!ReadPng(pngPath, &actual)) {
+        return ::testing::AssertionFailure() << "cannot read the picture " << pngPath;
+    }
     Picture expected;
     if (!ReadPng(reference, &expected)) {
-        if (!PlatformWriteScreenshot(reference.c_str())) {
+        if (!copy(pngPath, reference)) {
             return ::testing::AssertionFailure() << "cannot write " << reference;
         }
         return ::testing::AssertionFailure()
                << "no reference picture: wrote " << reference << "; look at it and commit it";
     }
-    // The screen goes through the same PNG writer, so both sides are read alike.
-    const std::string scratch = std::string(FRAGDOCK_BINARY_DIR) + "/golden-" + name + ".png";
-    Picture actual;
-    if (!PlatformWriteScreenshot(scratch.c_str()) || !ReadPng(scratch, &actual)) {
-        return ::testing::AssertionFailure() << "cannot capture the screen";
-    }
-    std::remove(scratch.c_str());
     long differing = 0;
     int firstX = -1;
     int firstY = -1;
@@ -95,10 +110,10 @@ bool ReadPng(const std::string& path, Picture* picture) {
             return ::testing::AssertionSuccess();
         }
     }
-    PlatformWriteScreenshot(actualPath.c_str());
+    copy(pngPath, actualPath);
     auto failure = ::testing::AssertionFailure();
     if (differing == 0) {
-        failure << "screen is " << actual.width << "x" << actual.height << ", reference "
+        failure << "picture is " << actual.width << "x" << actual.height << ", reference "
                 << expected.width << "x" << expected.height;
     } else {
         failure << differing << " pixels differ from " << reference << ", the first at (" << firstX

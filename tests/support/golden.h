@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // Compares the current screen (what `shot` writes) with tests/golden/NAME.png by colour.
 // A missing reference is written and the test fails until a person has looked at it; a
 // difference writes tests/golden/NAME-ACTUAL.png beside the reference.
 ::testing::AssertionResult MatchesGolden(const char* name);
+
+// The same for a picture already written (by a script's `shot`, say) to `pngPath`.
+::testing::AssertionResult MatchesGoldenFile(const char* name, const std::string& pngPath);

@@ -1,0 +1,509 @@
+#include "gamedata/map_viewer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "launcher/main_screen.h"
+#include "launcher/program.h"
+#include "launcher/settings.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/video.h"
+
+MapTables MapData = {};
+
+namespace {
+
+constexpr int kVertexBytes = 4;
+constexpr int kLinedefBytes = 14;
+constexpr int kThingBytes = 10;
+constexpr int32_t kEntryChunk = 64;
+constexpr int kWindowWidth = 500;
+constexpr int kWindowHeight = 410;
+constexpr int kTitleSize = 160;  // "%s from WAD '%s'" with an 8-character name, a 127-char path
+
+// The fit: pixels per map unit times 10000, and the offsets added before scaling.
+struct MapFit {
+    int32_t scale;
+    int16_t offsetX;
+    int16_t offsetY;
+};
+
+MapFit Fit = {1, 0, 0};
+
+struct MapWindowState {
+    Panel panel;
+    GadgetList list;
+    Gadget ok;
+    char title[kTitleSize];
+};
+
+MapWindowState Window;
+
+// Where one lump's data lies and how many whole records of it the file really holds.
+int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceSize) {
+    if (entry.Size <= 0 || entry.Offset < 0 || entry.Offset >= sourceSize) {
+        return 0;
+    }
+    int64_t bytes = entry.Size;
+    if (bytes > sourceSize - entry.Offset) {
+        bytes = sourceSize - entry.Offset;
+    }
+    return static_cast<int32_t>(bytes / recordSize);
+}
+
+// Reads a lump into a fresh zero-filled array of count records of recordSize bytes;
+// null when memory runs out.
+uint8_t* ReadLump(const WadSource& src, const WadEntry& entry, int32_t count, int32_t recordSize) {
+    size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize);
+    uint8_t* data = static_cast<uint8_t*>(std::calloc(bytes > 0 ? bytes : 1, 1));
+    if (data != nullptr && bytes > 0) {
+        ReadWadBytes(src, entry.Offset, data, bytes);
+    }
+    return data;
+}
+
+int16_t Wrap16(int32_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
+
+// ((v + offset) * scale) / 10000 with the 32-bit product wrapping as the machine's did.
+int16_t ScaleToScreen(int16_t v, int16_t offset) {
+    int64_t product = static_cast<int64_t>(v + offset) * Fit.scale;
+    int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(product));
+    return Wrap16(wrapped / 10000);
+}
+
+int ScreenRight() {
+    return (ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8) - 1;
+}
+int ScreenBottom() {
+    return (ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows) - 1;
+}
+
+bool OnScreen(int x, int y) {
+    return x >= 0 && y >= 0 && x <= ScreenRight() && y <= ScreenBottom();
+}
+
+// Liang-Barsky against the screen; false when nothing of the line is on it.
+bool ClipToScreen(int& ax, int& ay, int& bx, int& by) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    double dx = bx - ax;
+    double dy = by - ay;
+    double p[4] = {-dx, dx, -dy, dy};
+    double q[4] = {static_cast<double>(ax), static_cast<double>(ScreenRight() - ax),
+                   static_cast<double>(ay), static_cast<double>(ScreenBottom() - ay)};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1) {
+                return false;
+            }
+            if (t > t0) {
+                t0 = t;
+            }
+        } else {
+            if (t < t0) {
+                return false;
+            }
+            if (t < t1) {
+                t1 = t;
+            }
+        }
+    }
+    int nax = static_cast<int>(std::floor(ax + t0 * dx + 0.5));
+    int nay = static_cast<int>(std::floor(ay + t0 * dy + 0.5));
+    int nbx = static_cast<int>(std::floor(ax + t1 * dx + 0.5));
+    int nby = static_cast<int>(std::floor(ay + t1 * dy + 0.5));
+    ax = nax;
+    ay = nay;
+    bx = nbx;
+    by = nby;
+    return OnScreen(ax, ay) && OnScreen(bx, by);
+}
+
+void FillRectOnScreen(int x1, int y1, int x2, int y2, int colour) {
+    if (x1 < 0) {
+        x1 = 0;
+    }
+    if (y1 < 0) {
+        y1 = 0;
+    }
+    if (x2 > ScreenRight()) {
+        x2 = ScreenRight();
+    }
+    if (y2 > ScreenBottom()) {
+        y2 = ScreenBottom();
+    }
+    if (x1 <= x2 && y1 <= y2) {
+        FillRect(x1, y1, x2, y2, colour);
+    }
+}
+
+// Looks through the directory from index first for the names asked for: have[i] tells
+// whether one was found, found[i] (and index[i] when given) is the first so named.
+void FindEntries(const WadSource& src, const WadHeader& header, int32_t first,
+                 const char* const* names, int nameCount, WadEntry* found, bool* have,
+                 int32_t* index) {
+    for (int i = 0; i < nameCount; ++i) {
+        have[i] = false;
+    }
+    int missing = nameCount;
+    WadEntry chunk[kEntryChunk];
+    for (int32_t at = first; missing > 0 && at < header.EntryCount; at += kEntryChunk) {
+        int32_t got = ReadWadEntries(src, header, at, chunk, kEntryChunk);
+        for (int32_t k = 0; k < got && missing > 0; ++k) {
+            for (int i = 0; i < nameCount; ++i) {
+                if (!have[i] && std::strcmp(chunk[k].Name, names[i]) == 0) {
+                    have[i] = true;
+                    found[i] = chunk[k];
+                    if (index != nullptr) {
+                        index[i] = at + k;
+                    }
+                    --missing;
+                }
+            }
+        }
+        if (got < kEntryChunk) {
+            break;
+        }
+    }
+}
+
+int SelectedIndex(const Gadget* group, int members) {
+    int chosen = -1;
+    for (int i = 0; i < members; ++i) {
+        if (IsOn(group[i])) {
+            chosen = i;  // when several are marked, the last one wins
+        }
+    }
+    return chosen;
+}
+
+}  // namespace
+
+const char* MapLoadMessage(MapLoadStatus status) {
+    switch (status) {
+        case kMapLoaded:
+            return nullptr;
+        case kMapNotWad:
+            return "This is not a PWAD/IWAD file.";
+        case kMapLevelNotFound:
+            return "Level not found in WAD!";
+        case kMapNoVertices:
+            return "No vertices in WAD!";
+        case kMapNoLinedefs:
+            return "No linedefs in WAD!";
+        case kMapTooManyLinedefs:
+            return "Too many linedefs in WAD!";
+        case kMapNoThings:
+            return "No things in WAD!";
+        case kMapTooManyThings:
+            return "Too many things in WAD!";
+        case kMapOutOfMemory:
+            return "Not enough memory for the map!";
+    }
+    return nullptr;
+}
+
+void FreeMapLumps() {
+    std::free(MapData.vertices);
+    std::free(MapData.linedefs);
+    std::free(MapData.things);
+    MapData = {};
+}
+
+MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
+    FreeMapLumps();
+    WadHeader header;
+    if (!ReadWadHeader(src, header)) {
+        return kMapNotWad;
+    }
+
+    WadEntry marker;
+    bool haveMarker = false;
+    int32_t markerIndex = -1;
+    FindEntries(src, header, 0, &levelName, 1, &marker, &haveMarker, &markerIndex);
+    if (!haveMarker) {
+        return kMapLevelNotFound;
+    }
+
+    // Each lump is the first of its name after the marker, wherever it stands.
+    static const char* const kLumpNames[3] = {"VERTEXES", "LINEDEFS", "THINGS"};
+    WadEntry lumps[3];
+    bool have[3];
+    FindEntries(src, header, markerIndex + 1, kLumpNames, 3, lumps, have, nullptr);
+    if (!have[0]) {
+        return kMapNoVertices;
+    }
+    if (!have[1]) {
+        return kMapNoLinedefs;
+    }
+    if (lumps[1].Size >= kMaxMapLumpBytes) {
+        return kMapTooManyLinedefs;
+    }
+    if (!have[2]) {
+        return kMapNoThings;
+    }
+    if (lumps[2].Size >= kMaxMapLumpBytes) {
+        return kMapTooManyThings;
+    }
+
+    // Records the file does not hold (a lump reaching past its end) are not there at all.
+    int64_t size = WadSourceSize(src);
+    int32_t vertexCount = RecordsInFile(lumps[0], kVertexBytes, size);
+    int32_t linedefCount = RecordsInFile(lumps[1], kLinedefBytes, size);
+    int32_t thingCount = RecordsInFile(lumps[2], kThingBytes, size);
+    uint8_t* vertexBytes = ReadLump(src, lumps[0], vertexCount, kVertexBytes);
+    uint8_t* linedefBytes = ReadLump(src, lumps[1], linedefCount, kLinedefBytes);
+    uint8_t* thingBytes = ReadLump(src, lumps[2], thingCount, kThingBytes);
+    MapData.vertices =
+        static_cast<MapVertex*>(std::calloc(vertexCount > 0 ? vertexCount : 1, sizeof(MapVertex)));
+    MapData.linedefs = static_cast<MapLinedef*>(
+        std::calloc(linedefCount > 0 ? linedefCount : 1, sizeof(MapLinedef)));
+    MapData.things =
+        static_cast<MapThing*>(std::calloc(thingCount > 0 ? thingCount : 1, sizeof(MapThing)));
+    if (!vertexBytes || !linedefBytes || !thingBytes || !MapData.vertices || !MapData.linedefs ||
+        !MapData.things) {
+        std::free(vertexBytes);
+        std::free(linedefBytes);
+        std::free(thingBytes);
+        FreeMapLumps();
+        return kMapOutOfMemory;
+    }
+
+    for (int32_t i = 0; i < vertexCount; ++i) {
+        const uint8_t* p = vertexBytes + i * kVertexBytes;
+        MapData.vertices[i] = {ReadLe16(p), ReadLe16(p + 2)};
+    }
+    for (int32_t i = 0; i < linedefCount; ++i) {
+        const uint8_t* p = linedefBytes + i * kLinedefBytes;
+        MapLinedef& l = MapData.linedefs[i];
+        l.start = static_cast<uint16_t>(ReadLe16(p));
+        l.end = static_cast<uint16_t>(ReadLe16(p + 2));
+        for (int k = 0; k < 5; ++k) {
+            l.rest[k] = static_cast<uint16_t>(ReadLe16(p + 4 + 2 * k));
+        }
+    }
+    for (int32_t i = 0; i < thingCount; ++i) {
+        const uint8_t* p = thingBytes + i * kThingBytes;
+        MapThing& t = MapData.things[i];
+        t.x = ReadLe16(p);
+        t.y = ReadLe16(p + 2);
+        t.angle = static_cast<uint16_t>(ReadLe16(p + 4));
+        t.type = static_cast<uint16_t>(ReadLe16(p + 6));
+        t.flags = static_cast<uint16_t>(ReadLe16(p + 8));
+    }
+    MapData.vertexCount = vertexCount;
+    MapData.linedefCount = linedefCount;
+    MapData.thingCount = thingCount;
+    std::free(vertexBytes);
+    std::free(linedefBytes);
+    std::free(thingBytes);
+    return kMapLoaded;
+}
+
+int16_t LoadMapLumps(const char* wadPath, const char* levelName) {
+    FILE* file = DosOpen(wadPath, "rb");
+    if (file == nullptr) {
+        ShowError("Cannot open WAD file!");
+        return 0;
+    }
+    WadSource src = {file, nullptr, 0};
+    MapLoadStatus status = LoadMapLumpsFrom(src, levelName);
+    std::fclose(file);
+    if (status != kMapLoaded) {
+        ShowError(MapLoadMessage(status));
+        return 0;
+    }
+    return 1;
+}
+
+int16_t WadHasEntry(const char* wadPath, const char* name) {
+    FILE* file = DosOpen(wadPath, "rb");
+    if (file == nullptr) {
+        ShowError("Cannot open WAD file!");
+        return 0;
+    }
+    WadSource src = {file, nullptr, 0};
+    WadHeader header;
+    if (!ReadWadHeader(src, header)) {
+        std::fclose(file);
+        ShowError("This is not a PWAD/IWAD file.");
+        return 0;
+    }
+    WadEntry entry;
+    bool have = false;
+    FindEntries(src, header, 0, &name, 1, &entry, &have, nullptr);
+    std::fclose(file);
+    return have ? 1 : 0;
+}
+
+void FitMapToArea(int x1, int y1, int x2, int y2) {
+    int32_t minX = 32766, minY = 32766, maxX = -32767, maxY = -32767;
+    for (int32_t i = 0; i < MapData.vertexCount; ++i) {
+        const MapVertex& v = MapData.vertices[i];
+        minX = v.x < minX ? v.x : minX;
+        maxX = v.x > maxX ? v.x : maxX;
+        minY = v.y < minY ? v.y : minY;
+        maxY = v.y > maxY ? v.y : maxY;
+    }
+    Fit.offsetX = Wrap16(-minX);
+    Fit.offsetY = Wrap16(-minY);
+    int32_t w = x2 - x1;
+    int32_t h = y2 - y1;
+    if (maxX <= minX) {
+        maxX = minX + 1;
+    }
+    int32_t sx = static_cast<int32_t>(static_cast<int64_t>(w) * 10000 / (maxX - minX));
+    sx = sx < 1 ? 1 : sx;
+    if (maxY <= minY) {
+        maxY = minY + 1;
+    }
+    int32_t sy = static_cast<int32_t>(static_cast<int64_t>(h) * 10000 / (maxY - minY));
+    sy = sy < 1 ? 1 : sy;
+
+    if (sx < sy) {
+        Fit.scale = sx;
+        int32_t e = MapToScreenY(Wrap16(maxY)) - MapToScreenY(Wrap16(minY));
+        Fit.offsetY = Wrap16(Fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
+                                                                10000 / Fit.scale));
+    } else {
+        Fit.scale = sy;
+        int32_t e = MapToScreenX(Wrap16(maxX)) - MapToScreenX(Wrap16(minX));
+        Fit.offsetX = Wrap16(Fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
+                                                                10000 / Fit.scale));
+    }
+}
+
+int16_t MapToScreenX(int16_t mapX) {
+    return ScaleToScreen(mapX, Fit.offsetX);
+}
+int16_t MapToScreenY(int16_t mapY) {
+    return ScaleToScreen(mapY, Fit.offsetY);
+}
+
+void DrawMapLines(int x1, int y1, int x2, int y2) {
+    for (int32_t i = 0; i < MapData.linedefCount; ++i) {
+        const MapLinedef& l = MapData.linedefs[i];
+        // A line naming a vertex the level does not have cannot be drawn.
+        if (l.start >= MapData.vertexCount || l.end >= MapData.vertexCount) {
+            continue;
+        }
+        const MapVertex& s = MapData.vertices[l.start];
+        const MapVertex& e = MapData.vertices[l.end];
+        int ax = x1 + MapToScreenX(s.x);
+        int ay = y2 - MapToScreenY(s.y);
+        int bx = x1 + MapToScreenX(e.x);
+        int by = y2 - MapToScreenY(e.y);
+        if (!OnScreen(ax, ay) || !OnScreen(bx, by)) {
+            if (!ClipToScreen(ax, ay, bx, by)) {
+                continue;
+            }
+        }
+        DrawLine(ax, ay, bx, by, 0);
+    }
+}
+
+void DrawMapThings(int x1, int y1, int x2, int y2) {
+    for (int32_t i = 0; i < MapData.thingCount; ++i) {
+        const MapThing& t = MapData.things[i];
+        int colour;
+        if (t.type >= 1 && t.type <= 4) {
+            colour = 2;
+        } else if (t.type == 11) {
+            colour = 4;
+        } else {
+            continue;
+        }
+        int px = x1 + MapToScreenX(t.x);
+        int py = y2 - MapToScreenY(t.y);
+        FillRectOnScreen(px - 2, py - 2, px + 2, py + 2, 15);
+        FillRectOnScreen(px - 1, py - 1, px + 1, py + 1, colour);
+    }
+}
+
+void ShowMap(const char* wadPath, const char* levelName) {
+    if (LoadMapLumps(wadPath, levelName) == 0) {
+        return;
+    }
+    Panel& panel = Window.panel;
+    panel.Width = kWindowWidth;
+    panel.Height = kWindowHeight;
+    panel.X = static_cast<int16_t>(ScreenWidth / 2 - kWindowWidth / 2);
+    panel.Y = static_cast<int16_t>((ScreenHeight - kWindowHeight) / 2);
+    InitGadgetList(Window.list);
+    AddButton(Window.ok, Window.list, kWindowWidth / 2 - 53, kWindowHeight - 45, 100, 25, "OK",
+              Bevelled, 0, nullptr);
+    OffsetGadgets(Window.list, panel.X, panel.Y);
+
+    std::snprintf(Window.title, sizeof Window.title, "%s from WAD '%s'", levelName, wadPath);
+    panel.Title = Window.title;
+    OpenPanel(panel);
+    HidePointer();
+    DrawGadgets(Window.list);
+    ShowPointer();
+
+    int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
+    FitMapToArea(x1, y1, x2, y2);
+    HidePointer();
+    DrawMapLines(x1, y1, x2, y2);
+    DrawMapThings(x1, y1, x2, y2);
+    ShowPointer();
+
+    for (;;) {
+        Gadget* g = HandleGadgetEvent(Window.list);
+        int key = ReadKey();
+        if (key == kKeyEnter || key == kKeyEsc || g == &Window.ok) {
+            break;
+        }
+    }
+    FreeMapLumps();
+    ClearPanel(panel);
+    RedrawMainScreen();
+}
+
+void SelectedLevelName(char* out, size_t capacity) {
+    // With nothing selected in a group its first member stands in: the first level.
+    if (IsDoom2) {
+        int g = SelectedIndex(LaunchSettings::episode, 4);
+        int l = SelectedIndex(LaunchSettings::level, 8);
+        std::snprintf(out, capacity, "MAP%02d", 8 * (g < 0 ? 0 : g) + (l < 0 ? 0 : l) + 1);
+    } else {
+        int e = SelectedIndex(LaunchSettings::episode, 3);
+        int l = SelectedIndex(LaunchSettings::level, 9);
+        std::snprintf(out, capacity, "E%dM%d", (e < 0 ? 0 : e) + 1, (l < 0 ? 0 : l) + 1);
+    }
+}
+
+void ViewSelectedMap() {
+    char name[16];
+    SelectedLevelName(name, sizeof name);
+    if (PwadPath1[0] != '\0') {
+        if (WadHasEntry(PwadPath1, name) == 1) {
+            ShowMap(PwadPath1, name);
+            return;
+        }
+        if (MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
+                             "The map you are about to view is not part of",
+                             "the selected WAD file. The one you will see is loaded",
+                             "straight from the original WAD file.") == 0) {
+            return;
+        }
+    }
+    const char* mainWad = IsDoom2 ? "DOOM2.WAD" : (IsHeretic ? "HERETIC1.WAD" : "DOOM.WAD");
+    ShowMap(mainWad, name);
+}

@@ -1,0 +1,80 @@
+// The map viewer: a plan of the selected level, read straight from a WAD.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gamedata/wad_file.h"
+
+struct MapVertex {
+    int16_t x, y;  // map units; y grows upwards on the plan
+};
+
+struct MapLinedef {
+    uint16_t start, end;  // vertex numbers
+    uint16_t rest[5];     // further fields of the games' format, not used
+};
+
+struct MapThing {
+    int16_t x, y;
+    uint16_t angle, type, flags;  // type 1..4 player starts, 11 deathmatch start
+};
+
+// The loaded level; each table is null when absent.
+struct MapTables {
+    MapVertex* vertices;
+    int32_t vertexCount;
+    MapLinedef* linedefs;
+    int32_t linedefCount;
+    MapThing* things;
+    int32_t thingCount;
+};
+
+extern MapTables MapData;
+
+constexpr int32_t kMaxMapLumpBytes = 65536;  // LINEDEFS and THINGS must be smaller
+
+// Why a level could not be loaded; each has its own "Error" line.
+enum MapLoadStatus {
+    kMapLoaded = 0,
+    kMapNotWad,
+    kMapLevelNotFound,
+    kMapNoVertices,
+    kMapNoLinedefs,
+    kMapTooManyLinedefs,
+    kMapNoThings,
+    kMapTooManyThings,
+    kMapOutOfMemory,
+};
+
+// The requester text of a status ("Level not found in WAD!" ...); null for kMapLoaded.
+const char* MapLoadMessage(MapLoadStatus status);
+
+// Loads the three tables of levelName from any source; on failure nothing stays allocated.
+MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName);
+
+// The main screen's "View Map" command.
+void ViewSelectedMap();
+
+// 1 when the WAD's directory has an entry of exactly that name; 0 when not, or after an
+// "Error" requester when the file cannot be opened or is not a WAD.
+int16_t WadHasEntry(const char* wadPath, const char* name);
+
+// Opens the map window, draws the plan, waits for OK, Enter or Esc, closes it.
+void ShowMap(const char* wadPath, const char* levelName);
+
+// 1 when the tables are loaded; 0 after an "Error" requester.
+int16_t LoadMapLumps(const char* wadPath, const char* levelName);
+void FreeMapLumps();
+
+// Fits the vertices into the area with inclusive corners, keeping the proportions.
+void FitMapToArea(int x1, int y1, int x2, int y2);
+int16_t MapToScreenX(int16_t mapX);
+int16_t MapToScreenY(int16_t mapY);
+
+// Black wall lines, then the start markers; the caller hides the pointer.
+void DrawMapLines(int x1, int y1, int x2, int y2);
+void DrawMapThings(int x1, int y1, int x2, int y2);
+
+// The level name ViewSelectedMap uses for the current level selection.
+void SelectedLevelName(char* out, size_t capacity);

@@ -1,0 +1,195 @@
+#include "gamedata/wad_inspect.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/main_screen.h"
+#include "launcher/program.h"
+#include "launcher/settings.h"
+#include "platform/platform.h"
+#include "requesters/file_requester.h"
+#include "requesters/message.h"
+#include "toolkit/gadget.h"
+
+WadInspectionRecord WadInspection = {kNoLevelFormat, kNoFirstLevel, 0};
+
+namespace {
+
+constexpr int kHighestOfferedLevel = 32;  // MAP33's code; anything above is never offered
+constexpr int32_t kScanChunk = 256;       // directory entries read per pass
+
+// How many episode (map-block) and level members the game shows, and their span in codes.
+struct LevelLayout {
+    int episodes;  // members shown
+    int levels;
+    int perEpisode;  // codes per episode: 8 maps in DOOM II, 10 in the ExMy scheme
+};
+
+LevelLayout CurrentLayout() {
+    if (IsDoom2) {
+        return {4, 8, 8};
+    }
+    return {3, 9, 10};
+}
+
+char* PwadPathOfSlot(int slot) {
+    return slot == 0 ? PwadPath1 : PwadPath2;
+}
+
+}  // namespace
+
+int MarkerFormat(const char* name) {
+    size_t length = std::strlen(name);
+    if (length == 5 && std::strncmp(name, "MAP", 3) == 0) {
+        return kMapFormat;
+    }
+    if (length == 4 && name[0] == 'E' && name[2] == 'M') {
+        return kExMyFormat;
+    }
+    return kNoLevelFormat;
+}
+
+int16_t LevelCode(const char* name) {
+    auto digit = [](char c) { return static_cast<int>(static_cast<unsigned char>(c)) - '0'; };
+    if (MarkerFormat(name) == kMapFormat) {
+        return static_cast<int16_t>(10 * digit(name[3]) + digit(name[4]) - 1);
+    }
+    return static_cast<int16_t>(10 * (digit(name[1]) - 1) + (digit(name[3]) - 1));
+}
+
+WadInspectionRecord WadInspectionStart() {
+    return {kNoLevelFormat, kNoFirstLevel, 0};
+}
+
+void ScanWadEntries(const WadEntry* entries, int32_t count, WadInspectionRecord& result) {
+    for (int32_t i = 0; i < count; ++i) {
+        int format = MarkerFormat(entries[i].Name);
+        if (format == kNoLevelFormat) {
+            continue;
+        }
+        result.Format = static_cast<int16_t>(format);
+        if (result.FirstLevel == kNoFirstLevel) {
+            result.FirstLevel = LevelCode(entries[i].Name);
+        } else {
+            result.MultipleLevels = 1;
+        }
+    }
+}
+
+int InspectWadSource(const WadSource& src, WadInspectionRecord& result) {
+    WadHeader header;
+    if (!ReadWadHeader(src, header)) {
+        return 0;
+    }
+    result = WadInspectionStart();
+    // The whole directory is read; entries beyond the end of the file simply are not there.
+    WadEntry entries[kScanChunk];
+    for (int32_t first = 0; first < header.EntryCount; first += kScanChunk) {
+        int32_t got = ReadWadEntries(src, header, first, entries, kScanChunk);
+        ScanWadEntries(entries, got, result);
+        if (got < kScanChunk) {
+            break;
+        }
+    }
+    return 1;
+}
+
+int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result) {
+    WadSource src = {nullptr, bytes, size};
+    return InspectWadSource(src, result);
+}
+
+int16_t InspectWad(const char* path) {
+    FILE* file = DosOpen(path, "rb");
+    if (file == nullptr) {
+        ShowError("Cannot open WAD file!");
+        return 0;
+    }
+    WadSource src = {file, nullptr, 0};
+    WadInspectionRecord result;
+    int ok = InspectWadSource(src, result);
+    std::fclose(file);
+    if (!ok) {
+        ShowError("This is not a PWAD/IWAD file.");
+        return 0;
+    }
+    WadInspection = result;
+    return 1;
+}
+
+int ReportWadInspection() {
+    const WadInspectionRecord& w = WadInspection;
+    if (w.Format == kExMyFormat && IsDoom2) {
+        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
+                         "The specified WAD file was created for Doom I.",
+                         "You cannot use it for Doom II.");
+    } else if (w.Format == kMapFormat && !IsDoom2) {
+        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
+                         "The specified WAD file was created for Doom II.",
+                         "You cannot use it for Doom I.");
+    } else if (w.Format == kNoLevelFormat) {
+        MessageRequester("Warning", nullptr, "OK", -1, -1, 1,
+                         "The specified WAD file doesn't contain any levels.");
+    } else if (w.FirstLevel == -1) {
+        MessageRequester("Notice", nullptr, "OK", -1, -1, 1,
+                         "The specified WAD file contains multiple levels.");
+    } else if (w.FirstLevel >= 0 && w.FirstLevel <= kHighestOfferedLevel) {
+        OfferLevelSelection();
+    }
+    return 1;
+}
+
+void OfferLevelSelection() {
+    const WadInspectionRecord& w = WadInspection;
+    LevelLayout layout = CurrentLayout();
+    int episode = w.FirstLevel / layout.perEpisode;
+    int level = w.FirstLevel % layout.perEpisode;
+    // A code that names no button the game shows (MAP33, E2M0, E4M1) cannot be reflected
+    // in the selection, so the question is not asked.
+    if (w.FirstLevel < 0 || episode >= layout.episodes || level >= layout.levels) {
+        return;
+    }
+
+    const char* verb = w.MultipleLevels == 1 ? "starts at" : "replaces";
+    char sentence[80];
+    if (IsDoom2) {
+        std::snprintf(sentence, sizeof sentence, "The specified WAD file %s map %d.", verb,
+                      w.FirstLevel + 1);
+    } else {
+        std::snprintf(sentence, sizeof sentence, "The specified WAD file %s level E%dM%d.", verb,
+                      w.FirstLevel / 10 + 1, w.FirstLevel % 10 + 1);
+    }
+    if (MessageRequester("Notice", "Yes", "No", -1, -1, 2, sentence,
+                         "Do you wish to reflect this in the level-selection settings?") == 0) {
+        return;
+    }
+
+    for (Gadget& g : LaunchSettings::episode) {
+        SetOn(g, false);
+    }
+    for (Gadget& g : LaunchSettings::level) {
+        SetOn(g, false);
+    }
+    SetOn(LaunchSettings::episode[episode], true);
+    SetOn(LaunchSettings::level[level], true);
+    ShowLevelNames(episode);
+}
+
+int CheckPwad(const char* path) {
+    if (InspectWad(path) == 0) {
+        return 0;
+    }
+    return ReportWadInspection();
+}
+
+void SelectPwad(int slot) {
+    char* target = PwadPathOfSlot(slot);
+    FileRequesterPreset(nullptr, nullptr, "*.WAD");
+    const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
+    if (path == nullptr) {
+        target[0] = '\0';
+    } else if (CheckPwad(path) == 1) {
+        std::snprintf(target, kPwadPathSize, "%s", path);
+    }
+    DrawMainGadgets();
+}

@@ -1,0 +1,54 @@
+// Inspecting add-on WADs: is it a WAD, which levels does it bring, for which game; and the
+// main screen's two PWAD commands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gamedata/wad_file.h"
+
+// The verdict of the last inspection (also loaded from a database record).
+struct WadInspectionRecord {
+    int16_t Format;           // -1 no level marker, 0 ExMy markers, 1 MAPnn markers (last wins)
+    int16_t FirstLevel;       // LevelCode of the first marker; -2 when there is none
+    uint16_t MultipleLevels;  // 1 when a second marker was found
+};
+
+extern WadInspectionRecord WadInspection;
+
+constexpr int16_t kNoLevelFormat = -1;
+constexpr int16_t kExMyFormat = 0;
+constexpr int16_t kMapFormat = 1;
+constexpr int16_t kNoFirstLevel = -2;
+
+// Marker scheme of a directory name: kMapFormat, kExMyFormat, or kNoLevelFormat (not a marker).
+int MarkerFormat(const char* name);
+
+// 0-based level number of a marker: MAPnn gives nn - 1, ExMy gives 10 (x - 1) + (y - 1);
+// the characters are taken as digits unchecked.
+int16_t LevelCode(const char* name);
+
+// Folds directory entries into an inspection in progress (start from WadInspectionStart).
+void ScanWadEntries(const WadEntry* entries, int32_t count, WadInspectionRecord& result);
+WadInspectionRecord WadInspectionStart();
+
+// The inspection over any source: 1 and result filled, or 0 when the source is not a WAD.
+int InspectWadSource(const WadSource& src, WadInspectionRecord& result);
+
+// The same over a whole WAD in memory.
+int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result);
+
+// 1 when the file was read and WadInspection filled; 0 after an "Error" requester.
+int16_t InspectWad(const char* path);
+
+// Warns or offers the level selection according to WadInspection; always 1.
+int ReportWadInspection();
+
+// Asks whether the first level should become the level selection, and sets it on Yes.
+void OfferLevelSelection();
+
+// 0 when InspectWad fails, else ReportWadInspection's result.
+int CheckPwad(const char* path);
+
+// The main screen's PWAD button of slot 0 (PwadPath1) or 1 (PwadPath2).
+void SelectPwad(int slot);

@@ -1,0 +1,102 @@
+#include "launcher/launch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/main_screen.h"
+#include "launcher/program.h"
+#include "launcher/response_file.h"
+#include "launcher/settings_file.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/video.h"
+
+const char* const RunningBox[kRunningBoxLines + 1] = {
+    "\xC9\xCD Fragdock \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA                                                              \xBA",
+    "\xBA                  \xB0\xB1\xB2\xDB\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
+    "\xDF\xDF\xDF\xDF\xDF\xDB\xB2\xB1\xB0                  \xBA",
+    "\xBA                  \xB0\xB1\xB2\xDB NOW RUNNING DOOM \xDB\xB2\xB1\xB0                  "
+    "\xBA",
+    "\xBA                  \xB0\xB1\xB2\xDB\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
+    "\xDC\xDC\xDC\xDC\xDC\xDB\xB2\xB1\xB0                  \xBA",
+    "\xBA                                                              \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+    nullptr,
+};
+
+namespace {
+
+constexpr const char* kResponseArgument = " @fragdock.rsp";
+constexpr int kBoxIndent = 8;
+constexpr int kErrorTextSize = 24;
+
+// Gives the machine to the next program: input, graphics and music released, settings kept.
+void StepAside() {
+    ShutdownKeyboard();
+    ShutdownMouse();
+    RestoreVideo();
+    if (MusicDevice > 0) {
+        StopMusic();
+    }
+    SaveSettings(kSettingsFileName);
+}
+
+void ShowRunningBox() {
+    int rows = 0;
+    for (const char* const* line = RunningBox; *line != nullptr; line++) {
+        char text[kBoxIndent + kRunningBoxWidth + 2];
+        std::snprintf(text, sizeof text, "%8s%s\n", " ", *line);
+        PlatformTextPrint(text);
+        rows++;
+    }
+    for (int r = 0; r < rows; r++) {
+        PlatformTextSetAttribute(r, kBoxIndent, kRunningBoxWidth, kRunningBoxAttribute);
+    }
+}
+
+// The start failed: graphics, input and music back, the main screen drawn again, and the
+// error shown on top of it.
+void ReportFailedStart(const char* what, int error) {
+    StartUp();
+    DrawPanel(MainPanel);
+    RedrawMainScreen();
+    char text[kErrorTextSize];
+    std::snprintf(text, sizeof text, "errno=%d", error);
+    MessageRequester("Error", nullptr, "OK", -1, -1, 2, what, text);
+}
+
+}  // namespace
+
+void StartGame(int mode) {
+    WriteResponseFile(mode);
+    SpawnGame();
+}
+
+void SpawnGame() {
+    StepAside();
+    // Appended only when it fits: after a failed start the argument may be there already.
+    size_t length = std::strlen(LaunchCommand);
+    if (length + std::strlen(kResponseArgument) < sizeof LaunchCommand) {
+        std::strcat(LaunchCommand, kResponseArgument);
+    }
+    ShowRunningBox();
+    if (UsedExternalWad == 1) {
+        StuffKey(13);
+    }
+    int error = PlatformExecCommandInterpreter(LaunchCommand);
+    ReportFailedStart("Could not spawn Doom:", error);
+}
+
+void RunSetup() {
+    StepAside();
+    int error = PlatformExecCommandInterpreter("SETUP.EXE");
+    ReportFailedStart("Could not spawn SETUP:", error);
+}

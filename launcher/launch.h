@@ -1,0 +1,18 @@
+// Starting the game (directly or through its IPX or serial start-up program) and SETUP:
+// Fragdock steps out of the way and becomes the command interpreter.
+#pragma once
+
+constexpr int kRunningBoxLines = 7;
+constexpr int kRunningBoxWidth = 64;
+constexpr unsigned char kRunningBoxAttribute = 0x4F;  // bright white on red
+
+// The "NOW RUNNING DOOM" box, CP437, ended by a null entry.
+extern const char* const RunningBox[kRunningBoxLines + 1];
+
+// WriteResponseFile (mode), then SpawnGame. Returns only when the start failed.
+void StartGame(int mode);
+// Text mode, music off, settings saved, box shown, then the command interpreter runs
+// LaunchCommand with the response file. Returns only when that failed.
+void SpawnGame();
+// The same for "SETUP.EXE", without response file, box or stuffed key.
+void RunSetup();

@@ -1,0 +1,25 @@
+// The main screen: every launch setting as a gadget, the commands of the other screens, and
+// the program's one event loop.
+#pragma once
+
+#include "toolkit/gadget.h"
+#include "toolkit/panel.h"
+
+extern Panel MainPanel;
+extern GadgetList MainGadgetList;
+
+// Builds the screen once, reads the settings file, draws, accounts the last run, then runs
+// the event loop for ever.
+[[noreturn]] void RunMainScreen();
+// Builds the panel and the gadgets, reads the settings file and draws everything (the part
+// of RunMainScreen before the run accounting and the loop).
+void BuildMainScreen();
+// One pass of the event loop.
+void MainScreenPass();
+
+// Frames, the "Buffer" caption and DrawMainGadgets, with the pointer hidden.
+void RedrawMainScreen();
+// The gadgets, the WAD paths inside their buttons and the captions beside them.
+void DrawMainGadgets();
+// Relabels (and resizes) the level buttons for `episode`; the selection stays.
+void ShowLevelNames(int episode);

@@ -1,0 +1,227 @@
+#include "launcher/response_file.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/expression.h"
+#include "launcher/program.h"
+#include "launcher/settings.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+
+char LaunchCommand[kLaunchCommandSize];
+uint8_t UsedExternalWad;
+
+namespace {
+
+using namespace LaunchSettings;
+
+constexpr int kLineSize = 2 * kPwadPathSize + 16;  // the longest line: "-file A B"
+constexpr int kRunInfoPathSize = 80;               // the WAD record's path field
+
+// A line kind that only needs one setting to be on.
+struct SwitchLine {
+    Gadget* setting;
+    const char* text;
+};
+
+// Serial lines where the first member that is on wins, in the order tested.
+const SwitchLine kComLines[] = {
+    {&com[0], "-com1\n"}, {&com[1], "-com2\n"}, {&com[2], "-com3\n"}, {&com[3], "-com4\n"}};
+const SwitchLine kIrqLines[] = {{&irq3, "-irq3\n"}, {&irq4, "-irq4\n"}};
+// 0x3E8 is tested before 0x2F8.
+const SwitchLine kPortAddressLines[] = {{&port3F8, "-port 0x3F8\n"},
+                                        {&port3E8, "-port 0x3E8\n"},
+                                        {&port2F8, "-port 0x2F8\n"},
+                                        {&port2E8, "-port 0x2E8\n"}};
+const SwitchLine kBaudLines[] = {{&baud9600, "-9600\n"},
+                                 {&baud14400, "-14400\n"},
+                                 {&baud38400, "-38400\n"},
+                                 {&baud57600, "-57600\n"}};
+
+// The play switches, each written when on, in this order.
+const SwitchLine kPlayLines[] = {
+    {&nomonsters, "-nomonsters\n"},
+    {&nomouse, "-nomouse\n"},
+    {&nomusic, "-nomusic\n"},
+    {&nosfx, "-nosfx\n"},
+    {&nosound, "-nosound\n"},
+    {&respawn, "-respawn\n"},
+    {&fast, "-fast\n"},
+    {&devparm, "-devparm\n"},
+};
+
+// Text-mode output: each line feed goes to disk as CR LF.
+void Line(FILE* f, const char* format, ...) {
+    char text[kLineSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    for (const char* p = text; *p != '\0'; p++) {
+        if (*p == '\n') {
+            std::fputc('\r', f);
+        }
+        std::fputc(*p, f);
+    }
+}
+
+template <size_t N>
+void FirstOn(FILE* f, const SwitchLine (&lines)[N]) {
+    for (const SwitchLine& l : lines) {
+        if (IsOn(*l.setting)) {
+            Line(f, "%s", l.text);
+            return;
+        }
+    }
+}
+
+long ValueOf(const Gadget& field) {
+    return static_cast<long>(EvaluateExpression(field.Buffer));
+}
+
+// Highest index among the first `count` members that is on; 0 when none is.
+int HighestOn(const Gadget* members, int count) {
+    int highest = 0;
+    for (int i = 0; i < count; i++) {
+        if (IsOn(members[i])) {
+            highest = i;
+        }
+    }
+    return highest;
+}
+
+bool WarpWanted() {
+    for (int i = 1; i < EpisodeCount(); i++) {
+        if (IsOn(episode[i])) {
+            return true;
+        }
+    }
+    for (int i = 1; i < kLevelRecords; i++) {
+        if (IsOn(level[i])) {
+            return true;
+        }
+    }
+    for (const Gadget& s : skill) {
+        if (IsOn(s)) {
+            return true;
+        }
+    }
+    return IsOn(fast) || IsOn(nomonsters) || IsOn(respawn);
+}
+
+const char* ProgramName(int mode) {
+    if (mode == kIpxGame) {
+        return "IPXSETUP";
+    }
+    if (mode == kSerialGame) {
+        return "SERSETUP";
+    }
+    if (IsDoom2) {
+        return "DOOM2";
+    }
+    return IsHeretic ? "HERETIC" : "DOOM";
+}
+
+}  // namespace
+
+int WriteResponseFile(int mode) {
+    char runInfoPath[kRunInfoPathSize];
+    std::memset(runInfoPath, 0, sizeof runInfoPath);
+
+    FILE* f = DosOpen(kResponseFileName, "wb");
+    if (f == nullptr) {
+        return MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
+    }
+    std::snprintf(LaunchCommand, sizeof LaunchCommand, "%s", ProgramName(mode));
+    bool network = mode == kIpxGame || mode == kSerialGame;
+
+    if (mode == kIpxGame) {
+        for (int i = 0; i < kPlayersRecords; i++) {
+            if (IsOn(players[i])) {
+                Line(f, "-nodes %d\n", i + 2);
+            }
+        }
+        if (IsOn(port)) {
+            Line(f, "-port %ld\n", ValueOf(port_str));
+        }
+    }
+    if (network) {
+        if (IsOn(deathmatch)) {
+            Line(f, "-deathmatch\n");
+        }
+        if (IsOn(altdeath)) {
+            Line(f, "-deathmatch -altdeath\n");
+        }
+        if (IsOn(timer)) {
+            Line(f, "-timer %ld\n", ValueOf(timer_s));
+        }
+    }
+    if (mode == kSerialGame) {
+        if (IsOn(dial)) {
+            Line(f, "-dial %s\n", dial_phone.Buffer);
+        } else if (IsOn(answer)) {
+            Line(f, "-answer\n");
+        }
+        FirstOn(f, kComLines);
+        FirstOn(f, kIrqLines);
+        if (IsOn(uart8250)) {
+            Line(f, "-8250\n");
+        }
+        FirstOn(f, kPortAddressLines);
+        FirstOn(f, kBaudLines);
+    }
+    if (IsOn(turbo)) {
+        Line(f, "-turbo %ld\n", ValueOf(turbo_s));
+    }
+    for (int i = 0; i < kSkillRecords; i++) {
+        if (IsOn(skill[i])) {
+            Line(f, "-skill %d\n", i + 1);
+        }
+    }
+    if (WarpWanted()) {
+        // An empty group counts as its first member.
+        int e = HighestOn(episode, EpisodeCount());
+        int l = HighestOn(level, LevelCount());
+        if (IsDoom2) {
+            Line(f, "-warp %d\n", e * 8 + l + 1);
+        } else {
+            Line(f, "-warp %d %d\n", e + 1, l + 1);
+        }
+    }
+    if (Current(SavegameChoice) > 0) {
+        Line(f, "-loadgame %d\n", Current(SavegameChoice) - 1);
+    }
+    for (const SwitchLine& l : kPlayLines) {
+        if (IsOn(*l.setting)) {
+            Line(f, "%s", l.text);
+        }
+    }
+    if (IsOn(recdemo)) {
+        Line(f, "-record %s\n", recdemo_s.Buffer);
+        long size = ValueOf(maxdemo_s);
+        if (size != 128) {
+            Line(f, "-maxdemo %ld\n", size);
+        }
+    } else if (IsOn(playdemo)) {
+        Line(f, "-playdemo %s\n", playdemo_s.Buffer);
+    }
+
+    UsedExternalWad = 0;
+    if (PwadPath1[0] != '\0') {
+        if (PwadPath2[0] != '\0') {
+            Line(f, "-file %s %s\n", PwadPath1, PwadPath2);
+        } else {
+            Line(f, "-file %s\n", PwadPath1);
+        }
+        UsedExternalWad = 1;
+        std::strncpy(runInfoPath, PwadPath1, kRunInfoPathSize - 1);
+    } else if (PwadPath2[0] != '\0') {
+        Line(f, "-file %s\n", PwadPath2);
+        UsedExternalWad = 1;
+        std::strncpy(runInfoPath, PwadPath2, kRunInfoPathSize - 1);
+    }
+    std::fclose(f);
+    return 1;
+}

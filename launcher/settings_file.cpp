@@ -1,0 +1,70 @@
+#include "launcher/settings_file.h"
+
+#include <cstdio>
+
+#include "launcher/ini.h"
+#include "launcher/settings.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* kSection = "Gadgets";
+
+// Text-mode output: every line ends with CR LF on disk.
+void WriteLine(FILE* f, const char* key, const char* value) {
+    std::fprintf(f, "%s=%s\r\n", key, value);
+}
+
+}  // namespace
+
+void SaveSettings(const char* path) {
+    // Written whole to a temporary file that then replaces the old one in one step, so a
+    // failure half-way never leaves a cut settings file behind.
+    char tempName[kIniTempNameSize];
+    if (!IniTempName(tempName)) {
+        return;
+    }
+    FILE* f = DosOpen(tempName, "wb");
+    if (f == nullptr) {
+        return;
+    }
+    std::fprintf(f, "[GADGETS]\r\n");
+    for (const SettingEntry& e : SettingsTable) {
+        switch (e.form) {
+            case SettingForm::OnOff:
+                WriteLine(f, e.key, IsOn(*e.gadget) ? "1" : "0");
+                break;
+            case SettingForm::Text:
+                WriteLine(f, e.key, e.text);
+                break;
+            case SettingForm::Number:
+                std::fprintf(f, "%s=%d\r\n", e.key, Current(*e.gadget));
+                break;
+        }
+    }
+    bool written = std::fflush(f) == 0 && !std::ferror(f);
+    written = std::fclose(f) == 0 && written;
+    if (!written || DosRename(tempName, path) != 0) {
+        DosRemove(tempName);
+    }
+}
+
+void LoadSettings(const char* path) {
+    for (const SettingEntry& e : SettingsTable) {
+        switch (e.form) {
+            case SettingForm::OnOff:
+                SetOn(*e.gadget, IniReadInt(kSection, e.key, 0, path) == 1);
+                break;
+            case SettingForm::Text:
+                IniReadString(kSection, e.key, "", e.text, e.size, path);
+                break;
+            case SettingForm::Number: {
+                // The choice has kSavegameChoiceEntries entries; anything else would index past
+                // them.
+                int16_t value = IniReadInt(kSection, e.key, 0, path);
+                Current(*e.gadget) = value >= 0 && value < kSavegameChoiceEntries ? value : 0;
+                break;
+            }
+        }
+    }
+}

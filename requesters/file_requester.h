@@ -1,0 +1,39 @@
+// The file requester: drives, a scrolled list of sub-directories and matching files, and the
+// Drawer, Pattern and File fields. Its state lives from one call to the next.
+#pragma once
+
+#include <cstddef>
+
+constexpr int kDrawerSize = 128;         // Drawer field: 127 characters
+constexpr int kPatternSize = 15;         // Pattern field: 14 characters
+constexpr int kFileNameSize = 15;        // File field: 14 characters
+constexpr int kRequesterPathSize = 143;  // Drawer, a backslash and File
+constexpr int kMaxRequesterEntries = 1000;
+constexpr int kRequesterRows = 10;
+
+// Lets the user pick a file; returns the requester's own path buffer (Drawer joined with
+// File, valid until the next call), or null on cancel or when the area cannot be saved.
+// x or y -1 centres; flags bit 0 asks before accepting a file that exists.
+const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
+                          int y, int flags, int reserved);
+
+// Copies each non-null argument that differs into Drawer, File or Pattern; a change makes
+// the next opening rescan.
+void FileRequesterPreset(const char* drawer, const char* file, const char* pattern);
+
+// 1 when the file does not exist or the user agrees to overwrite it, else 0.
+int ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText);
+
+// 1 when the file can be opened for reading.
+int FileExists(const char* path);
+
+// Pattern matching as the list does it: "!" negates the rest, "*" and "?" as usual,
+// parentheses are ignored, other characters compare without regard to case.
+int MatchPattern(const char* pattern, const char* name);
+
+// dir, a backslash unless dir is empty or ends in ':' or '\', then name. 0 (and out left
+// unchanged) when the result does not fit in capacity bytes.
+int JoinPath(char* out, size_t capacity, const char* dir, const char* name);
+
+// One level up: C:\GAMES\DOOM -> C:\GAMES, C:\GAMES -> C:\, GAMES -> "", C: unchanged.
+void GoUpDrawer(char* drawer);

@@ -1,0 +1,334 @@
+// The list requester: the item file is indexed once into a file of line offsets and each
+// visible line is read from disk when it is drawn, so its length is bounded only by the disk.
+#include "requesters/list_requester.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos_text.h"
+#include "platform/platform.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/font.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/saved_area.h"
+#include "toolkit/video.h"
+
+namespace {
+
+constexpr int kRows = 15;
+constexpr int kMinListWidth = 150;
+constexpr int kLineBufferSize = 256;  // a line as read: at most 254 characters
+const char kIndexName[] = "SRRQTEMP.TMP";
+
+struct ListState {
+    FILE* items;                 // the caller's file of choices
+    FILE* index;                 // 32-bit offsets of the line starts, then the end
+    int32_t count;               // lines
+    int16_t top;                 // line in the first row
+    int32_t selected;            // highlighted line
+    int32_t lastTop;             // top the scroller callback drew last
+    char line[kLineBufferSize];  // one line as read
+    int16_t listWidth;           // L, at least 150
+    Panel panel;
+    GadgetList list;
+    Gadget rows[kRows];
+    Gadget select, cancel, up, down, scroller;
+};
+ListState state;
+
+void CloseFiles() {
+    if (state.index != nullptr) {
+        fclose(state.index);
+        state.index = nullptr;
+        DosRemove(kIndexName);
+    }
+    if (state.items != nullptr) {
+        fclose(state.items);
+        state.items = nullptr;
+    }
+}
+
+void WriteOffset(int32_t offset) {
+    uint8_t bytes[4] = {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16),
+                        uint8_t(offset >> 24)};
+    fwrite(bytes, 1, 4, state.index);
+}
+
+// Indexes the item file; a last line without a line end is not counted.
+void IndexItems() {
+    state.count = 0;
+    for (;;) {
+        WriteOffset(int32_t(ftell(state.items)));
+        if (DosGets(state.line, kLineBufferSize - 1, state.items) == nullptr || feof(state.items)) {
+            break;
+        }
+        ++state.count;
+    }
+}
+
+// Reads line i into the line buffer, without its line end; empty on a read error.
+void ReadLine(int32_t i) {
+    state.line[0] = '\0';
+    uint8_t bytes[4];
+    if (fseek(state.index, 4L * i, SEEK_SET) != 0 || fread(bytes, 1, 4, state.index) != 4) {
+        return;
+    }
+    int32_t offset = int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24);
+    clearerr(state.items);
+    if (fseek(state.items, offset, SEEK_SET) != 0 ||
+        DosGets(state.line, kLineBufferSize - 1, state.items) == nullptr) {
+        state.line[0] = '\0';
+        return;
+    }
+    state.line[strcspn(state.line, "\r\n")] = '\0';
+}
+
+bool SelectedVisible() {
+    return state.top <= state.selected && state.selected < state.top + kRows;
+}
+
+void ToggleSelectedRow() {
+    if (SelectedVisible()) {
+        ToggleHighlight(state.rows[state.selected - state.top]);
+    }
+}
+
+void DrawList() {
+    const Panel& p = state.panel;
+    HidePointer();
+    DrawRaisedBox(p.X + 10, p.Y + 32, state.listWidth + 12, kRows * LineHeight + 8);
+    for (int k = 0; k < kRows && state.top + k < state.count; ++k) {
+        ReadLine(state.top + k);
+        int rowTop = state.rows[k].Y;
+        DrawTextClipped(SystemFont, p.X + 17, rowTop + 1, state.line, 0, state.listWidth);
+        DrawTextClipped(SystemFont, p.X + 16, rowTop, state.line, 15, state.listWidth);
+    }
+    ToggleSelectedRow();
+    ShowPointer();
+}
+
+void UpdateKnobPosition() {
+    Gadget& s = state.scroller;
+    s.VertPot = state.count > kRows ? int32_t(state.top) * 65535 / (state.count - kRows) : 0;
+    UpdatePropKnob(s);
+    DrawGadget(s);
+}
+
+void SetKnobSize() {
+    int32_t body = 65535;
+    int32_t step = 0;
+    if (state.count > kRows) {
+        body = step = kRows * 65535 / state.count;
+    }
+    Gadget& s = state.scroller;
+    SetPropValues(s, s.HorizPot, s.VertPot, s.HorizBody, body, s.HorizStep, step);
+    DrawGadgets(state.list);
+    UpdateKnobPosition();
+}
+
+void RedrawListAndKnob() {
+    DrawList();
+    UpdateKnobPosition();
+}
+
+int16_t TopFromPot() {
+    return int16_t(int64_t(state.count - kRows) * state.scroller.VertPot / 65535);
+}
+
+void OnScrollerDrag(Gadget*) {
+    if (state.count <= kRows) {
+        return;
+    }
+    state.top = TopFromPot();
+    if (state.top != state.lastTop) {
+        DrawList();
+    }
+    state.lastTop = state.top;
+}
+
+void MoveSelection(int32_t to) {
+    ToggleSelectedRow();
+    state.selected = to;
+    ToggleSelectedRow();
+}
+
+void LineUp() {
+    if (state.selected <= 0) {
+        return;
+    }
+    if (state.selected == state.top) {
+        --state.top;
+        --state.selected;
+        RedrawListAndKnob();
+    } else {
+        MoveSelection(state.selected - 1);
+    }
+}
+
+void LineDown() {
+    if (state.selected >= state.count - 1) {
+        return;
+    }
+    if (state.selected == state.top + kRows - 1) {
+        ++state.top;
+        ++state.selected;
+        RedrawListAndKnob();
+    } else {
+        MoveSelection(state.selected + 1);
+    }
+}
+
+void PageUp() {
+    if (state.selected <= 0) {
+        return;
+    }
+    if (state.selected != state.top) {
+        MoveSelection(state.top);
+        return;
+    }
+    state.top -= kRows - 1;
+    state.selected -= kRows - 1;
+    if (state.top < 0) {
+        state.top = 0;
+        state.selected = 0;
+    }
+    RedrawListAndKnob();
+}
+
+void PageDown() {
+    if (state.selected != state.top + kRows - 1) {
+        int32_t to = state.top + kRows - 1;
+        if (to > state.count - 1) {
+            to = state.count - 1;
+        }
+        if (to < 0) {
+            to = 0;
+        }
+        MoveSelection(to);
+        return;
+    }
+    int32_t top = state.top + kRows - 1;
+    int32_t selected = state.selected + kRows - 1;
+    if (top > state.count - kRows) {
+        top = state.count - kRows;
+    }
+    if (top < 0) {
+        top = 0;
+    }
+    if (selected > state.count - 1) {
+        selected = state.count - 1;
+    }
+    state.top = int16_t(top);
+    state.selected = selected;
+    RedrawListAndKnob();
+}
+
+void BuildGadgets(const char* selectText, const char* cancelText) {
+    const int L = state.listWidth;
+    InitGadgetList(state.list);
+    for (int k = 0; k < kRows; ++k) {
+        AddButton(state.rows[k], state.list, 14, 16 * k + 36, L + 4, 16, nullptr, 0, 0, nullptr);
+    }
+    AddButton(state.select, state.list, 10, 284, 80, 26, selectText, Bevelled, 0, nullptr);
+    AddButton(state.cancel, state.list, L - 26, 284, 80, 26, cancelText, Bevelled, 0, nullptr);
+    AddButton(state.up, state.list, L + 30, 32, 24, 24, "\x18", Bevelled, 0, nullptr);
+    AddButton(state.down, state.list, L + 30, 256, 24, 24, "\x19", Bevelled, 0, nullptr);
+    AddPropGadget(state.scroller, state.list, L + 30, 60, 24, 192, 0, 0, 65535, 8192, 0, 4096, 0,
+                  FreeVert, OnScrollerDrag);
+}
+
+// The index of a row gadget, or -1.
+int RowOf(const Gadget* g) {
+    for (int k = 0; k < kRows; ++k) {
+        if (g == &state.rows[k]) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int ListRequester(const char* title, const char* selectText, const char* cancelText, int x, int y,
+                  const char* itemFile, int width) {
+    CloseFiles();
+    state.index = DosOpen(kIndexName, "wb+");
+    if (state.index == nullptr) {
+        return -1;
+    }
+    state.items = DosOpen(itemFile, "rb");
+    if (state.items == nullptr) {
+        CloseFiles();
+        return -1;
+    }
+    IndexItems();
+
+    state.top = 0;
+    state.selected = 0;
+    state.lastTop = 0;
+    state.listWidth = int16_t(width < kMinListWidth ? kMinListWidth : width);
+    Panel& p = state.panel;
+    p.Title = title;
+    p.Width = int16_t(state.listWidth + 70);
+    p.Height = int16_t(21 * LineHeight - 10);
+    p.X = int16_t(x == -1 ? (ScreenWidth - p.Width) / 2 : x);
+    p.Y = int16_t(y == -1 ? (ScreenHeight - p.Height) / 2 : y);
+    BuildGadgets(selectText, cancelText);
+
+    SavedArea area = {};
+    if (SaveArea(area, p.X, p.Y, p.Width, p.Height) != 0) {
+        CloseFiles();
+        return -1;
+    }
+    OpenPanel(p);
+    OffsetGadgets(state.list, p.X, p.Y);
+    DrawGadgets(state.list);
+    SetKnobSize();
+    DrawList();
+
+    int result = -1;
+    for (;;) {
+        Gadget* g = HandleGadgetEvent(state.list);
+        int key = ReadKey();
+        // A listed key acts at once and the gadget of the pass is ignored.
+        if (key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn ||
+            key == kKeyEnter || key == kKeyEsc) {
+            g = nullptr;
+        }
+        if (key == kKeyUp || g == &state.up) {
+            LineUp();
+        } else if (key == kKeyDown || g == &state.down) {
+            LineDown();
+        } else if (key == kKeyPgUp) {
+            PageUp();
+        } else if (key == kKeyPgDn) {
+            PageDown();
+        } else if (key == kKeyEnter || g == &state.select) {
+            result = state.selected;
+            break;
+        } else if (key == kKeyEsc || g == &state.cancel) {
+            break;
+        } else if (g == &state.scroller) {
+            if (state.count > kRows) {
+                state.top = TopFromPot();
+                DrawList();
+            }
+        } else if (g != nullptr) {
+            int k = RowOf(g);
+            if (k >= 0 && state.top + k < state.count) {
+                if (state.top + k == state.selected) {
+                    result = state.selected;
+                    break;
+                }
+                MoveSelection(state.top + k);
+            }
+        }
+    }
+    ClearPanel(p);
+    RestoreArea(area);
+    CloseFiles();
+    return result;
+}

@@ -1,0 +1,371 @@
+// The text viewer. The file's line starts are indexed once; each line is read from the file
+// when it is drawn. Scrolling by one line moves the picture inside video memory and draws
+// only the new line, so a held key scrolls smoothly.
+#include "requesters/text_viewer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/font.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/video.h"
+
+namespace {
+
+constexpr int kMaxLines = 10000;      // lines indexed; the rest of a longer file is not shown
+constexpr int kLineBufferSize = 256;  // one line as read
+constexpr int kMaxLineChars = 254;    // characters a read takes; longer lines wrap
+constexpr int kRowHeight = 11;        // pixel rows of one text row
+constexpr int kCellWidth = 7;         // FixedFont cell
+constexpr int kMaxShift = 200;        // sideways scrolling limit
+constexpr int kShiftStep = 2;
+constexpr int32_t kPotMax = 65535;
+constexpr int32_t kMinKnobBody = 8192;
+
+struct Viewer {
+    int32_t* lineStarts;  // file offsets of the lines, kMaxLines entries
+    int lineCount;        // lines indexed
+    int top;              // line in the first text row
+    int shift;            // characters cut from the left of every line
+    int rows, columns;    // text area in lines and characters
+    int x, y;             // window corner; x is a multiple of 8
+    FILE* file;           // the text, open while the viewer is
+    char line[kLineBufferSize];
+};
+
+Viewer viewer;
+
+struct ViewerGadgets {
+    Gadget help, exit, up, down, scroller;
+    GadgetList list;
+};
+
+ViewerGadgets gadgets;
+
+int RowTop(int k) {
+    return viewer.y + 30 + kRowHeight * k;
+}
+
+void DrawRow(int k) {
+    Viewer& v = viewer;
+    HidePointer();
+    int left = v.x + 16;
+    FillRect(left, RowTop(k), left + kCellWidth * v.columns, RowTop(k) + 10, FaceColour);
+    int n = v.top + k;
+    if (n < v.lineCount && fseek(v.file, v.lineStarts[n], SEEK_SET) == 0 &&
+        fgets(v.line, kMaxLineChars + 1, v.file) != nullptr) {
+        char* text = v.line;
+        if (v.shift != 0) {
+            size_t length = strlen(text);
+            if (length > 0 && text[length - 1] == '\n') {
+                text[--length] = '\0';
+            }
+            text = size_t(v.shift) >= length ? text + length : text + v.shift;
+        }
+        if (strlen(text) > size_t(v.columns)) {
+            text[v.columns] = '\0';
+        }
+        DrawFixedText(FixedFont, left, RowTop(k), text, HighlightColour);
+    }
+    ShowPointer();
+}
+
+void DrawAllRows() {
+    for (int k = 0; k < viewer.rows; ++k) {
+        DrawRow(k);
+    }
+}
+
+void SetKnobSize() {
+    Viewer& v = viewer;
+    Gadget& g = gadgets.scroller;
+    int32_t body = kPotMax;
+    int32_t step = 0;
+    if (v.lineCount > v.rows) {
+        step = int32_t(int64_t(v.rows) * kPotMax / v.lineCount);
+        body = step < kMinKnobBody ? kMinKnobBody : step;
+    }
+    SetPropValues(g, g.HorizPot, g.VertPot, g.HorizBody, body, g.HorizStep, step);
+}
+
+void SetKnobPosition() {
+    Viewer& v = viewer;
+    Gadget& g = gadgets.scroller;
+    g.VertPot =
+        v.lineCount > v.rows ? int32_t(int64_t(v.top) * kPotMax / (v.lineCount - v.rows)) : 0;
+    UpdatePropKnob(g);
+    DrawGadget(g);
+}
+
+// The scroller's drag callback, and the action of a click on it.
+void FollowKnob(Gadget* g) {
+    Viewer& v = viewer;
+    if (v.lineCount <= v.rows) {
+        return;
+    }
+    int top = int(int64_t(v.lineCount - v.rows) * g->VertPot / kPotMax);
+    if (top < 0) {
+        top = 0;
+    }
+    if (top > v.lineCount - v.rows) {
+        top = v.lineCount - v.rows;
+    }
+    if (top != v.top) {
+        v.top = top;
+        DrawAllRows();
+    }
+}
+
+int TextRight() {
+    return viewer.x + 24 + kCellWidth * viewer.columns;
+}
+
+void LineUp() {
+    Viewer& v = viewer;
+    if (v.top > 0) {
+        FlushKeys();
+        MoveScreenRows(v.x + 16, TextRight(), RowTop(0), RowTop(0) + kRowHeight,
+                       kRowHeight * (v.rows - 1));
+        --v.top;
+        DrawRow(0);
+        SetKnobPosition();
+    }
+}
+
+void LineDown() {
+    Viewer& v = viewer;
+    if (v.top < v.lineCount - v.rows) {
+        FlushKeys();
+        MoveScreenRows(v.x + 16, TextRight(), RowTop(0) + kRowHeight, RowTop(0),
+                       kRowHeight * (v.rows - 1));
+        ++v.top;
+        DrawRow(v.rows - 1);
+        SetKnobPosition();
+    }
+}
+
+void PageUp() {
+    Viewer& v = viewer;
+    if (v.top > 0) {
+        v.top -= v.rows - 1;
+        if (v.top < 0) {
+            v.top = 0;
+        }
+        DrawAllRows();
+        SetKnobPosition();
+    }
+}
+
+void PageDown() {
+    Viewer& v = viewer;
+    if (v.top < v.lineCount - v.rows) {
+        v.top += v.rows - 1;
+        if (v.top > v.lineCount - v.rows) {
+            v.top = v.lineCount - v.rows;
+        }
+        if (v.top < 0) {
+            v.top = 0;
+        }
+        DrawAllRows();
+        SetKnobPosition();
+    }
+}
+
+void ShowViewerHelp() {
+    MessageRequester("HELP", nullptr, "OK", -1, -1, 4, "Use the cursor keys to move around.",
+                     "Use SPACE for the next page;", "press BACKSPACE for the previous page;",
+                     "Use ENTER or Cursor Down to move to the next line.");
+}
+
+// Indexes the line starts; a last line without a line end is not counted.
+void IndexLines() {
+    Viewer& v = viewer;
+    v.lineCount = 0;
+    while (v.lineCount < kMaxLines) {
+        long start = ftell(v.file);
+        if (fgets(v.line, kMaxLineChars + 1, v.file) == nullptr || feof(v.file)) {
+            break;
+        }
+        v.lineStarts[v.lineCount++] = int32_t(start);
+    }
+}
+
+// Runs the keys and gadgets until the user leaves.
+void Wait() {
+    Viewer& v = viewer;
+    ViewerGadgets& gs = gadgets;
+    for (;;) {
+        Gadget* g = HandleGadgetEvent(gs.list);
+        if (g == &gs.up) {
+            LineUp();
+        } else if (g == &gs.down) {
+            LineDown();
+        } else if (g == &gs.help) {
+            ShowViewerHelp();
+        } else if (g == &gs.scroller) {
+            FollowKnob(g);
+        } else if (g == &gs.exit) {
+            return;
+        }
+        switch (ReadKey()) {
+            case kKeyUp:
+                LineUp();
+                break;
+            case kKeyDown:
+            case kKeyEnter:
+                LineDown();
+                break;
+            case kKeyPgUp:
+            case kKeyBackspace:
+                PageUp();
+                break;
+            case kKeyPgDn:
+            case ' ':
+                PageDown();
+                break;
+            case kKeyHome:
+                if (v.top != 0 || v.shift != 0) {
+                    v.top = 0;
+                    v.shift = 0;
+                    DrawAllRows();
+                    SetKnobPosition();
+                }
+                break;
+            case kKeyEnd: {
+                int end = v.lineCount - v.rows;
+                if (end < 0) {
+                    end = 0;
+                }
+                if (end != v.top) {
+                    v.top = end;
+                    DrawAllRows();
+                    SetKnobPosition();
+                }
+                break;
+            }
+            case kKeyLeft:
+                if (v.shift > 0) {
+                    FlushKeys();
+                    v.shift -= kShiftStep;
+                    DrawAllRows();
+                }
+                break;
+            case kKeyRight:
+                if (v.shift < kMaxShift) {
+                    FlushKeys();
+                    v.shift += kShiftStep;
+                    DrawAllRows();
+                }
+                break;
+            case kKeyF1:
+                ShowViewerHelp();
+                break;
+            case kKeyEsc:
+                return;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void MoveScreenRows(int x1, int x2, int fromY, int toY, int count) {
+    int first = x1 / 8;
+    int bytes = x2 / 8 - first;
+    if (first < 0 || bytes <= 0 || first + bytes > kPlaneRowBytes || count <= 0 || fromY == toY) {
+        return;
+    }
+    // Rows outside the video memory are left out.
+    auto inside = [](int row) { return row >= 0 && row < kPlaneRows; };
+    VideoMemory& video = Video();
+    HidePointer();
+    for (int i = 0; i < count; ++i) {
+        // Copying towards the top starts at the first row, towards the bottom at the last.
+        int r = toY < fromY ? i : count - 1 - i;
+        if (!inside(fromY + r) || !inside(toY + r)) {
+            continue;
+        }
+        for (int p = 0; p < 4; ++p) {
+            memmove(video.planes[p] + (toY + r) * kPlaneRowBytes + first,
+                    video.planes[p] + (fromY + r) * kPlaneRowBytes + first, size_t(bytes));
+        }
+    }
+    ShowPointer();
+}
+
+int TextViewer(const char* title, int x, int y, int columns, int rows, const char* fileName) {
+    Viewer& v = viewer;
+    if (x != -1) {
+        x &= ~7;
+    }
+    v.file = DosOpen(fileName, "rb");
+    if (v.file == nullptr) {
+        char message[kLineBufferSize];
+        snprintf(message, sizeof message, "Can't find file '%s'!", fileName);
+        MessageRequester("ERROR", nullptr, "OK", -1, -1, 1, message);
+        return 1;
+    }
+    v.lineStarts = static_cast<int32_t*>(malloc(sizeof(int32_t) * kMaxLines));
+    if (v.lineStarts == nullptr) {
+        fclose(v.file);
+        return 1;
+    }
+    NoticeOpen(-1, -1, 1, "Scanning...");
+    IndexLines();
+    fclose(v.file);
+    NoticeClose();
+    v.file = DosOpen(fileName, "rb");
+    if (v.file == nullptr) {
+        free(v.lineStarts);
+        v.lineStarts = nullptr;
+        return 1;
+    }
+
+    v.top = 0;
+    v.shift = 0;
+    v.columns = columns < kMaxLineChars ? columns : kMaxLineChars;
+    v.rows = rows;
+    int width = kCellWidth * v.columns + 65;
+    int height = kRowHeight * rows + 85;
+    if (x == -1) {
+        x = (ScreenWidth - width) / 2;
+    }
+    if (y == -1) {
+        y = (ScreenHeight - height) / 2;
+    }
+    x = (x + 7) & ~7;
+    v.x = x;
+    v.y = y;
+
+    Panel panel{title, int16_t(x), int16_t(y), int16_t(width), int16_t(height)};
+    OpenPanel(panel);
+    DrawButtonBox(x + 12, y + 26, kCellWidth * v.columns + 12, kRowHeight * rows + 7);
+    ViewerGadgets& gs = gadgets;
+    InitGadgetList(gs.list);
+    AddButton(gs.help, gs.list, 12, height - 45, 80, 25, "Help/F1", Bevelled, 0, nullptr);
+    AddButton(gs.exit, gs.list, width - 95, height - 45, 80, 25, "Exit/ESC", Bevelled, 0, nullptr);
+    AddButton(gs.up, gs.list, width - 40, 26, 24, 24, "\x18", Bevelled, 0, nullptr);
+    AddButton(gs.down, gs.list, width - 40, height - 76, 24, 24, "\x19", Bevelled, 0, nullptr);
+    AddPropGadget(gs.scroller, gs.list, width - 40, 54, 24, height - 134, 0, 0, 0, 8192, 0, 4096, 0,
+                  FreeVert, FollowKnob);
+    OffsetGadgets(gs.list, x, y);
+    SetKnobSize();
+    DrawGadgets(gs.list);
+    DrawAllRows();
+
+    Wait();
+
+    ClearPanel(panel);
+    fclose(v.file);
+    v.file = nullptr;
+    free(v.lineStarts);
+    v.lineStarts = nullptr;
+    return 0;
+}

@@ -1,0 +1,242 @@
+// Modem setup: "modem.str" is turned once into the record file "fragdock.mdm", sorted by
+// upper-case name; the chosen or edited modem is written to "modem.cfg" for SERSETUP.
+#include "serial/modem.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos_text.h"
+#include "platform/platform.h"
+#include "requesters/list_requester.h"
+#include "requesters/message.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/panel.h"
+#include "toolkit/video.h"
+#include "waddb/record_file.h"
+
+ModemRecord CurrentModem;
+
+namespace {
+
+constexpr int kKeyLength = 40;
+constexpr int kFieldCount = 4;
+const char kConfigName[] = "modem.cfg";
+const char kListName[] = "modem.str";
+const char kDatabaseName[] = "fragdock.mdm";
+const char kItemFileName[] = "fragdock.___";
+
+// Line buffers of "modem.str" and "modem.cfg": a read takes one byte less.
+constexpr int kNameBuffer = 39;
+constexpr int kInitBuffer = 59;
+constexpr int kHangupBuffer = 19;
+constexpr int kSpeedBuffer = 9;
+constexpr int kIgnoredBuffer = 80;
+
+struct ModemState {
+    RecordFile* database;  // open "fragdock.mdm", or null
+    Panel panel;           // "Modem setup"
+    GadgetList list;
+    Gadget fields[kFieldCount];  // name, init, hangup, speed
+    Gadget save, select, cancel;
+};
+ModemState state;
+
+void ReadStripped(char* buffer, int size, FILE* file) {
+    if (DosGets(buffer, size, file) == nullptr) {
+        buffer[0] = '\0';
+    }
+    StripLineEnd(buffer);
+}
+
+}  // namespace
+
+int ReadModemConfig() {
+    FILE* file = DosOpen(kConfigName, "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    ReadStripped(CurrentModem.init, kInitBuffer, file);
+    ReadStripped(CurrentModem.hangup, kHangupBuffer, file);
+    ReadStripped(CurrentModem.speed, kSpeedBuffer, file);
+    ReadStripped(CurrentModem.name, kNameBuffer, file);
+    fclose(file);
+    return 1;
+}
+
+int WriteModemConfig() {
+    FILE* file = DosOpen(kConfigName, "wb");
+    if (file == nullptr) {
+        ShowError("Couldn't open modem config file for writing!");
+        return 0;
+    }
+    fprintf(file, "%s\r\n%s\r\n%s\r\n%s\r\n\r\n", CurrentModem.init, CurrentModem.hangup,
+            CurrentModem.speed, CurrentModem.name);
+    fclose(file);
+    return 1;
+}
+
+void CloseModemDatabase() {
+    RecordFile::Close(state.database);
+    state.database = nullptr;
+}
+
+int OpenModemDatabase() {
+    CloseModemDatabase();
+    state.database = RecordFile::Open(kDatabaseName);
+    if (state.database != nullptr) {
+        return 1;
+    }
+    state.database = RecordFile::Create(kDatabaseName, kKeyLength, sizeof(ModemRecord));
+    if (state.database == nullptr) {
+        ShowError("Could not create modem selection file!");
+        return 0;
+    }
+    FILE* list = DosOpen(kListName, "rb");
+    if (list == nullptr) {
+        CloseModemDatabase();
+        return 0;
+    }
+    NoticeOpen(-1, -1, 1, "Creating database of modems...");
+    for (;;) {
+        ModemRecord record = {};
+        if (DosGets(record.name, kNameBuffer, list) == nullptr || feof(list)) {
+            break;  // a name on the file's last line without a line end is not added
+        }
+        StripLineEnd(record.name);
+        ReadStripped(record.init, kInitBuffer, list);
+        ReadStripped(record.hangup, kHangupBuffer, list);
+        ReadStripped(record.speed, kSpeedBuffer, list);
+        char ignored[kIgnoredBuffer];
+        DosGets(ignored, kIgnoredBuffer, list);
+
+        char key[kKeyLength + 1] = {};
+        for (int i = 0; i < kKeyLength && record.name[i] != '\0'; ++i) {
+            key[i] = char(toupper(static_cast<unsigned char>(record.name[i])));
+        }
+        RecordFile::Insert(state.database, key, reinterpret_cast<const uint8_t*>(&record));
+    }
+    fclose(list);
+    NoticeClose();
+    return 1;
+}
+
+int SelectModem() {
+    if (OpenModemDatabase() == 0) {
+        return 0;
+    }
+    FILE* items = DosOpen(kItemFileName, "wb");
+    if (items == nullptr) {
+        CloseModemDatabase();
+        return 0;
+    }
+    NoticeOpen(-1, -1, 1, "Scanning...");
+    RecordFile::Rewind(state.database);
+    ModemRecord record;
+    char key[kKeyLength + 1];
+    while (RecordFile::ReadNext(state.database, key, reinterpret_cast<uint8_t*>(&record)) == 1) {
+        record.name[sizeof record.name - 1] = '\0';
+        fprintf(items, "%s\r\n", record.name);
+    }
+    fclose(items);
+    NoticeClose();
+
+    int chosen = ListRequester("Select a modem", "Select", "Cancel", -1, -1, kItemFileName, 0);
+    if (chosen < 0) {
+        CloseModemDatabase();
+        return 0;
+    }
+    // An empty list still answers 0: there is no record 0 then, and nothing is read.
+    state.database->position = chosen;
+    if (RecordFile::ReadNext(state.database, key, reinterpret_cast<uint8_t*>(&record)) == 1) {
+        CurrentModem = record;
+        CurrentModem.name[sizeof CurrentModem.name - 1] = '\0';
+        CurrentModem.init[sizeof CurrentModem.init - 1] = '\0';
+        CurrentModem.hangup[sizeof CurrentModem.hangup - 1] = '\0';
+        CurrentModem.speed[sizeof CurrentModem.speed - 1] = '\0';
+    }
+    CloseModemDatabase();
+    DrawGadgets(state.list);
+    return 1;
+}
+
+int16_t ModemSetupDialog() {
+    if (ReadModemConfig() == 0) {
+        return 0;
+    }
+    Panel& p = state.panel;
+    p.Title = "Modem setup";
+    p.Width = 400;
+    p.Height = 155;
+    p.X = int16_t(ScreenWidth / 2 - 200);
+    p.Y = int16_t((ScreenHeight - 155) / 2);
+
+    struct FieldSpec {
+        char* buffer;
+        int maxChars;
+        const char* label;
+    };
+    const FieldSpec specs[kFieldCount] = {
+        {CurrentModem.name, int(sizeof CurrentModem.name), "Name"},
+        {CurrentModem.init, int(sizeof CurrentModem.init), "Init string"},
+        {CurrentModem.hangup, int(sizeof CurrentModem.hangup), "Hangup string"},
+        {CurrentModem.speed, int(sizeof CurrentModem.speed), "Speed"},
+    };
+    InitGadgetList(state.list);
+    for (int i = 0; i < kFieldCount; ++i) {
+        AddStringGadget(state.fields[i], state.list, 125, 30 + 20 * i, 250, specs[i].buffer,
+                        SharedUndoBuffer, specs[i].maxChars, Borderless, 0, nullptr);
+    }
+    AddButton(state.save, state.list, 15, 155 - 39, 100, 22, "Save", Bevelled, 0, nullptr);
+    AddButton(state.select, state.list, 120, 155 - 39, 100, 22, "Select", Bevelled, 0, nullptr);
+    AddButton(state.cancel, state.list, 400 - 120, 155 - 39, 100, 22, "Cancel", Bevelled, 0,
+              nullptr);
+    OffsetGadgets(state.list, p.X, p.Y);
+    OpenPanel(p);
+    HidePointer();
+    DrawGadgets(state.list);
+    for (int i = 0; i < kFieldCount; ++i) {
+        DrawLabel(p.X + 15, p.Y + 30 + 20 * i, specs[i].label);
+    }
+    ShowPointer();
+
+    int n = 0;
+    for (;;) {
+        Gadget* r = ActivateGadget(state.list, state.fields[n]);
+        if (r != nullptr && GetEndReason(0) == 2) {
+            int key = GetEndReason(1);
+            if (key == kKeyEsc) {
+                break;
+            }
+            if (key == kKeyTab || key == kKeyEnter || key == kKeyDown) {
+                n = (n + 1) % kFieldCount;
+                continue;
+            }
+            if (key == kKeyShiftTab || key == kKeyUp) {
+                n = (n + kFieldCount - 1) % kFieldCount;
+                continue;
+            }
+        }
+        Gadget* g = HandleGadgetEvent(state.list);
+        if (g == &state.save) {
+            break;
+        }
+        if (g == &state.cancel) {
+            ClearPanel(p);
+            return 0;
+        }
+        if (g == &state.select) {
+            SelectModem();
+        }
+        for (int i = 0; i < kFieldCount; ++i) {
+            if (g == &state.fields[i]) {
+                n = i;
+            }
+        }
+    }
+    ClearPanel(p);
+    WriteModemConfig();
+    return 1;
+}

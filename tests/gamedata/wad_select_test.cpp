@@ -1,0 +1,114 @@
+// Picking an add-on WAD on the main screen: the file requester, the inspection's messages
+// and the level selection they offer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "gamedata/wad_inspect.h"
+#include "launcher/main_screen.h"
+#include "launcher/program.h"
+#include "launcher/settings.h"
+#include "tests/gamedata/game_data_support.h"
+#include "tests/gamedata/wad_builder.h"
+
+namespace {
+
+using namespace game_data_test;
+
+enum Game { kDoom, kDoom2, kHeretic };
+
+void StartGameScreen(Game game) {
+    IsDoom2 = game == kDoom2;
+    IsHeretic = game == kHeretic;
+    FreshScreen();
+    BuildMainScreen();
+}
+
+int SelectedOf(const Gadget* group, int members) {
+    int chosen = -1;
+    for (int i = 0; i < members; ++i) {
+        if (IsOn(group[i])) {
+            chosen = chosen == -1 ? i : 100;  // 100: more than one
+        }
+    }
+    return chosen;
+}
+
+struct SelectCase {
+    const char* what;
+    Game game;
+    std::vector<std::string> names;
+    const char* answer;  // script lines after the requester has accepted the file
+    int episode, level;  // the selection afterwards; the test starts from episode 1, level 3
+};
+
+TEST(WadInspectSelect, MessagesAndSelection) {
+    const SelectCase cases[] = {
+        {"MAP07 alone in DOOM II, Yes", kDoom2, {"MAP07", "THINGS"}, "key Enter\n", 0, 6},
+        {"MAP07 alone in DOOM II, No", kDoom2, {"MAP07"}, "key Esc\n", 1, 3},
+        {"MAP20 in DOOM II selects block 2", kDoom2, {"MAP20"}, "key Enter\n", 2, 3},
+        {"E2M1 and E2M2 in DOOM, Yes", kDoom, {"E2M1", "E2M2"}, "key Enter\n", 1, 0},
+        {"E3M9 in Heretic, Yes", kHeretic, {"E3M9"}, "key Enter\n", 2, 8},
+        // A warning takes the key and changes nothing.
+        {"ExMy in DOOM II warns", kDoom2, {"E1M1"}, "key Enter\n", 1, 3},
+        {"MAPnn in Heretic warns", kHeretic, {"MAP01"}, "key Enter\n", 1, 3},
+        {"no levels warns", kDoom, {"DSPISTOL"}, "key Enter\n", 1, 3},
+        {"MAP00 is several levels", kDoom2, {"MAP00"}, "key Enter\n", 1, 3},
+        // No message at all.
+        {"E4M4 in DOOM asks nothing", kDoom, {"E4M4"}, "", 1, 3},
+        {"MAPAB asks nothing", kDoom2, {"MAPAB"}, "", 1, 3},
+        {"MAP33 names no block", kDoom2, {"MAP33"}, "", 1, 3},
+        {"E2M0 names no level button", kDoom, {"E2M0"}, "", 1, 3},
+        {"E4M1 is not a shown episode", kDoom, {"E4M1"}, "", 1, 3},
+    };
+    for (const SelectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchGame game("wad_select");
+        game.Write("ADDON.WAD", WadOfNames(c.names));
+        StartGameScreen(c.game);
+        SetOn(LaunchSettings::episode[1], true);
+        SetOn(LaunchSettings::level[3], true);
+        std::strcpy(PwadPath1, "OLD.WAD");
+
+        // "up" lets the edit start before the typing (it drops keys typed earlier); the
+        // final F10 stays unread unless a dialog reads keys, so an unexpected message runs
+        // the script out and fails the test.
+        std::string script =
+            "up\ntype ADDON.WAD\nkey Enter\n" + std::string(c.answer) + "key F10\n";
+        PlatformUseScript(script.c_str());
+        SelectPwad(0);
+        PlatformUseScript(nullptr);
+
+        EXPECT_STREQ(PwadPath1, "ADDON.WAD");
+        EXPECT_EQ(SelectedOf(LaunchSettings::episode, kEpisodeRecords), c.episode);
+        EXPECT_EQ(SelectedOf(LaunchSettings::level, kLevelRecords), c.level);
+    }
+}
+
+TEST(WadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
+    ScratchGame game("wad_refused");
+    game.Write("JUNK.WAD", {'J', 'U', 'N', 'K', 0, 0, 0, 0});
+    game.Write("TINY.WAD", {'P', 'W'});
+    StartGameScreen(kDoom2);
+
+    const char* keep[] = {"JUNK.WAD", "TINY.WAD", "MISSING.WAD"};
+    for (const char* name : keep) {
+        SCOPED_TRACE(name);
+        std::strcpy(PwadPath2, "OLD.WAD");
+        std::string script = std::string("up\ntype ") + name + "\nkey Enter\nkey Enter\nkey F10\n";
+        PlatformUseScript(script.c_str());
+        SelectPwad(1);
+        PlatformUseScript(nullptr);
+        EXPECT_STREQ(PwadPath2, "OLD.WAD");
+    }
+
+    // "No PWAD" (here Esc) empties the slot.
+    std::strcpy(PwadPath2, "OLD.WAD");
+    PlatformUseScript("up\nkey Esc\nkey F10\n");
+    SelectPwad(1);
+    PlatformUseScript(nullptr);
+    EXPECT_STREQ(PwadPath2, "");
+}
+
+}  // namespace

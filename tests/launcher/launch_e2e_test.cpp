@@ -1,0 +1,204 @@
+// The real program started in a scratch game directory whose COMMAND.COM is a script that
+// records what it was asked to run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+// Records its arguments one a line, keeps a copy of the response file and the stuffed key.
+constexpr const char* kStandInInterpreter =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$@\" > args.txt\n"
+    "cp fragdock.rsp rsp.copy 2>/dev/null\n"
+    "printf '%s' \"$FRAGDOCK_STUFFED_KEY\" > key.txt\n"
+    "exit 42\n";
+
+std::string Crlf(const std::string& lines) {
+    std::string out;
+    for (char c : lines) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// A space ends the splash picture (and does nothing on the main screen).
+std::string Script(const std::string& commands) {
+    return "key 32\n" + commands;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::string MakeGameDir(const std::string& name, const char* gameFile, const std::string& ini) {
+    std::string dir = MakeScratchDir(name);
+    WriteFile(dir + "/COMMAND.COM", kStandInInterpreter);
+    std::filesystem::permissions(dir + "/COMMAND.COM", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    // A music configuration, so that no music set-up dialog comes first.
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
+    if (gameFile != nullptr) {
+        WriteFile(dir + "/" + gameFile, "");
+    }
+    if (!ini.empty()) {
+        WriteFile(dir + "/fragdock.ini", Crlf("[GADGETS]\n" + ini));
+    }
+    return dir;
+}
+
+// Screen positions of the start buttons (panel at 4, 4).
+constexpr const char* kClickSingle = "click 90 440";
+constexpr const char* kClickIpx = "click 240 440";
+constexpr const char* kClickSerial = "click 390 440";
+
+struct StartCase {
+    const char* name;
+    const char* gameFile;  // "doom2.exe", "Heretic.exe" or null for DOOM
+    const char* ini;       // settings file lines after the header
+    const char* action;    // script line that starts the game
+    const char* rsp;       // expected response file
+    const char* command;   // the interpreter's second argument
+    bool stuffed;          // an Enter key waits for the game
+};
+
+TEST(LauncherStartE2E, ResponseFileAndCommandForEachStart) {
+    const StartCase cases[] = {
+        {"single", nullptr,
+         "skill2=1\nepisode1=1\nlevel3=1\nnomonsters=1\npwad=C:\\WADS\\MY MAPS.WAD\n", kClickSingle,
+         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MY MAPS.WAD\n", "DOOM @fragdock.rsp",
+         true},
+        {"ipx", nullptr, "players1=1\nport=1\nport_str=$10\n", kClickIpx, "-nodes 3\n-port 16\n",
+         "IPXSETUP @fragdock.rsp", false},
+        {"ipx_key", "Heretic.exe", "players2=1\n", "key ShiftF2", "-nodes 4\n",
+         "IPXSETUP @fragdock.rsp", false},
+        {"serial", nullptr, "dial=1\ndial_phone=5551234\ncom2=1\nbaud38400=1\n", kClickSerial,
+         "-dial 5551234\n-com2\n-38400\n", "SERSETUP @fragdock.rsp", false},
+        {"serial_ports", nullptr, "port2F8=1\nport3E8=1\n", "key ShiftF3", "-port 0x3E8\n",
+         "SERSETUP @fragdock.rsp", false},
+        {"single_no_network", "doom2.exe", "deathmatch=1\ntimer=1\ntimer_s=10\n", "key ShiftF1", "",
+         "DOOM2 @fragdock.rsp", false},
+        {"doom2_warp", "doom2.exe", "episode3=1\nlevel0=1\n", kClickSingle, "-warp 25\n",
+         "DOOM2 @fragdock.rsp", false},
+        {"empty", nullptr, "episode0=1\nlevel0=1\n", kClickSingle, "", "DOOM @fragdock.rsp", false},
+        {"maxdemo128", nullptr, "recdemo=1\nrecdemo_s=DEMO1\nmaxdemo_s=128K\n", kClickSingle,
+         "-record DEMO1\n", "DOOM @fragdock.rsp", false},
+        {"maxdemo256", nullptr, "recdemo=1\nrecdemo_s=DEMO1\nmaxdemo_s=256K\n", kClickSingle,
+         "-record DEMO1\n-maxdemo 256\n", "DOOM @fragdock.rsp", false},
+        {"loadgame", "Heretic.exe", "loadgame=1\n", kClickSingle, "-loadgame 0\n",
+         "HERETIC @fragdock.rsp", false},
+        {"pwad2", nullptr, "pwad2=B.WAD\n", kClickSingle, "-file B.WAD\n", "DOOM @fragdock.rsp",
+         true},
+        {"both_pwads", nullptr, "pwad=A.WAD\npwad2=B.WAD\n", kClickSingle, "-file A.WAD B.WAD\n",
+         "DOOM @fragdock.rsp", true},
+    };
+    for (const StartCase& c : cases) {
+        std::string dir = MakeGameDir(std::string("launch-") + c.name, c.gameFile, c.ini);
+        // The wait keeps the script alive while the program shuts down for the start.
+        RunResult r = RunFragdock(dir, Script(std::string(c.action) + "\nwait 5000\n"));
+        EXPECT_EQ(r.status, 42) << c.name << "\n" << r.err;
+        EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf(c.rsp)) << c.name;
+        EXPECT_EQ(ReadFile(dir + "/args.txt"), std::string("/C\n") + c.command + "\n") << c.name;
+        EXPECT_EQ(ReadFile(dir + "/key.txt").empty(), !c.stuffed) << c.name;
+        EXPECT_NE(r.out.find("NOW RUNNING DOOM"), std::string::npos) << c.name;
+        // The settings of the moment of the start are kept.
+        const std::string ini = ReadFile(dir + "/fragdock.ini");
+        for (const std::string& line : Lines(c.ini)) {
+            EXPECT_NE(ini.find("\n" + line + "\r\n"), std::string::npos) << c.name << ": " << line;
+        }
+    }
+}
+
+struct FieldCase {
+    const char* name;
+    const char* ini;       // settings before
+    std::string actions;   // script lines typed on the main screen
+    const char* expected;  // lines the settings file holds at the start
+};
+
+// Screen positions inside the fields.
+constexpr const char* kClickTimer = "click 459 117";
+constexpr const char* kClickTurbo = "click 519 401";
+constexpr const char* kClickPort = "click 459 237";
+constexpr const char* kClickBuffer = "click 114 381";
+constexpr const char* kClickRecord = "click 114 361";
+constexpr const char* kClickPlay = "click 114 401";
+constexpr const char* kClickNowhere = "click 150 314";
+
+TEST(LauncherMainScreenE2E, FieldRules) {
+    const std::string timer = kClickTimer, turbo = kClickTurbo, port = kClickPort,
+                      buffer = kClickBuffer, record = kClickRecord, play = kClickPlay,
+                      nowhere = kClickNowhere;
+    const FieldCase cases[] = {
+        {"timer clamped and ticked by Enter", "", timer + "\ntype 500\nkey Enter\n",
+         "timer=1\ntimer_s=100\n"},
+        {"timer raised to 1, box untouched by a click", "", timer + "\ntype 0\n" + nowhere + "\n",
+         "timer=0\ntimer_s=1\n"},
+        {"turbo clamped by Tab", "", turbo + "\ntype 300\nkey Tab\n", "turbo=1\nturbo_s=250\n"},
+        {"turbo expression", "", turbo + "\ntype $10*2\nkey Enter\n", "turbo=1\nturbo_s=32\n"},
+        {"port never negative", "", port + "\ntype -5\nkey Enter\n", "port=1\nport_str=0\n"},
+        {"a ten-digit port is cut to what the field holds", "",
+         port + "\ntype $7FFFFFFF\nkey Enter\n", "port=1\nport_str=999999999\n"},
+        {"buffer in hexadecimal", "", buffer + "\ntype $400\nkey Enter\n",
+         "maxdemo_s=1024K\nrecdemo=0\n"},
+        {"buffer raised to 128", "", buffer + "\ntype 50\n" + nowhere + "\n", "maxdemo_s=128K\n"},
+        {"buffer lowered to 30000", "", buffer + "\ntype 99999\nkey Enter\n", "maxdemo_s=30000K\n"},
+        {"play name selects Play", "nodemo=1\nrecdemo=1\n", play + "\ntype DEMO3\nkey Tab\n",
+         "recdemo=0\nplaydemo=1\nplaydemo_s=DEMO3\nnodemo=0\n"},
+        {"record name selects Record", "playdemo=1\n", record + "\ntype MINE\nkey Enter\n",
+         "recdemo=1\nrecdemo_s=MINE\nplaydemo=0\nnodemo=0\n"},
+        {"a name ended by a click changes no choice", "nodemo=1\n",
+         play + "\ntype DEMO3\n" + nowhere + "\n", "playdemo=0\nplaydemo_s=DEMO3\nnodemo=1\n"},
+    };
+    int n = 0;
+    for (const FieldCase& c : cases) {
+        std::string dir = MakeGameDir("field-" + std::to_string(n++), nullptr, c.ini);
+        RunResult r = RunFragdock(dir, Script(c.actions + "key ShiftF1\nwait 5000\n"));
+        EXPECT_EQ(r.status, 42) << c.name << "\n" << r.err;
+        const std::string ini = ReadFile(dir + "/fragdock.ini");
+        for (const std::string& line : Lines(c.expected)) {
+            EXPECT_NE(ini.find("\n" + line + "\r\n"), std::string::npos) << c.name << ": " << line;
+        }
+    }
+}
+
+TEST(LauncherStartE2E, RunSetupKeepsTheOtherFilesAndSavesSettings) {
+    std::string dir = MakeGameDir("launch-setup", nullptr, "skill4=1\n");
+    WriteFile(dir + "/fragdock.rsp", "old");
+    RunResult r = RunFragdock(dir, Script("click 560 240\nwait 5000\n"));
+    EXPECT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\nSETUP.EXE\n");
+    EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "old");
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+    EXPECT_EQ(r.out.find("NOW RUNNING"), std::string::npos);
+    EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("skill4=1\r\n"), std::string::npos);
+}
+
+TEST(LauncherStartE2E, QuitAsksFirst) {
+    std::string dir = MakeGameDir("launch-quit", nullptr, "");
+    // Esc, then Cancel (Esc): still running until the script ends.
+    RunResult r = RunFragdock(dir, Script("key Esc\nkey Esc\n"));
+    EXPECT_EQ(r.status, 3) << r.err;
+    // Esc, then OK (Enter): status 123, nothing printed, no settings written.
+    r = RunFragdock(dir, Script("key Esc\nkey Enter\nwait 5000\n"));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(FileExists(dir + "/fragdock.ini"));
+    // The interrupt key ends the program at once.
+    r = RunFragdock(dir, Script("interrupt\nwait 5000\n"));
+    EXPECT_EQ(r.status, 123) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "launcher/response_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "launcher/program.h"
+#include "launcher/settings.h"
+#include "tests/launcher/scratch_dir.h"
+
+namespace {
+
+using namespace LaunchSettings;
+
+enum Game { kDoom, kDoom2, kHeretic };
+
+void ClearSettings() {
+    for (const SettingEntry& e : SettingsTable) {
+        if (e.form == SettingForm::OnOff) {
+            SetOn(*e.gadget, false);
+        } else if (e.form == SettingForm::Text) {
+            e.text[0] = '\0';
+        } else {
+            Current(*e.gadget) = 0;
+        }
+    }
+}
+
+struct Case {
+    const char* name;
+    Game game;
+    int mode;
+    std::function<void()> set;
+    const char* lines;  // expected file, "\n" standing for CR LF
+    const char* program;
+    int usedWad;
+};
+
+std::string Crlf(const char* lines) {
+    std::string out;
+    for (const char* p = lines; *p != '\0'; p++) {
+        if (*p == '\n') {
+            out += '\r';
+        }
+        out += *p;
+    }
+    return out;
+}
+
+using LauncherResponseFile = ScratchDirTest;
+
+TEST_F(LauncherResponseFile, LinesForEachMode) {
+    const Case cases[] = {
+        {"single player example", kDoom, kSinglePlayer,
+         [] {
+             SetOn(skill[2], true);
+             SetOn(episode[1], true);
+             SetOn(level[3], true);
+             SetOn(nomonsters, true);
+             std::strcpy(PwadPath1, "C:\\WADS\\MY MAPS.WAD");
+         },
+         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MY MAPS.WAD\n", "DOOM", 1},
+        {"IPX nodes and port first", kHeretic, kIpxGame,
+         [] {
+             SetOn(players[1], true);
+             SetOn(port, true);
+             std::strcpy(port_str.Buffer, "$10");
+             SetOn(deathmatch, true);
+             SetOn(skill[0], true);
+         },
+         "-nodes 3\n-port 16\n-deathmatch\n-skill 1\n-warp 1 1\n", "IPXSETUP", 0},
+        {"serial order", kDoom2, kSerialGame,
+         [] {
+             SetOn(baud38400, true);
+             SetOn(com[1], true);
+             SetOn(dial, true);
+             SetOn(answer, true);
+             std::strcpy(dial_phone.Buffer, "555-1234");
+             SetOn(altdeath, true);
+             SetOn(timer, true);
+             std::strcpy(timer_s.Buffer, "20");
+             SetOn(irq4, true);
+             SetOn(uart8250, true);
+             SetOn(players[2], true);
+         },
+         "-deathmatch -altdeath\n-timer 20\n-dial 555-1234\n-com2\n-irq4\n-8250\n-38400\n",
+         "SERSETUP", 0},
+        {"answer without dial, first COM port wins", kDoom, kSerialGame,
+         [] {
+             SetOn(answer, true);
+             SetOn(com[3], true);
+             SetOn(com[2], true);
+             SetOn(baud9600, true);
+             SetOn(baud57600, true);
+         },
+         "-answer\n-com3\n-9600\n", "SERSETUP", 0},
+        {"0x3E8 is tested before 0x2F8", kDoom, kSerialGame,
+         [] {
+             SetOn(port2F8, true);
+             SetOn(port3E8, true);
+         },
+         "-port 0x3E8\n", "SERSETUP", 0},
+        {"single player ignores network lines", kDoom2, kSinglePlayer,
+         [] {
+             SetOn(deathmatch, true);
+             SetOn(timer, true);
+             std::strcpy(timer_s.Buffer, "10");
+             SetOn(players[0], true);
+             SetOn(com[0], true);
+             SetOn(port, true);
+         },
+         "", "DOOM2", 0},
+        {"DOOM II block 25-32, first map", kDoom2, kSinglePlayer,
+         [] {
+             SetOn(episode[3], true);
+             SetOn(level[0], true);
+         },
+         "-warp 25\n", "DOOM2", 0},
+        {"DOOM first episode and level only", kDoom, kSinglePlayer,
+         [] {
+             SetOn(episode[0], true);
+             SetOn(level[0], true);
+         },
+         "", "DOOM", 0},
+        {"episode3 is not DOOM's", kDoom, kSinglePlayer, [] { SetOn(episode[3], true); }, "",
+         "DOOM", 0},
+        {"only a skill: empty groups count as the first member", kDoom2, kSinglePlayer,
+         [] { SetOn(skill[4], true); }, "-skill 5\n-warp 1\n", "DOOM2", 0},
+        {"highest member wins", kHeretic, kSinglePlayer,
+         [] {
+             SetOn(episode[0], true);
+             SetOn(episode[2], true);
+             SetOn(level[1], true);
+             SetOn(level[8], true);
+         },
+         "-warp 3 9\n", "HERETIC", 0},
+        {"record with the default buffer", kDoom, kSinglePlayer,
+         [] {
+             SetOn(recdemo, true);
+             SetOn(playdemo, true);
+             std::strcpy(recdemo_s.Buffer, "DEMO1");
+             std::strcpy(maxdemo_s.Buffer, "128K");
+         },
+         "-record DEMO1\n", "DOOM", 0},
+        {"record with a bigger buffer", kDoom, kSinglePlayer,
+         [] {
+             SetOn(recdemo, true);
+             std::strcpy(recdemo_s.Buffer, "DEMO1");
+             std::strcpy(maxdemo_s.Buffer, "256K");
+         },
+         "-record DEMO1\n-maxdemo 256\n", "DOOM", 0},
+        {"play a demo", kDoom, kSinglePlayer,
+         [] {
+             SetOn(playdemo, true);
+             std::strcpy(playdemo_s.Buffer, "DEMO2");
+         },
+         "-playdemo DEMO2\n", "DOOM", 0},
+        {"loadgame 1 is slot 0", kDoom, kSinglePlayer, [] { Current(SavegameChoice) = 1; },
+         "-loadgame 0\n", "DOOM", 0},
+        {"every play switch in order", kHeretic, kSinglePlayer,
+         [] {
+             SetOn(devparm, true);
+             SetOn(fast, true);
+             SetOn(respawn, true);
+             SetOn(nosound, true);
+             SetOn(nosfx, true);
+             SetOn(nomusic, true);
+             SetOn(nomouse, true);
+             SetOn(nomonsters, true);
+             SetOn(turbo, true);
+             std::strcpy(turbo_s.Buffer, "150");
+         },
+         "-turbo 150\n-warp 1 1\n-nomonsters\n-nomouse\n-nomusic\n-nosfx\n-nosound\n"
+         "-respawn\n-fast\n-devparm\n",
+         "HERETIC", 0},
+        {"only the second WAD", kDoom, kSinglePlayer, [] { std::strcpy(PwadPath2, "B.WAD"); },
+         "-file B.WAD\n", "DOOM", 1},
+        {"both WADs on one line", kDoom, kSinglePlayer,
+         [] {
+             std::strcpy(PwadPath1, "A.WAD");
+             std::strcpy(PwadPath2, "B.WAD");
+         },
+         "-file A.WAD B.WAD\n", "DOOM", 1},
+    };
+    for (const Case& c : cases) {
+        ClearSettings();
+        IsDoom2 = c.game == kDoom2;
+        IsHeretic = c.game == kHeretic;
+        c.set();
+        UsedExternalWad = 7;
+        WriteResponseFile(c.mode);
+        EXPECT_EQ(ReadFile("fragdock.rsp"), Crlf(c.lines)) << c.name;
+        EXPECT_STREQ(LaunchCommand, c.program) << c.name;
+        EXPECT_EQ(UsedExternalWad, c.usedWad) << c.name;
+    }
+    IsDoom2 = IsHeretic = 0;
+}
+
+}  // namespace

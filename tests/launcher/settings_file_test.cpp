@@ -1,0 +1,182 @@
+#include "launcher/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "launcher/settings.h"
+#include "tests/launcher/scratch_dir.h"
+
+namespace {
+
+using namespace LaunchSettings;
+
+// Every key in file order, as the file on disk must have them.
+const char* const kFileOrder[] = {
+    "deathmatch", "altdeath",  "cooperative", "pwad",       "pwad2",   "players0",  "players1",
+    "players2",   "skill0",    "skill1",      "skill2",     "skill3",  "skill4",    "episode0",
+    "episode1",   "episode2",  "episode3",    "level0",     "level1",  "level2",    "level3",
+    "level4",     "level5",    "level6",      "level7",     "level8",  "loadgame",  "nomonsters",
+    "nomouse",    "nosound",   "nomusic",     "nosfx",      "respawn", "fast",      "devparm",
+    "turbo",      "turbo_s",   "timer",       "timer_s",    "port",    "port_str",  "recdemo",
+    "recdemo_s",  "maxdemo_s", "playdemo",    "playdemo_s", "nodemo",  "nullmodem", "dial",
+    "dial_phone", "answer",    "com1",        "com2",       "com3",    "com4",      "irq3",
+    "irq4",       "8250",      "port3F8",     "port2F8",    "port3E8", "port2E8",   "baud9600",
+    "baud14400",  "baud38400", "baud57600",
+};
+
+void ClearAll() {
+    for (const SettingEntry& e : SettingsTable) {
+        if (e.form == SettingForm::OnOff) {
+            SetOn(*e.gadget, false);
+        } else if (e.form == SettingForm::Text) {
+            e.text[0] = '\0';
+        } else {
+            Current(*e.gadget) = 0;
+        }
+    }
+}
+
+// Turns every on/off setting on and fills every text with a distinct value.
+void SetEverything() {
+    int n = 0;
+    for (const SettingEntry& e : SettingsTable) {
+        n++;
+        if (e.form == SettingForm::OnOff) {
+            SetOn(*e.gadget, true);
+        } else if (e.form == SettingForm::Text) {
+            std::snprintf(e.text, static_cast<size_t>(e.size), "v%d", n);
+        } else {
+            Current(*e.gadget) = 6;
+        }
+    }
+}
+
+class LauncherSettingsFile : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        ClearAll();
+    }
+};
+
+TEST_F(LauncherSettingsFile, WritesSixtySixLinesInFileOrder) {
+    SetOn(skill[2], true);
+    SetOn(episode[3], true);
+    SetOn(uart8250, true);
+    Current(SavegameChoice) = 3;
+    std::strcpy(PwadPath1, "C:\\MY WADS\\A.WAD");
+    std::strcpy(timer_s.Buffer, "20");
+    SaveSettings("fragdock.ini");
+
+    std::string expected = "[GADGETS]\r\n";
+    for (const char* key : kFileOrder) {
+        std::string value = "0";
+        std::string k = key;
+        if (k == "skill2" || k == "episode3" || k == "8250") {
+            value = "1";
+        } else if (k == "loadgame") {
+            value = "3";
+        } else if (k == "pwad") {
+            value = "C:\\MY WADS\\A.WAD";
+        } else if (k == "timer_s") {
+            value = "20";
+        } else if (k == "pwad2" || k.find('_') != std::string::npos) {
+            value = "";
+        }
+        expected += k + "=" + value + "\r\n";
+    }
+    EXPECT_EQ(ReadFile("fragdock.ini"), expected);
+    EXPECT_FALSE(Exists("tempfile.$00"));
+}
+
+TEST_F(LauncherSettingsFile, RoundTripOfEverySetting) {
+    for (bool everything : {true, false}) {
+        if (everything) {
+            SetEverything();
+        }
+        SaveSettings("fragdock.ini");
+        std::string written = ReadFile("fragdock.ini");
+        // Scramble the records, read back, and write again: the same file must come out.
+        SetEverything();
+        std::strcpy(PwadPath2, "garbage");
+        LoadSettings("fragdock.ini");
+        SaveSettings("fragdock.ini");
+        EXPECT_EQ(ReadFile("fragdock.ini"), written);
+        ClearAll();
+    }
+}
+
+TEST_F(LauncherSettingsFile, HandEditedFileReadsLikeTheWrittenForm) {
+    WriteFile("fragdock.ini",
+              "[gadgets]\r\nSKILL2=1\r\nEPISODE1=01\r\nLEVEL3=$1\r\nPWAD=C:\\WADS\\X.WAD\r\n"
+              "NOMONSTERS=2\r\nfast=yes\r\nrespawn=\r\nLoadGame=4\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_TRUE(IsOn(skill[2]));
+    EXPECT_TRUE(IsOn(episode[1]));
+    EXPECT_TRUE(IsOn(level[3]));
+    EXPECT_STREQ(PwadPath1, "C:\\WADS\\X.WAD");
+    EXPECT_FALSE(IsOn(nomonsters));
+    EXPECT_FALSE(IsOn(fast));
+    EXPECT_FALSE(IsOn(respawn));
+    EXPECT_EQ(Current(SavegameChoice), 4);
+}
+
+TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {
+    SetEverything();
+    WriteFile("fragdock.ini", "[GADGETS]\r\nskill2=1\r\n");
+    LoadSettings("fragdock.ini");
+    for (const SettingEntry& e : SettingsTable) {
+        if (e.form == SettingForm::OnOff) {
+            EXPECT_EQ(IsOn(*e.gadget), e.gadget == &skill[2]) << e.key;
+        } else if (e.form == SettingForm::Text) {
+            EXPECT_STREQ(e.text, "") << e.key;
+        } else {
+            EXPECT_EQ(Current(*e.gadget), 0);
+        }
+    }
+
+    // No file at all: the same defaults, and nothing is created.
+    SetEverything();
+    LoadSettings("nothere.ini");
+    EXPECT_FALSE(IsOn(skill[2]));
+    EXPECT_STREQ(PwadPath1, "");
+    EXPECT_FALSE(Exists("nothere.ini"));
+}
+
+TEST_F(LauncherSettingsFile, GroupsAreNotCorrectedOnReading) {
+    WriteFile("fragdock.ini", "[GADGETS]\r\nskill1=1\r\nskill3=1\r\nport2F8=1\r\nport3E8=1\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_TRUE(IsOn(skill[1]));
+    EXPECT_TRUE(IsOn(skill[3]));
+    EXPECT_TRUE(IsOn(port2F8));
+    EXPECT_TRUE(IsOn(port3E8));
+}
+
+TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
+    WriteFile("fragdock.ini",
+              "[GADGETS]\r\nloadgame=7\r\nrecdemo_s=ABCDEFGHIJKLMNOP\r\n"
+              "timer_s=123456789012345\r\npwad=" +
+                  std::string(200, 'P') + "\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_EQ(Current(SavegameChoice), 0);
+    EXPECT_STREQ(recdemo_s.Buffer, "ABCDEFGH");  // what the field can hold
+    EXPECT_STREQ(timer_s.Buffer, "123456789");
+    EXPECT_EQ(std::string(PwadPath1), std::string(127, 'P'));
+
+    for (const char* value : {"-1", "65536", "$FFFF"}) {
+        WriteFile("fragdock.ini", std::string("[GADGETS]\r\nloadgame=") + value + "\r\n");
+        Current(SavegameChoice) = 5;
+        LoadSettings("fragdock.ini");
+        EXPECT_EQ(Current(SavegameChoice), 0) << value;
+    }
+}
+
+TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
+    SetOn(skill[0], true);
+    SaveSettings("NOSUCHDIR\\FRAGDOCK.INI");
+    EXPECT_FALSE(Exists("tempfile.$00"));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The list requester driven by scripted keys and clicks.
+#include "requesters/list_requester.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "tests/support/e2e.h"
+#include "toolkit/input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "Line " + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+class ListRequesterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = MakeScratchDir(
+            "list-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::current_path(dir_);
+        InitMouse();
+    }
+    void TearDown() override {
+        PlatformUseScript(nullptr);
+        fs::current_path(old_);
+    }
+    int Run(const std::string& items, const char* script) {
+        WriteFile("items.txt", items);
+        // The trailing wait keeps the polls after the last command from ending the script.
+        script_ = std::string(script) + "wait 10000\n";
+        PlatformUseScript(script_.c_str());
+        int result = ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
+        EXPECT_FALSE(fs::exists("SRRQTEMP.TMP"));
+        EXPECT_EQ(ReadFile("items.txt"), items) << "the item file is not changed";
+        return result;
+    }
+    fs::path old_, dir_;
+    std::string script_;
+};
+
+TEST_F(ListRequesterTest, KeysTable) {
+    struct Case {
+        int lines;
+        const char* script;
+        int result;
+    } cases[] = {
+        {3, "key Down\nkey Down\nkey Enter\n", 2},
+        {3, "key Down\nkey Down\nkey Down\nkey Enter\n", 2},  // stops at the last line
+        {3, "key Esc\n", -1},
+        {40, "key PgDn\nkey Enter\n", 14},
+        {40, "key PgDn\nkey PgDn\nkey Enter\n", 28},
+        {40, "key PgDn\nkey PgDn\nkey PgDn\nkey PgDn\nkey Enter\n", 39},
+        {40, "key Down\nkey Down\nkey Down\nkey PgUp\nkey Enter\n", 0},
+        {40, "key Down\nkey Down\nkey Down\nkey PgUp\nkey PgUp\nkey Enter\n", 0},
+        {40, "key PgDn\nkey PgDn\nkey PgUp\nkey Enter\n", 14},
+        {40, "key PgDn\nkey PgDn\nkey PgUp\nkey PgUp\nkey Enter\n", 0},
+        {20, "key PgDn\nkey Down\nkey Down\nkey Enter\n", 16},  // scrolls one line at a time
+        {0, "key Enter\n", 0},
+        {0, "key Esc\n", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(Lines(c.lines), c.script), c.result) << c.lines << " lines: " << c.script;
+    }
+}
+
+TEST_F(ListRequesterTest, LastLineWithoutLineEndIsNotListed) {
+    EXPECT_EQ(Run("a\r\nb\r\nc", "key Down\nkey Down\nkey Enter\n"), 1);
+}
+
+TEST_F(ListRequesterTest, ClicksOnRows) {
+    // Centred: width 150 + 70 = 220 at x 210, height 326 at y 77; row k at y 77 + 36 + 16k.
+    const int rowX = 210 + 40;
+    auto rowY = [](int k) { return std::to_string(77 + 36 + 16 * k + 8); };
+    std::string x = std::to_string(rowX);
+    // A click on another row selects it; a second click on it chooses it.
+    std::string twice = "click " + x + " " + rowY(2) + "\nclick " + x + " " + rowY(2) + "\n";
+    EXPECT_EQ(Run(Lines(5), twice.c_str()), 2);
+    // A row past the last line does nothing.
+    std::string past = "click " + x + " " + rowY(7) + "\nkey Enter\n";
+    EXPECT_EQ(Run(Lines(5), past.c_str()), 0);
+    // The cancel button at (L - 26, 284) from the corner.
+    std::string cancel =
+        "click " + std::to_string(210 + 124 + 40) + " " + std::to_string(77 + 284 + 13) + "\n";
+    EXPECT_EQ(Run(Lines(5), cancel.c_str()), -1);
+}
+
+TEST_F(ListRequesterTest, MissingItemFileGivesMinusOneAndLeavesNoIndex) {
+    PlatformUseScript(nullptr);
+    EXPECT_EQ(ListRequester("t", "Select", "Cancel", -1, -1, "missing.txt", 0), -1);
+    EXPECT_FALSE(fs::exists("SRRQTEMP.TMP"));
+}
+
+}  // namespace

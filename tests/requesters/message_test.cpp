@@ -1,0 +1,193 @@
+// The message requester and the notice: results by button and key, the layout rules, the
+// stack of notices, and the screen put back afterwards.
+#include "requesters/message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/golden.h"
+#include "tests/toolkit/gadget_test_support.h"
+
+namespace {
+
+using gadget_test::FreshScreen;
+using gadget_test::PixelAt;
+
+constexpr int kBackground = 1;  // a colour no panel uses
+
+struct Box {
+    int left = 640, top = 480, right = -1, bottom = -1;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+// The bounding box of everything that is not background: the panel with its shadow.
+Box DrawnBox() {
+    Box b;
+    for (int y = 0; y < 480; y++) {
+        for (int x = 0; x < 640; x++) {
+            if (PixelAt(x, y) != kBackground) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+        }
+    }
+    return b;
+}
+
+std::vector<uint8_t> Screen() {
+    const VideoMemory& v = Video();
+    std::vector<uint8_t> all;
+    for (int p = 0; p < 4; p++) {
+        all.insert(all.end(), v.planes[p], v.planes[p] + kPlaneBytes);
+    }
+    return all;
+}
+
+// What the interrupt key saw while the requester was open.
+Box openBox;
+const char* goldenName;
+bool goldenMatched;
+void LookAtRequester(int) {
+    openBox = DrawnBox();
+    goldenMatched = goldenName == nullptr || MatchesGolden(goldenName);
+}
+
+class Message : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshScreen(kBackground);
+        openBox = Box{};
+        goldenName = nullptr;
+        PlatformSetInterruptHandler(LookAtRequester);
+    }
+    void TearDown() override {
+        PlatformIgnoreInterrupt();
+        PlatformUseScript(nullptr);
+    }
+};
+
+struct AnswerCase {
+    const char* name;
+    bool withAccept;
+    const char* script;
+    int want;
+};
+
+TEST_F(Message, ButtonsAndKeysGiveTheAnswer) {
+    // Centred, 230 x 102: buttons on rows 249..274; one button at 267..366, two at 215..314
+    // (accept) and 319..418 (dismiss).
+    const AnswerCase cases[] = {
+        {"enter without accept button", false, "key Enter", 1},
+        {"esc", false, "key Esc", 0},
+        {"the only button", false, "click 300 260", 0},
+        {"accept button", true, "click 250 260", 1},
+        {"dismiss button", true, "click 400 260", 0},
+        {"enter", true, "key Enter", 1},
+        {"other keys are dropped", true, "type x\nkey F1\nkey Tab\nkey Enter", 1},
+        {"a click beside the buttons does nothing", true, "click 316 260\nkey Esc", 0},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshScreen(kBackground);
+        const std::vector<uint8_t> before = Screen();
+        PlatformUseScript(c.script);
+        const int got = MessageRequester("Question", c.withAccept ? "Yes" : nullptr,
+                                         c.withAccept ? "No" : "OK", -1, -1, 1, "Sure?");
+        PlatformUseScript(nullptr);
+        EXPECT_EQ(got, c.want);
+        EXPECT_TRUE(Screen() == before);  // the screen beneath is back
+    }
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* title;
+    const char* line1;
+    const char* line2;  // null: one line
+    int x, y;
+    int wantLeft, wantTop, wantWidth, wantHeight;
+};
+
+TEST_F(Message, WidthHeightAndPlacementFollowTheText) {
+    const std::string longLine(40, 'W');   // 40 x 12 = 480 pixels
+    const std::string longTitle(30, 'M');  // 360 pixels
+    const LayoutCase cases[] = {
+        {"short lines: the minimum", "Error", "OK then", nullptr, -1, -1, 205, 189, 230, 102},
+        {"a long line widens it", "Error", longLine.c_str(), "short", -1, -1, 69, 181, 502, 118},
+        {"a wide title sets the width", longTitle.c_str(), "short", nullptr, -1, -1, 129, 189, 382,
+         102},
+        {"x centred, y given", "Error", "OK then", nullptr, -1, 100, 205, 100, 230, 102},
+        {"both given", "Error", "OK then", nullptr, 10, 20, 10, 20, 230, 102},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshScreen(kBackground);
+        PlatformUseScript("interrupt\nkey Esc");
+        if (c.line2 != nullptr) {
+            MessageRequester(c.title, nullptr, "OK", c.x, c.y, 2, c.line1, c.line2);
+        } else {
+            MessageRequester(c.title, nullptr, "OK", c.x, c.y, 1, c.line1);
+        }
+        PlatformUseScript(nullptr);
+        EXPECT_EQ(openBox.left, c.wantLeft);
+        EXPECT_EQ(openBox.top, c.wantTop);
+        EXPECT_EQ(openBox.Width(), c.wantWidth);
+        EXPECT_EQ(openBox.Height(), c.wantHeight);
+    }
+}
+
+TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
+    FreshScreen(FaceColour);
+    goldenName = "message_error";
+    PlatformUseScript("interrupt\nkey Esc");
+    ShowError("Cannot open WAD file!");
+    EXPECT_TRUE(goldenMatched);
+
+    FreshScreen(FaceColour);
+    goldenName = "message_question";
+    PlatformUseScript("interrupt\nkey Esc");
+    MessageRequester("Delete WAD record", "Delete", "Cancel", -1, -1, 2,
+                     "Are you sure you want to delete this record?", "It cannot be undone.");
+    EXPECT_TRUE(goldenMatched);
+}
+
+TEST_F(Message, NoticesStackFiveDeepAndCloseBackToTheScreen) {
+    const std::vector<uint8_t> before = Screen();
+    NoticeClose();  // none open: nothing happens
+    EXPECT_TRUE(Screen() == before);
+
+    EXPECT_EQ(NoticeOpen(-1, -1, 1, "Scanning..."), 0);
+    const Box first = DrawnBox();
+    const int width = TextWidth(SystemFont, "Scanning...") + 22;  // no minimum
+    EXPECT_EQ(first.Width(), width);
+    EXPECT_EQ(first.Height(), 16 * 2 + 6);
+    EXPECT_EQ(first.left, (640 - width) / 2);
+    EXPECT_EQ(first.top, (480 - 38) / 2);
+
+    std::vector<std::vector<uint8_t>> screens = {Screen()};
+    for (int i = 1; i < 5; i++) {
+        EXPECT_EQ(NoticeOpen(20 * i, 20 * i, 2, "Writing driver", "configuration..."), 0);
+        screens.push_back(Screen());
+    }
+    EXPECT_EQ(NoticeOpen(300, 300, 1, "Sixth"), 1);
+    EXPECT_TRUE(Screen() == screens.back());  // the sixth shows nothing
+    NoticeClose();                            // and its caller's close takes nothing away
+    EXPECT_TRUE(Screen() == screens.back());
+    NoticeClose();
+    for (int i = 3; i >= 1; i--) {
+        EXPECT_TRUE(Screen() == screens[i]) << i;
+        NoticeClose();
+    }
+    EXPECT_TRUE(Screen() == screens[0]);
+    NoticeClose();
+    EXPECT_TRUE(Screen() == before);
+    NoticeClose();
+    EXPECT_TRUE(Screen() == before);
+}
+
+}  // namespace

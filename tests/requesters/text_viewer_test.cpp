@@ -1,0 +1,192 @@
+// The text viewer driven by scripted keys; its screens are compared with golden pictures
+// taken by the script's shot command while the viewer runs.
+#include "requesters/text_viewer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/launcher/scratch_dir.h"
+#include "toolkit/font.h"
+#include "toolkit/input.h"
+#include "toolkit/video.h"
+
+namespace {
+
+bool ReadRgb(const std::string& path, std::vector<uint8_t>* rgb, int* width, int* height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    rgb->assign(PNG_IMAGE_SIZE(image), 0);
+    *width = int(image.width);
+    *height = int(image.height);
+    return png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
+}
+
+// A shot the script took, against tests/golden/NAME.png; the same rules as MatchesGolden:
+// a missing reference becomes the shot (and fails), a mismatch is kept as NAME-ACTUAL.png.
+::testing::AssertionResult ShotMatchesGolden(const std::string& shot, const char* name) {
+    const std::string dir = std::string(FRAGDOCK_SOURCE_DIR) + "/tests/golden/";
+    const std::string reference = dir + name + ".png";
+    const std::string actual = dir + name + "-ACTUAL.png";
+    std::vector<uint8_t> want, got;
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    if (!ReadRgb(shot, &got, &w2, &h2)) {
+        return ::testing::AssertionFailure() << "the script took no shot " << shot;
+    }
+    if (!ReadRgb(reference, &want, &w1, &h1)) {
+        std::rename(shot.c_str(), reference.c_str());
+        return ::testing::AssertionFailure() << "no reference picture: wrote " << reference;
+    }
+    if (w1 == w2 && h1 == h2 && want == got) {
+        std::remove(actual.c_str());
+        return ::testing::AssertionSuccess();
+    }
+    std::rename(shot.c_str(), actual.c_str());
+    return ::testing::AssertionFailure() << name << " differs; wrote " << actual;
+}
+
+class TextViewerTest : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        PlatformSetMode(0x12);
+        SetScreenSize(0x12);
+        InitSystemFont();
+        InitFixedFont();
+        InitMouse();
+        FillRect(0, 0, 639, 479, 1);
+    }
+    void TearDown() override {
+        PlatformUseScript(nullptr);
+        ShutdownMouse();
+        ScratchDirTest::TearDown();
+    }
+    // Lines "Line NNN: ..." with CR LF ends; a letter sequence shows sideways scrolling.
+    static void WriteLines(const char* name, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            char line[96];
+            std::snprintf(line, sizeof line, "Line %03d: abcdefghijklmnopqrstuvwxyz %s\r\n", i,
+                          i % 3 == 0 ? "<- every third line is longer than the others" : "");
+            text += line;
+        }
+        WriteFile(name, text);
+    }
+    std::string Shot(const char* name) { return (dir_ / (std::string(name) + ".png")).string(); }
+    int View(const std::string& script, const char* file = "HELP.TXT") {
+        PlatformUseScript(script.c_str());
+        return TextViewer("Fragdock Help", -1, -1, 80, 35, file);
+    }
+};
+
+TEST_F(TextViewerTest, ShortFileDoesNotScroll) {
+    WriteLines("help.txt", 20);
+    const std::string open = Shot("open"), after = Shot("after");
+    EXPECT_EQ(View("shot " + open + "\nkey Down\nkey PgDn\nkey End\ntype  \nshot " + after +
+                   "\nkey Esc\n"),
+              0);
+    // Down, PgDn, End and Space leave the screen as it opened; the knob fills its track.
+    EXPECT_TRUE(ShotMatchesGolden(open, "text_viewer-20-lines"));
+    EXPECT_TRUE(ShotMatchesGolden(after, "text_viewer-20-lines"));
+}
+
+TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
+    WriteLines("HELP.TXT", 100);
+    const std::string open = Shot("open"), end = Shot("end"), pageUp = Shot("pgup"),
+                      home = Shot("home"), down = Shot("down"), up = Shot("up");
+    // A line step discards waiting keys: the script waits before its next command.
+    EXPECT_EQ(View("shot " + open + "\nkey End\nshot " + end + "\nkey PgUp\nshot " + pageUp +
+                   "\nkey Home\nshot " + home +
+                   "\nkey Down\nwait 20\nkey Enter\nwait 20\nkey Up\nwait 20\nshot " + down +
+                   "\nkey Up\nwait 20\nshot " + up + "\nkey Esc\n"),
+              0);
+    EXPECT_TRUE(ShotMatchesGolden(open, "text_viewer-100-lines-top"));
+    EXPECT_TRUE(ShotMatchesGolden(end, "text_viewer-100-lines-end"));      // lines 65 to 99
+    EXPECT_TRUE(ShotMatchesGolden(pageUp, "text_viewer-100-lines-pgup"));  // lines 31 to 65
+    EXPECT_TRUE(ShotMatchesGolden(home, "text_viewer-100-lines-top"));
+    // Two lines down and one up by moving the picture: the same as line 1 drawn whole.
+    EXPECT_TRUE(ShotMatchesGolden(down, "text_viewer-100-lines-line1"));
+    EXPECT_TRUE(ShotMatchesGolden(up, "text_viewer-100-lines-top"));
+}
+
+TEST_F(TextViewerTest, SidewaysScrolling) {
+    WriteLines("HELP.TXT", 40);
+    const std::string right = Shot("right"), home = Shot("home");
+    EXPECT_EQ(View("key Right\nwait 20\nkey Right\nwait 20\nkey Right\nwait 20\nshot " + right +
+                   "\nkey Home\nshot " + home + "\nkey Esc\n"),
+              0);
+    EXPECT_TRUE(ShotMatchesGolden(right, "text_viewer-shift-6"));  // "Line " and "0" gone
+    EXPECT_TRUE(ShotMatchesGolden(home, "text_viewer-40-lines"));
+}
+
+TEST_F(TextViewerTest, LongLineIsIndexedAsTwo) {
+    std::string text = "before\r\n";
+    for (int i = 0; i < 300; ++i) {
+        text += char('A' + i / 10 % 26);
+    }
+    text += "\r\nafter\r\nno line end";
+    WriteFile("HELP.TXT", text);
+    const std::string open = Shot("open");
+    EXPECT_EQ(View("shot " + open + "\nkey Esc\n"), 0);
+    // The second part holds the last 46 characters; the unterminated last line is not shown.
+    EXPECT_TRUE(ShotMatchesGolden(open, "text_viewer-long-line"));
+}
+
+TEST_F(TextViewerTest, MissingFileIsReported) {
+    const std::string shot = Shot("error");
+    EXPECT_EQ(View("shot " + shot + "\nkey Enter\n", "NOHELP.TXT"), 1);
+    EXPECT_TRUE(ShotMatchesGolden(shot, "text_viewer-missing-file"));
+}
+
+}  // namespace
+
+namespace {
+
+// Row y of plane p holds the byte (y * 7 + p * 50 + x) for every byte column x.
+uint8_t PatternByte(int p, int y, int x) {
+    return uint8_t(y * 7 + p * 50 + x);
+}
+
+TEST(MoveScreenRowsTest, CopiesTheBandOfAllPlanesInEitherDirection) {
+    struct Case {
+        int x1, x2, fromY, toY, count;
+    } cases[] = {
+        {16, 100, 50, 61, 30},  // down, overlapping: the copy must start at the last row
+        {23, 100, 61, 50, 30},  // up, overlapping; 23 rounds down to 16
+        {0, 640, 0, 479, 1},    // the whole width
+        {16, 100, 40, 40, 10},  // equal rows copy nothing
+    };
+    for (const Case& c : cases) {
+        for (int p = 0; p < 4; ++p) {
+            for (int y = 0; y < kPlaneRows; ++y) {
+                for (int x = 0; x < kPlaneRowBytes; ++x) {
+                    Video().planes[p][y * kPlaneRowBytes + x] = PatternByte(p, y, x);
+                }
+            }
+        }
+        MoveScreenRows(c.x1, c.x2, c.fromY, c.toY, c.count);
+        int wrong = 0;
+        for (int p = 0; p < 4; ++p) {
+            for (int y = 0; y < kPlaneRows; ++y) {
+                for (int x = 0; x < kPlaneRowBytes; ++x) {
+                    bool moved = x >= c.x1 / 8 && x < c.x2 / 8 && y >= c.toY && y < c.toY + c.count;
+                    int source = moved ? y - c.toY + c.fromY : y;
+                    wrong += Video().planes[p][y * kPlaneRowBytes + x] != PatternByte(p, source, x);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.fromY << " -> " << c.toY;
+    }
+}
+
+}  // namespace

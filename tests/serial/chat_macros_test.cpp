@@ -1,0 +1,159 @@
+// Chat macros against a configuration file in the format the source ports write.
+#include "serial/chat_macros.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "tests/support/e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each name padded to column 30, values quoted, LF line ends, other settings around.
+std::string PortConfig(const std::string macro3) {
+    std::string text;
+    for (int i = 0; i < 50; ++i) {
+        std::string name = "setting_" + std::to_string(i);
+        text += name + std::string(30 - name.size(), ' ') + std::to_string(i * 7) + "\n";
+    }
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "chatmacro" + std::to_string(i);
+        std::string value = i == 3 ? macro3 : "\"macro " + std::to_string(i) + "\"";
+        text += name + std::string(30 - name.size(), ' ') + value + "\n";
+    }
+    for (int i = 50; i < 100; ++i) {
+        std::string name = "key_" + std::to_string(i);
+        text += name + std::string(30 - name.size(), ' ') + "\"x\"\n";
+    }
+    return text + "last_line_without_end         1";
+}
+
+class ChatMacroFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = MakeScratchDir(
+            "chat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::current_path(dir_);
+        memset(ChatMacros, 0, sizeof ChatMacros);
+    }
+    void TearDown() override { fs::current_path(old_); }
+    fs::path old_, dir_;
+};
+
+TEST_F(ChatMacroFile, ReadsTheQuotedTexts) {
+    WriteFile("default.cfg", PortConfig("\"Hi there\""));
+    ASSERT_EQ(ReadChatMacros("DEFAULT.CFG"), 1);
+    EXPECT_STREQ(ChatMacros[3], "Hi there");
+    EXPECT_STREQ(ChatMacros[0], "macro 0");
+    EXPECT_STREQ(ChatMacros[9], "macro 9");
+}
+
+TEST_F(ChatMacroFile, LineFormsTable) {
+    struct Case {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"chatmacro3 \"Hi there\"\n", "Hi there"},
+        {"chatmacro3 no quotes at all\n", ""},
+        {"chatmacro3 \"unterminated\r\n", "unterminated"},
+        {"chatmacro3=\"a\" \"b\"\n", "a"},
+        {"Chatmacro3 \"wrong case\"\n", "old"},
+        {"chatmacroX \"not a digit\"\n", "old"},
+        {"chatmacro3 \"0123456789012345678901234567890123456789012345678901234567890123\"\n",
+         "01234567890123456789012345678901234567890123456789012345678"},
+    };
+    for (const Case& c : cases) {
+        strcpy(ChatMacros[3], "old");
+        WriteFile("default.cfg", c.line);
+        ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+        EXPECT_STREQ(ChatMacros[3], c.text) << c.line;
+    }
+}
+
+TEST_F(ChatMacroFile, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
+    std::string original = PortConfig("\"Hi there\"");
+    WriteFile("default.cfg", original);
+    ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+    strcpy(ChatMacros[3], "say \"go\" now");
+    ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
+
+    std::string expected;
+    std::istringstream lines(original);
+    std::string line;
+    while (std::getline(lines, line)) {
+        bool hasEnd = !lines.eof();
+        if (line.rfind("chatmacro", 0) == 0) {
+            char digit = line[9];
+            std::string text = digit == '3' ? "say 'go' now" : "macro " + std::string(1, digit);
+            line = std::string("chatmacro") + digit + "\t\t\"" + text + "\"";
+        }
+        expected += line + (hasEnd ? "\n" : "");
+    }
+    EXPECT_EQ(ReadFile("default.cfg"), expected);
+    EXPECT_STREQ(ChatMacros[3], "say 'go' now");
+    EXPECT_FALSE(fs::exists("fragdock.___"));
+}
+
+TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
+    const std::string text = "a 1\r\nb 2\r\nchatmacr 3\r\n";
+    WriteFile("default.cfg", text);
+    strcpy(ChatMacros[0], "kept");
+    ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+    EXPECT_STREQ(ChatMacros[0], "kept");
+    ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
+    EXPECT_EQ(ReadFile("default.cfg"), text);
+}
+
+TEST_F(ChatMacroFile, LongLinesArriveInPieces) {
+    // A 300-character line: its second piece starts with "chatmacro5" and counts as one.
+    std::string first(249, 'x');
+    std::string text = first + "chatmacro5 \"piece\"\nchatmacro1 \"one\"\n";
+    WriteFile("default.cfg", text);
+    ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+    EXPECT_STREQ(ChatMacros[5], "piece");
+    ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
+    EXPECT_EQ(ReadFile("default.cfg"), first + "chatmacro5\t\t\"piece\"\nchatmacro1\t\t\"one\"\n");
+}
+
+TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
+    PlatformUseScript(
+        "key Enter\n"
+        "wait 10000\n");
+    EXPECT_EQ(ReadChatMacros("default.cfg"), 0);
+    PlatformUseScript(
+        "key Enter\n"
+        "wait 10000\n");
+    EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
+    EXPECT_FALSE(fs::exists("default.cfg"));
+    EXPECT_FALSE(fs::exists("fragdock.___"));
+    PlatformUseScript(nullptr);
+}
+
+TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
+    WriteFile("default.cfg", PortConfig("\"Hi there\""));
+    // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10.
+    // Each edit drops keys typed before it starts, hence the waits.
+    PlatformUseScript(
+        "wait 30\n"
+        "type first\n"
+        "key Up\n"
+        "wait 30\n"
+        "type tenth\n"
+        "key Esc\n"
+        "wait 10000\n");
+    EXPECT_EQ(ChatMacroDialog("default.cfg"), 1);
+    PlatformUseScript(nullptr);
+    memset(ChatMacros, 0, sizeof ChatMacros);
+    ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+    EXPECT_STREQ(ChatMacros[0], "first");
+    EXPECT_STREQ(ChatMacros[9], "tenth");
+    EXPECT_STREQ(ChatMacros[3], "Hi there");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The serial-play dialogs and the list requester as they appear, against golden pictures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "launcher/settings.h"
+#include "platform/platform.h"
+#include "requesters/list_requester.h"
+#include "serial/chat_macros.h"
+#include "serial/modem.h"
+#include "serial/serial_dialog.h"
+#include "tests/support/e2e.h"
+#include "tests/support/golden.h"
+#include "toolkit/input.h"
+#include "toolkit/video.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DialogScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = MakeScratchDir(
+            "dialog-screens-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::current_path(dir_);
+        InitVideo();
+        SetVideoMode(0x12);
+        FillRect(0, 0, 639, 479, 1);
+        InitMouse();
+    }
+    void TearDown() override {
+        PlatformUseScript(nullptr);
+        fs::current_path(old_);
+    }
+    // Runs `show` with a script that takes a picture once `before` has been handled.
+    std::string Shot(const std::string& before, const std::string& after) {
+        shot_ = (fs::path(dir_) / "shot.png").string();
+        // The trailing wait keeps the polls after the last command from ending the script.
+        script_ = before + "wait 30\nshot " + shot_ + "\n" + after + "wait 10000\n";
+        PlatformUseScript(script_.c_str());
+        return shot_;
+    }
+    fs::path old_;
+    std::string dir_, shot_, script_;
+};
+
+TEST_F(DialogScreens, SerialDialog) {
+    using namespace LaunchSettings;
+    BuildSerialDialog();
+    strcpy(dial_phone.Buffer, "555-0123");
+    SetOn(dial, true);
+    SetOn(com[1], true);
+    SetOn(irq3, true);
+    SetOn(port2F8, true);
+    SetOn(uart8250, true);
+    SetOn(baud38400, true);
+    std::string path = Shot("", "key Esc\n");
+    SerialDialog();
+    EXPECT_TRUE(MatchesGoldenFile("serial_dialog", path));
+}
+
+TEST_F(DialogScreens, ChatMacroDialog) {
+    WriteFile("default.cfg",
+              "chatmacro0                    \"I'm ready to kick butt!\"\n"
+              "chatmacro1                    \"I'm OK.\"\n"
+              "chatmacro9                    \"Yes\"\n");
+    memset(ChatMacros, 0, sizeof ChatMacros);
+    std::string path = Shot("", "key Esc\n");
+    ChatMacroDialog("default.cfg");
+    EXPECT_TRUE(MatchesGoldenFile("chat_macro_dialog", path));
+}
+
+TEST_F(DialogScreens, ModemSetupDialog) {
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nGeneric 14400\r\n\r\n");
+    std::string path = Shot("wait 30\nkey Tab\n", "key Esc\n");
+    ModemSetupDialog();
+    EXPECT_TRUE(MatchesGoldenFile("modem_dialog", path));
+}
+
+TEST_F(DialogScreens, ListRequesterScrolled) {
+    std::string items;
+    for (int i = 0; i < 40; ++i) {
+        items += "Modem number " + std::to_string(i) + "\r\n";
+    }
+    WriteFile("items.txt", items);
+    std::string path = Shot("key PgDn\nkey PgDn\nkey Up\n", "key Esc\n");
+    ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
+    EXPECT_TRUE(MatchesGoldenFile("list_requester", path));
+}
+
+}  // namespace

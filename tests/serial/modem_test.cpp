@@ -1,0 +1,148 @@
+// The modem database and "modem.cfg".
+#include "serial/modem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/support/e2e.h"
+#include "waddb/record_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kModemStr[] =
+    "zoom 14400\r\nATZ\r\n+++ATH0\r\n14400\r\nignored\r\n"
+    "Acme Fast\r\nAT&F\r\nATH\r\n9600\r\n\r\n"
+    "ZOOM 14400\r\nAT&F1\r\nATH1\r\n28800\r\nsecond zoom\r\n";
+
+class Modem : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = MakeScratchDir(
+            "modem-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::current_path(dir_);
+        CloseModemDatabase();
+        memset(&CurrentModem, 0, sizeof CurrentModem);
+    }
+    void TearDown() override {
+        CloseModemDatabase();
+        PlatformUseScript(nullptr);
+        fs::current_path(old_);
+    }
+    // Names and speeds of the database's records in stored order.
+    std::vector<std::string> Stored() {
+        std::vector<std::string> rows;
+        RecordFile* f = RecordFile::Open("fragdock.mdm");
+        if (f == nullptr) {
+            return rows;
+        }
+        char key[41];
+        ModemRecord r;
+        while (RecordFile::ReadNext(f, key, reinterpret_cast<uint8_t*>(&r)) == 1) {
+            rows.push_back(std::string(key) + "|" + r.name + "|" + r.speed);
+        }
+        RecordFile::Close(f);
+        return rows;
+    }
+    fs::path old_, dir_;
+};
+
+TEST_F(Modem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
+    WriteFile("modem.str", kModemStr);
+    PlatformUseScript("wait 10000\n");
+    ASSERT_EQ(OpenModemDatabase(), 1);
+    CloseModemDatabase();
+    std::vector<std::string> expected = {
+        "ACME FAST|Acme Fast|9600",
+        "ZOOM 14400|zoom 14400|14400",
+        "ZOOM 14400|ZOOM 14400|28800",
+    };
+    EXPECT_EQ(Stored(), expected);
+}
+
+TEST_F(Modem, ForeignDatabaseIsRebuiltAndAnExistingOneIsKept) {
+    WriteFile("modem.str", kModemStr);
+    WriteFile("fragdock.mdm", std::string("NOTKF94 and more bytes"));
+    ASSERT_EQ(OpenModemDatabase(), 1);
+    CloseModemDatabase();
+    EXPECT_EQ(Stored().size(), 3u);
+    // Later changes to the list are not seen while the database exists.
+    WriteFile("modem.str", "Other\r\nAT\r\nATH\r\n2400\r\n\r\n");
+    ASSERT_EQ(OpenModemDatabase(), 1);
+    CloseModemDatabase();
+    EXPECT_EQ(Stored().size(), 3u);
+}
+
+TEST_F(Modem, NoListLeavesAnEmptyDatabase) {
+    EXPECT_EQ(OpenModemDatabase(), 0);
+    EXPECT_TRUE(fs::exists("fragdock.mdm"));
+    EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(Modem, LastNameWithoutLineEndIsNotAdded) {
+    WriteFile("modem.str", "One\r\nAT\r\nATH\r\n2400\r\n\r\nTwo");
+    ASSERT_EQ(OpenModemDatabase(), 1);
+    CloseModemDatabase();
+    EXPECT_EQ(Stored(), std::vector<std::string>{"ONE|One|2400"});
+}
+
+TEST_F(Modem, ConfigRoundTripHasFiveLines) {
+    WriteFile("modem.cfg", "ATZ\nATH0\n14400\nMy modem\n\n");
+    ASSERT_EQ(ReadModemConfig(), 1);
+    EXPECT_STREQ(CurrentModem.init, "ATZ");
+    EXPECT_STREQ(CurrentModem.hangup, "ATH0");
+    EXPECT_STREQ(CurrentModem.speed, "14400");
+    EXPECT_STREQ(CurrentModem.name, "My modem");
+    strcpy(CurrentModem.speed, "28800");
+    ASSERT_EQ(WriteModemConfig(), 1);
+    EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n28800\r\nMy modem\r\n\r\n");
+}
+
+TEST_F(Modem, ConfigLinesAreCutAtTheirBuffers) {
+    // A line longer than its buffer leaves its remainder as the next line.
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n1234567890123\r\n" + std::string(60, 'n') + "\r\n");
+    ASSERT_EQ(ReadModemConfig(), 1);
+    EXPECT_STREQ(CurrentModem.speed, "12345678");
+    EXPECT_STREQ(CurrentModem.name, "90123");
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n9600\r\n" + std::string(60, 'n') + "\r\n");
+    ASSERT_EQ(ReadModemConfig(), 1);
+    EXPECT_EQ(std::string(CurrentModem.name), std::string(38, 'n'));
+}
+
+TEST_F(Modem, SelectFillsAllFourFields) {
+    WriteFile("modem.str", kModemStr);
+    // "Creating database of modems...", "Scanning...", then the list: Down, Enter.
+    PlatformUseScript(
+        "key Down\nkey Enter\n"
+        "wait 10000\n");
+    ASSERT_EQ(SelectModem(), 1);
+    EXPECT_STREQ(CurrentModem.name, "zoom 14400");
+    EXPECT_STREQ(CurrentModem.init, "ATZ");
+    EXPECT_STREQ(CurrentModem.hangup, "+++ATH0");
+    EXPECT_STREQ(CurrentModem.speed, "14400");
+    EXPECT_EQ(ReadFile("fragdock.___"), "Acme Fast\r\nzoom 14400\r\nZOOM 14400\r\n");
+}
+
+TEST_F(Modem, DialogWithoutConfigDoesNothing) {
+    EXPECT_EQ(ModemSetupDialog(), 0);
+}
+
+TEST_F(Modem, DialogSavesOnEsc) {
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
+    // The name field starts selected: typing replaces it; Up wraps to the speed field.
+    PlatformUseScript(
+        "wait 30\ntype New name\nkey Up\nwait 30\ntype 2400\nkey Esc\n"
+        "wait 10000\n");
+    ASSERT_EQ(ModemSetupDialog(), 1);
+    EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n2400\r\nNew name\r\n\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// Font metrics, the glyph art, measuring, clipping, tab stops and fixed-cell text.
+#include "toolkit/font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen_fixture.h"
+#include "toolkit/font_glyphs.h"
+
+namespace {
+
+int Row(const Font& font, int code, int row) {
+    const uint8_t* glyph = font.Glyphs + (code - font.First) * (2 * font.Rows + 1);
+    return (glyph[1 + 2 * row] << 8) | glyph[2 + 2 * row];
+}
+
+// Bounding box of a glyph's ink; empty glyphs give top > bottom.
+struct InkBox {
+    int top = 1 << 20, bottom = -1, left = 1 << 20, right = -1;
+};
+InkBox InkOf(const Font& font, int code) {
+    InkBox box;
+    for (int r = 0; r < font.Rows; ++r) {
+        const int bits = Row(font, code, r);
+        for (int k = 0; k < 16; ++k) {
+            if (bits & (0x8000 >> k)) {
+                box.top = std::min(box.top, r);
+                box.bottom = std::max(box.bottom, r);
+                box.left = std::min(box.left, k);
+                box.right = std::max(box.right, k);
+            }
+        }
+    }
+    return box;
+}
+
+// Ink bounding box on the screen.
+InkBox ScreenInk(int background) {
+    InkBox box;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (PixelAt(x, y) != background) {
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+            }
+        }
+    }
+    return box;
+}
+
+class FontTest : public ScreenTest {};
+
+TEST_F(FontTest, GlyphArtParsesWithoutFaults) {
+    static uint8_t system[kSystemGlyphCount * kGlyphBytes];
+    static uint8_t fixed[kFixedGlyphCount * kGlyphBytes];
+    EXPECT_EQ(BuildSystemGlyphs(system), 0);
+    EXPECT_EQ(BuildFixedGlyphs(fixed), 0);
+    // A sheet line with a token too many, a stray character or a token too wide.
+    const GlyphSheet bad[] = {
+        {{'A', -1}, {"## ##", nullptr}},       {{'B', 'C', -1}, {"##", nullptr}},
+        {{'D', -1}, {"#x#", nullptr}},         {{'E', -1}, {"#################", nullptr}},
+        {{'F', -1}, {"#", "#", "#", nullptr}},  // past the last row when starting at 14
+    };
+    for (const GlyphSheet& sheet : bad) {
+        EXPECT_GT(ParseGlyphSheets(&sheet, 1, 14, 0, 255, system), 0) << sheet.codes[0];
+    }
+}
+
+TEST_F(FontTest, SystemFontMetrics) {
+    EXPECT_EQ(SystemFont.Rows, 16);
+    EXPECT_EQ(SystemFont.MaxWidth, 12);
+    EXPECT_EQ(SystemFont.First, 0);
+    EXPECT_EQ(SystemFont.Last, 255);
+    EXPECT_EQ(SystemFont.AllocatedSize, 0);
+    const struct {
+        int code, width;
+    } widths[] = {{' ', 4},  {'#', 10}, {'%', 11}, {'0', 8}, {'@', 12}, {'A', 8}, {'I', 4},
+                  {'M', 12}, {'W', 12}, {'b', 8},  {'i', 4}, {'j', 7},  {'t', 6}, {'~', 8},
+                  {127, 4},  {24, 8},   {25, 8},   {129, 8}, {135, 7},  {138, 8}, {0, 1},
+                  {9, 1},    {128, 1},  {200, 1},  {255, 1}};
+    for (const auto& w : widths) {
+        EXPECT_EQ(CharWidth(SystemFont, w.code), w.width) << w.code;
+    }
+    const std::vector<int> specials = {24, 25, 129, 130, 132, 135, 137, 138};
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const InkBox ink = InkOf(SystemFont, code);
+        const bool drawn = (code > 32 && code < 127) ||
+                           std::find(specials.begin(), specials.end(), code) != specials.end();
+        if (!drawn) {
+            EXPECT_GT(ink.top, ink.bottom) << "must be empty";
+            continue;
+        }
+        ASSERT_LE(ink.top, ink.bottom) << "no art";
+        EXPECT_GE(ink.top, 2);
+        EXPECT_LE(ink.bottom, 15);
+        EXPECT_LE(ink.right, 11);
+        // Ink stays inside the advance, so neighbours never overlap.
+        EXPECT_LT(ink.right, CharWidth(SystemFont, code));
+        if ((code >= 'A' && code <= 'Z' && code != 'Q') || (code >= '0' && code <= '9')) {
+            EXPECT_EQ(ink.top, 4);
+            EXPECT_EQ(ink.bottom, 12);
+        }
+    }
+    EXPECT_EQ(InkOf(SystemFont, 'g').bottom, 15);
+}
+
+TEST_F(FontTest, FixedFontMetrics) {
+    EXPECT_EQ(FixedFont.First, 32);
+    EXPECT_EQ(FixedFont.Last, 255);
+    EXPECT_EQ(FixedFont.MaxWidth, 8);
+    for (int code = 32; code <= 255; ++code) {
+        SCOPED_TRACE(code);
+        const InkBox ink = InkOf(FixedFont, code);
+        for (int r = 0; r < 16; ++r) {
+            EXPECT_EQ(Row(FixedFont, code, r) & 0x00FF, 0) << "column 7 and beyond clear";
+        }
+        if (code == 32 || code == 255) {
+            EXPECT_GT(ink.top, ink.bottom);
+            continue;
+        }
+        ASSERT_LE(ink.top, ink.bottom) << "no art";
+        EXPECT_GE(ink.top, 3);
+        EXPECT_LE(ink.bottom, 13);
+    }
+}
+
+TEST_F(FontTest, PreparingTwiceGivesTheSameTables) {
+    const std::vector<uint8_t> first(SystemFont.Glyphs, SystemFont.Glyphs + 256 * 33);
+    const std::vector<uint8_t> fixedFirst(FixedFont.Glyphs, FixedFont.Glyphs + 224 * 33);
+    InitSystemFont();
+    InitFixedFont();
+    EXPECT_EQ(std::vector<uint8_t>(SystemFont.Glyphs, SystemFont.Glyphs + 256 * 33), first);
+    EXPECT_EQ(std::vector<uint8_t>(FixedFont.Glyphs, FixedFont.Glyphs + 224 * 33), fixedFirst);
+}
+
+TEST_F(FontTest, Measuring) {
+    EXPECT_EQ(TextWidth(SystemFont, ""), 0);
+    EXPECT_EQ(TextWidth(SystemFont, "Ab"), 16);
+    EXPECT_EQ(TextWidth(SystemFont, "a\tb"), 17);  // a tab counts with its glyph width
+    const struct {
+        const char* text;
+        int width, fit;
+    } fits[] = {{"iii", 8, 2}, {"iii", 7, 1}, {"iii", 12, 3}, {"iii", 100, 3},
+                {"iii", 3, 0}, {"", 10, 0},   {"Mi", 16, 2},  {"Mi", 15, 1}};
+    for (const auto& f : fits) {
+        EXPECT_EQ(CharsThatFit(SystemFont, f.text, f.width), f.fit) << f.text << " " << f.width;
+    }
+    EXPECT_EQ(PrefixWidth(SystemFont, "Ab", 0), 0);
+    EXPECT_EQ(PrefixWidth(SystemFont, "Ab", 1), 8);
+    EXPECT_EQ(PrefixWidth(SystemFont, "Ab", 5), 16);
+    // Codes the fixed font lacks measure nothing instead of reading before its table.
+    EXPECT_EQ(CharWidth(FixedFont, 10), 0);
+    EXPECT_EQ(CharWidth(FixedFont, 'A'), 7);
+}
+
+TEST_F(FontTest, GlyphsLandOnePixelRightAndOneRowUp) {
+    const int pen = DrawText(SystemFont, 0, 20, "M", 15);
+    EXPECT_EQ(pen, 12);
+    const InkBox ink = ScreenInk(0);
+    EXPECT_EQ(ink.left, 1);  // glyph column 0 at pen + 1
+    EXPECT_EQ(ink.top, 23);  // glyph row 4 at y - 1 + 4
+    EXPECT_EQ(ink.bottom, 31);
+    // Only ink is written: the background survives around and inside the glyph.
+    Clear(5);
+    DrawText(SystemFont, 100, 100, "O", 15);
+    EXPECT_EQ(PixelAt(104, 107), 5);  // inside the O
+    EXPECT_EQ(PixelAt(100, 100), 5);
+}
+
+TEST_F(FontTest, ClippingStopsAtTheGlyphThatReachesTheLimit) {
+    const int x = 50;
+    EXPECT_EQ(DrawTextClipped(SystemFont, x, 40, "MMM", 15, 20), x + 24);
+    const InkBox ink = ScreenInk(0);
+    EXPECT_EQ(ink.left, x + 1);
+    EXPECT_LE(ink.right, x + 11);  // only the first M
+    Clear(0);
+    EXPECT_EQ(DrawTextClipped(SystemFont, x, 40, "MMM", 15, 24), x + 24);
+    EXPECT_LE(ScreenInk(0).right, x + 11);
+    EXPECT_EQ(DrawTextClipped(SystemFont, x, 40, "MMM", 15, -1), x + 36);
+    EXPECT_EQ(DrawTextClipped(SystemFont, x, 40, "", 15, 10), x);
+}
+
+TEST_F(FontTest, TabStops) {
+    // No stops: every tab goes to TabStops[0].
+    const int16_t one[] = {40};
+    SetTabStops(1, one);
+    SetTabStops(0, one);
+    EXPECT_EQ(TabCount, 0);
+    EXPECT_EQ(DrawText(SystemFont, 10, 10, "\tA\tB", 15), 10 + 40 + 8);
+
+    // Three stops: the index advances until it reaches the last one.
+    const int16_t three[] = {0, 100, 200};
+    SetTabStops(3, three);
+    Clear(0);
+    EXPECT_EQ(DrawText(SystemFont, 10, 10, "a\tb\tc\td", 15), 10 + 200 + 8);
+    const std::vector<uint8_t> tabbed = ScreenPixels();
+    Clear(0);
+    DrawText(SystemFont, 10, 10, "a", 15);
+    DrawText(SystemFont, 10, 10, "b", 15);
+    DrawText(SystemFont, 110, 10, "c", 15);
+    DrawText(SystemFont, 210, 10, "d", 15);
+    EXPECT_EQ(ScreenPixels(), tabbed);
+    EXPECT_EQ(DrawText(SystemFont, 10, 10, "\t\t\t\tz", 15), 10 + 200 + 8);
+
+    // A tab past the limit stops the text.
+    EXPECT_EQ(DrawTextClipped(SystemFont, 10, 10, "a\t\t\tb", 15, 150), 10 + 200);
+
+    // More than ten stops are cut to ten.
+    const int16_t many[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    SetTabStops(12, many);
+    EXPECT_EQ(TabCount, 10);
+    EXPECT_EQ(TabStops[9], 10);
+}
+
+TEST_F(FontTest, FixedTextUsesSevenPixelCells) {
+    EXPECT_EQ(DrawFixedText(FixedFont, 20, 30, "a\nb", 15), 34);
+    const std::vector<uint8_t> withNewline = ScreenPixels();
+    Clear(0);
+    DrawFixedText(FixedFont, 20, 30, "a", 15);
+    DrawFixedText(FixedFont, 27, 30, "b", 15);
+    EXPECT_EQ(ScreenPixels(), withNewline);
+
+    EXPECT_EQ(DrawFixedText(FixedFont, 0, 0, "\tx", 15), 63);
+    EXPECT_EQ(DrawFixedText(FixedFont, 0, 0, "\x01\x1f", 15), 0);  // control codes skipped
+
+    // Capitals start on row 3 of the glyph, drawn at screen row y.
+    Clear(0);
+    DrawFixedText(FixedFont, 0, 100, "H", 15);
+    const InkBox ink = ScreenInk(0);
+    EXPECT_EQ(ink.top, 100);
+    EXPECT_EQ(ink.bottom, 107);
+    EXPECT_EQ(ink.left, 1);
+}
+
+TEST_F(FontTest, TextCutByTheScreenEdgeKeepsItsVisiblePart) {
+    // Drawn partly off the left and the right edge, then 100 pixels further in: the
+    // visible pixels agree.
+    DrawText(SystemFont, -30, 50, "Left edge", 15);
+    DrawText(SystemFont, 600, 80, "Right edge WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 15);
+    const std::vector<uint8_t> cut = ScreenPixels();
+    Clear(0);
+    DrawText(SystemFont, 70, 50, "Left edge", 15);
+    DrawText(SystemFont, 500, 80, "Right edge", 15);
+    for (int y = 40; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(cut[y * 640 + x], PixelAt(x + 100, y)) << x << ", " << y;
+            ASSERT_EQ(cut[y * 640 + 540 + x], PixelAt(440 + x, y)) << x << ", " << y;
+        }
+    }
+    // Below the last row and past the last column nothing is written.
+    const std::string longText(200, 'W');
+    DrawFixedText(FixedFont, 630, 475, longText.c_str(), 15);
+    DrawText(SystemFont, 630, 476, longText.c_str(), 15);
+    EXPECT_GT(ScreenInk(0).bottom, 470);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Gadget drawing: a sheet of every kind and state against its reference picture, and the
+// drawing order of a list.
+#include <gtest/gtest.h>
+
+#include "tests/support/golden.h"
+#include "tests/toolkit/gadget_test_support.h"
+#include "toolkit/string_edit.h"
+
+namespace {
+
+using gadget_test::FreshScreen;
+using gadget_test::PixelAt;
+
+const char* const kSkills[] = {"Easy", "Normal", "Hard"};
+
+struct Sheet {
+    Gadget buttons[12];
+    Gadget strings[8];
+    Gadget props[4];
+    Gadget choices[2];
+    Gadget marks[6];
+    char text[8][64];
+};
+Sheet sheet;
+
+// Every kind, selected and not, with the flag combinations the screens use.
+GadgetList BuildSheet() {
+    Sheet& s = sheet;
+    GadgetList list;
+    InitGadgetList(list);
+    Gadget* b = s.buttons;
+    AddButton(b[0], list, 20, 20, 100, 26, "Start", Bevelled, 0, nullptr);
+    AddButton(b[1], list, 130, 20, 100, 26, "Start", Bevelled, Selected, nullptr);
+    AddButton(b[2], list, 240, 20, 40, 26, nullptr, Bevelled, 0, nullptr);
+    AddButton(b[3], list, 290, 20, 40, 26, nullptr, Bevelled, Selected, nullptr);
+    AddButton(b[4], list, 340, 20, 100, 20, "Flat", 0, 0, nullptr);
+    AddButton(b[5], list, 450, 20, 100, 20, "Flat", 0, Selected, nullptr);
+    AddButton(b[6], list, 560, 20, 30, 20, nullptr, 0, 0, nullptr);
+    AddButton(b[7], list, 595, 20, 30, 20, nullptr, 0, Selected, nullptr);
+    AddButton(b[8], list, 20, 60, 60, 20, "Clipped label", 0, 0, nullptr);
+    AddButton(b[9], list, 100, 60, 100, 26, "Disabled", Bevelled | Disabled, 0, nullptr);
+    AddButton(b[10], list, 210, 60, 100, 26, "Toggle", Bevelled, Toggle | Selected, nullptr);
+
+    const char* texts[] = {"C:\\WADS\\MAPS.WAD",
+                           "Plain field",
+                           "Borderless field",
+                           "The quick brown fox jumps over the lazy dog",
+                           "selected text",
+                           "borderless selection",
+                           "cursor",
+                           "cursor"};
+    for (int i = 0; i < 8; i++) {
+        std::strcpy(s.text[i], texts[i]);
+    }
+    Gadget* t = s.strings;
+    AddStringGadget(t[0], list, 20, 100, 200, s.text[0], SharedUndoBuffer, 64, Bevelled, 0,
+                    nullptr);
+    AddStringGadget(t[1], list, 240, 100, 150, s.text[1], SharedUndoBuffer, 64, 0, 0, nullptr);
+    AddStringGadget(t[2], list, 410, 104, 200, s.text[2], SharedUndoBuffer, 64, Borderless, 0,
+                    nullptr);
+    AddStringGadget(t[3], list, 20, 140, 150, s.text[3], SharedUndoBuffer, 64, Bevelled, 0,
+                    nullptr);
+    AddStringGadget(t[4], list, 190, 140, 150, s.text[4], SharedUndoBuffer, 64, Bevelled, 0,
+                    nullptr);
+    AddStringGadget(t[5], list, 360, 144, 200, s.text[5], SharedUndoBuffer, 64, Borderless, 0,
+                    nullptr);
+    AddStringGadget(t[6], list, 20, 180, 150, s.text[6], SharedUndoBuffer, 64, Bevelled, 0,
+                    nullptr);
+    AddStringGadget(t[7], list, 190, 184, 150, s.text[7], SharedUndoBuffer, 64, Borderless, 0,
+                    nullptr);
+    t[3].ScrollPos = 6;  // scrolled: "ick brown ..." shows from the left edge
+    for (Gadget* g : {&t[0], &t[1], &t[2], &t[3], &t[6], &t[7]}) {
+        SelStart(*g) = SelEnd(*g) = 0;
+    }
+    SelStart(t[4]) = 2;
+    SelEnd(t[4]) = 8;
+    SelStart(t[5]) = 4;
+    SelEnd(t[5]) = 40;  // past the visible end: the highlight runs to the field's edge
+    t[6].CursorPos = 3;
+    t[7].CursorPos = 3;
+
+    Gadget* p = s.props;
+    AddPropGadget(p[0], list, 20, 230, 20, 110, 0, 0, 0, 8192, 0, 0, 0, FreeVert, nullptr);
+    AddPropGadget(p[1], list, 50, 230, 24, 110, 0, 32768, 0, 32768, 0, 0, 0, FreeVert, nullptr);
+    AddPropGadget(p[2], list, 90, 230, 200, 22, 65535, 0, 16384, 0, 0, 0, 0, FreeHoriz, nullptr);
+    AddPropGadget(p[3], list, 300, 230, 100, 100, 20000, 40000, 30000, 30000, 0, 0, 0,
+                  FreeHoriz | FreeVert, nullptr);
+
+    AddChoiceGadget(s.choices[0], list, 420, 230, 150, 7, 1, 3, kSkills, 0, 0, nullptr);
+    AddChoiceGadget(s.choices[1], list, 420, 270, 150, 7, 0, 3, kSkills, 0, 0, nullptr);
+
+    Gadget* m = s.marks;
+    AddRadioButton(m[0], list, 20, 360, 1, "Radio", 0, 0, nullptr);
+    AddRadioButton(m[1], list, 120, 360, 1, "Chosen", 0, Selected, nullptr);
+    AddCheckBox(m[2], list, 220, 360, "Check", 0, 0, nullptr);
+    AddCheckBox(m[3], list, 320, 360, "Ticked", 0, Selected, nullptr);
+    AddRadioButton(m[4], list, 420, 360, 2, nullptr, 0, Selected, nullptr);
+    AddCheckBox(m[5], list, 450, 360, nullptr, 0, Selected, nullptr);
+    return list;
+}
+
+TEST(GadgetDraw, SheetOfEveryKindAndState) {
+    FreshScreen(FaceColour);
+    GadgetList list = BuildSheet();
+    DrawGadgets(list);
+    // Cursor and selection show only during an edit; draw them as the editor would.
+    for (int i : {4, 5, 6, 7}) {
+        DrawStringCursor(sheet.strings[i]);
+    }
+    EXPECT_TRUE(MatchesGolden("gadget_sheet"));
+}
+
+TEST(GadgetDraw, ListIsDrawnNewestFirstSoTheOldestEndsOnTop) {
+    FreshScreen(FaceColour);
+    static Gadget older, newer;
+    GadgetList list = nullptr;
+    AddButton(older, list, 10, 10, 40, 20, nullptr, 0, 0, nullptr);     // face
+    AddButton(newer, list, 30, 10, 40, 20, "x", 0, Selected, nullptr);  // dark
+    DrawGadgets(list);
+    EXPECT_EQ(PixelAt(40, 12), FaceColour);  // the overlap
+    EXPECT_EQ(PixelAt(60, 12), DarkColour);
+}
+
+TEST(GadgetDraw, UnknownKindDrawsNothingAndMixedKindsDrawAsTheFirstBit) {
+    FreshScreen(1);
+    static Gadget g;
+    GadgetList list = nullptr;
+    AddButton(g, list, 10, 10, 40, 20, nullptr, 0, 0, nullptr);
+    g.Kind = 8;
+    DrawGadget(g);
+    EXPECT_EQ(PixelAt(20, 15), 1);
+    g.Kind = ButtonGadget | CheckGadget;  // drawn as a flat button: a face-coloured area
+    DrawGadget(g);
+    EXPECT_EQ(PixelAt(20, 15), FaceColour);
+    EXPECT_EQ(PixelAt(10, 10), FaceColour);  // the check box would leave its corner dark
+}
+
+TEST(GadgetDraw, SetPropValuesRedrawsTheKnobAtTheTrackEnd) {
+    FreshScreen(1);
+    static Gadget g;
+    GadgetList list = nullptr;
+    AddPropGadget(g, list, 100, 100, 20, 110, 0, 0, 0, 8192, 0, 0, 0, FreeVert, nullptr);
+    SetPropValues(g, 0, 65535, 65535, 8192, 0, 0);
+    EXPECT_EQ(g.KnobY, 100 + 110 - g.KnobHeight);
+    EXPECT_EQ(g.VertBody, 11916);
+    // The knob's outline row sits 4 pixels inside its rectangle, at the track's bottom.
+    EXPECT_EQ(PixelAt(110, g.KnobY + g.KnobHeight - 5), ShadowColour);
+    EXPECT_NE(PixelAt(110, 100 + 110), ShadowColour);  // nothing below the gadget
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// The event loop with the input script driving the real polling: hit test, button tracking,
+// check boxes, radio groups, prop paging and dragging, and the choice pop-up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/golden.h"
+#include "tests/toolkit/gadget_test_support.h"
+#include "toolkit/saved_area.h"
+
+namespace {
+
+using gadget_test::FreshScreen;
+using gadget_test::PixelAt;
+using gadget_test::RunScreen;
+
+using Used = std::vector<Gadget*>;
+
+class GadgetLoop : public ::testing::Test {
+protected:
+    void SetUp() override { FreshScreen(FaceColour); }
+    void TearDown() override { PlatformUseScript(nullptr); }
+};
+
+TEST_F(GadgetLoop, HitTestPrefersTheNewestAndSkipsDisabled) {
+    static Gadget under, over, disabled;
+    GadgetList list = nullptr;
+    AddButton(under, list, 10, 10, 100, 50, nullptr, 0, 0, nullptr);
+    AddButton(over, list, 50, 30, 100, 50, nullptr, 0, 0, nullptr);
+    AddButton(disabled, list, 0, 0, 30, 30, nullptr, Disabled, 0, nullptr);
+    struct Case {
+        int x, y;
+        Gadget* want;
+    } cases[] = {
+        {60, 40, &over},     // both contain it: the later one wins
+        {20, 20, &under},    // the disabled one on top is never hit
+        {5, 5, nullptr},     // only the disabled one is there
+        {109, 59, &over},    // inside both, at under's last pixel
+        {149, 79, &over},    // over's last pixel
+        {150, 79, nullptr},  // one past the right edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        // Repeated, so that the script does not run out when the first one has been seen.
+        const std::string move = "move " + std::to_string(c.x) + " " + std::to_string(c.y);
+        const std::string script = move + "\n" + move;
+        PlatformUseScript(script.c_str());
+        EXPECT_EQ(FindGadgetAt(list), c.want);
+        PlatformUseScript(nullptr);
+    }
+}
+
+TEST_F(GadgetLoop, WithoutAMouseNothingIsEverHit) {
+    static Gadget b;
+    GadgetList list = nullptr;
+    AddButton(b, list, 0, 0, 640, 480, "All", Bevelled, 0, nullptr);
+    ShutdownMouse();
+    PlatformUseScript("move 100 100\ndown\n");
+    for (int i = 0; i < 100; i++) {
+        EXPECT_EQ(HandleGadgetEvent(list), nullptr);
+    }
+}
+
+struct ButtonCase {
+    const char* name;
+    uint16_t activation;
+    const char* script;
+    bool used;
+    bool selectedAfter;
+};
+
+TEST_F(GadgetLoop, ButtonActsOnReleaseOverItOrOnThePress) {
+    const ButtonCase cases[] = {
+        {"click", 0, "click 50 30\nkey Esc", true, false},
+        {"released away", 0, "move 50 30\ndown\nmove 300 300\nup\nkey Esc", false, false},
+        {"moved back", 0, "move 50 30\ndown\nmove 300 300\nmove 60 35\nup\nkey Esc", true, false},
+        {"immediate released away", Immediate, "move 50 30\ndown\nmove 300 300\nup\nkey Esc", true,
+         false},
+        {"toggle", Toggle, "click 50 30\nkey Esc", true, true},
+        {"toggle released away", Toggle, "move 50 30\ndown\nmove 300 300\nup\nkey Esc", false,
+         false},
+        {"no highlight", NoHighlight, "click 50 30\nkey Esc", true, false},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshScreen(FaceColour);
+        static Gadget b;
+        GadgetList list = nullptr;
+        AddButton(b, list, 20, 20, 100, 26, "Start", Bevelled, c.activation, nullptr);
+        DrawGadgets(list);
+        const Used used = RunScreen(list, c.script);
+        EXPECT_EQ(used, c.used ? Used{&b} : Used{});
+        EXPECT_EQ((b.Activation & Selected) != 0, c.selectedAfter);
+        // Drawn as it stands: a raised button has a white top-left edge.
+        EXPECT_EQ(PixelAt(22, 22), c.selectedAfter ? DarkColour : HighlightColour);
+    }
+}
+
+TEST_F(GadgetLoop, LabellessButtonFlashesByHighlightAndEndsAsItWas) {
+    static Gadget b;
+    GadgetList list = nullptr;
+    AddButton(b, list, 20, 20, 60, 20, nullptr, 0, 0, nullptr);
+    DrawGadgets(list);
+    EXPECT_EQ(RunScreen(list, "move 30 30\ndown\nmove 300 300\nmove 31 31\nup\nkey Esc"), Used{&b});
+    EXPECT_EQ(PixelAt(30, 30), FaceColour);  // highlighted an even number of times
+    EXPECT_EQ(b.Activation & Selected, 0);
+}
+
+TEST_F(GadgetLoop, CheckBoxTogglesOnReleaseOverIt) {
+    static Gadget box;
+    GadgetList list = nullptr;
+    AddCheckBox(box, list, 20, 20, "Turbo", 0, 0, nullptr);
+    DrawGadgets(list);
+    EXPECT_EQ(RunScreen(list, "click 25 25\nkey Esc"), Used{&box});
+    EXPECT_NE(box.Activation & Selected, 0);
+    EXPECT_EQ(RunScreen(list, "click 25 25\nkey Esc"), Used{&box});
+    EXPECT_EQ(box.Activation & Selected, 0);
+    // The move is held for a while, as a hand takes time to let go.
+    EXPECT_EQ(RunScreen(list, "move 25 25\ndown\nmove 300 300\nmove 300 300\nup\nkey Esc"), Used{});
+    EXPECT_EQ(box.Activation & Selected, 0);
+    EXPECT_EQ(PixelAt(20 + 8, 20 + 3), FaceColour);  // no tick drawn
+}
+
+TEST_F(GadgetLoop, RadioGroupStaysExclusiveWherePeersSitInTheList) {
+    static Gadget first, last, other, fillers[6];
+    GadgetList list = nullptr;
+    AddRadioButton(first, list, 20, 20, 1004, "Cooperative", 0, Selected, nullptr);
+    for (int i = 0; i < 3; i++) {
+        AddCheckBox(fillers[i], list, 200, 20 + 20 * i, "x", 0, 0, nullptr);
+    }
+    AddRadioButton(other, list, 20, 80, 1005, "Other group", 0, Selected, nullptr);
+    for (int i = 3; i < 6; i++) {
+        AddCheckBox(fillers[i], list, 200, 20 + 20 * i, "x", 0, 0, nullptr);
+    }
+    AddRadioButton(last, list, 20, 140, 1004, "Deathmatch", 0, 0, nullptr);
+    DrawGadgets(list);
+
+    EXPECT_EQ(RunScreen(list, "click 25 145\nkey Esc"), Used{&last});
+    EXPECT_NE(last.Activation & Selected, 0);
+    EXPECT_EQ(first.Activation & Selected, 0);
+    EXPECT_NE(other.Activation & Selected, 0);
+
+    // Back again: the peer sits the other way along the list.
+    EXPECT_EQ(RunScreen(list, "click 25 25\nkey Esc"), Used{&first});
+    EXPECT_NE(first.Activation & Selected, 0);
+    EXPECT_EQ(last.Activation & Selected, 0);
+
+    // The chosen one does nothing; a press taken away changes nothing.
+    EXPECT_EQ(RunScreen(list, "click 25 25\nkey Esc"), Used{});
+    EXPECT_EQ(RunScreen(list, "move 25 145\ndown\nmove 300 300\nmove 300 300\nup\nkey Esc"),
+              Used{});
+    EXPECT_NE(first.Activation & Selected, 0);
+    EXPECT_EQ(last.Activation & Selected, 0);
+}
+
+struct PropCase {
+    const char* name;
+    int32_t pot;
+    const char* script;
+    int32_t wantPot;
+};
+
+TEST_F(GadgetLoop, ClickBesideTheKnobPagesOnceAndClamps) {
+    // Track 100..209 with a 20-pixel knob at 100 + 90 x pot / 65535; VertStep 20000.
+    const PropCase cases[] = {
+        {"below", 0, "click 110 200\nkey Esc", 20000},
+        {"below, held while moving", 0,
+         "move 110 200\ndown\nmove 110 205\nmove 110 200\nwait 20\nup\nkey Esc", 20000},
+        {"above", 60000, "click 110 101\nkey Esc", 40000},
+        {"below, clamped", 50000, "click 110 209\nkey Esc", 65535},
+        {"above, clamped", 10000, "click 110 101\nkey Esc", 0},
+    };
+    for (const PropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        static Gadget g;
+        GadgetList list = nullptr;
+        AddPropGadget(g, list, 100, 100, 20, 110, 0, c.pot, 0, 8192, 0, 20000, 0, FreeVert,
+                      nullptr);
+        DrawGadgets(list);
+        EXPECT_EQ(RunScreen(list, c.script), Used{&g});
+        EXPECT_EQ(g.VertPot, c.wantPot);
+        EXPECT_EQ(g.KnobY, 100 + 90 * c.wantPot / 65535);
+    }
+}
+
+int dragCalls;
+void CountDrag(Gadget*) {
+    dragCalls++;
+}
+
+TEST_F(GadgetLoop, DraggingTheKnobMovesItWithThePointerAndReportsEachStep) {
+    static Gadget g;
+    GadgetList list = nullptr;
+    AddPropGadget(g, list, 100, 100, 20, 110, 0, 0, 0, 8192, 0, 20000, 0, FreeVert, CountDrag);
+    DrawGadgets(list);
+    dragCalls = 0;
+    // Press on the knob (100..120), drag 30 down, then far past the end. A position is
+    // repeated so that the loop's three polls of a pass all see it.
+    EXPECT_EQ(RunScreen(list,
+                        "move 110 110\ndown\nmove 115 140\nmove 115 140\nmove 115 140\n"
+                        "move 110 400\nmove 110 400\nup\nkey Esc"),
+              Used{&g});
+    EXPECT_EQ(dragCalls, 2);  // one per new knob position
+    EXPECT_EQ(g.KnobX, 100);  // not free sideways
+    EXPECT_EQ(g.KnobY, 100 + 110 - 20);
+    EXPECT_EQ(g.VertPot, 65535);
+
+    dragCalls = 0;
+    EXPECT_EQ(RunScreen(list, "move 110 200\ndown\nmove 110 170\nmove 110 170\nup\nkey Esc"),
+              Used{&g});
+    EXPECT_EQ(g.KnobY, 160);
+    EXPECT_EQ(g.VertPot, (160 - 100) * 65535 / 90);
+    EXPECT_EQ(dragCalls, 1);
+}
+
+const char* const kEntries[] = {"One",   "Two",   "Three", "Four", "Five",   "Six",
+                                "Seven", "Eight", "Nine",  "Ten",  "Eleven", "Twelve"};
+
+struct ChoiceCase {
+    const char* name;
+    int count;
+    int current;
+    const char* script;
+    int wantCurrent;
+};
+
+TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
+    // Gadget at (200, 200) 120 wide; rows are 16 pixels; with 7 rows the list puts the current
+    // entry's row over the gadget: row r of the list starts at 200 + 16 * (r - current's row).
+    const ChoiceCase cases[] = {
+        {"short list, row with an entry", 3, 0,
+         "move 210 205\ndown\nmove 210 237\nmove 210 237\nup\nkey Esc", 2},
+        // Rows 3..6 hold nothing: the highlight stays on the last row that had an entry.
+        {"short list, empty row", 3, 0,
+         "move 210 205\ndown\nmove 210 221\nmove 210 221\nmove 210 221\nmove 210 285\n"
+         "move 210 285\nup\nkey Esc",
+         1},
+        {"released aside", 3, 2, "move 210 205\ndown\nmove 100 205\nmove 100 205\nup\nkey Esc", 2},
+        // Held below the list after being inside, it scrolls one row a pass.
+        {"scrolls down", 12, 5, "move 210 205\ndown\nmove 210 470\nwait 50\nup\nkey Esc", 11},
+        {"scrolls up", 12, 6, "move 210 205\ndown\nmove 210 10\nwait 50\nup\nkey Esc", 0},
+        // Aside first: nothing is lit, so holding below neither scrolls nor picks.
+        {"below after aside", 12, 5,
+         "move 210 205\ndown\nmove 100 205\nmove 100 205\nmove 100 205\nmove 210 470\n"
+         "wait 50\nup\nkey Esc",
+         5},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshScreen(FaceColour);
+        static Gadget g;
+        GadgetList list = nullptr;
+        AddChoiceGadget(g, list, 200, 200, 120, 7, c.current, c.count, kEntries, 0, 0, nullptr);
+        DrawGadgets(list);
+        EXPECT_EQ(RunScreen(list, c.script), Used{&g});
+        EXPECT_EQ(Current(g), c.wantCurrent);
+        EXPECT_EQ(PixelAt(200 - 4, 200 - 40), FaceColour);  // the list is gone again
+    }
+}
+
+bool popUpMatched;
+void ComparePopUp(int) {
+    popUpMatched = MatchesGolden("choice_popup_bottom");
+}
+
+TEST_F(GadgetLoop, ChoiceNearTheBottomOpensMovedUpToTheLastRow) {
+    static Gadget g;
+    GadgetList list = nullptr;
+    AddChoiceGadget(g, list, 300, 450, 120, 7, 0, 12, kEntries, 0, 0, nullptr);
+    DrawGadgets(list);
+    popUpMatched = false;
+    PlatformSetInterruptHandler(ComparePopUp);
+    // The interrupt key runs the comparison from a poll while the list is open.
+    EXPECT_EQ(RunScreen(list,
+                        "move 310 455\ndown\nmove 310 465\nmove 310 465\nmove 310 465\n"
+                        "interrupt\nup\nkey Esc"),
+              Used{&g});
+    PlatformIgnoreInterrupt();
+    EXPECT_TRUE(popUpMatched);
+    EXPECT_EQ(Current(g), 6);  // the list ends at row 479, so 465 is in its row 6
+}
+
+TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
+    for (int x = 0; x < 64; x++) {
+        PutPixel(x, 10, x & 15);
+    }
+    SavedArea area = {};
+    ASSERT_EQ(SaveArea(area, 13, 10, 20, 5), 0);
+    EXPECT_EQ(area.AreaX, 8);
+    EXPECT_EQ(area.AreaWidth, 32);
+    EXPECT_EQ(area.BytesPerRow, 4);
+    EXPECT_EQ(area.AreaHeight, 5);
+    EXPECT_EQ(area.PlaneCount, 4);
+    FillRect(0, 0, 100, 20, 9);
+    RestoreArea(area);
+    EXPECT_EQ(area.PlaneCount, 0);
+    for (int x = 8; x < 40; x++) {
+        EXPECT_EQ(PixelAt(x, 10), x & 15) << x;
+    }
+    EXPECT_EQ(PixelAt(7, 10), 9);  // outside the widened rectangle
+    EXPECT_EQ(PixelAt(40, 10), 9);
+    RestoreArea(area);  // empty: changes nothing
+    EXPECT_EQ(PixelAt(7, 10), 9);
+    EXPECT_EQ(PixelAt(20, 15), 9);  // row 15 is outside the 5 saved rows
+}
+
+TEST_F(GadgetLoop, SavedAreaReachingPastTheScreenKeepsWhatLiesOnIt) {
+    SavedArea area = {};
+    ASSERT_EQ(SaveArea(area, 600, 470, 100, 40), 0);
+    EXPECT_EQ(area.AreaX + area.AreaWidth, 640);
+    EXPECT_EQ(area.AreaY + area.AreaHeight, 480);
+    FillRect(600, 470, 639, 479, 2);
+    RestoreArea(area);
+    EXPECT_EQ(PixelAt(639, 479), FaceColour);
+}
+
+}  // namespace

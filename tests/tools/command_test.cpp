@@ -1,0 +1,253 @@
+// fragdock-command in a scratch game directory: program lookup, response files turned into
+// one host argument each, and the DOSBox command line (a stand-in dosbox on the PATH).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& text, bool executable) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    if (executable) {
+        fs::permissions(path, fs::perms(0755));
+    }
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+// A host program that prints each of its arguments on a line of its own.
+const char* const kEchoScript =
+    "#!/bin/sh\necho \"ran ${0##*/}\"\n"
+    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n";
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/command-XXXXXX";
+        root_ = fs::canonical(mkdtemp(templ));
+        game_ = root_ / "GAME";
+        bin_ = root_ / "bin";
+        fs::create_directories(game_);
+        WriteFile(bin_ / "dosbox", kEchoScript, true);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Runs fragdock-command /C `commandLine` in `cwd` with C: at the scratch root, E: a
+    // second folder, the other drives without a disk.
+    RunResult Command(const std::string& commandLine, const std::string& env = "",
+                      fs::path cwd = {}) {
+        if (cwd.empty()) {
+            cwd = game_;
+        }
+        std::string drives;
+        for (char letter = 'A'; letter <= 'Z'; letter++) {
+            drives += std::string(" -u FRAGDOCK_DRIVE_") + letter;
+        }
+        std::string line = "cd " + Quoted(cwd.string()) + " && env" + drives +
+                           " FRAGDOCK_DRIVE_C=" + Quoted(root_.string()) +
+                           " FRAGDOCK_DRIVE_D= FRAGDOCK_DRIVE_E=" + Quoted((root_ / "e").string()) +
+                           " PATH=" + Quoted(bin_.string() + ":/usr/bin:/bin") + " " + env + " " +
+                           FRAGDOCK_BINARY_DIR "/fragdock-command /C " + Quoted(commandLine) +
+                           " >" + Quoted((root_ / "out").string()) + " 2>" +
+                           Quoted((root_ / "err").string()) + "; echo $? >" +
+                           Quoted((root_ / "status").string());
+        std::system(line.c_str());
+        return {std::atoi(ReadFile(root_ / "status").c_str()), ReadFile(root_ / "out"),
+                ReadFile(root_ / "err")};
+    }
+
+    fs::path root_;
+    fs::path game_;
+    fs::path bin_;
+};
+
+TEST_F(CommandTest, FindsProgramsAsDosDid) {
+    WriteFile(game_ / "Doom2.Exe", kEchoScript, true);
+    WriteFile(game_ / "setup.exe", kEchoScript, true);
+    WriteFile(game_ / "prog", kEchoScript, true);        // a host program without extension
+    WriteFile(game_ / "data", "not a program", true);    // runnable bit, but no program
+    WriteFile(game_ / "notes", kEchoScript, false);      // no runnable bit
+    WriteFile(game_ / "NOTEXE.TXT", kEchoScript, true);  // not an extension DOS runs
+    WriteFile(game_ / "TOOL.COM", std::string("MZ\x90\0", 4), false);
+    WriteFile(game_ / "run.bat", "@echo off\r\n", false);
+    fs::create_directories(game_ / "FOLDER.EXE");
+
+    struct Case {
+        const char* command;
+        const char* firstLine;  // what ran, or the DOS message
+    } cases[] = {
+        {"DOOM2", "ran Doom2.Exe"},
+        {"doom2.EXE", "ran Doom2.Exe"},
+        {"Setup.Exe", "ran setup.exe"},
+        {"PROG", "ran prog"},
+        {"  prog   ", "ran prog"},
+        {"C:\\game\\DOOM2", "ran Doom2.Exe"},
+        {"TOOL", "ran dosbox"},
+        {"tool.com", "ran dosbox"},
+        {"RUN", "ran dosbox"},
+        {"DOOM2.COM", "Bad command or file name"},
+        {"DATA", "Bad command or file name"},
+        {"notes", "Bad command or file name"},
+        {"NOTEXE.TXT", "Bad command or file name"},
+        {"NOTEXE", "Bad command or file name"},
+        {"FOLDER", "Bad command or file name"},
+        {"MISSING", "Bad command or file name"},
+        {"F:\\DOOM2", "Bad command or file name"},
+        {"*.EXE", "Bad command or file name"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = Command(c.command);
+        std::vector<std::string> lines = Lines(run.out);
+        ASSERT_FALSE(lines.empty()) << c.command << ": " << run.err;
+        EXPECT_EQ(lines[0], c.firstLine) << c.command;
+        bool notFound = std::string(c.firstLine) == "Bad command or file name";
+        EXPECT_EQ(run.status, notFound ? 1 : 0) << c.command;
+    }
+    EXPECT_NE(Command("").status, 1);  // an empty command does nothing
+}
+
+TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
+    WriteFile(game_ / "DOOM2.EXE", kEchoScript, true);
+    WriteFile(game_ / "WADS" / "maps.wad", "", false);
+    WriteFile(game_ / "my wad.wad", "", false);
+    WriteFile(root_ / "e" / "Odd 'Name' $HOME;.wad", "", false);
+    WriteFile(game_ / "demo1.lmp", "", false);
+    WriteFile(game_ / "fragdock.rsp",
+              "-nodes 3\r\n-skill 3\r\n-warp 2 4\r\n-dial 555 1234;rm -rf\r\n"
+              "-playdemo DEMO1\r\n-record C:\\GAME\\WADS\\REC\r\n-loadgame 2\r\n"
+              "\"-file\" wads\\MAPS.WAD MYWAD~1.WAD E:\\ODD'NA~1.WAD MISSING.WAD\r\n",
+              false);
+
+    RunResult run = Command("DOOM2 @FRAGDOCK.RSP -turbo 150", "FRAGDOCK_STUFFED_KEY=7181");
+    std::string g = game_.string();
+    std::vector<std::string> expected = {"ran DOOM2.EXE",
+                                         "-nodes",
+                                         "3",
+                                         "-skill",
+                                         "3",
+                                         "-warp",
+                                         "2",
+                                         "4",
+                                         "-dial",
+                                         "555",
+                                         "1234;rm",
+                                         "-rf",
+                                         "-playdemo",
+                                         g + "/demo1.lmp",
+                                         "-record",
+                                         g + "/WADS/REC",
+                                         "-loadgame",
+                                         "2",
+                                         "-file",
+                                         g + "/WADS/maps.wad",
+                                         g + "/my wad.wad",
+                                         (root_ / "e" / "Odd 'Name' $HOME;.wad").string(),
+                                         "MISSING.WAD",
+                                         "-turbo",
+                                         "150"};
+    EXPECT_EQ(Lines(run.out), expected) << run.err;
+    EXPECT_EQ(run.status, 0);
+
+    // A quoted line keeps its spaces; a missing response file is said and passed on.
+    WriteFile(game_ / "quoted.rsp", "-file \"C:\\GAME\\my wad.wad\"\n", false);
+    run = Command("DOOM2 @quoted.rsp @nosuch.rsp");
+    expected = {"ran DOOM2.EXE", "-file", g + "/my wad.wad", "@nosuch.rsp"};
+    EXPECT_EQ(Lines(run.out), expected);
+    EXPECT_NE(run.err.find("nosuch.rsp"), std::string::npos);
+}
+
+TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
+    WriteFile(game_ / "DOOM2.EXE", "MZ", false);
+    WriteFile(game_ / "SETUP.BAT", "@echo off\r\n", false);
+    std::string c = "MOUNT C \"" + root_.string() + "\"";
+    fs::create_directories(root_ / "e");
+    std::string e = "MOUNT E \"" + (root_ / "e").string() + "\"";
+
+    RunResult run = Command("DOOM2 @fragdock.rsp");
+    std::vector<std::string> expected = {
+        "ran dosbox", "-noautoexec",         "-c", c,     "-c", e, "-c", "C:", "-c", "CD \\GAME",
+        "-c",         "DOOM2 @fragdock.rsp", "-c", "EXIT"};
+    EXPECT_EQ(Lines(run.out), expected);
+
+    run = Command("setup");
+    expected = {"ran dosbox", "-noautoexec", "-c",        c,    "-c",         e,    "-c",
+                "C:",         "-c",          "CD \\GAME", "-c", "CALL setup", "-c", "EXIT"};
+    EXPECT_EQ(Lines(run.out), expected);
+
+    // A folder DOSBox would name its own way gets a drive of its own.
+    fs::path odd = game_ / "Long Folder";
+    WriteFile(odd / "DOOM2.EXE", "MZ", false);
+    run = Command("DOOM2", "", odd);
+    expected = {"ran dosbox", "-noautoexec",
+                "-c",         c,
+                "-c",         e,
+                "-c",         "MOUNT I \"" + odd.string() + "\"",
+                "-c",         "I:",
+                "-c",         "DOOM2",
+                "-c",         "EXIT"};
+    EXPECT_EQ(Lines(run.out), expected);
+
+    // The key fragdock could not stuff is typed in by a small program on a drive of its own.
+    WriteFile(bin_ / "dosbox",
+              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in \"MOUNT I \"*) d=${a#MOUNT I \\\"};"
+              " od -An -tx1 \"${d%\\\"}/STUFFKEY.COM\"; echo \"$d\" >../keyfolder;; esac; done\n"
+              "printf '%s\\n' \"$@\" | grep -A2 'MOUNT I'\n",
+              true);
+    run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13");
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out << run.err;
+    EXPECT_EQ(lines[0], " b4 05 b9 0d 1c cd 16 c3");
+    EXPECT_EQ(lines[2], "-c");
+    EXPECT_EQ(lines[3], "I:\\STUFFKEY.COM");
+    std::string folder = ReadFile(root_ / "keyfolder");
+    folder = folder.substr(0, folder.find('"'));
+    EXPECT_FALSE(folder.empty());
+    EXPECT_FALSE(fs::exists(folder));  // cleaned up after the run
+
+    run = Command("DOOM2", "PATH=/nonexistent");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("DOSBox"), std::string::npos) << run.err;
+}
+
+TEST_F(CommandTest, RefusesAnotherSwitch) {
+    std::string line = FRAGDOCK_BINARY_DIR
+        "/fragdock-command /K DOOM2 >/dev/null 2>&1;"
+        " test $? -eq 1";
+    EXPECT_EQ(std::system(line.c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "waddb/play_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "tests/waddb/scratch_dir.h"
+#include "tests/waddb/script.h"
+#include "toolkit/font.h"
+#include "toolkit/input.h"
+#include "toolkit/video.h"
+#include "waddb/record_file.h"
+
+namespace {
+
+class PlayTimeTest : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        PlatformInit();
+        SetVideoMode(0x12);
+        InitSystemFont();
+        InitMouse();
+        InitKeyboard();
+    }
+    void TearDown() override {
+        PlatformUseScript(nullptr);
+        ScratchDirTest::TearDown();
+    }
+
+    // A RunInfo file written byte by byte: magic, 80 path bytes, start time.
+    static void WriteRunInfoFile(const char* path, int32_t start, const char* magic = "FRAGINFO") {
+        std::vector<uint8_t> bytes(magic, magic + 8);
+        bytes.resize(88, 0);
+        std::memcpy(bytes.data() + 8, path, std::strlen(path));
+        uint32_t u = static_cast<uint32_t>(start);
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
+        }
+        WriteAll(kRunInfoFile, bytes);
+    }
+
+    static void MakeDatabaseWithMaps() {
+        RecordFile* f = RecordFile::Create(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
+        WadRecord r{};
+        std::strcpy(r.name, "MAPS");
+        std::strcpy(r.path, "C:\\WADS\\MAPS.WAD");
+        std::strcpy(r.description, "Mine");
+        r.timesPlayed = 2;
+        r.playingTime = 100;
+        r.fileSize = 4321;
+        r.level = 0;
+        r.flags = kWadExMyLevels;
+        uint8_t data[kWadRecordSize];
+        EncodeWadRecord(r, data);
+        char key[kWadKeySize] = "MAPS";
+        RecordFile::Insert(f, key, data);
+        RecordFile::Close(f);
+    }
+
+    static WadRecord StoredRecord(int index) {
+        RecordFile* f = RecordFile::Open(kWadDatabaseFile);
+        char key[kWadKeySize];
+        uint8_t data[kWadRecordSize] = {};
+        WadRecord r{};
+        if (f != nullptr && index < RecordFile::Count(f)) {
+            RecordFile::ReadAt(f, index, key, data);
+            DecodeWadRecord(data, r);
+        }
+        RecordFile::Close(f);
+        return r;
+    }
+
+    static bool RunInfoExists() { return std::filesystem::exists(kRunInfoFile); }
+};
+
+TEST_F(PlayTimeTest, WriteRunInfoLayout) {
+    WadRecord r{};
+    std::strcpy(r.path, "C:\\WADS\\MAPS.WAD");
+    int32_t before = PlatformTimeSeconds();
+    ASSERT_EQ(WriteRunInfo(r), 1);
+    std::vector<uint8_t> bytes = ReadAll(kRunInfoFile);
+    ASSERT_EQ(bytes.size(), size_t(kRunInfoSize));
+    EXPECT_EQ(0, std::memcmp(bytes.data(), "FRAGINFO", 8));
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 8, r.path, 80));
+    int32_t start =
+        int32_t(bytes[88] | bytes[89] << 8 | bytes[90] << 16 | uint32_t(bytes[91]) << 24);
+    EXPECT_GE(start, before);
+    EXPECT_LE(start, before + 5);
+}
+
+TEST_F(PlayTimeTest, RunOfAKnownWadAddsTimeAndARun) {
+    // The same WAD named two ways lands in the one record MAPS.
+    const char* paths[] = {"C:\\WADS\\MAPS.WAD", "maps.wad"};
+    MakeDatabaseWithMaps();
+    int32_t total = 100;
+    for (int i = 0; i < 2; ++i) {
+        WriteRunInfoFile(paths[i], PlatformTimeSeconds() - 1800);
+        EXPECT_EQ(ProcessRunInfo(), 1);
+        EXPECT_FALSE(RunInfoExists());
+        total += 1800;
+        WadRecord r = StoredRecord(0);
+        EXPECT_NEAR(r.playingTime, total, 5);
+        total = r.playingTime;
+        EXPECT_EQ(r.timesPlayed, 3 + i);
+        EXPECT_STREQ(r.path, "C:\\WADS\\MAPS.WAD");  // the stored path stays
+        EXPECT_EQ(r.fileSize, 4321);
+        std::time_t now = std::time(nullptr);
+        std::tm* t = std::localtime(&now);
+        EXPECT_EQ(r.lastDay, t->tm_mday);
+        EXPECT_EQ(r.lastMonth, t->tm_mon + 1);
+        EXPECT_EQ(r.lastYear, t->tm_year & 0xFF);
+    }
+}
+
+TEST_F(PlayTimeTest, NothingToAccount) {
+    MakeDatabaseWithMaps();
+    std::vector<uint8_t> database = ReadAll(kWadDatabaseFile);
+    EXPECT_EQ(ProcessRunInfo(), 0);  // no file
+
+    WriteRunInfoFile("", PlatformTimeSeconds() - 60);  // game run without a WAD
+    EXPECT_EQ(ProcessRunInfo(), 0);
+    EXPECT_TRUE(RunInfoExists());
+
+    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 60, "NOTMINE!");
+    EXPECT_EQ(ProcessRunInfo(), 0);
+    EXPECT_TRUE(RunInfoExists());
+    EXPECT_EQ(ReadAll(kWadDatabaseFile), database);
+}
+
+TEST_F(PlayTimeTest, LongRunIsQuestioned) {
+    MakeDatabaseWithMaps();
+    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 5 * 3600);
+    UseScript("key Esc\n");  // "Cancel"
+    EXPECT_EQ(ProcessRunInfo(), 0);
+    EXPECT_TRUE(RunInfoExists());
+    EXPECT_EQ(StoredRecord(0).timesPlayed, 2);
+
+    UseScript("key Enter\n");  // "Continue"
+    EXPECT_EQ(ProcessRunInfo(), 1);
+    EXPECT_NEAR(StoredRecord(0).playingTime, 100 + 5 * 3600, 5);
+}
+
+TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
+    // A minimal WAD with one level marker, written byte by byte.
+    std::vector<uint8_t> wad = {'P', 'W', 'A', 'D', 1, 0, 0,   0,   12,  0,   0,   0, 0, 0,
+                                0,   0,   0,   0,   0, 0, 'M', 'A', 'P', '0', '7', 0, 0, 0};
+    WriteAll("NEWMAP.WAD", wad);
+
+    WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
+    UseScript("wait 20\nkey Esc\n");  // "Forget it"
+    EXPECT_EQ(ProcessRunInfo(), 1);
+    EXPECT_FALSE(RunInfoExists());
+    RecordFile* f = RecordFile::Open(kWadDatabaseFile);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(RecordFile::Count(f), 0);
+    RecordFile::Close(f);
+
+    WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
+    UseScript("wait 20\ntype Two rooms\nkey Enter\nwait 20\ntype 8\nkey Esc\n");
+    // Esc leaves the editor without saving; the typed text never reaches the file.
+    EXPECT_EQ(ProcessRunInfo(), 1);
+    EXPECT_EQ(StoredRecord(0).timesPlayed, 0);
+
+    WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
+    UseScript("wait 20\ntype Two rooms\nclick 160 370\n");  // "Save"
+    EXPECT_EQ(ProcessRunInfo(), 1);
+    WadRecord r = StoredRecord(0);
+    EXPECT_STREQ(r.name, "NEWMAP");
+    EXPECT_STREQ(r.path, "newmap.wad");
+    EXPECT_STREQ(r.description, "Two rooms");
+    EXPECT_EQ(r.timesPlayed, 1);
+    EXPECT_NEAR(r.playingTime, 600, 5);
+    EXPECT_EQ(r.fileSize, int32_t(wad.size()));
+    EXPECT_EQ(r.level, 6);
+    EXPECT_EQ(r.flags, kWadMapLevels);
+}
+
+}  // namespace

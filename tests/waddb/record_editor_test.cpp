@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "tests/waddb/script.h"
+#include "toolkit/font.h"
+#include "toolkit/input.h"
+#include "toolkit/video.h"
+#include "waddb/wad_record.h"
+
+namespace {
+
+class RecordEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformInit();
+        SetVideoMode(0x12);
+        InitSystemFont();
+        InitMouse();
+        InitKeyboard();
+        std::strcpy(record.name, "MYMAPS");
+        std::strcpy(record.path, "C:\\WADS\\MYMAPS.WAD");
+        std::strcpy(record.description, "<no description>");
+        record.timesPlayed = 1;
+        record.playingTime = 3725;
+        record.rating = 3;
+        record.difficulty = 4;
+        record.flags = kWadSinglePlayer | kWadExMyLevels | kWadMoreLevels;
+        record.lastDay = 5;
+        record.lastMonth = 3;
+        record.lastYear = 95;
+        record.level = 0;
+    }
+    void TearDown() override { PlatformUseScript(nullptr); }
+
+    WadRecord record{};
+};
+
+// The editor sits at 95, 80: Deathmatch box at 220, 232, accept at 110, 358, dismiss at 425, 358.
+constexpr const char* kClickDeathmatch = "click 224 238\n";
+
+TEST_F(RecordEditorTest, EnterMovesOnAndNumbersAreClampedWhenLeft) {
+    // Each field flushes waiting keys when it takes the keyboard, as typing ahead is dropped.
+    UseScript(
+        "wait 20\ntype Great maps\nkey Enter\nwait 20\ntype 15\nkey Tab\nwait 20\ntype -3\n"
+        "key ShiftTab\nwait 20\nkey Up\nwait 20\nkey Esc\n");
+    EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
+    // Typed text stays in the buffer also when the edit is left with Esc.
+    EXPECT_STREQ(record.description, "Great maps");
+    EXPECT_EQ(record.rating, 10);
+    EXPECT_EQ(record.difficulty, 0);
+    EXPECT_EQ(record.flags, kWadSinglePlayer | kWadExMyLevels | kWadMoreLevels);
+}
+
+TEST_F(RecordEditorTest, Screen) {
+    GoldenCapture::Arm("waddb_record_editor");
+    UseScript("wait 20\ninterrupt\nwait 20\nkey Esc\n");
+    EditWadRecord(record, "Save", "Forget it");
+    PlatformIgnoreInterrupt();
+    EXPECT_TRUE(GoldenCapture::Result());
+}
+
+TEST_F(RecordEditorTest, PlayKindsChangeOnlyOnAccept) {
+    UseScript(std::string(kClickDeathmatch) + "click 430 370\n");
+    EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
+    EXPECT_EQ(record.flags, kWadSinglePlayer | kWadExMyLevels | kWadMoreLevels);
+
+    UseScript(std::string(kClickDeathmatch) + "click 160 370\n");
+    EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 1);
+    EXPECT_EQ(record.flags, kWadSinglePlayer | kWadDeathmatch | kWadExMyLevels | kWadMoreLevels);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "waddb/wad_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gamedata/wad_inspect.h"
+#include "launcher/program.h"
+#include "launcher/settings.h"
+#include "platform/platform.h"
+#include "tests/waddb/scratch_dir.h"
+#include "tests/waddb/script.h"
+#include "toolkit/font.h"
+#include "toolkit/input.h"
+#include "toolkit/video.h"
+#include "waddb/record_file.h"
+#include "waddb/wad_record.h"
+
+namespace {
+
+// A database of records with the given names, opened as the WAD database.
+class WadBrowserTest : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        PlatformInit();
+        SetVideoMode(0x12);
+        InitSystemFont();
+        InitMouse();
+        InitKeyboard();
+        SetTabStops(kBrowserTabStopCount, kBrowserTabStops);
+    }
+    void TearDown() override {
+        CloseWadDatabase();
+        PlatformUseScript(nullptr);
+        ScratchDirTest::TearDown();
+    }
+
+    void MakeDatabase(const std::vector<std::string>& names) {
+        RecordFile* f = RecordFile::Create(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
+        ASSERT_NE(f, nullptr);
+        for (const std::string& name : names) {
+            WadRecord r{};
+            char key[kWadKeySize] = {};
+            std::snprintf(key, sizeof key, "%s", name.c_str());
+            std::memcpy(r.name, key, sizeof key);
+            std::snprintf(r.path, sizeof r.path, "C:\\WADS\\%s.WAD", key);
+            std::snprintf(r.description, sizeof r.description, "About %s", key);
+            r.level = kWadNoLevel;
+            uint8_t data[kWadRecordSize];
+            EncodeWadRecord(r, data);
+            RecordFile::Insert(f, key, data);
+        }
+        RecordFile::Close(f);
+        ASSERT_EQ(OpenWadDatabase(), 1);
+    }
+
+    static std::vector<std::string> Numbered(int n) {
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "WAD%02d", i);
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    std::string KeyAt(int32_t index) {
+        char key[kWadKeySize];
+        RecordFile::ReadAt(WadDatabase, index, key, nullptr);
+        return key;
+    }
+};
+
+TEST_F(WadBrowserTest, KeysChooseTheRecord) {
+    const struct {
+        const char* what;
+        int records;
+        const char* script;
+        int32_t chosen;
+    } cases[] = {
+        {"Enter at once", 3, "key Enter\n", 0},
+        {"Esc", 3, "key Down\nkey Esc\n", -1},
+        {"PgDn twice shows 5..24 with 24 chosen", 25, "key PgDn\nkey PgDn\nkey Enter\n", 24},
+        {"PgDn within one page", 3, "key PgDn\nkey Enter\n", 2},
+        {"PgDn then PgUp back to the top row", 25, "key PgDn\nkey PgDn\nkey PgUp\nkey Enter\n", 5},
+        {"Down past the last row scrolls", 25, "key PgDn\nkey Down\nkey Down\nkey Up\nkey Enter\n",
+         20},
+        {"Up at the first record stays", 25, "key Up\nkey Enter\n", 0},
+    };
+    for (const auto& c : cases) {
+        MakeDatabase(Numbered(c.records));
+        UseScript(c.script);
+        EXPECT_EQ(RunWadBrowser(), c.chosen) << c.what;
+        CloseWadDatabase();
+    }
+}
+
+TEST_F(WadBrowserTest, JumpByFirstLetter) {
+    MakeDatabase({"ALPHA", "BRAVO", "MAPS", "MYMAPS", "ZULU", "2FORT"});
+    UseScript("type m\nwait 20\nkey Enter\n");
+    EXPECT_EQ(KeyAt(RunWadBrowser()), "MAPS");
+    UseScript("type 2\nwait 20\nkey Enter\n");
+    EXPECT_EQ(KeyAt(RunWadBrowser()), "2FORT");
+    UseScript("key Down\ntype q\nkey Enter\n");  // no name starts with Q
+    EXPECT_EQ(KeyAt(RunWadBrowser()), "ALPHA");
+}
+
+TEST_F(WadBrowserTest, DeletingRecords) {
+    MakeDatabase({"ONLY"});
+    UseScript("key Del\nwait 20\nkey Enter\n");  // Enter answers "Delete"
+    EXPECT_EQ(RunWadBrowser(), -1);
+    EXPECT_EQ(RecordFile::Count(WadDatabase), 0);
+    CloseWadDatabase();
+
+    // The last record deleted while selected: the list starts again at the first.
+    MakeDatabase({"A", "B", "C"});
+    UseScript("key PgDn\nkey Del\nwait 20\nkey Enter\nkey Enter\n");
+    EXPECT_EQ(RunWadBrowser(), 0);
+    EXPECT_EQ(RecordFile::Count(WadDatabase), 2);
+    EXPECT_EQ(KeyAt(1), "B");
+    CloseWadDatabase();
+
+    // A middle record: the selection then marks the one after it; Cancel deletes nothing.
+    MakeDatabase({"A", "B", "C"});
+    UseScript("key Down\nkey Del\nwait 20\nkey Esc\nkey Del\nwait 20\nkey Enter\nkey Enter\n");
+    EXPECT_EQ(KeyAt(RunWadBrowser()), "C");
+    EXPECT_EQ(RecordFile::Count(WadDatabase), 2);
+}
+
+TEST_F(WadBrowserTest, Screen) {
+    MakeDatabase(Numbered(24));
+    // The first row as the tab stops lay it out, among plain ones.
+    WadRecord r{};
+    std::strcpy(r.name, "MYMAPS");
+    r.rating = 7;
+    r.difficulty = 5;
+    r.flags = kWadSinglePlayer | kWadDeathmatch | kWadExMyLevels | kWadMoreLevels;
+    r.lastDay = 5;
+    r.lastMonth = 3;
+    r.lastYear = 95;
+    r.playingTime = 8100;
+    r.timesPlayed = 3;
+    std::strcpy(r.description, "Lots of rooms");
+    uint8_t data[kWadRecordSize];
+    EncodeWadRecord(r, data);
+    char key[kWadKeySize] = "MYMAPS";
+    RecordFile::WriteAt(WadDatabase, 0, key, data);
+
+    GoldenCapture::Arm("waddb_browser");
+    UseScript("key Down\nkey Down\nwait 20\ninterrupt\nwait 20\nkey Esc\n");
+    EXPECT_EQ(RunWadBrowser(), -1);
+    PlatformIgnoreInterrupt();
+    EXPECT_TRUE(GoldenCapture::Result());
+}
+
+// Choosing a record fills the slot's PWAD path and stands in for inspecting the file.
+TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
+    MakeDatabase({"ALPHA", "MAPS"});
+    WadRecord r{};
+    std::strcpy(r.name, "MAPS");
+    std::strcpy(r.path, "D:\\WADS\\MAPS.WAD");
+    r.flags = kWadMapLevels | kWadMoreLevels;
+    r.level = 6;
+    uint8_t data[kWadRecordSize];
+    EncodeWadRecord(r, data);
+    char key[kWadKeySize] = "MAPS";
+    RecordFile::WriteAt(WadDatabase, 1, key, data);
+    CloseWadDatabase();
+
+    IsDoom2 = 0;
+    IsHeretic = 0;
+    std::strcpy(PwadPath1, "OLD1.WAD");
+    std::strcpy(PwadPath2, "OLD2.WAD");
+    // A DOOM II WAD chosen for DOOM: the same warning as for the file itself.
+    UseScript("key Down\nkey Enter\nwait 20\nkey Enter\n");
+    EXPECT_EQ(WadDatabaseScreen(1), 1);
+    EXPECT_STREQ(PwadPath1, "OLD1.WAD");
+    EXPECT_STREQ(PwadPath2, "D:\\WADS\\MAPS.WAD");
+    EXPECT_EQ(WadInspection.Format, kMapFormat);
+    EXPECT_EQ(WadInspection.FirstLevel, 6);
+    EXPECT_EQ(WadInspection.MultipleLevels, 1);
+    EXPECT_EQ(WadDatabase, nullptr);  // closed after the visit
+
+    UseScript("key Esc\n");
+    EXPECT_EQ(WadDatabaseScreen(0), 1);
+    EXPECT_STREQ(PwadPath1, "OLD1.WAD");
+}
+
+TEST_F(WadBrowserTest, EmptyDatabaseShowsTheWarning) {
+    MakeDatabase({});
+    UseScript("wait 20\nkey Enter\n");
+    EXPECT_EQ(RunWadBrowser(), -1);
+}
+
+}  // namespace

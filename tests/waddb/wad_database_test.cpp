@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "tests/waddb/scratch_dir.h"
+#include "tests/waddb/script.h"
+#include "toolkit/font.h"
+#include "toolkit/input.h"
+#include "toolkit/video.h"
+#include "waddb/wad_record.h"
+
+namespace {
+
+class WadDatabaseTest : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        PlatformInit();
+        SetVideoMode(0x12);
+        InitSystemFont();
+        InitMouse();
+        InitKeyboard();
+    }
+    void TearDown() override {
+        CloseWadDatabase();
+        PlatformUseScript(nullptr);
+        ScratchDirTest::TearDown();
+    }
+};
+
+const std::vector<uint8_t> kEmptyDatabase = {'K', 'F', '9', '4', 1, 0, 8, 0,
+                                             176, 0,   0,   0,   0, 0, 0, 0};
+
+TEST_F(WadDatabaseTest, NewFileThenOneRecord) {
+    ASSERT_EQ(OpenWadDatabase(), 1);
+    CloseWadDatabase();
+    EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase);
+
+    ASSERT_EQ(OpenWadDatabase(), 1);
+    char key[kWadKeySize] = "MAPS";
+    uint8_t data[kWadRecordSize] = {};
+    RecordFile::Insert(WadDatabase, key, data);
+    CloseWadDatabase();
+    EXPECT_EQ(ReadAll(kWadDatabaseFile).size(), 201u);
+    EXPECT_EQ(WadDatabase, nullptr);
+}
+
+TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreReplaced) {
+    std::vector<uint8_t> otherShape = kEmptyDatabase;
+    otherShape[6] = 40;  // a record file of modem records
+    otherShape[8] = 130;
+    const std::vector<uint8_t> cases[] = {{'h', 'e', 'l', 'l', 'o'}, otherShape};
+    for (const auto& bytes : cases) {
+        WriteAll(kWadDatabaseFile, bytes);
+        ASSERT_EQ(OpenWadDatabase(), 1);
+        EXPECT_EQ(WadDatabase->keyLength, kWadKeyLength);
+        EXPECT_EQ(WadDatabase->dataLength, kWadRecordSize);
+        CloseWadDatabase();
+        EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase);
+    }
+}
+
+TEST_F(WadDatabaseTest, UnusableFileGivesTheError) {
+    std::filesystem::create_directory(kWadDatabaseFile);  // can be neither opened nor created
+    GoldenCapture::Arm("waddb_database_error");
+    UseScript("wait 20\ninterrupt\nwait 20\nkey Enter\n");
+    EXPECT_EQ(OpenWadDatabase(), 0);
+    PlatformIgnoreInterrupt();
+    EXPECT_TRUE(GoldenCapture::Result());
+    EXPECT_EQ(WadDatabase, nullptr);
+}
+
+}  // namespace

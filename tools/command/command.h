@@ -1,0 +1,26 @@
+// fragdock-command: the command interpreter that fragdock's process becomes ("/C" and a
+// command line). Host programs get their response files expanded and DOS paths made host
+// paths; DOS programs run in DOSBox over the same drives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using Arguments = std::vector<std::string>;
+
+// Splits text into arguments as the games read response files: blanks, tabs and line ends
+// separate, a double-quoted stretch (quotes dropped) is part of one argument.
+Arguments SplitArguments(const std::string& text);
+
+// Replaces each "@NAME" by the arguments of the response file NAME (a DOS path); one that
+// cannot be read stays as it is, with a line on standard error.
+Arguments ExpandResponseFiles(const Arguments& arguments);
+
+// Turns the DOS paths among the game parameters into host paths: the names after "-file",
+// the demo of "-playdemo" (NAME or NAME.LMP) and of "-record". A name that does not resolve
+// stays as it is.
+Arguments MapDosPaths(const Arguments& arguments);
+
+// Runs a DOS program (`hostPath`, typed as `typedName`) in DOSBox with the drives of the DOS
+// view, the same current folder and `tail` as its command tail. Returns the exit status.
+int RunInDosBox(const std::string& hostPath, const std::string& typedName, const std::string& tail);

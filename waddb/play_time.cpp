@@ -1,0 +1,143 @@
+// The RunInfo file and the accounting of a game run to the WAD database.
+#include "waddb/play_time.h"
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+
+#include "gamedata/wad_inspect.h"
+#include "launcher/main_screen.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+
+namespace {
+
+constexpr char kMagic[8] = {'F', 'R', 'A', 'G', 'I', 'N', 'F', 'O'};
+
+// Today's date as the record keeps it.
+void SetLastPlayed(WadRecord& r, int32_t now) {
+    std::time_t t = now;
+    std::tm* local = std::localtime(&t);
+    if (local == nullptr) {
+        return;
+    }
+    r.lastDay = static_cast<uint8_t>(local->tm_mday);
+    r.lastMonth = static_cast<uint8_t>(local->tm_mon + 1);
+    r.lastYear = static_cast<uint8_t>(local->tm_year & 0xFF);
+}
+
+int32_t FileSizeOf(const char* path) {
+    FILE* f = DosOpen(path, "rb");
+    if (f == nullptr) {
+        return -1;
+    }
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        size = std::ftell(f);
+    }
+    std::fclose(f);
+    return size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(size);
+}
+
+}  // namespace
+
+int WriteRunInfo(const WadRecord& record) {
+    FILE* f = DosOpen(kRunInfoFile, "wb");
+    if (f == nullptr) {
+        return 0;
+    }
+    uint8_t bytes[kRunInfoSize];
+    std::memcpy(bytes, kMagic, 8);
+    std::memcpy(bytes + 8, record.path, kRecordPathSize);
+    uint32_t now = static_cast<uint32_t>(PlatformTimeSeconds());
+    for (int i = 0; i < 4; ++i) {
+        bytes[88 + i] = static_cast<uint8_t>((now >> (8 * i)) & 0xFF);
+    }
+    std::fwrite(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    return 1;
+}
+
+int ProcessRunInfo() {
+    FILE* f = DosOpen(kRunInfoFile, "rb");
+    if (f == nullptr) {
+        return 0;
+    }
+    uint8_t bytes[kRunInfoSize] = {};
+    size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    if (got < 8 || std::memcmp(bytes, kMagic, 8) != 0) {
+        return 0;
+    }
+    // A file cut short reads as zeros beyond its end.
+    WadRecord record{};
+    std::memcpy(record.path, bytes + 8, kRecordPathSize);
+    record.path[kRecordPathSize - 1] = 0;
+    uint32_t start = 0;
+    for (int i = 3; i >= 0; --i) {
+        start = (start << 8) | bytes[88 + i];
+    }
+    if (record.path[0] == 0) {
+        return 0;
+    }
+
+    int32_t now = PlatformTimeSeconds();
+    int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) - start);
+    if (elapsed > kLongRunSeconds &&
+        MessageRequester("Warning", "Continue", "Cancel", -1, -1, 3,
+                         "According to the information in the Fragdock quarters,",
+                         "you have been playing the same WAD for over 4 hours!",
+                         "If this is true, click 'Continue'. Otherwise click 'Cancel'.") == 0) {
+        return 0;
+    }
+    if (!OpenWadDatabase()) {
+        return 0;
+    }
+
+    char key[kWadKeySize];
+    WadKeyFromPath(key, record.path);
+    for (char* p = key; *p != 0; ++p) {
+        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    }
+    if (RecordFile::Find(WadDatabase, key)) {
+        // A known WAD: its stored path, size and level stay; the statistics grow.
+        char storedKey[kWadKeySize];
+        uint8_t data[kWadRecordSize];
+        RecordFile::ReadNext(WadDatabase, storedKey, data);
+        DecodeWadRecord(data, record);
+        record.playingTime = static_cast<int32_t>(static_cast<uint32_t>(record.playingTime) +
+                                                  static_cast<uint32_t>(elapsed));
+        record.timesPlayed = static_cast<int16_t>(record.timesPlayed + 1);
+        SetLastPlayed(record, now);
+        EncodeWadRecord(record, data);
+        --WadDatabase->position;
+        RecordFile::WriteAt(WadDatabase, WadDatabase->position, storedKey, data);
+    } else {
+        record.playingTime = elapsed < 0 ? 0 : elapsed;
+        record.timesPlayed = 1;
+        std::memcpy(record.name, key, sizeof key);
+        record.fileSize = FileSizeOf(record.path);
+        std::strcpy(record.description, "<no description>");
+        SetLastPlayed(record, now);
+        InspectWad(record.path);
+        record.level = static_cast<int8_t>(WadInspection.FirstLevel);
+        if (WadInspection.MultipleLevels == 1) {
+            record.flags |= kWadMoreLevels;
+        }
+        if (WadInspection.Format == kExMyFormat) {
+            record.flags |= kWadExMyLevels;
+        } else if (WadInspection.Format == kMapFormat) {
+            record.flags |= kWadMapLevels;
+        }
+        int save = EditWadRecord(record, "Save", "Forget it");
+        RedrawMainScreen();
+        if (save == 1) {
+            uint8_t data[kWadRecordSize];
+            EncodeWadRecord(record, data);
+            RecordFile::Insert(WadDatabase, key, data);
+        }
+    }
+    CloseWadDatabase();
+    DosRemove(kRunInfoFile);
+    return 1;
+}
