@@ -14,10 +14,15 @@
 #include "launcher/settings_file.h"
 #include "music/music.h"
 #include "requesters/text_viewer.h"
+#include "serial/chat_macros.h"
+#include "serial/modem.h"
+#include "serial/serial_dialog.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "waddb/play_time.h"
+#include "waddb/wad_browser.h"
 
 Panel MainPanel;
 GadgetList MainGadgetList;
@@ -271,6 +276,7 @@ void BuildMainScreen() {
     OpenPanel(MainPanel);
     HidePointer();
     BuildSavegameList();
+    BuildSerialDialog();
     BuildGadgets();
     OffsetGadgets(MainGadgetList, MainPanel.X, MainPanel.Y);
     LoadSettings(kSettingsFileName);
@@ -306,6 +312,12 @@ void MainScreenPass() {
         StartGame(kSerialGame);
     } else if (g == &B.wad[0] || g == &B.wad[1]) {
         SelectPwad(g == &B.wad[0] ? 0 : 1);
+    } else if (g == &B.setupSerial) {
+        SerialDialog();
+        RedrawMainScreen();
+    } else if (g == &B.chatMacros) {
+        ChatMacroDialog("default.cfg");
+        RedrawMainScreen();
     } else if (ApplyFieldRules(g)) {
         return;
     } else if (g != nullptr && g >= &episode[0] && g < &episode[kEpisodeRecords]) {
@@ -314,6 +326,11 @@ void MainScreenPass() {
         RunSetup();
     } else if (g == &B.demoChooser) {
         SelectRecording();
+    } else if (g == &B.wadDatabase[0] || g == &B.wadDatabase[1]) {
+        WadDatabaseScreen(g == &B.wadDatabase[0] ? 0 : 1);
+    } else if (g == &B.setupModem) {
+        ModemSetupDialog();
+        RedrawMainScreen();
     } else if (g == &B.viewMap) {
         ViewSelectedMap();
     }
@@ -321,6 +338,7 @@ void MainScreenPass() {
 
 void RunMainScreen() {
     BuildMainScreen();
+    ProcessRunInfo();
     for (;;) {
         MainScreenPass();
     }

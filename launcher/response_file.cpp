@@ -9,6 +9,8 @@
 #include "launcher/settings.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "waddb/play_time.h"
+#include "waddb/wad_record.h"
 
 char LaunchCommand[kLaunchCommandSize];
 uint8_t UsedExternalWad;
@@ -127,8 +129,9 @@ const char* ProgramName(int mode) {
 }  // namespace
 
 int WriteResponseFile(int mode) {
-    char runInfoPath[kRunInfoPathSize];
-    std::memset(runInfoPath, 0, sizeof runInfoPath);
+    // Only the path of this record goes to the RunInfo file.
+    WadRecord record;
+    std::memset(&record, 0, sizeof record);
 
     FILE* f = DosOpen(kResponseFileName, "wb");
     if (f == nullptr) {
@@ -216,12 +219,12 @@ int WriteResponseFile(int mode) {
             Line(f, "-file %s\n", PwadPath1);
         }
         UsedExternalWad = 1;
-        std::strncpy(runInfoPath, PwadPath1, kRunInfoPathSize - 1);
+        std::strncpy(record.path, PwadPath1, sizeof record.path - 1);
     } else if (PwadPath2[0] != '\0') {
         Line(f, "-file %s\n", PwadPath2);
         UsedExternalWad = 1;
-        std::strncpy(runInfoPath, PwadPath2, kRunInfoPathSize - 1);
+        std::strncpy(record.path, PwadPath2, sizeof record.path - 1);
     }
     std::fclose(f);
-    return 1;
+    return WriteRunInfo(record);
 }

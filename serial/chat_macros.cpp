@@ -28,6 +28,24 @@ struct ChatDialog {
 };
 ChatDialog dialog;
 
+// Reads one piece of a line like fgets (at most size - 1 bytes, up to and including LF)
+// and returns its length, so that a NUL byte in the file is copied like any other.
+int ReadPiece(FILE* file, char* buffer, int size) {
+    int n = 0;
+    while (n < size - 1) {
+        int c = getc(file);
+        if (c == EOF) {
+            break;
+        }
+        buffer[n++] = char(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    buffer[n] = '\0';
+    return n;
+}
+
 // The macro number of a line "chatmacroN...", or -1.
 int MacroNumber(const char* line) {
     if (strncmp(line, "chatmacro", 9) != 0 || line[9] < '0' || line[9] > '9') {
@@ -71,7 +89,7 @@ int ReadChatMacros(const char* path) {
         return 0;
     }
     char line[kLineBufferSize];
-    while (fgets(line, sizeof line, file) != nullptr) {
+    while (ReadPiece(file, line, sizeof line) > 0) {
         int number = MacroNumber(line);
         if (number >= 0) {
             ExtractText(line, ChatMacros[number]);
@@ -103,8 +121,9 @@ int WriteChatMacros(const char* path) {
     // Macro lines keep the line end they had, so a file with LF lines stays one.
     char line[kLineBufferSize];
     bool ok = true;
-    while (fgets(line, sizeof line, in) != nullptr) {
-        size_t length = strlen(line);
+    int read;
+    while ((read = ReadPiece(in, line, sizeof line)) > 0) {
+        size_t length = size_t(read);
         int number = MacroNumber(line);
         if (number >= 0) {
             const char* end = line + length - LineEndLength(line, length);

@@ -67,14 +67,18 @@ int ReadModemConfig() {
 }
 
 int WriteModemConfig() {
-    FILE* file = DosOpen(kConfigName, "wb");
+    // Written through a replacement, so a failed write leaves the old configuration whole.
+    FILE* file = DosOpenReplace(kConfigName, "wb");
     if (file == nullptr) {
         ShowError("Couldn't open modem config file for writing!");
         return 0;
     }
     fprintf(file, "%s\r\n%s\r\n%s\r\n%s\r\n\r\n", CurrentModem.init, CurrentModem.hangup,
             CurrentModem.speed, CurrentModem.name);
-    fclose(file);
+    if (DosClose(file) != 0) {
+        ShowError("Couldn't open modem config file for writing!");
+        return 0;
+    }
     return 1;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "gamedata/map_viewer.h"
-#include "launcher/main_screen.h"
 #include "launcher/program.h"
 #include "launcher/settings.h"
 #include "tests/gamedata/game_data_support.h"
@@ -90,15 +89,23 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
 constexpr const char* kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
+// A plain screen rather than the main screen, so that the pictures show only the window.
 void StartGameScreen(bool doom2) {
     IsDoom2 = doom2;
     IsHeretic = 0;
     FreshScreen();
-    BuildMainScreen();
+    for (Gadget& g : LaunchSettings::episode) {
+        SetOn(g, false);
+    }
+    for (Gadget& g : LaunchSettings::level) {
+        SetOn(g, false);
+    }
 }
 
 // "View Map" with the given script; the script's shot is written to shot.png.
 void ViewWithScript(const ScratchGame& game, const std::string& body) {
+    // The window closes into the main screen's redraw; start every view from a clear screen.
+    FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 7);
     std::string script = body + "key F10\n";
     PlatformUseScript(script.c_str());
     ViewSelectedMap();

@@ -7,57 +7,9 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "tests/support/game_dir.h"
 
 namespace {
-
-// Records its arguments one a line, keeps a copy of the response file and the stuffed key.
-constexpr const char* kStandInInterpreter =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$@\" > args.txt\n"
-    "cp fragdock.rsp rsp.copy 2>/dev/null\n"
-    "printf '%s' \"$FRAGDOCK_STUFFED_KEY\" > key.txt\n"
-    "exit 42\n";
-
-std::string Crlf(const std::string& lines) {
-    std::string out;
-    for (char c : lines) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
-// A space ends the splash picture (and does nothing on the main screen).
-std::string Script(const std::string& commands) {
-    return "key 32\n" + commands;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
-std::string MakeGameDir(const std::string& name, const char* gameFile, const std::string& ini) {
-    std::string dir = MakeScratchDir(name);
-    WriteFile(dir + "/COMMAND.COM", kStandInInterpreter);
-    std::filesystem::permissions(dir + "/COMMAND.COM", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
-    // A music configuration, so that no music set-up dialog comes first.
-    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
-    if (gameFile != nullptr) {
-        WriteFile(dir + "/" + gameFile, "");
-    }
-    if (!ini.empty()) {
-        WriteFile(dir + "/fragdock.ini", Crlf("[GADGETS]\n" + ini));
-    }
-    return dir;
-}
 
 // Screen positions of the start buttons (panel at 4, 4).
 constexpr const char* kClickSingle = "click 90 440";
@@ -184,6 +136,27 @@ TEST(LauncherStartE2E, RunSetupKeepsTheOtherFilesAndSavesSettings) {
     EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
     EXPECT_EQ(r.out.find("NOW RUNNING"), std::string::npos);
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("skill4=1\r\n"), std::string::npos);
+}
+
+TEST(LauncherStartE2E, FailedStartComesBackWithAnError) {
+    std::string dir = MakeGameDir("launch-fail", nullptr, "skill1=1\n");
+    // Esc leaves the error requester, then Esc and Enter quit: were there no error requester,
+    // the second Esc would cancel the quit and the script would run out.
+    RunResult r = RunFragdock(dir, Script("key ShiftF1\nkey Esc\nkey Esc\nkey Enter\nwait 5000\n"),
+                              {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("skill1=1\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "-skill 2\r\n-warp 1 1\r\n");
+}
+
+TEST(LauncherStartE2E, UnwritableResponseFileStillStarts) {
+    std::string dir = MakeGameDir("launch-norsp", nullptr, "");
+    std::filesystem::create_directory(dir + "/fragdock.rsp");
+    // Esc leaves "Can't open response file!"; the start goes on without a program name.
+    RunResult r = RunFragdock(dir, Script("key ShiftF1\nkey Esc\nwait 5000\n"));
+    EXPECT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\n @fragdock.rsp\n");
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
 }
 
 TEST(LauncherStartE2E, QuitAsksFirst) {

@@ -36,6 +36,7 @@ struct Case {
     const char* lines;  // expected file, "\n" standing for CR LF
     const char* program;
     int usedWad;
+    const char* runInfoPath = "";  // the path the RunInfo file names
 };
 
 std::string Crlf(const char* lines) {
@@ -61,7 +62,8 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
              SetOn(nomonsters, true);
              std::strcpy(PwadPath1, "C:\\WADS\\MY MAPS.WAD");
          },
-         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MY MAPS.WAD\n", "DOOM", 1},
+         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MY MAPS.WAD\n", "DOOM", 1,
+         "C:\\WADS\\MY MAPS.WAD"},
         {"IPX nodes and port first", kHeretic, kIpxGame,
          [] {
              SetOn(players[1], true);
@@ -176,13 +178,13 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
          "-respawn\n-fast\n-devparm\n",
          "HERETIC", 0},
         {"only the second WAD", kDoom, kSinglePlayer, [] { std::strcpy(PwadPath2, "B.WAD"); },
-         "-file B.WAD\n", "DOOM", 1},
+         "-file B.WAD\n", "DOOM", 1, "B.WAD"},
         {"both WADs on one line", kDoom, kSinglePlayer,
          [] {
              std::strcpy(PwadPath1, "A.WAD");
              std::strcpy(PwadPath2, "B.WAD");
          },
-         "-file A.WAD B.WAD\n", "DOOM", 1},
+         "-file A.WAD B.WAD\n", "DOOM", 1, "A.WAD"},
     };
     for (const Case& c : cases) {
         ClearSettings();
@@ -194,8 +196,26 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
         EXPECT_EQ(ReadFile("fragdock.rsp"), Crlf(c.lines)) << c.name;
         EXPECT_STREQ(LaunchCommand, c.program) << c.name;
         EXPECT_EQ(UsedExternalWad, c.usedWad) << c.name;
+        const std::string runInfo = ReadFile("fragdock.___");
+        ASSERT_EQ(runInfo.size(), 92u) << c.name;
+        std::string path(c.runInfoPath);
+        path.resize(80, '\0');
+        EXPECT_EQ(runInfo.substr(0, 8), "FRAGINFO") << c.name;
+        EXPECT_EQ(runInfo.substr(8, 80), path) << c.name;
     }
     IsDoom2 = IsHeretic = 0;
+}
+
+TEST_F(LauncherResponseFile, LongWadPathIsCutForTheRunInfo) {
+    ClearSettings();
+    std::string longPath = "C:\\" + std::string(120, 'W');
+    std::strcpy(PwadPath1, longPath.c_str());
+    WriteResponseFile(kSinglePlayer);
+    EXPECT_EQ(ReadFile("fragdock.rsp"), "-file " + longPath + "\r\n");
+    const std::string runInfo = ReadFile("fragdock.___");
+    ASSERT_EQ(runInfo.size(), 92u);
+    EXPECT_EQ(runInfo.substr(8, 80), longPath.substr(0, 79) + std::string(1, '\0'));
+    ClearSettings();
 }
 
 }  // namespace

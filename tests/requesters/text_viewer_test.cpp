@@ -3,7 +3,6 @@
 #include "requesters/text_viewer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,48 +11,12 @@
 
 #include "platform/platform.h"
 #include "tests/launcher/scratch_dir.h"
+#include "tests/support/shot_golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 
 namespace {
-
-bool ReadRgb(const std::string& path, std::vector<uint8_t>* rgb, int* width, int* height) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return false;
-    }
-    image.format = PNG_FORMAT_RGB;
-    rgb->assign(PNG_IMAGE_SIZE(image), 0);
-    *width = int(image.width);
-    *height = int(image.height);
-    return png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
-}
-
-// A shot the script took, against tests/golden/NAME.png; the same rules as MatchesGolden:
-// a missing reference becomes the shot (and fails), a mismatch is kept as NAME-ACTUAL.png.
-::testing::AssertionResult ShotMatchesGolden(const std::string& shot, const char* name) {
-    const std::string dir = std::string(FRAGDOCK_SOURCE_DIR) + "/tests/golden/";
-    const std::string reference = dir + name + ".png";
-    const std::string actual = dir + name + "-ACTUAL.png";
-    std::vector<uint8_t> want, got;
-    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    if (!ReadRgb(shot, &got, &w2, &h2)) {
-        return ::testing::AssertionFailure() << "the script took no shot " << shot;
-    }
-    if (!ReadRgb(reference, &want, &w1, &h1)) {
-        std::rename(shot.c_str(), reference.c_str());
-        return ::testing::AssertionFailure() << "no reference picture: wrote " << reference;
-    }
-    if (w1 == w2 && h1 == h2 && want == got) {
-        std::remove(actual.c_str());
-        return ::testing::AssertionSuccess();
-    }
-    std::rename(shot.c_str(), actual.c_str());
-    return ::testing::AssertionFailure() << name << " differs; wrote " << actual;
-}
 
 class TextViewerTest : public ScratchDirTest {
 protected:
@@ -117,6 +80,19 @@ TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
     // Two lines down and one up by moving the picture: the same as line 1 drawn whole.
     EXPECT_TRUE(ShotMatchesGolden(down, "text_viewer-100-lines-line1"));
     EXPECT_TRUE(ShotMatchesGolden(up, "text_viewer-100-lines-top"));
+}
+
+TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
+    WriteLines("HELP.TXT", 100);
+    const std::string arrow = Shot("arrow"), drag = Shot("drag"), help = Shot("help");
+    // The window is at (8, 5), 625 x 470: the down arrow at (593, 399), the knob at (593, 59).
+    EXPECT_EQ(View("click 605 410\nwait 20\nshot " + arrow +
+                   "\nmove 605 70\ndown\nmove 605 200\nup\nwait 20\nshot " + drag +
+                   "\nkey F1\nshot " + help + "\nkey Enter\nkey Esc\n"),
+              0);
+    EXPECT_TRUE(ShotMatchesGolden(arrow, "text_viewer-100-lines-line1"));
+    EXPECT_TRUE(ShotMatchesGolden(drag, "text_viewer-dragged"));
+    EXPECT_TRUE(ShotMatchesGolden(help, "text_viewer-help"));
 }
 
 TEST_F(TextViewerTest, SidewaysScrolling) {

@@ -101,7 +101,7 @@ TEST_F(ChatMacroFile, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
 }
 
 TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
-    const std::string text = "a 1\r\nb 2\r\nchatmacr 3\r\n";
+    const std::string text = std::string("a 1\r\nb \0 2\r\nchatmacr 3\r\n", 24) + "last";
     WriteFile("default.cfg", text);
     strcpy(ChatMacros[0], "kept");
     ASSERT_EQ(ReadChatMacros("default.cfg"), 1);

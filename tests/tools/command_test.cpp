@@ -227,10 +227,10 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
               " od -An -tx1 \"${d%\\\"}/STUFFKEY.COM\"; echo \"$d\" >../keyfolder;; esac; done\n"
               "printf '%s\\n' \"$@\" | grep -A2 'MOUNT I'\n",
               true);
-    run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13");
+    run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13,0x3920");
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out << run.err;
-    EXPECT_EQ(lines[0], " b4 05 b9 0d 1c cd 16 c3");
+    EXPECT_EQ(lines[0], " b4 05 b9 0d 1c cd 16 b4 05 b9 20 39 cd 16 c3");
     EXPECT_EQ(lines[2], "-c");
     EXPECT_EQ(lines[3], "I:\\STUFFKEY.COM");
     std::string folder = ReadFile(root_ / "keyfolder");
@@ -238,9 +238,30 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     EXPECT_FALSE(folder.empty());
     EXPECT_FALSE(fs::exists(folder));  // cleaned up after the run
 
+    run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13,x");  // a bad list is said and dropped
+    EXPECT_NE(run.err.find("ignored"), std::string::npos);
+    EXPECT_EQ(run.out.find("STUFFKEY"), std::string::npos);
+
     run = Command("DOOM2", "PATH=/nonexistent");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("DOSBox"), std::string::npos) << run.err;
+}
+
+// The real DOSBox, headless: a batch file sees the response-file argument and reads the
+// file it names.
+TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    WriteFile(game_ / "TEST.BAT",
+              "@ECHO OFF\r\nECHO %1 > OUT.TXT\r\nTYPE FRAGDOCK.RSP >> OUT.TXT\r\n", false);
+    WriteFile(game_ / "fragdock.rsp", "-skill 3\r\n", false);
+    RunResult run = Command("TEST @fragdock.rsp",
+                            "PATH=/usr/bin:/bin HOME=" + Quoted(root_.string()) +
+                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected = {"@fragdock.rsp\r", "-skill 3\r"};
+    EXPECT_EQ(Lines(ReadFile(game_ / "OUT.TXT")), expected);
 }
 
 TEST_F(CommandTest, RefusesAnotherSwitch) {

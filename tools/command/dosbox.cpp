@@ -36,37 +36,47 @@ std::string FindOnPath(const char* name) {
     return "";
 }
 
-// The keystroke fragdock could not place in the terminal (FRAGDOCK_STUFFED_KEY: scan code
-// << 8 | character, decimal or 0x hexadecimal); 0 when there is none.
-unsigned StuffedKey() {
+// The keystrokes fragdock could not place in the terminal: FRAGDOCK_STUFFED_KEY holds their
+// words (scan code << 8 | character), decimal or 0x hexadecimal, separated by commas.
+std::vector<unsigned> StuffedKeys() {
+    constexpr size_t kBiosKeyBuffer = 15;  // keystrokes the BIOS buffer holds
+    std::vector<unsigned> keys;
     const char* text = std::getenv("FRAGDOCK_STUFFED_KEY");
     if (text == nullptr || text[0] == '\0') {
-        return 0;
+        return keys;
     }
-    char* end = nullptr;
-    long word = std::strtol(text, &end, 0);
-    if (*end != '\0' || word <= 0 || word > 0xFFFF) {
-        std::fprintf(stderr, "fragdock-command: FRAGDOCK_STUFFED_KEY \"%s\" ignored\n", text);
-        return 0;
+    for (const char* at = text;;) {
+        char* end = nullptr;
+        long word = std::strtol(at, &end, 0);
+        if (end == at || (*end != '\0' && *end != ',') || word <= 0 || word > 0xFFFF ||
+            keys.size() >= kBiosKeyBuffer) {
+            std::fprintf(stderr, "fragdock-command: FRAGDOCK_STUFFED_KEY \"%s\" ignored\n", text);
+            return {};
+        }
+        keys.push_back(word == '\r' ? 0x1C0D : static_cast<unsigned>(word));  // Enter's scan code
+        if (*end == '\0') {
+            return keys;
+        }
+        at = end + 1;
     }
-    if (word == '\r') {
-        word = 0x1C0D;  // Enter with its scan code, as the keyboard gives it
-    }
-    return static_cast<unsigned>(word);
 }
 
-// A tiny DOS program that puts the key in the BIOS keyboard buffer (int 16h, function 5).
-bool WriteKeyProgram(const std::string& folder, unsigned word) {
-    const unsigned char code[] = {0xB4,
-                                  0x05,  // mov ah, 5
-                                  0xB9,
-                                  static_cast<unsigned char>(word & 0xFF),
-                                  static_cast<unsigned char>(word >> 8),  // mov cx, word
-                                  0xCD,
-                                  0x16,   // int 16h
-                                  0xC3};  // ret
+// A tiny DOS program that puts the keys in the BIOS keyboard buffer (int 16h, function 5).
+bool WriteKeyProgram(const std::string& folder, const std::vector<unsigned>& keys) {
+    std::string code;
+    for (unsigned word : keys) {
+        const char put[] = {'\xB4',
+                            '\x05',  // mov ah, 5
+                            '\xB9',
+                            static_cast<char>(word & 0xFF),
+                            static_cast<char>(word >> 8),  // mov cx, word
+                            '\xCD',
+                            '\x16'};  // int 16h
+        code.append(put, sizeof put);
+    }
+    code += '\xC3';  // ret
     std::ofstream out(folder + "/STUFFKEY.COM", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(code), sizeof code);
+    out.write(code.data(), static_cast<std::streamsize>(code.size()));
     return static_cast<bool>(out);
 }
 
@@ -147,10 +157,11 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
     }
 
     char temp[kMaxHostPath] = "";
-    unsigned key = StuffedKey();
-    if (key != 0) {
+    std::vector<unsigned> keys = StuffedKeys();
+    if (!keys.empty()) {
         char letter = freeLetter();
-        if (letter != '\0' && HostMakeTempFolder(temp, sizeof temp) && WriteKeyProgram(temp, key)) {
+        if (letter != '\0' && HostMakeTempFolder(temp, sizeof temp) &&
+            WriteKeyProgram(temp, keys)) {
             command(std::string("MOUNT ") + letter + " \"" + temp + "\"");
             command(std::string(1, letter) + ":\\STUFFKEY.COM");
         }

@@ -1,9 +1,10 @@
 // fragdock-command /C PROGRAM ARGUMENTS...: runs PROGRAM from the game directory the way
 // the DOS command interpreter did. Its exit status is the program's.
 //
-// FRAGDOCK_STUFFED_KEY (scan code << 8 | character), set by fragdock when the terminal did
-// not take its keystroke, is typed into the keyboard buffer before a DOS program starts;
-// host programs (source ports) find it in their environment and need no keystroke.
+// FRAGDOCK_STUFFED_KEY (words scan code << 8 | character, separated by commas), set by
+// fragdock when the terminal did not take its keystrokes, is typed into the keyboard buffer
+// before a DOS program starts; host programs (source ports) find it in their environment and
+// need no keystroke.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

@@ -1,0 +1,94 @@
+// The savegame choice's labels and picking a demo recording.
+#include "gamedata/savegames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "launcher/program.h"
+#include "launcher/settings.h"
+#include "tests/gamedata/game_data_support.h"
+#include "tests/gamedata/wad_builder.h"
+
+namespace {
+
+using namespace game_data_test;
+
+Bytes Description(const std::string& text, size_t total) {
+    Bytes b(text.begin(), text.end());
+    b.resize(total, 0);
+    return b;
+}
+
+TEST(Savegames, LabelsFromTheGamesFiles) {
+    ScratchGame game(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    game.Write("DOOMSAV2.DSG", Description("LEVEL THREE", 2000));
+    Bytes full(30, 'A');  // 24 characters and more, no terminator
+    full[3] = '\x07';
+    full[5] = char(0xC8);
+    game.Write("doomsav4.dsg", full);
+    game.Write("DOOMSAV5.DSG", {'S', 'H'});  // shorter than the description
+    game.Write("HTICSAV0.HSG", Description("GRAVEYARD", 24));
+
+    IsDoom2 = 0;
+    IsHeretic = 0;
+    BuildSavegameList();
+    const char* doom[] = {"No savegame", "<empty slot>", "<empty slot>",
+                          "LEVEL THREE", "<empty slot>", "AAA?A?AAAAAAAAAAAAAAAAA",
+                          "SH"};
+    for (int i = 0; i < kSavegameLabelCount; ++i) {
+        EXPECT_STREQ(SavegameLabels[i], doom[i]) << "entry " << i;
+        EXPECT_EQ(SavegameLabels[i], SavegameTexts[i]);
+    }
+
+    IsHeretic = 1;
+    BuildSavegameList();
+    EXPECT_STREQ(SavegameLabels[1], "GRAVEYARD");
+    for (int i = 2; i < kSavegameLabelCount; ++i) {
+        EXPECT_STREQ(SavegameLabels[i], "<empty slot>") << "entry " << i;
+    }
+    IsHeretic = 0;
+}
+
+struct RecordingCase {
+    const char* what;
+    const char* script;  // typed into the requester; Enter there, then Enter for a message
+    const char* name;    // playdemo_s afterwards
+    bool play;           // "Play" selected afterwards
+};
+
+TEST(Savegames, SelectRecording) {
+    const RecordingCase cases[] = {
+        {"a demo here", "up\ntype DEMO1.LMP\nkey Enter\n", "DEMO1", true},
+        {"no extension", "up\ntype RUN\nkey Enter\n", "RUN", true},
+        {"nine characters", "up\ntype MYDEMO.V2.LMP\nkey Enter\nkey Enter\n", "OLD", false},
+        {"another drawer",
+         "up\ntype X.LMP\nkey 1\nclick 300 307\ntype SUB\nkey Enter\nup\nkey Enter\nkey "
+         "Enter\n",
+         "OLD", false},
+        {"cancelled", "up\nkey Esc\n", "OLD", false},
+    };
+    for (const RecordingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchGame game("select_recording");
+        fs::create_directory(game.dir() / "SUB");
+        FreshScreen();
+        std::strcpy(LaunchSettings::playdemo_s.Buffer, "OLD");
+        SetOn(LaunchSettings::nodemo, true);
+        SetOn(LaunchSettings::recdemo, false);
+        SetOn(LaunchSettings::playdemo, false);
+
+        std::string script = std::string(c.script) + "key F10\n";
+        PlatformUseScript(script.c_str());
+        SelectRecording();
+        PlatformUseScript(nullptr);
+
+        EXPECT_STREQ(LaunchSettings::playdemo_s.Buffer, c.name);
+        EXPECT_EQ(IsOn(LaunchSettings::playdemo), c.play);
+        EXPECT_EQ(IsOn(LaunchSettings::nodemo), !c.play);
+        EXPECT_FALSE(IsOn(LaunchSettings::recdemo));
+    }
+}
+
+}  // namespace
