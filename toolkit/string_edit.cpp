@@ -7,6 +7,7 @@
 // same reason.
 #include "toolkit/string_edit.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "toolkit/event_loop.h"
@@ -72,6 +73,11 @@ int Prefix(const char* text, int len, int n) {
         sum += CharWidth(SystemFont, static_cast<unsigned char>(text[i]));
     }
     return sum;
+}
+
+// A non-negative count beyond any text is as good as the text's length.
+int Shorten(int64_t n) {
+    return n > INT16_MAX ? INT16_MAX : static_cast<int>(n);
 }
 
 struct Shown {
@@ -264,16 +270,18 @@ void DrawStringCursor(Gadget& g) {
     const bool borderless = g.Flags & Borderless;
     HidePointer();
     if (SelEnd(g) > SelStart(g)) {
-        const int start = SelStart(g) - g.ScrollPos;
-        const int end = SelEnd(g) - g.ScrollPos;
-        const int sx = start < 0 ? g.X : g.X + Prefix(s.text, s.len, start);
+        // Wide arithmetic: the record may hold any selection, and only its sign and its
+        // place within the shown text matter.
+        const int64_t start = int64_t{SelStart(g)} - g.ScrollPos;
+        const int64_t end = int64_t{SelEnd(g)} - g.ScrollPos;
+        const int sx = start < 0 ? g.X : g.X + Prefix(s.text, s.len, Shorten(start));
         int ex;
         if (end >= g.VisibleChars) {
             ex = borderless ? g.X + g.Width - 4 : g.X + g.Width - 7;
         } else if (end < 0) {
             ex = g.X;
         } else {
-            ex = g.X + Prefix(s.text, s.len, end);
+            ex = g.X + Prefix(s.text, s.len, Shorten(end));
         }
         if (ex > sx) {
             if (borderless) {

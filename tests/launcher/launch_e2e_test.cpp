@@ -7,57 +7,9 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "tests/support/game_dir.h"
 
 namespace {
-
-// Records its arguments one a line, keeps a copy of the response file and the stuffed key.
-constexpr const char* kStandInInterpreter =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$@\" > args.txt\n"
-    "cp fragdock.rsp rsp.copy 2>/dev/null\n"
-    "printf '%s' \"$FRAGDOCK_STUFFED_KEY\" > key.txt\n"
-    "exit 42\n";
-
-std::string Crlf(const std::string& lines) {
-    std::string out;
-    for (char c : lines) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
-// A space ends the splash picture (and does nothing on the main screen).
-std::string Script(const std::string& commands) {
-    return "key 32\n" + commands;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
-std::string MakeGameDir(const std::string& name, const char* gameFile, const std::string& ini) {
-    std::string dir = MakeScratchDir(name);
-    WriteFile(dir + "/COMMAND.COM", kStandInInterpreter);
-    std::filesystem::permissions(dir + "/COMMAND.COM", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
-    // A music configuration, so that no music set-up dialog comes first.
-    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
-    if (gameFile != nullptr) {
-        WriteFile(dir + "/" + gameFile, "");
-    }
-    if (!ini.empty()) {
-        WriteFile(dir + "/fragdock.ini", Crlf("[GADGETS]\n" + ini));
-    }
-    return dir;
-}
 
 // Screen positions of the start buttons (panel at 4, 4).
 constexpr const char* kClickSingle = "click 90 440";

@@ -74,8 +74,8 @@ protected:
         ScratchDirTest::TearDown();
     }
     static void CopyAssets() {
-        for (const char* name : {"MIDPAK.COM", "MIDPAK.AD", "MIDPAK.ADV", "GENMID.ADV",
-                                 "SBFM.ADV", "FRAGDOCK.XMI", "fragdock.pcx"}) {
+        for (const char* name : {"MIDPAK.COM", "MIDPAK.AD", "MIDPAK.ADV", "GENMID.ADV", "SBFM.ADV",
+                                 "FRAGDOCK.XMI", "fragdock.pcx"}) {
             WriteFile(name, ReadFile(kAssets + name));
         }
     }

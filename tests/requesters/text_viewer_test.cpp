@@ -82,6 +82,19 @@ TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
     EXPECT_TRUE(ShotMatchesGolden(up, "text_viewer-100-lines-top"));
 }
 
+TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
+    WriteLines("HELP.TXT", 100);
+    const std::string arrow = Shot("arrow"), drag = Shot("drag"), help = Shot("help");
+    // The window is at (8, 5), 625 x 470: the down arrow at (593, 399), the knob at (593, 59).
+    EXPECT_EQ(View("click 605 410\nwait 20\nshot " + arrow +
+                   "\nmove 605 70\ndown\nmove 605 200\nup\nwait 20\nshot " + drag +
+                   "\nkey F1\nshot " + help + "\nkey Enter\nkey Esc\n"),
+              0);
+    EXPECT_TRUE(ShotMatchesGolden(arrow, "text_viewer-100-lines-line1"));
+    EXPECT_TRUE(ShotMatchesGolden(drag, "text_viewer-dragged"));
+    EXPECT_TRUE(ShotMatchesGolden(help, "text_viewer-help"));
+}
+
 TEST_F(TextViewerTest, SidewaysScrolling) {
     WriteLines("HELP.TXT", 40);
     const std::string right = Shot("right"), home = Shot("home");

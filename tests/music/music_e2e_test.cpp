@@ -1,0 +1,54 @@
+// The real program's first start in a game directory with the shipped files: the music
+// set-up dialog, the song, the splash, the main screen; and "-s" on a later start.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/e2e.h"
+#include "tests/support/shot_golden.h"
+
+namespace {
+
+const std::string kAssets = std::string(FRAGDOCK_SOURCE_DIR) + "/assets/";
+
+std::string MakeGameDir(const std::string& name) {
+    std::string dir = MakeScratchDir(name);
+    for (const char* file : {"MIDPAK.COM", "MIDPAK.AD", "MIDPAK.ADV", "GENMID.ADV", "SBFM.ADV",
+                             "FRAGDOCK.XMI", "fragdock.pcx", "FRAGDOCK.TXT"}) {
+        WriteFile(dir + "/" + file, ReadFile(kAssets + file));
+    }
+    WriteFile(dir + "/DOOM2.exe", "");
+    return dir;
+}
+
+TEST(MusicEndToEnd, FirstStartAsksForTheDeviceThenPlaysAndShowsTheSplash) {
+    std::string dir = MakeGameDir("music-first-start");
+    std::string splash = dir + "/../music-first-start-splash.png";
+    // SoundBlaster FM port 240h, OK; the splash until a key; quit.
+    RunResult r = RunFragdock(
+        dir,
+        "click 150 260\nclick 320 300\nwait 200\nshot " + splash + "\nkey 32\nkey Esc\nkey Enter\n",
+        {}, {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_NE(ReadFile(dir + "/fragdock.cfg").find("DEVICE=3"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir + "/MIDPAK.ADV"), ReadFile(kAssets + "SBFM.ADV"));
+    std::string image = ReadFile(dir + "/MIDPAK.COM");
+    ASSERT_GE(image.size(), 264u);
+    EXPECT_EQ(image.substr(262, 2), std::string("\x40\x02", 2));
+    EXPECT_TRUE(ShotMatchesGolden(splash, "music-splash"));
+}
+
+TEST(MusicEndToEnd, DashSRunsTheDialogAgainAndNoMusicLoadsNothing) {
+    std::string dir = MakeGameDir("music-dash-s");
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=1\r\n");
+    WriteFile(dir + "/MIDPAK.AD", "not the instrument data");  // a load would fail loudly
+    // "No music" is preselected: Enter keeps it; the splash ends on a key; quit.
+    RunResult r = RunFragdock(dir, "key Enter\nkey 32\nkey Esc\nkey Enter\n", {"-s"},
+                              {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_NE(ReadFile(dir + "/fragdock.cfg").find("DEVICE=0"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir + "/MIDPAK.ADV"), ReadFile(kAssets + "GENMID.ADV"));
+    EXPECT_EQ(ReadFile(dir + "/MIDPAK.COM").substr(262, 2), std::string("\xFF\xFF", 2));
+}
+
+}  // namespace

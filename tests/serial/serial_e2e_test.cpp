@@ -1,0 +1,64 @@
+// Serial play set up in the dialogs of the real program and then started.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/e2e.h"
+#include "tests/support/game_dir.h"
+
+namespace {
+
+// Main screen buttons (panel at 4, 4) and the serial dialog's gadgets (panel at 170, 47).
+constexpr const char* kSetupSerial = "click 560 168\n";
+constexpr const char* kChatMacros = "click 560 216\n";
+constexpr const char* kSetupModem = "click 560 192\n";
+constexpr const char* kCom3 = "click 200 203\n";
+constexpr const char* kPhoneField = "click 250 118\n";
+constexpr const char* kUart8250 = "click 200 295\n";
+constexpr const char* kBaud57600 = "click 330 359\n";
+constexpr const char* kSerialOk = "click 320 401\n";
+
+TEST(SerialE2E, DialogChoicesReachTheResponseFile) {
+    std::string dir = MakeGameDir("serial-dialog", "doom2.exe", "com1=1\nport2F8=1\nirq3=1\n");
+    std::string script = std::string(kSetupSerial) + "wait 30\n" + kCom3 + kPhoneField +
+                         "wait 30\ntype 555-0199\nkey Enter\n" + kUart8250 + kBaud57600 +
+                         kSerialOk + "key ShiftF3\nwait 5000\n";
+    RunResult r = RunFragdock(dir, Script(script));
+    EXPECT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\nSERSETUP @fragdock.rsp\n");
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"),
+              Crlf("-dial 555-0199\n-com3\n-irq4\n-8250\n-port 0x3E8\n-57600\n"));
+    const std::string ini = ReadFile(dir + "/fragdock.ini");
+    for (const char* line :
+         {"dial=1\r\n", "com3=1\r\n", "com1=0\r\n", "port3E8=1\r\n", "port2F8=0\r\n", "irq4=1\r\n",
+          "8250=1\r\n", "dial_phone=555-0199\r\n"}) {
+        EXPECT_NE(ini.find(line), std::string::npos) << line;
+    }
+}
+
+TEST(SerialE2E, ChatMacrosAndModemAreWrittenFromTheMainScreen) {
+    std::string dir = MakeGameDir("serial-files", nullptr, "");
+    WriteFile(dir + "/default.cfg",
+              "mouse_sensitivity             5\n"
+              "chatmacro0                    \"old\"\n"
+              "snd_channels                  8\n");
+    WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
+    WriteFile(dir + "/modem.str",
+              "Zeta 28.8\r\nAT&F&K0\r\n+++ATH0\r\n28800\r\n\r\n"
+              "Alpha 14.4\r\nAT&F\r\n+++ATH\r\n14400\r\n\r\n");
+    // Chat macros: the first field starts selected, typing replaces it, Esc saves.
+    // Modem: "Select" (at 290, 289) picks the first of the sorted list, Esc saves.
+    std::string script = std::string(kChatMacros) + "wait 30\ntype said \"hi\"\nkey Esc\n" +
+                         kSetupModem + "wait 30\nclick 290 289\nwait 30\nkey Enter\nwait 30\n" +
+                         "key Esc\nkey Esc\nkey Enter\nwait 5000\n";
+    RunResult r = RunFragdock(dir, Script(script));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/default.cfg"),
+              "mouse_sensitivity             5\n"
+              "chatmacro0\t\t\"said 'hi'\"\n"
+              "snd_channels                  8\n");
+    EXPECT_EQ(ReadFile(dir + "/modem.cfg"), "AT&F\r\n+++ATH\r\n14400\r\nAlpha 14.4\r\n\r\n");
+    EXPECT_FALSE(FileExists(dir + "/SRRQTEMP.TMP"));
+}
+
+}  // namespace
