@@ -497,6 +497,12 @@ int MidpakInstallDriver() {
     }
     SDL_PauseAudioDevice(driver.audio, 0);
     driver.installed = true;
+    // An exit that skips the remove (the interrupt key, a failed start-up) must still stop
+    // the audio thread before the driver's state is destroyed.
+    static bool exitHandler = false;
+    if (!exitHandler) {
+        exitHandler = std::atexit([] { MidpakRemoveDriver(); }) == 0;
+    }
     return 1;
 }
 
