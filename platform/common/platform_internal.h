@@ -123,7 +123,7 @@ void SdlModeChanged(int mode);
 
 // Reads the window's events into the mouse state and the keyboard buffer; a poll that
 // has found nothing new for a while sleeps about a millisecond.
-void SdlPumpEvents();
+void SdlPumpEvents(PollKind kind);
 
 // Presents the frame when it changed and 16 ms have passed since the last present.
 void SdlPresentIfDue();

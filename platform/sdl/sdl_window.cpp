@@ -12,7 +12,9 @@
 namespace {
 
 constexpr uint32_t kFrameIntervalMs = 16;  // at most one present a frame
-constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls start to sleep
+constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls wait up to 1 ms
+constexpr uint32_t kLongIdleMs = 1000;     // quiet this long: polls wait up to ...
+constexpr int kLongIdleWaitMs = 10;        // ... this long (a sleep's own cost is ~1% at 1 ms)
 
 struct SdlState {
     bool started = false;          // SDL video is initialised
@@ -27,6 +29,10 @@ struct SdlState {
     uint32_t lastPresent = 0;      // ticks of the last present
     uint32_t lastNews = 0;         // ticks of the last event
     bool cursorVisible = true;
+    int pressedSincePoll = 0;  // buttons pressed since the last button poll
+    int heldRelease = 0;       // releases kept back so the press is seen
+    int heldPolls = 0;         // button polls since a release was kept back
+    bool waitedIdle = false;   // the last poll waited for events and none came
 };
 
 SdlState gSdl;
@@ -242,6 +248,51 @@ void MouseTo(int x, int y) {
     MouseMoveTo(x, PlatformCurrentMode() == 0x13 ? y * kLinearHeight / kFrameHeight : y);
 }
 
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            RaiseInterrupt();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                gSdl.shownMode = -1;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            MouseTo(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                            : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                  : 0;
+            MouseState& m = Mouse();
+            MouseTo(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                m.buttons |= bit;
+                gSdl.pressedSincePoll |= bit;
+                gSdl.heldRelease &= ~bit;
+            } else if ((gSdl.pressedSincePoll & bit) != 0) {
+                // Pressed and released between two polls: the program still gets its click.
+                gSdl.heldRelease |= bit;
+                gSdl.heldPolls = 0;
+            } else {
+                m.buttons &= ~bit;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            OnKeyDown(e.key.keysym);
+            break;
+        case SDL_TEXTINPUT:
+            OnText(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 bool SdlStart(std::string* error) {
@@ -289,6 +340,8 @@ void SdlPresentIfDue() {
     if (now - gSdl.lastPresent < kFrameIntervalMs) {
         return;
     }
+    // Checked once a frame interval whether or not anything changed.
+    gSdl.lastPresent = now;
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
     if (gSdl.shownMode == mode && std::memcmp(&gSdl.shown, &v, sizeof v) == 0) {
@@ -296,56 +349,48 @@ void SdlPresentIfDue() {
     }
     std::memcpy(&gSdl.shown, &v, sizeof v);
     gSdl.shownMode = mode;
-    gSdl.lastPresent = now;
     Present();
 }
 
-void SdlPumpEvents() {
+void SdlPumpEvents(PollKind kind) {
     if (!gSdl.started) {
         return;
     }
+    // A release that came with its press waits until two button polls have seen it down.
+    if (gSdl.heldRelease != 0 && kind == PollKind::kButtons && gSdl.heldPolls >= 2) {
+        Mouse().buttons &= ~gSdl.heldRelease;
+        gSdl.heldRelease = 0;
+    }
     bool news = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        news = true;
-        switch (e.type) {
-            case SDL_QUIT:
-                RaiseInterrupt();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    gSdl.shownMode = -1;
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                MouseTo(e.motion.x, e.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
-                                : e.button.button == SDL_BUTTON_RIGHT ? 2
-                                                                      : 0;
-                MouseState& m = Mouse();
-                m.buttons = e.type == SDL_MOUSEBUTTONDOWN ? (m.buttons | bit) : (m.buttons & ~bit);
-                MouseTo(e.button.x, e.button.y);
-                break;
-            }
-            case SDL_KEYDOWN:
-                OnKeyDown(e.key.keysym);
-                break;
-            case SDL_TEXTINPUT:
-                OnText(e.text.text);
-                break;
-            default:
-                break;
+    // Right after a wait that timed out there is nothing to read: go straight to waiting.
+    if (!gSdl.waitedIdle) {
+        while (SDL_PollEvent(&e)) {
+            news = true;
+            HandleEvent(e);
         }
     }
+    gSdl.waitedIdle = false;
+    if (kind == PollKind::kButtons) {
+        // This poll shows the buttons as they now stand.
+        gSdl.pressedSincePoll = 0;
+        gSdl.heldPolls += gSdl.heldRelease != 0;
+    }
     const uint32_t now = SDL_GetTicks();
-    if (news || ScriptBusy()) {
+    if (news || ScriptBusy() || gSdl.heldRelease != 0) {
         gSdl.lastNews = now;
-    } else if (now - gSdl.lastNews > kIdleAfterMs) {
-        SDL_Delay(1);
+        return;
+    }
+    // Quiet for a while: wait for the next event a little, waking at once when one comes.
+    const uint32_t quiet = now - gSdl.lastNews;
+    if (quiet > kIdleAfterMs) {
+        const int timeout = quiet > kLongIdleMs ? kLongIdleWaitMs : 1;
+        if (SDL_WaitEventTimeout(&e, timeout)) {
+            HandleEvent(e);
+            gSdl.lastNews = SDL_GetTicks();
+        } else {
+            gSdl.waitedIdle = true;
+        }
     }
 }
 
