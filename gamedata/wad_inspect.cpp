@@ -1,6 +1,7 @@
 #include "gamedata/wad_inspect.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "launcher/main_screen.h"
@@ -16,7 +17,7 @@ WadInspectionRecord WadInspection = {kNoLevelFormat, kNoFirstLevel, 0};
 namespace {
 
 constexpr int kHighestOfferedLevel = 32;  // MAP33's code; anything above is never offered
-constexpr int32_t kScanChunk = 256;       // directory entries read per pass
+constexpr int32_t kScanChunk = 4096;      // directory entries read at once (64 KB)
 
 // How many episode (map-block) and level members the game shows, and their span in codes.
 struct LevelLayout {
@@ -82,15 +83,36 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result) {
         return 0;
     }
     result = WadInspectionStart();
-    // The whole directory is read; entries beyond the end of the file simply are not there.
-    WadEntry entries[kScanChunk];
-    for (int32_t first = 0; first < header.EntryCount; first += kScanChunk) {
-        int32_t got = ReadWadEntries(src, header, first, entries, kScanChunk);
-        ScanWadEntries(entries, got, result);
-        if (got < kScanChunk) {
+    if (header.EntryCount <= 0) {
+        return 1;
+    }
+    // The whole directory is read, in as few reads as possible; entries beyond the end of
+    // the file simply are not there.
+    int32_t chunk = header.EntryCount < kScanChunk ? header.EntryCount : kScanChunk;
+    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(chunk) * kWadEntrySize));
+    if (bytes == nullptr) {
+        return 1;
+    }
+    for (int32_t first = 0; first < header.EntryCount; first += chunk) {
+        int32_t want = header.EntryCount - first < chunk ? header.EntryCount - first : chunk;
+        int64_t at = static_cast<int64_t>(header.DirectoryOffset) +
+                     static_cast<int64_t>(first) * kWadEntrySize;
+        size_t got = ReadWadBytes(src, at, bytes, static_cast<size_t>(want) * kWadEntrySize);
+        int32_t whole = static_cast<int32_t>(got / kWadEntrySize);
+        for (int32_t i = 0; i < whole; ++i) {
+            // Only names starting with 'M' or 'E' can be markers; decode just those.
+            const uint8_t* name = bytes + i * kWadEntrySize + 8;
+            if (name[0] == 'M' || name[0] == 'E') {
+                WadEntry entry;
+                DecodeWadEntry(bytes + i * kWadEntrySize, entry);
+                ScanWadEntries(&entry, 1, result);
+            }
+        }
+        if (whole < want) {
             break;
         }
     }
+    std::free(bytes);
     return 1;
 }
 
@@ -188,8 +210,12 @@ void SelectPwad(int slot) {
     const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
     if (path == nullptr) {
         target[0] = '\0';
+    } else if (std::strlen(path) >= static_cast<size_t>(kPwadPathSize)) {
+        // A deep drawer and a name can outgrow the path setting; a cut path would name
+        // another file, so the old one stays.
+        ShowError("The path of this WAD file is too long.");
     } else if (CheckPwad(path) == 1) {
-        std::snprintf(target, kPwadPathSize, "%s", path);
+        std::memcpy(target, path, std::strlen(path) + 1);
     }
     DrawMainGadgets();
 }

@@ -12,6 +12,7 @@
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/list_cursor.h"
 #include "toolkit/panel.h"
 #include "toolkit/saved_area.h"
 #include "toolkit/video.h"
@@ -26,9 +27,7 @@ const char kIndexName[] = "SRRQTEMP.TMP";
 struct ListState {
     FILE* items;                 // the caller's file of choices
     FILE* index;                 // 32-bit offsets of the line starts, then the end
-    int32_t count;               // lines
-    int16_t top;                 // line in the first row
-    int32_t selected;            // highlighted line
+    ListCursor cursor;           // lines, the line in the first row, the highlighted line
     int32_t lastTop;             // top the scroller callback drew last
     char line[kLineBufferSize];  // one line as read
     int16_t listWidth;           // L, at least 150
@@ -59,13 +58,13 @@ void WriteOffset(int32_t offset) {
 
 // Indexes the item file; a last line without a line end is not counted.
 void IndexItems() {
-    state.count = 0;
+    state.cursor.count = 0;
     for (;;) {
         WriteOffset(int32_t(ftell(state.items)));
         if (DosGets(state.line, kLineBufferSize - 1, state.items) == nullptr || feof(state.items)) {
             break;
         }
-        ++state.count;
+        ++state.cursor.count;
     }
 }
 
@@ -86,13 +85,10 @@ void ReadLine(int32_t i) {
     state.line[strcspn(state.line, "\r\n")] = '\0';
 }
 
-bool SelectedVisible() {
-    return state.top <= state.selected && state.selected < state.top + kRows;
-}
-
-void ToggleSelectedRow() {
-    if (SelectedVisible()) {
-        ToggleHighlight(state.rows[state.selected - state.top]);
+// Toggles the highlight of the row showing `line`, if it is in view.
+void ToggleRowOf(int32_t line) {
+    if (state.cursor.top <= line && line < state.cursor.top + kRows) {
+        ToggleHighlight(state.rows[line - state.cursor.top]);
     }
 }
 
@@ -100,19 +96,21 @@ void DrawList() {
     const Panel& p = state.panel;
     HidePointer();
     DrawRaisedBox(p.X + 10, p.Y + 32, state.listWidth + 12, kRows * LineHeight + 8);
-    for (int k = 0; k < kRows && state.top + k < state.count; ++k) {
-        ReadLine(state.top + k);
+    for (int k = 0; k < kRows && state.cursor.top + k < state.cursor.count; ++k) {
+        ReadLine(state.cursor.top + k);
         int rowTop = state.rows[k].Y;
         DrawTextClipped(SystemFont, p.X + 17, rowTop + 1, state.line, 0, state.listWidth);
         DrawTextClipped(SystemFont, p.X + 16, rowTop, state.line, 15, state.listWidth);
     }
-    ToggleSelectedRow();
+    ToggleRowOf(state.cursor.selected);
     ShowPointer();
 }
 
 void UpdateKnobPosition() {
     Gadget& s = state.scroller;
-    s.VertPot = state.count > kRows ? int32_t(state.top) * 65535 / (state.count - kRows) : 0;
+    s.VertPot = state.cursor.count > kRows
+                    ? int32_t(state.cursor.top) * 65535 / (state.cursor.count - kRows)
+                    : 0;
     UpdatePropKnob(s);
     DrawGadget(s);
 }
@@ -120,8 +118,8 @@ void UpdateKnobPosition() {
 void SetKnobSize() {
     int32_t body = 65535;
     int32_t step = 0;
-    if (state.count > kRows) {
-        body = step = kRows * 65535 / state.count;
+    if (state.cursor.count > kRows) {
+        body = step = kRows * 65535 / state.cursor.count;
     }
     Gadget& s = state.scroller;
     SetPropValues(s, s.HorizPot, s.VertPot, s.HorizBody, body, s.HorizStep, step);
@@ -135,95 +133,40 @@ void RedrawListAndKnob() {
 }
 
 int16_t TopFromPot() {
-    return int16_t(int64_t(state.count - kRows) * state.scroller.VertPot / 65535);
+    return int16_t(int64_t(state.cursor.count - kRows) * state.scroller.VertPot / 65535);
 }
 
 void OnScrollerDrag(Gadget*) {
-    if (state.count <= kRows) {
+    if (state.cursor.count <= kRows) {
         return;
     }
-    state.top = TopFromPot();
-    if (state.top != state.lastTop) {
+    state.cursor.top = TopFromPot();
+    if (state.cursor.top != state.lastTop) {
         DrawList();
     }
-    state.lastTop = state.top;
+    state.lastTop = state.cursor.top;
 }
 
 void MoveSelection(int32_t to) {
-    ToggleSelectedRow();
-    state.selected = to;
-    ToggleSelectedRow();
+    ToggleRowOf(state.cursor.selected);
+    state.cursor.selected = to;
+    ToggleRowOf(state.cursor.selected);
 }
 
-void LineUp() {
-    if (state.selected <= 0) {
-        return;
+// Applies a navigation key, moving the highlight or redrawing the page.
+void Navigate(int key) {
+    int32_t previous = 0;
+    switch (MoveListCursor(state.cursor, key, &previous)) {
+        case ListMove::Selection:
+            ToggleRowOf(previous);
+            ToggleRowOf(state.cursor.selected);
+            break;
+        case ListMove::Scrolled:
+            RedrawListAndKnob();
+            break;
+        case ListMove::None:
+            break;
     }
-    if (state.selected == state.top) {
-        --state.top;
-        --state.selected;
-        RedrawListAndKnob();
-    } else {
-        MoveSelection(state.selected - 1);
-    }
-}
-
-void LineDown() {
-    if (state.selected >= state.count - 1) {
-        return;
-    }
-    if (state.selected == state.top + kRows - 1) {
-        ++state.top;
-        ++state.selected;
-        RedrawListAndKnob();
-    } else {
-        MoveSelection(state.selected + 1);
-    }
-}
-
-void PageUp() {
-    if (state.selected <= 0) {
-        return;
-    }
-    if (state.selected != state.top) {
-        MoveSelection(state.top);
-        return;
-    }
-    state.top -= kRows - 1;
-    state.selected -= kRows - 1;
-    if (state.top < 0) {
-        state.top = 0;
-        state.selected = 0;
-    }
-    RedrawListAndKnob();
-}
-
-void PageDown() {
-    if (state.selected != state.top + kRows - 1) {
-        int32_t to = state.top + kRows - 1;
-        if (to > state.count - 1) {
-            to = state.count - 1;
-        }
-        if (to < 0) {
-            to = 0;
-        }
-        MoveSelection(to);
-        return;
-    }
-    int32_t top = state.top + kRows - 1;
-    int32_t selected = state.selected + kRows - 1;
-    if (top > state.count - kRows) {
-        top = state.count - kRows;
-    }
-    if (top < 0) {
-        top = 0;
-    }
-    if (selected > state.count - 1) {
-        selected = state.count - 1;
-    }
-    state.top = int16_t(top);
-    state.selected = selected;
-    RedrawListAndKnob();
 }
 
 void BuildGadgets(const char* selectText, const char* cancelText) {
@@ -266,8 +209,9 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
     }
     IndexItems();
 
-    state.top = 0;
-    state.selected = 0;
+    state.cursor.top = 0;
+    state.cursor.selected = 0;
+    state.cursor.rows = kRows;
     state.lastTop = 0;
     state.listWidth = int16_t(width < kMinListWidth ? kMinListWidth : width);
     Panel& p = state.panel;
@@ -298,32 +242,30 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
             key == kKeyEnter || key == kKeyEsc) {
             g = nullptr;
         }
-        if (key == kKeyUp || g == &state.up) {
-            LineUp();
-        } else if (key == kKeyDown || g == &state.down) {
-            LineDown();
-        } else if (key == kKeyPgUp) {
-            PageUp();
-        } else if (key == kKeyPgDn) {
-            PageDown();
+        if (key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn) {
+            Navigate(key);
+        } else if (g == &state.up) {
+            Navigate(kKeyUp);
+        } else if (g == &state.down) {
+            Navigate(kKeyDown);
         } else if (key == kKeyEnter || g == &state.select) {
-            result = state.selected;
+            result = state.cursor.selected;
             break;
         } else if (key == kKeyEsc || g == &state.cancel) {
             break;
         } else if (g == &state.scroller) {
-            if (state.count > kRows) {
-                state.top = TopFromPot();
+            if (state.cursor.count > kRows) {
+                state.cursor.top = TopFromPot();
                 DrawList();
             }
         } else if (g != nullptr) {
             int k = RowOf(g);
-            if (k >= 0 && state.top + k < state.count) {
-                if (state.top + k == state.selected) {
-                    result = state.selected;
+            if (k >= 0 && state.cursor.top + k < state.cursor.count) {
+                if (state.cursor.top + k == state.cursor.selected) {
+                    result = state.cursor.selected;
                     break;
                 }
-                MoveSelection(state.top + k);
+                MoveSelection(state.cursor.top + k);
             }
         }
     }

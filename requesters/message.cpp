@@ -85,6 +85,7 @@ void DrawLines(const Panel& panel, const char* const* lines, int count, int firs
 int MessageRequester(const char* title, const char* acceptText, const char* dismissText, int x,
                      int y, int lineCount, ...) {
     Requester& r = requester;
+    InitGadgetList(r.list);
     va_list args;
     va_start(args, lineCount);
     r.lineCount = CollectLines(r.lines, lineCount, args);
@@ -110,7 +111,6 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
     if (SaveArea(saved, x, y, width, height) != 0) {
         return 0;
     }
-    InitGadgetList(r.list);
     const int buttonY = height - 42;
     const int dismissX = acceptText != nullptr ? width - 116 : width / 2 - 53;
     AddButton(r.dismissButton, r.list, dismissX, buttonY, kButtonWidth, kButtonHeight, dismissText,

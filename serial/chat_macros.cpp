@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -174,20 +175,17 @@ int ChatMacroDialog(const char* path) {
 
     int n = 0;
     for (;;) {
-        Gadget* r = ActivateGadget(dialog.list, dialog.fields[n]);
-        if (r != nullptr && GetEndReason(0) == 2) {
-            int key = GetEndReason(1);
-            if (key == kKeyEsc) {
-                break;
-            }
-            if (key == kKeyTab || key == kKeyEnter || key == kKeyDown) {
-                n = (n + 1) % kChatMacroCount;
-                continue;
-            }
-            if (key == kKeyShiftTab || key == kKeyUp) {
-                n = (n + kChatMacroCount - 1) % kChatMacroCount;
-                continue;
-            }
+        FieldStep step = StepAfterEdit(ActivateGadget(dialog.list, dialog.fields[n]));
+        if (step == FieldStep::Leave) {
+            break;
+        }
+        if (step == FieldStep::Next) {
+            n = (n + 1) % kChatMacroCount;
+            continue;
+        }
+        if (step == FieldStep::Previous) {
+            n = (n + kChatMacroCount - 1) % kChatMacroCount;
+            continue;
         }
         Gadget* g = HandleGadgetEvent(dialog.list);
         if (g == &dialog.ok) {

@@ -11,6 +11,7 @@
 #include "requesters/list_requester.h"
 #include "requesters/message.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -208,20 +209,17 @@ int16_t ModemSetupDialog() {
 
     int n = 0;
     for (;;) {
-        Gadget* r = ActivateGadget(state.list, state.fields[n]);
-        if (r != nullptr && GetEndReason(0) == 2) {
-            int key = GetEndReason(1);
-            if (key == kKeyEsc) {
-                break;
-            }
-            if (key == kKeyTab || key == kKeyEnter || key == kKeyDown) {
-                n = (n + 1) % kFieldCount;
-                continue;
-            }
-            if (key == kKeyShiftTab || key == kKeyUp) {
-                n = (n + kFieldCount - 1) % kFieldCount;
-                continue;
-            }
+        FieldStep step = StepAfterEdit(ActivateGadget(state.list, state.fields[n]));
+        if (step == FieldStep::Leave) {
+            break;
+        }
+        if (step == FieldStep::Next) {
+            n = (n + 1) % kFieldCount;
+            continue;
+        }
+        if (step == FieldStep::Previous) {
+            n = (n + kFieldCount - 1) % kFieldCount;
+            continue;
         }
         Gadget* g = HandleGadgetEvent(state.list);
         if (g == &state.save) {

@@ -8,8 +8,9 @@ namespace {
 
 // Spreads the 8 bits of a plane byte over 8 bytes, leftmost pixel in the lowest byte,
 // each byte 0 or 1, so four planes combine with shifts and ORs a word at a time.
+// bits[p] already holds plane p's bit in its place in the colour index.
 struct SpreadTable {
-    uint64_t bits[256];
+    uint64_t bits[4][256];
     SpreadTable() {
         for (int b = 0; b < 256; ++b) {
             uint64_t v = 0;
@@ -18,10 +19,18 @@ struct SpreadTable {
                     v |= uint64_t{1} << (8 * i);
                 }
             }
-            bits[b] = v;
+            for (int p = 0; p < 4; ++p) {
+                bits[p][b] = v << p;
+            }
         }
     }
 };
+
+// The eight colour indices of byte column i, pixel k in byte k.
+inline uint64_t EightPixels(const SpreadTable& s, const VideoMemory& v, int i) {
+    return s.bits[0][v.planes[0][i]] | s.bits[1][v.planes[1][i]] | s.bits[2][v.planes[2][i]] |
+           s.bits[3][v.planes[3][i]];
+}
 
 const SpreadTable& Spread() {
     static const SpreadTable table;
@@ -44,8 +53,7 @@ void FrameIndexed(uint8_t* out, int* width, int* height) {
     }
     const SpreadTable& s = Spread();
     for (int i = 0; i < kPlaneBytes; ++i) {
-        const uint64_t eight = s.bits[v.planes[0][i]] | s.bits[v.planes[1][i]] << 1 |
-                               s.bits[v.planes[2][i]] << 2 | s.bits[v.planes[3][i]] << 3;
+        const uint64_t eight = EightPixels(s, v, i);
         for (int k = 0; k < 8; ++k) {
             out[i * 8 + k] = static_cast<uint8_t>(eight >> (8 * k));
         }
@@ -82,14 +90,21 @@ void FrameToArgb(uint32_t* out, int* width, int* height) {
         *height = kLinearHeight;
         return;
     }
+    // Two pixels at a time: a table of all 256 pairs of colours, built for this frame.
+    uint64_t pairs[256];
+    for (int i = 0; i < 256; ++i) {
+        pairs[i] = uint64_t{colour[i & 15]} | uint64_t{colour[i >> 4]} << 32;
+    }
     const SpreadTable& s = Spread();
     for (int i = 0; i < kPlaneBytes; ++i) {
-        const uint64_t eight = s.bits[v.planes[0][i]] | s.bits[v.planes[1][i]] << 1 |
-                               s.bits[v.planes[2][i]] << 2 | s.bits[v.planes[3][i]] << 3;
-        uint32_t* px = out + i * 8;
-        for (int k = 0; k < 8; ++k) {
-            px[k] = colour[(eight >> (8 * k)) & 15];
+        const uint64_t eight = EightPixels(s, v, i);
+        // Byte k now holds pixel k and, in its high nibble, pixel k + 1 (little-endian).
+        const uint64_t packed = eight | eight >> 4;
+        uint64_t two[4];
+        for (int k = 0; k < 4; ++k) {
+            two[k] = pairs[(packed >> (16 * k)) & 0xFF];
         }
+        std::memcpy(out + i * 8, two, sizeof two);
     }
     *width = kFrameWidth;
     *height = kFrameHeight;

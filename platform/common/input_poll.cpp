@@ -54,7 +54,7 @@ void ServiceInterrupt() {
 void InputPoll(PollKind kind) {
     ScriptPoll(kind);
     if (CurrentVideoKind() == VideoKind::kSdl) {
-        SdlPumpEvents();
+        SdlPumpEvents(kind);
         SdlPresentIfDue();
     } else {
         HeadlessPoll();

@@ -123,10 +123,14 @@ void SdlModeChanged(int mode);
 
 // Reads the window's events into the mouse state and the keyboard buffer; a poll that
 // has found nothing new for a while sleeps about a millisecond.
-void SdlPumpEvents();
+void SdlPumpEvents(PollKind kind);
 
 // Presents the frame when it changed and 16 ms have passed since the last present.
 void SdlPresentIfDue();
+
+// A key press (SDL scan code and modifier state) as the PC's key word; false for a key
+// that makes none (printable characters come as text).
+bool SdlKeyWord(int scancode, int modifiers, uint16_t* word);
 
 // Shows or hides the system cursor.
 void SdlPointerVisible(bool visible);

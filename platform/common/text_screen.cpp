@@ -88,9 +88,10 @@ std::string RowText(int r, int minColumns, bool colour) {
     return out;
 }
 
-bool RowUsed(int r) {
+bool RowUsed(int r, bool colour) {
     for (const Cell& cell : gText.cells[r]) {
-        if ((cell.character != ' ' && cell.character != 0) || cell.attribute != kDefaultAttribute) {
+        if ((cell.character != ' ' && cell.character != 0) ||
+            (colour && cell.attribute != kDefaultAttribute)) {
             return true;
         }
     }
@@ -165,8 +166,9 @@ void PlatformTextSetAttribute(int row, int column, int count, uint8_t attribute)
 void TextScreenFlush() {
     const bool colour = Colour();
     int lastRow = gText.row - 1;
-    for (int r = kRows - 1; r > lastRow; --r) {
-        if (RowUsed(r)) {
+    // Rows below the cursor count only when something was put there.
+    for (int r = kRows - 1; r > gText.row; --r) {
+        if (RowUsed(r, colour)) {
             lastRow = r;
             break;
         }

@@ -2,7 +2,6 @@
 // window's keyboard and mouse turned into the PC's key words and mouse state.
 #include <SDL.h>
 
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,8 +12,9 @@
 namespace {
 
 constexpr uint32_t kFrameIntervalMs = 16;  // at most one present a frame
-constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls start to wait
-constexpr int kIdleWaitMs = 16;            // the longest a quiet poll waits for an event
+constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls wait up to 1 ms
+constexpr uint32_t kLongIdleMs = 1000;     // quiet this long: polls wait up to ...
+constexpr int kLongIdleWaitMs = 10;        // ... this long (a sleep's own cost is ~1% at 1 ms)
 
 struct SdlState {
     bool started = false;          // SDL video is initialised
@@ -28,8 +28,11 @@ struct SdlState {
     int shownMode = -1;            // mode of the last present; -1 forces the next one
     uint32_t lastPresent = 0;      // ticks of the last present
     uint32_t lastNews = 0;         // ticks of the last event
-    bool quiet = false;            // nothing new for kIdleAfterMs: polls wait for events
     bool cursorVisible = true;
+    int pressedSincePoll = 0;  // buttons pressed since the last button poll
+    int heldRelease = 0;       // releases kept back so the press is seen
+    int heldPolls = 0;         // button polls since a release was kept back
+    bool waitedIdle = false;   // the last poll waited for events and none came
 };
 
 SdlState gSdl;
@@ -163,8 +166,12 @@ void Present() {
     SDL_RenderPresent(gSdl.renderer);
 }
 
-// A key press as the PC's key word; false when it makes none (text comes separately).
-bool KeyWord(const SDL_Keysym& k, uint16_t* word) {
+}  // namespace
+
+bool SdlKeyWord(int scancode, int modifiers, uint16_t* word) {
+    SDL_Keysym k{};
+    k.scancode = static_cast<SDL_Scancode>(scancode);
+    k.mod = static_cast<uint16_t>(modifiers);
     const bool shift = (k.mod & KMOD_SHIFT) != 0;
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
     const bool alt = (k.mod & KMOD_ALT) != 0;
@@ -206,6 +213,8 @@ bool KeyWord(const SDL_Keysym& k, uint16_t* word) {
     return false;
 }
 
+namespace {
+
 void OnKeyDown(const SDL_Keysym& k) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
     if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
@@ -214,7 +223,7 @@ void OnKeyDown(const SDL_Keysym& k) {
         return;
     }
     uint16_t word = 0;
-    if (KeyWord(k, &word)) {
+    if (SdlKeyWord(k.scancode, k.mod, &word)) {
         KeyBufferPush(word);
     }
 }
@@ -243,6 +252,51 @@ void OnText(const char* text) {
 void MouseTo(int x, int y) {
     // In mode 0x13 the driver counts 200 rows over the picture's height.
     MouseMoveTo(x, PlatformCurrentMode() == 0x13 ? y * kLinearHeight / kFrameHeight : y);
+}
+
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            RaiseInterrupt();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                gSdl.shownMode = -1;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            MouseTo(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                            : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                  : 0;
+            MouseState& m = Mouse();
+            MouseTo(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                m.buttons |= bit;
+                gSdl.pressedSincePoll |= bit;
+                gSdl.heldRelease &= ~bit;
+            } else if ((gSdl.pressedSincePoll & bit) != 0) {
+                // Pressed and released between two polls: the program still gets its click.
+                gSdl.heldRelease |= bit;
+                gSdl.heldPolls = 0;
+            } else {
+                m.buttons &= ~bit;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            OnKeyDown(e.key.keysym);
+            break;
+        case SDL_TEXTINPUT:
+            OnText(e.text.text);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -292,79 +346,57 @@ void SdlPresentIfDue() {
     if (now - gSdl.lastPresent < kFrameIntervalMs) {
         return;
     }
-    // Only the memory the mode shows, then the DAC and the attribute mapping: this compare
-    // is most of what a quiet poll costs.
+    // Checked once a frame interval whether or not anything changed.
+    gSdl.lastPresent = now;
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
-    const size_t pixelsAt = mode == 0x13 ? offsetof(VideoMemory, linear) : 0;
-    const size_t pixelsBytes = mode == 0x13 ? sizeof v.linear : sizeof v.planes;
-    const size_t paletteAt = offsetof(VideoMemory, dac);
-    const size_t paletteBytes = sizeof v - paletteAt;
-    const auto* now8 = reinterpret_cast<const uint8_t*>(&v);
-    auto* shown8 = reinterpret_cast<uint8_t*>(&gSdl.shown);
-    if (gSdl.shownMode == mode &&
-        std::memcmp(shown8 + pixelsAt, now8 + pixelsAt, pixelsBytes) == 0 &&
-        std::memcmp(shown8 + paletteAt, now8 + paletteAt, paletteBytes) == 0) {
+    if (gSdl.shownMode == mode && std::memcmp(&gSdl.shown, &v, sizeof v) == 0) {
         return;
     }
     std::memcpy(&gSdl.shown, &v, sizeof v);
     gSdl.shownMode = mode;
-    gSdl.lastPresent = now;
     Present();
 }
 
-void SdlPumpEvents() {
+void SdlPumpEvents(PollKind kind) {
     if (!gSdl.started) {
         return;
     }
-    // A quiet poll waits for the window's next event, a frame at most: the loops that poll
-    // without end then cost next to nothing, and input is read as soon as it comes.
-    if (gSdl.quiet && !ScriptBusy() && SDL_WaitEventTimeout(nullptr, kIdleWaitMs) == 0) {
-        return;
+    // A release that came with its press waits until two button polls have seen it down.
+    if (gSdl.heldRelease != 0 && kind == PollKind::kButtons && gSdl.heldPolls >= 2) {
+        Mouse().buttons &= ~gSdl.heldRelease;
+        gSdl.heldRelease = 0;
     }
     bool news = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        news = true;
-        switch (e.type) {
-            case SDL_QUIT:
-                RaiseInterrupt();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    gSdl.shownMode = -1;
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                MouseTo(e.motion.x, e.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
-                                : e.button.button == SDL_BUTTON_RIGHT ? 2
-                                                                      : 0;
-                MouseState& m = Mouse();
-                m.buttons = e.type == SDL_MOUSEBUTTONDOWN ? (m.buttons | bit) : (m.buttons & ~bit);
-                MouseTo(e.button.x, e.button.y);
-                break;
-            }
-            case SDL_KEYDOWN:
-                OnKeyDown(e.key.keysym);
-                break;
-            case SDL_TEXTINPUT:
-                OnText(e.text.text);
-                break;
-            default:
-                break;
+    // Right after a wait that timed out there is nothing to read: go straight to waiting.
+    if (!gSdl.waitedIdle) {
+        while (SDL_PollEvent(&e)) {
+            news = true;
+            HandleEvent(e);
         }
     }
+    gSdl.waitedIdle = false;
+    if (kind == PollKind::kButtons) {
+        // This poll shows the buttons as they now stand.
+        gSdl.pressedSincePoll = 0;
+        gSdl.heldPolls += gSdl.heldRelease != 0;
+    }
     const uint32_t now = SDL_GetTicks();
-    if (news || ScriptBusy()) {
+    if (news || ScriptBusy() || gSdl.heldRelease != 0) {
         gSdl.lastNews = now;
-        gSdl.quiet = false;
-    } else if (now - gSdl.lastNews > kIdleAfterMs) {
-        gSdl.quiet = true;
+        return;
+    }
+    // Quiet for a while: wait for the next event a little, waking at once when one comes.
+    const uint32_t quiet = now - gSdl.lastNews;
+    if (quiet > kIdleAfterMs) {
+        const int timeout = quiet > kLongIdleMs ? kLongIdleWaitMs : 1;
+        if (SDL_WaitEventTimeout(&e, timeout)) {
+            HandleEvent(e);
+            gSdl.lastNews = SDL_GetTicks();
+        } else {
+            gSdl.waitedIdle = true;
+        }
     }
 }
 

@@ -15,7 +15,7 @@
 #include "launcher/program.h"
 #include "platform/platform.h"
 #include "tests/launcher/scratch_dir.h"
-#include "tests/support/shot_golden.h"
+#include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -128,13 +128,13 @@ TEST_F(MusicTest, ForcedSetupOpensOnNoMusicAndMissingDriverFilesAreSilent) {
     PlatformUseScript(
         ("shot " + dialog + "\nclick 150 260\nkey Esc\nshot " + message + "\nkey Enter\n").c_str());
     StartMusicAndSplash();
-    EXPECT_TRUE(ShotMatchesGolden(dialog, "music-setup-dialog"));  // on "No music"
+    EXPECT_TRUE(MatchesGoldenFile("music-setup-dialog", dialog));  // on "No music"
     EXPECT_EQ(MusicDevice, 3);
     EXPECT_NE(ReadFile("fragdock.cfg").find("DEVICE=3"), std::string::npos);
     EXPECT_EQ(ReadFile("MIDPAK.ADV"), ReadFile(kAssets + "MIDPAK.ADV")) << "nothing copied";
     EXPECT_FALSE(Exists("MIDPAK.COM")) << "the port word does not create a driver image";
     // The start then finds no driver: the message, and no splash.
-    EXPECT_TRUE(ShotMatchesGolden(message, "music-cannot-load-midpak"));
+    EXPECT_TRUE(MatchesGoldenFile("music-cannot-load-midpak", message));
     EXPECT_EQ(PlatformCurrentMode(), 0x12);
     EXPECT_FALSE(MidpakIsLoaded());
 }
@@ -163,7 +163,7 @@ TEST_F(MusicTest, StartUpMessages) {
         const std::string shot = (dir_ / "message.png").string();
         PlatformUseScript(("shot " + shot + "\nkey Enter\n").c_str());
         StartMusicAndSplash();
-        EXPECT_TRUE(ShotMatchesGolden(shot, c.golden)) << c.what;
+        EXPECT_TRUE(MatchesGoldenFile(c.golden, shot)) << c.what;
         EXPECT_EQ(PlatformCurrentMode(), 0x12) << c.what << ": no splash after a failure";
         EXPECT_EQ(MusicDevice, 1);
         StopMusic();
@@ -177,7 +177,7 @@ TEST_F(MusicTest, SplashEndsOnAKeyAndConsumesIt) {
     PlatformUseScript(("shot " + shot + "\ntype a\ntype b\n").c_str());
     StartMusicAndSplash();
     EXPECT_EQ(ReadKey(), 'b') << "the key that ended the splash is gone";
-    EXPECT_TRUE(ShotMatchesGolden(shot, "music-splash"));
+    EXPECT_TRUE(MatchesGoldenFile("music-splash", shot));
     EXPECT_EQ(MidpakSequenceStatus(), 1) << "the song plays";
     StopMusic();
     EXPECT_FALSE(MidpakIsLoaded());

@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 #include "tests/launcher/scratch_dir.h"
-#include "tests/support/shot_golden.h"
+#include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -59,8 +59,8 @@ TEST_F(TextViewerTest, ShortFileDoesNotScroll) {
                    "\nkey Esc\n"),
               0);
     // Down, PgDn, End and Space leave the screen as it opened; the knob fills its track.
-    EXPECT_TRUE(ShotMatchesGolden(open, "text_viewer-20-lines"));
-    EXPECT_TRUE(ShotMatchesGolden(after, "text_viewer-20-lines"));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-20-lines", open));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-20-lines", after));
 }
 
 TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
@@ -73,13 +73,13 @@ TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
                    "\nkey Down\nwait 20\nkey Enter\nwait 20\nkey Up\nwait 20\nshot " + down +
                    "\nkey Up\nwait 20\nshot " + up + "\nkey Esc\n"),
               0);
-    EXPECT_TRUE(ShotMatchesGolden(open, "text_viewer-100-lines-top"));
-    EXPECT_TRUE(ShotMatchesGolden(end, "text_viewer-100-lines-end"));      // lines 65 to 99
-    EXPECT_TRUE(ShotMatchesGolden(pageUp, "text_viewer-100-lines-pgup"));  // lines 31 to 65
-    EXPECT_TRUE(ShotMatchesGolden(home, "text_viewer-100-lines-top"));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-top", open));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-end", end));      // lines 65 to 99
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-pgup", pageUp));  // lines 31 to 65
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-top", home));
     // Two lines down and one up by moving the picture: the same as line 1 drawn whole.
-    EXPECT_TRUE(ShotMatchesGolden(down, "text_viewer-100-lines-line1"));
-    EXPECT_TRUE(ShotMatchesGolden(up, "text_viewer-100-lines-top"));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-line1", down));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-top", up));
 }
 
 TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
@@ -90,9 +90,9 @@ TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
                    "\nmove 605 70\ndown\nmove 605 200\nup\nwait 20\nshot " + drag +
                    "\nkey F1\nshot " + help + "\nkey Enter\nkey Esc\n"),
               0);
-    EXPECT_TRUE(ShotMatchesGolden(arrow, "text_viewer-100-lines-line1"));
-    EXPECT_TRUE(ShotMatchesGolden(drag, "text_viewer-dragged"));
-    EXPECT_TRUE(ShotMatchesGolden(help, "text_viewer-help"));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-line1", arrow));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-dragged", drag));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-help", help));
 }
 
 TEST_F(TextViewerTest, SidewaysScrolling) {
@@ -101,8 +101,8 @@ TEST_F(TextViewerTest, SidewaysScrolling) {
     EXPECT_EQ(View("key Right\nwait 20\nkey Right\nwait 20\nkey Right\nwait 20\nshot " + right +
                    "\nkey Home\nshot " + home + "\nkey Esc\n"),
               0);
-    EXPECT_TRUE(ShotMatchesGolden(right, "text_viewer-shift-6"));  // "Line " and "0" gone
-    EXPECT_TRUE(ShotMatchesGolden(home, "text_viewer-40-lines"));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-shift-6", right));  // "Line " and "0" gone
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-40-lines", home));
 }
 
 TEST_F(TextViewerTest, LongLineIsIndexedAsTwo) {
@@ -115,13 +115,13 @@ TEST_F(TextViewerTest, LongLineIsIndexedAsTwo) {
     const std::string open = Shot("open");
     EXPECT_EQ(View("shot " + open + "\nkey Esc\n"), 0);
     // The second part holds the last 46 characters; the unterminated last line is not shown.
-    EXPECT_TRUE(ShotMatchesGolden(open, "text_viewer-long-line"));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-long-line", open));
 }
 
 TEST_F(TextViewerTest, MissingFileIsReported) {
     const std::string shot = Shot("error");
     EXPECT_EQ(View("shot " + shot + "\nkey Enter\n", "NOHELP.TXT"), 1);
-    EXPECT_TRUE(ShotMatchesGolden(shot, "text_viewer-missing-file"));
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-missing-file", shot));
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// Presenting a frame: turning the four planes into 32-bit pixels, against the floor of
+// copying a finished 32-bit frame. Goal: at most 2-3 times the copy.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/common/platform_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t kPixels = static_cast<size_t>(kFrameWidth) * kFrameHeight;
+
+void FillScreen() {
+    PlatformSetMode(0x12);
+    std::mt19937 random(7);
+    for (auto& plane : Video().planes) {
+        for (uint8_t& b : plane) {
+            b = static_cast<uint8_t>(random());
+        }
+    }
+}
+
+void BM_PlanarToArgb(benchmark::State& state) {
+    FillScreen();
+    std::vector<uint32_t> out(kPixels);
+    int w = 0, h = 0;
+    for (auto _ : state) {
+        FrameToArgb(out.data(), &w, &h);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPixels * 4);
+}
+BENCHMARK(BM_PlanarToArgb);
+
+void BM_MemcpyArgb(benchmark::State& state) {
+    std::vector<uint32_t> in(kPixels, 0x12345678), out(kPixels);
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), kPixels * 4);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPixels * 4);
+}
+BENCHMARK(BM_MemcpyArgb);
+
+// Both side by side in one run, so the ratio is printed with the numbers it came from.
+void BM_PresentVsMemcpy(benchmark::State& state) {
+    FillScreen();
+    std::vector<uint32_t> in(kPixels, 0x12345678), out(kPixels);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration convert{}, copy{};
+    int w = 0, h = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        FrameToArgb(out.data(), &w, &h);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        std::memcpy(out.data(), in.data(), kPixels * 4);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        convert += t1 - t0;
+        copy += t2 - t1;
+    }
+    const double ratio = static_cast<double>(convert.count()) / static_cast<double>(copy.count());
+    state.counters["ratio"] = ratio;
+    state.SetLabel("convert/memcpy = " + std::to_string(ratio) + " (goal <= 3)");
+}
+BENCHMARK(BM_PresentVsMemcpy);
+
+}  // namespace
+
+BENCHMARK_MAIN();
