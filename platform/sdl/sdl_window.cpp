@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kFrameIntervalMs = 16;  // at most one present a frame
 constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls wait up to 1 ms
 constexpr uint32_t kLongIdleMs = 1000;     // quiet this long: polls wait up to ...
-constexpr int kLongIdleWaitMs = 10;        // ... this long (a sleep's own cost is ~1% at 1 ms)
+constexpr int kLongIdleWaitMs = 16;        // ... this long (a wake costs ~80 us of a core)
 
 struct SdlState {
     bool started = false;          // SDL video is initialised
@@ -27,6 +27,8 @@ struct SdlState {
     VideoMemory shown;             // video memory as last presented
     int shownMode = -1;            // mode of the last present; -1 forces the next one
     uint32_t lastPresent = 0;      // ticks of the last present
+    uint32_t lastCheck = 0;        // ticks of the last look for a changed frame
+    bool lookNow = false;          // a mode change or ShowPointer: look at the next chance
     uint32_t lastNews = 0;         // ticks of the last event
     bool cursorVisible = true;
     int pressedSincePoll = 0;  // buttons pressed since the last button poll
@@ -334,6 +336,7 @@ void SdlModeChanged(int mode) {
         return;
     }
     gSdl.shownMode = -1;
+    gSdl.lookNow = true;
     gSdl.lastPresent = SDL_GetTicks() - kFrameIntervalMs;
     SdlPresentIfDue();
 }
@@ -346,8 +349,13 @@ void SdlPresentIfDue() {
     if (now - gSdl.lastPresent < kFrameIntervalMs) {
         return;
     }
-    // Checked once a frame interval whether or not anything changed.
-    gSdl.lastPresent = now;
+    // Polls look once a frame interval; ShowPointer looks at once, so that a notice drawn
+    // just after a poll is on the screen before the slow work it announces.
+    if (!gSdl.lookNow && now - gSdl.lastCheck < kFrameIntervalMs) {
+        return;
+    }
+    gSdl.lookNow = false;
+    gSdl.lastCheck = now;
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
     if (gSdl.shownMode == mode && std::memcmp(&gSdl.shown, &v, sizeof v) == 0) {
@@ -355,6 +363,7 @@ void SdlPresentIfDue() {
     }
     std::memcpy(&gSdl.shown, &v, sizeof v);
     gSdl.shownMode = mode;
+    gSdl.lastPresent = now;
     Present();
 }
 
@@ -401,6 +410,7 @@ void SdlPumpEvents(PollKind kind) {
 }
 
 void SdlPointerVisible(bool visible) {
+    gSdl.lookNow = true;
     if (visible == gSdl.cursorVisible) {
         return;
     }
