@@ -1,5 +1,5 @@
 // Shared by the game-data and file-requester tests: a scratch game directory as the current
-// directory, a fresh screen, pixel reads, and comparing a mid-dialog shot with a golden file.
+// directory, a fresh screen and pixel reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -69,31 +70,6 @@ inline void FreshScreen() {
 inline std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A shot that the input script wrote while a dialog was open, against
-// tests/golden/NAME.png. Both come from the same PNG writer, so equal pictures are equal
-// files. A missing reference is written from the shot (and fails until a person has looked
-// at it); a difference leaves NAME-ACTUAL.png beside the reference.
-inline ::testing::AssertionResult ShotMatchesGolden(const fs::path& shot, const char* name) {
-    fs::path dir = fs::path(FRAGDOCK_SOURCE_DIR) / "tests" / "golden";
-    fs::path reference = dir / (std::string(name) + ".png");
-    fs::path actual = dir / (std::string(name) + "-ACTUAL.png");
-    if (!fs::exists(shot)) {
-        return ::testing::AssertionFailure() << "the script wrote no shot " << shot;
-    }
-    if (!fs::exists(reference)) {
-        fs::copy_file(shot, reference);
-        return ::testing::AssertionFailure()
-               << "no reference picture: wrote " << reference << "; look at it and commit it";
-    }
-    if (ReadAll(shot) == ReadAll(reference)) {
-        fs::remove(actual);
-        return ::testing::AssertionSuccess();
-    }
-    fs::copy_file(shot, actual, fs::copy_options::overwrite_existing);
-    return ::testing::AssertionFailure()
-           << "shot differs from " << reference << "; wrote " << actual;
 }
 
 }  // namespace game_data_test
