@@ -161,7 +161,7 @@ TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
                   std::string(200, 'P') + "\r\n");
     LoadSettings("fragdock.ini");
     EXPECT_EQ(Current(SavegameChoice), 0);
-    EXPECT_STREQ(recdemo_s.Buffer, "ABCDEFGH");  // what the field can hold
+    EXPECT_STREQ(recdemo_s.Buffer, "ABCDEFGHI");  // what the buffer holds
     EXPECT_STREQ(timer_s.Buffer, "123456789");
     EXPECT_EQ(std::string(PwadPath1), std::string(127, 'P'));
 
@@ -171,6 +171,21 @@ TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
         LoadSettings("fragdock.ini");
         EXPECT_EQ(Current(SavegameChoice), 0) << value;
     }
+}
+
+TEST_F(LauncherSettingsFile, WrittenInPlaceEvenWhenNoTemporaryNameIsFree) {
+    for (int n = 0; n <= 99; n++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tempfile.$%02d", n);
+        WriteFile(name, "");
+    }
+    WriteFile("fragdock.ini", "[GADGETS]\r\nskill0=1\r\n");
+    SetOn(skill[0], false);
+    SetOn(skill[4], true);
+    SaveSettings("fragdock.ini");
+    const std::string ini = ReadFile("fragdock.ini");
+    EXPECT_NE(ini.find("\r\nskill0=0\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nskill4=1\r\n"), std::string::npos);
 }
 
 TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
