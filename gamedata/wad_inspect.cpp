@@ -210,8 +210,12 @@ void SelectPwad(int slot) {
     const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
     if (path == nullptr) {
         target[0] = '\0';
+    } else if (std::strlen(path) >= static_cast<size_t>(kPwadPathSize)) {
+        // A deep drawer and a name can outgrow the path setting; a cut path would name
+        // another file, so the old one stays.
+        ShowError("The path of this WAD file is too long.");
     } else if (CheckPwad(path) == 1) {
-        std::snprintf(target, kPwadPathSize, "%s", path);
+        std::memcpy(target, path, std::strlen(path) + 1);
     }
     DrawMainGadgets();
 }

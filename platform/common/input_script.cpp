@@ -386,9 +386,11 @@ void ScriptPoll(PollKind kind) {
         }
         const ScriptCommand& c = gScript.commands[gScript.next++];
         gScript.inEffect = true;
-        // The poll at which a command takes effect already shows it to the program.
-        gScript.buttonPolls = kind == PollKind::kButtons;
-        gScript.positionPolls = kind == PollKind::kPosition;
+        // The poll at which a command takes effect shows it, but only the polls after it
+        // count as observing it: a press that lands on a right-button poll is still seen
+        // by the next two left-button polls, as with a real hand.
+        gScript.buttonPolls = 0;
+        gScript.positionPolls = 0;
         gScript.polls = 0;
         Apply(c);
         if (c.op == ScriptOp::kShot) {

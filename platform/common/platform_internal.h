@@ -128,6 +128,10 @@ void SdlPumpEvents(PollKind kind);
 // Presents the frame when it changed and 16 ms have passed since the last present.
 void SdlPresentIfDue();
 
+// A key press (SDL scan code and modifier state) as the PC's key word; false for a key
+// that makes none (printable characters come as text).
+bool SdlKeyWord(int scancode, int modifiers, uint16_t* word);
+
 // Shows or hides the system cursor.
 void SdlPointerVisible(bool visible);
 

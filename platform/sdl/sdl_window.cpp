@@ -166,8 +166,12 @@ void Present() {
     SDL_RenderPresent(gSdl.renderer);
 }
 
-// A key press as the PC's key word; false when it makes none (text comes separately).
-bool KeyWord(const SDL_Keysym& k, uint16_t* word) {
+}  // namespace
+
+bool SdlKeyWord(int scancode, int modifiers, uint16_t* word) {
+    SDL_Keysym k{};
+    k.scancode = static_cast<SDL_Scancode>(scancode);
+    k.mod = static_cast<uint16_t>(modifiers);
     const bool shift = (k.mod & KMOD_SHIFT) != 0;
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
     const bool alt = (k.mod & KMOD_ALT) != 0;
@@ -209,6 +213,8 @@ bool KeyWord(const SDL_Keysym& k, uint16_t* word) {
     return false;
 }
 
+namespace {
+
 void OnKeyDown(const SDL_Keysym& k) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
     if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
@@ -217,7 +223,7 @@ void OnKeyDown(const SDL_Keysym& k) {
         return;
     }
     uint16_t word = 0;
-    if (KeyWord(k, &word)) {
+    if (SdlKeyWord(k.scancode, k.mod, &word)) {
         KeyBufferPush(word);
     }
 }

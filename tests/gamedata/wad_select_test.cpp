@@ -9,6 +9,7 @@
 #include "launcher/main_screen.h"
 #include "launcher/program.h"
 #include "launcher/settings.h"
+#include "requesters/file_requester.h"
 #include "tests/gamedata/game_data_support.h"
 #include "tests/gamedata/wad_builder.h"
 
@@ -102,6 +103,25 @@ TEST(WadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
         PlatformUseScript(nullptr);
         EXPECT_STREQ(PwadPath2, "OLD.WAD");
     }
+
+    // A real WAD fourteen drawers deep: drawer (125 characters) and name outgrow the
+    // 128-byte path, which keeps its old value rather than a cut one.
+    std::string drawer;
+    fs::path host = game.dir();
+    for (int i = 0; i < 14; ++i) {
+        drawer += (i ? "\\" : "") + std::string("AAAAAAAA");
+        host /= "AAAAAAAA";
+    }
+    fs::create_directories(host);
+    std::ofstream(host / "ABCD.WAD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(WadOfNames({"MAP01"}).data()), 28);
+    std::strcpy(PwadPath2, "OLD.WAD");
+    FileRequesterPreset(drawer.c_str(), nullptr, nullptr);
+    PlatformUseScript("up\ntype ABCD.WAD\nkey Enter\nkey Enter\nkey F10\n");
+    SelectPwad(1);
+    PlatformUseScript(nullptr);
+    EXPECT_STREQ(PwadPath2, "OLD.WAD");
+    FileRequesterPreset("", nullptr, nullptr);
 
     // "No PWAD" (here Esc) empties the slot.
     std::strcpy(PwadPath2, "OLD.WAD");

@@ -136,17 +136,19 @@ protected:
 
 TEST_F(PlatformScript, AButtonChangeLastsTwoButtonPolls) {
     PlatformUseScript("click 100 200\nkey Esc\n");
-    // The move takes effect at the first poll; two polls see it.
+    // The move takes effect at the first poll; the two polls after it observe it.
     EXPECT_EQ(Position(), 100200);
-    EXPECT_EQ(PlatformMouseButtons(), 0);
-    // Key polls do not observe the button: the press is still pending.
-    EXPECT_EQ(PlatformReadKey(), -1);
-    EXPECT_EQ(PlatformMouseButtons(), 1);  // down takes effect here
+    EXPECT_EQ(PlatformMouseButtons(), 0);  // a button poll does not count for a move
+    EXPECT_EQ(Position(), 100200);
+    EXPECT_EQ(Position(), 100200);
+    EXPECT_EQ(PlatformReadKey(), -1);      // the press takes effect at this poll
+    EXPECT_EQ(PlatformMouseButtons(), 1);  // first button poll since
     EXPECT_EQ(Position(), 100200);         // a position poll does not count for a button
-    EXPECT_EQ(PlatformMouseButtons(), 1);  // second button poll: observed
-    EXPECT_EQ(PlatformMouseButtons(), 0);  // up
-    EXPECT_EQ(PlatformReadKey(), -1);
-    EXPECT_EQ(PlatformMouseButtons(), 0);  // up observed
+    EXPECT_EQ(PlatformMouseButtons(), 1);  // second: observed
+    EXPECT_EQ(PlatformMouseButtons(), 0);  // the release takes effect
+    EXPECT_EQ(PlatformReadKey(), -1);      // key polls do not observe it
+    EXPECT_EQ(PlatformMouseButtons(), 0);
+    EXPECT_EQ(PlatformMouseButtons(), 0);  // observed
     EXPECT_TRUE(PlatformKeyWaiting());
     EXPECT_TRUE(PlatformKeyWaiting());  // waiting does not consume
     EXPECT_EQ(PlatformReadKey(), 27);
@@ -212,6 +214,7 @@ TEST_F(PlatformScript, InterruptRunsTheHandlerAtAPoll) {
 
 TEST_F(PlatformScript, PointerStaysOnTheScreen) {
     PlatformUseScript("move -5 900\nmove 700 -1\n");
+    EXPECT_EQ(Position(), 479);
     EXPECT_EQ(Position(), 479);
     EXPECT_EQ(Position(), 479);
     EXPECT_EQ(Position(), 639000);

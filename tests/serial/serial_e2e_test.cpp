@@ -20,8 +20,8 @@ constexpr const char* kSerialOk = "click 320 401\n";
 
 TEST(SerialE2E, DialogChoicesReachTheResponseFile) {
     std::string dir = MakeGameDir("serial-dialog", "doom2.exe", "com1=1\nport2F8=1\nirq3=1\n");
-    std::string script = std::string(kSetupSerial) + "wait 30\n" + kCom3 + kPhoneField +
-                         "wait 30\ntype 555-0199\nkey Enter\n" + kUart8250 + kBaud57600 +
+    std::string script = std::string(kSetupSerial) + "wait 200\n" + kCom3 + kPhoneField +
+                         "wait 200\ntype 555-0199\nkey Enter\n" + kUart8250 + kBaud57600 +
                          kSerialOk + "key ShiftF3\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 42) << r.err;
@@ -48,8 +48,8 @@ TEST(SerialE2E, ChatMacrosAndModemAreWrittenFromTheMainScreen) {
               "Alpha 14.4\r\nAT&F\r\n+++ATH\r\n14400\r\n\r\n");
     // Chat macros: the first field starts selected, typing replaces it, Esc saves.
     // Modem: "Select" (at 290, 289) picks the first of the sorted list, Esc saves.
-    std::string script = std::string(kChatMacros) + "wait 30\ntype said \"hi\"\nkey Esc\n" +
-                         kSetupModem + "wait 30\nclick 290 289\nwait 30\nkey Enter\nwait 30\n" +
+    std::string script = std::string(kChatMacros) + "wait 200\ntype said \"hi\"\nkey Esc\n" +
+                         kSetupModem + "wait 200\nclick 290 289\nwait 200\nkey Enter\nwait 200\n" +
                          "key Esc\nkey Esc\nkey Enter\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 123) << r.err;
