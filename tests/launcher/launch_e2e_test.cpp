@@ -64,7 +64,14 @@ TEST(LauncherStartE2E, ResponseFileAndCommandForEachStart) {
         EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf(c.rsp)) << c.name;
         EXPECT_EQ(ReadFile(dir + "/args.txt"), std::string("/C\n") + c.command + "\n") << c.name;
         EXPECT_EQ(ReadFile(dir + "/key.txt").empty(), !c.stuffed) << c.name;
-        EXPECT_NE(r.out.find("NOW RUNNING DOOM"), std::string::npos) << c.name;
+        // The box, seven lines each indented by eight spaces, is all that is printed.
+        const std::vector<std::string> box = Lines(r.out);
+        ASSERT_EQ(box.size(), 7u) << c.name;
+        EXPECT_EQ(box[0].rfind("        \u2554\u2550 Fragdock \u2550", 0), 0u) << c.name;
+        EXPECT_NE(box[3].find(" NOW RUNNING DOOM "), std::string::npos) << c.name;
+        for (const std::string& line : box) {
+            EXPECT_EQ(line.compare(0, 9, "        \xE2"), 0) << c.name << ": " << line;
+        }
         // The settings of the moment of the start are kept.
         const std::string ini = ReadFile(dir + "/fragdock.ini");
         for (const std::string& line : Lines(c.ini)) {
