@@ -8,6 +8,7 @@
 
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -154,6 +155,17 @@ TEST(LauncherStartE2E, FailedStartComesBackWithAnError) {
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("skill1=1\r\n"), std::string::npos);
     EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "-skill 2\r\n-warp 1 1\r\n");
+
+    // The error stands on the main screen drawn afresh, which is whole again once it is gone.
+    dir = MakeGameDir("launch-fail-shots", nullptr, "");
+    r = RunFragdock(
+        dir,
+        Script("key ShiftF1\nwait 30\nshot " + dir + "/error.png\nkey Esc\nwait 30\nshot " + dir +
+               "/after.png\nkey Esc\nwait 30\nkey Enter\nwait 5000\n"),
+        {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("main-start-failed", dir + "/error.png"));
+    EXPECT_TRUE(MatchesGoldenFile("main-screen-doom", dir + "/after.png"));
 }
 
 TEST(LauncherStartE2E, UnwritableResponseFileStillStarts) {
