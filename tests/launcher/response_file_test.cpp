@@ -8,7 +8,7 @@
 
 #include "launcher/program.h"
 #include "launcher/settings.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
