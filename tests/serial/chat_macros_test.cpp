@@ -111,14 +111,27 @@ TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
 }
 
 TEST_F(ChatMacroFile, LongLinesArriveInPieces) {
-    // A 300-character line: its second piece starts with "chatmacro5" and counts as one.
-    std::string first(249, 'x');
-    std::string text = first + "chatmacro5 \"piece\"\nchatmacro1 \"one\"\n";
-    WriteFile("default.cfg", text);
-    ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+    // Pieces of 249 characters, CR LF counting as one, as a DOS text-mode read cuts them.
+    const std::string x249(249, 'x');
+    // A macro line of 248 characters: its CR LF still belongs to its first piece.
+    const std::string long248 = "chatmacro2 \"" + std::string(248 - 12, 'y');
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        // The second piece of a long line starts with "chatmacro5" and counts as a line.
+        {x249 + "chatmacro5 \"piece\"\nchatmacro1 \"one\"\n",
+         x249 + "chatmacro5\t\t\"piece\"\nchatmacro1\t\t\"one\"\n"},
+        {x249 + "chatmacro5 \"piece\"\r\n", x249 + "chatmacro5\t\t\"piece\"\r\n"},
+        {long248 + "\r\nchatmacro1 \"one\"\r\n",
+         "chatmacro2\t\t\"" + std::string(59, 'y') + "\"\r\nchatmacro1\t\t\"one\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFile("default.cfg", c.in);
+        ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+        ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
+        EXPECT_EQ(ReadFile("default.cfg"), c.out);
+    }
     EXPECT_STREQ(ChatMacros[5], "piece");
-    ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
-    EXPECT_EQ(ReadFile("default.cfg"), first + "chatmacro5\t\t\"piece\"\nchatmacro1\t\t\"one\"\n");
 }
 
 TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
