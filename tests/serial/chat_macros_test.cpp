@@ -150,14 +150,20 @@ TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
 
 TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
     WriteFile("default.cfg", PortConfig("\"Hi there\""));
-    // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10.
-    // Each edit drops keys typed before it starts, hence the waits.
+    // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10, Down
+    // from field 10 back to field 1 and on to field 2. Each edit drops keys typed before it
+    // starts, hence the waits.
     PlatformUseScript(
         "wait 30\n"
         "type first\n"
         "key Up\n"
         "wait 30\n"
         "type tenth\n"
+        "key Down\n"
+        "wait 30\n"
+        "key Down\n"
+        "wait 30\n"
+        "type second\n"
         "key Esc\n"
         "wait 10000\n");
     EXPECT_EQ(ChatMacroDialog("default.cfg"), 1);
@@ -166,6 +172,7 @@ TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
     ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
     EXPECT_STREQ(ChatMacros[0], "first");
     EXPECT_STREQ(ChatMacros[9], "tenth");
+    EXPECT_STREQ(ChatMacros[1], "second");
     EXPECT_STREQ(ChatMacros[3], "Hi there");
 }
 
