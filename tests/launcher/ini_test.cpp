@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

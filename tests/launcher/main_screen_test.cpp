@@ -9,7 +9,7 @@
 #include "launcher/program.h"
 #include "launcher/settings.h"
 #include "music/music.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/video.h"

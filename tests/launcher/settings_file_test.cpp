@@ -6,7 +6,7 @@
 #include <string>
 
 #include "launcher/settings.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
