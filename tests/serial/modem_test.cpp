@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
+#include "toolkit/input.h"
 #include "waddb/record_file.h"
 
 namespace {
@@ -143,6 +144,30 @@ TEST_F(Modem, DialogSavesOnEsc) {
         "wait 10000\n");
     ASSERT_EQ(ModemSetupDialog(), 1);
     EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n2400\r\nNew name\r\n\r\n");
+}
+
+TEST_F(Modem, DialogFieldsHoldOneLessThanTheirWidthAndDownWraps) {
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
+    // Up from the name goes to the speed; Down from the speed wraps to the name, then on.
+    const std::string a45(45, 'a'), b65(65, 'b'), c25(25, 'c'), d15(15, 'd');
+    std::string script = "wait 30\nkey Up\nwait 30\ntype " + d15 + "\nkey Down\nwait 30\ntype " +
+                         a45 + "\nkey Down\nwait 30\ntype " + b65 + "\nkey Tab\nwait 30\ntype " +
+                         c25 + "\nkey Esc\nwait 10000\n";
+    PlatformUseScript(script.c_str());
+    ASSERT_EQ(ModemSetupDialog(), 1);
+    EXPECT_EQ(ReadFile("modem.cfg"), std::string(59, 'b') + "\r\n" + std::string(19, 'c') + "\r\n" +
+                                         std::string(9, 'd') + "\r\n" + std::string(39, 'a') +
+                                         "\r\n\r\n");
+}
+
+TEST_F(Modem, DialogCancelWritesNothing) {
+    const std::string config = "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n";
+    WriteFile("modem.cfg", config);
+    // "Cancel" at (280, 116) in the panel at (120, 162); the click ends the edit first.
+    InitMouse();
+    PlatformUseScript("wait 30\ntype New\nclick 450 290\nwait 10000\n");
+    EXPECT_EQ(ModemSetupDialog(), 0);
+    EXPECT_EQ(ReadFile("modem.cfg"), config);
 }
 
 }  // namespace

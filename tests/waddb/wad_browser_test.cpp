@@ -11,7 +11,7 @@
 #include "launcher/program.h"
 #include "launcher/settings.h"
 #include "platform/platform.h"
-#include "tests/waddb/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/waddb/script.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
