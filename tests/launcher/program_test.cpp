@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
