@@ -14,7 +14,7 @@
 
 #include "launcher/program.h"
 #include "platform/platform.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
