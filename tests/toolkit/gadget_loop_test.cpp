@@ -356,6 +356,25 @@ TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
     EXPECT_EQ(PixelAt(20, 15), 9);  // row 15 is outside the 5 saved rows
 }
 
+TEST_F(GadgetLoop, SavedAreaWidensToWholeByteColumns) {
+    // The width covers w + (x mod 8) pixels, rounded up to a multiple of 8.
+    const struct {
+        int x, w, wantX, wantWidth;
+    } cases[] = {{0, 8, 0, 8}, {0, 9, 0, 16},   {7, 1, 0, 8},    {7, 2, 0, 16},
+                 {8, 1, 8, 8}, {13, 20, 8, 32}, {15, 17, 8, 24}, {1, 639, 0, 640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.w));
+        SavedArea area = {};
+        ASSERT_EQ(SaveArea(area, c.x, 3, c.w, 2), 0);
+        EXPECT_EQ(area.AreaX, c.wantX);
+        EXPECT_EQ(area.AreaWidth, c.wantWidth);
+        EXPECT_EQ(area.BytesPerRow, c.wantWidth / 8);
+        EXPECT_EQ(area.AreaY, 3);
+        EXPECT_EQ(area.AreaHeight, 2);
+        FreeSavedArea(area);
+    }
+}
+
 TEST_F(GadgetLoop, SavedAreaReachingPastTheScreenKeepsWhatLiesOnIt) {
     SavedArea area = {};
     ASSERT_EQ(SaveArea(area, 600, 470, 100, 40), 0);
