@@ -110,7 +110,7 @@ TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
     EXPECT_EQ(ReadFile("default.cfg"), text);
 }
 
-TEST_F(ChatMacroFile, LongLinesArriveInPieces) {
+TEST_F(ChatMacroFile, LineEndsAndLongLinesInPieces) {
     // Pieces of 249 characters, CR LF counting as one, as a DOS text-mode read cuts them.
     const std::string x249(249, 'x');
     // A macro line of 248 characters: its CR LF still belongs to its first piece.
@@ -124,6 +124,8 @@ TEST_F(ChatMacroFile, LongLinesArriveInPieces) {
         {x249 + "chatmacro5 \"piece\"\r\n", x249 + "chatmacro5\t\t\"piece\"\r\n"},
         {long248 + "\r\nchatmacro1 \"one\"\r\n",
          "chatmacro2\t\t\"" + std::string(59, 'y') + "\"\r\nchatmacro1\t\t\"one\"\r\n"},
+        // Every macro line keeps its own line end, a last one without any included.
+        {"chatmacro1 \"one\"\nchatmacro2 \"two\"", "chatmacro1\t\t\"one\"\nchatmacro2\t\t\"two\""},
     };
     for (const Case& c : cases) {
         WriteFile("default.cfg", c.in);

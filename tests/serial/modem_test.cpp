@@ -170,4 +170,26 @@ TEST_F(Modem, DialogCancelWritesNothing) {
     EXPECT_EQ(ReadFile("modem.cfg"), config);
 }
 
+TEST_F(Modem, ShippedListFitsItsLineBuffersAndLoadsWhole) {
+    // A line longer than its buffer allows would shift every later block by a line.
+    const std::string list = ReadFile(std::string(FRAGDOCK_SOURCE_DIR) + "/assets/modem.str");
+    const size_t limits[] = {37, 57, 17, 7, 78};
+    size_t lines = 0, start = 0;
+    for (size_t end; (end = list.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        EXPECT_LE(end - start, limits[lines % 5]) << "line " << lines + 1;
+        ++lines;
+    }
+    EXPECT_EQ(start, list.size()) << "every line ends in CR LF";
+    ASSERT_GT(lines, 0u);
+    EXPECT_EQ(lines % 5, 0u);
+    WriteFile("modem.str", list);
+    ASSERT_EQ(OpenModemDatabase(), 1);
+    CloseModemDatabase();
+    const std::vector<std::string> stored = Stored();
+    EXPECT_EQ(stored.size(), lines / 5);
+    for (const std::string& row : stored) {
+        EXPECT_NE(row.back(), '|') << row << ": every modem has a speed";
+    }
+}
+
 }  // namespace
