@@ -253,9 +253,10 @@ bool ParseScript(const char* text, std::vector<ScriptCommand>* commands, std::st
         }
         raw = raw.substr(first);
         // `type` takes the rest of the line as it stands, '#' included.
-        if (raw.compare(0, 5, "type ") == 0 || raw.compare(0, 5, "type\t") == 0) {
+        if (raw.compare(0, 4, "type") == 0 &&
+            (raw.size() == 4 || raw[4] == ' ' || raw[4] == '\t')) {
             std::vector<uint16_t> words;
-            const std::string typed = raw.substr(5);
+            const std::string typed = raw.size() > 5 ? raw.substr(5) : std::string();
             if (typed.empty() || !TextToWords(typed, &words)) {
                 return Fail(error, line, "type needs text in code page 437");
             }
