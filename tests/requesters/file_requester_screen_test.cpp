@@ -2,6 +2,7 @@
 // drawers, and the list kept between openings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -12,11 +13,10 @@ namespace {
 
 using namespace game_data_test;
 
-// A click on list row k of the centred requester (corner 169, 70). The key 1, which the
-// File field ignores, lines the press up with the field's polling so that the press that
-// ends its edit is still down for the list.
+// A click on list row k of the centred requester (corner 169, 70): it ends the File
+// field's edit and is still down for the list.
 std::string ClickRow(int k) {
-    return "key 1\nclick 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
+    return "click 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
 }
 
 // Runs the requester with a script; F10 at the end stays unread unless the requester is
@@ -53,7 +53,7 @@ TEST_F(FileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {
     // Rows: "..", "SUBDIR (dir)", "MAPS.WAD", "MAPS2.WAD"; DOOM2.WAD, README, NOTES.TXT not.
     std::string shot = (game_.dir() / "list.png").string();
     EXPECT_EQ(Pick("shot " + shot + "\n" + ClickRow(2) + ClickRow(2)), "MAPS.WAD");
-    EXPECT_TRUE(ShotMatchesGolden(shot, "file_requester_list"));
+    EXPECT_TRUE(MatchesGoldenFile("file_requester_list", shot));
     EXPECT_EQ(Pick(ClickRow(3) + ClickRow(3)), "MAPS2.WAD");
     // Row 4 is past the last entry: nothing, then Esc cancels.
     EXPECT_EQ(Pick(ClickRow(4) + ClickRow(4) + "up\nkey Esc\n"), "(null)");
@@ -89,6 +89,57 @@ TEST_F(FileRequesterScreen, ReopeningKeepsTheListWithoutRescanning) {
     EXPECT_EQ(path, nullptr);
     // A preset that changes something rescans.
     EXPECT_EQ(Pick(ClickRow(4) + ClickRow(4)), "NEW.WAD");
+}
+
+}  // namespace
+
+namespace {
+
+// Fifteen files A00.WAD .. A14.WAD after "..": sixteen entries, ten rows, top 0 to 6. The
+// knob's body and a page are 655350 / 16 = 40959 of the scroller's 65535; the knob is about
+// 69 of its 110 pixels (screen y 127 to 236).
+constexpr const char* kDown = "click 440 252\n";
+constexpr const char* kUp = "click 440 110\n";
+constexpr const char* kBelowKnobAtTop = "click 440 225\n";
+constexpr const char* kAboveKnobAtBottom = "click 440 140\n";
+
+std::string Times(int n, const char* line) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += line;
+    }
+    return s;
+}
+
+TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
+    ScratchGame game("file_requester_scroll");
+    FreshScreen();
+    for (int i = 0; i < 15; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "A%02d.WAD", i);
+        game.Write(name, {1});
+    }
+    struct Case {
+        const char* what;
+        std::string moves;
+        const char* row1;  // the entry in the second row afterwards: A(top)
+    };
+    const Case cases[] = {
+        {"at the top", "", "A00.WAD"},
+        {"up at the top stays", kUp, "A00.WAD"},
+        {"three down", Times(3, kDown), "A03.WAD"},
+        {"down stops at count - 10", Times(9, kDown), "A06.WAD"},
+        {"down and up", Times(3, kDown) + kUp, "A02.WAD"},
+        // Pot 40959: top 6 * 40959 / 65535 = 3.
+        {"a click below the knob pages", kBelowKnobAtTop, "A03.WAD"},
+        // Six down put the knob at the bottom (pot 65535); a page back gives 24576, top 2.
+        {"the arrows move the knob", Times(6, kDown) + kAboveKnobAtBottom, "A02.WAD"},
+    };
+    for (const Case& c : cases) {
+        // A changed preset rescans, so every case starts at the top.
+        FileRequesterPreset("X", nullptr, nullptr);
+        EXPECT_EQ(Pick(c.moves + ClickRow(1) + ClickRow(1)), c.row1) << c.what;
+    }
 }
 
 }  // namespace
