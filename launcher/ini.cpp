@@ -209,9 +209,9 @@ int IniWriteString(const char* section, const char* key, const char* value, cons
         atLineStart = EndsWithLineFeed(line, n);
         found = IsSectionHeader(line, upperSection);
     }
-    // A last line without a line feed must not have a new line glued onto it.
     if (!found) {
-        WriteText(out, atLineStart ? "\n[" : "\n\n[");
+        // The line feed ends the last line when that had none; else it is an empty line.
+        WriteText(out, "\n[");
         WriteText(out, upperSection);
         WriteText(out, "]\n");
         WriteKeyLine(out, upperKey, value, "\n");
@@ -232,6 +232,7 @@ int IniWriteString(const char* section, const char* key, const char* value, cons
             }
         }
         if (!written) {
+            // A last line without a line feed must not have the key glued onto its value.
             if (!atLineStart) {
                 WriteText(out, "\n");
             }

@@ -92,11 +92,11 @@ void BuildGadgets() {
                        0, nullptr);
     }
     AddButton(B.viewMap, list, LevelButtonX(), 223, 140, 22, "View Map", Bevelled, 0, nullptr);
+    DrawFrame(kLevelFrame);
     for (int i = 0; i < kSkillRecords; i++) {
         AddRadioButton(skill[i], list, 25, 146 + 20 * i, SkillGroup, SkillNames()[i], 0, 0,
                        nullptr);
     }
-    DrawFrame(kLevelFrame);
 
     static_assert(kSavegameLabelCount == kSavegameChoiceEntries, "one label per entry");
     AddChoiceGadget(SavegameChoice, list, 25, 271, 180, kSavegameChoiceEntries, 0,

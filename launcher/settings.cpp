@@ -115,9 +115,10 @@ using namespace LaunchSettings;
 constexpr SettingEntry OnOff(const char* key, Gadget& g) {
     return {key, SettingForm::OnOff, &g, nullptr, 0};
 }
-// A string field's value may fill what the field can hold (MaxChars), never more.
-constexpr SettingEntry TextField(const char* key, Gadget& g, char* buffer, int maxChars) {
-    return {key, SettingForm::Text, &g, buffer, maxChars};
+// A value read from the file may fill the whole buffer; an edit later keeps what the field
+// holds.
+constexpr SettingEntry TextField(const char* key, Gadget& g, char* buffer, int size) {
+    return {key, SettingForm::Text, &g, buffer, size};
 }
 constexpr SettingEntry Path(const char* key, char* path) {
     return {key, SettingForm::Text, nullptr, path, kPwadPathSize};
@@ -169,10 +170,10 @@ const SettingEntry SettingsTable[kSettingCount] = {
     OnOff("port", port),
     TextField("port_str", port_str, PortText, kNumberTextSize),
     OnOff("recdemo", recdemo),
-    TextField("recdemo_s", recdemo_s, RecordNameText, kDemoNameMaxChars),
+    TextField("recdemo_s", recdemo_s, RecordNameText, kDemoNameSize),
     TextField("maxdemo_s", maxdemo_s, MaxDemoText, kNumberTextSize),
     OnOff("playdemo", playdemo),
-    TextField("playdemo_s", playdemo_s, PlayNameText, kDemoNameMaxChars),
+    TextField("playdemo_s", playdemo_s, PlayNameText, kDemoNameSize),
     OnOff("nodemo", nodemo),
     OnOff("nullmodem", nullmodem),
     OnOff("dial", dial),

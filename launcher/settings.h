@@ -95,7 +95,7 @@ struct SettingEntry {
     SettingForm form;
     Gadget* gadget;  // OnOff, Number, and Text of a string field; null for the WAD paths
     char* text;      // Text only
-    int size;        // Text: how much of the buffer a value may fill, with the NUL
+    int size;        // Text: the buffer's size in bytes, with the NUL
 };
 
 constexpr int kSettingCount = 66;

@@ -18,13 +18,7 @@ void WriteLine(FILE* f, const char* key, const char* value) {
 }  // namespace
 
 void SaveSettings(const char* path) {
-    // Written whole to a temporary file that then replaces the old one in one step, so a
-    // failure half-way never leaves a cut settings file behind.
-    char tempName[kIniTempNameSize];
-    if (!IniTempName(tempName)) {
-        return;
-    }
-    FILE* f = DosOpen(tempName, "wb");
+    FILE* f = DosOpen(path, "wb");
     if (f == nullptr) {
         return;
     }
@@ -42,11 +36,7 @@ void SaveSettings(const char* path) {
                 break;
         }
     }
-    bool written = std::fflush(f) == 0 && !std::ferror(f);
-    written = std::fclose(f) == 0 && written;
-    if (!written || DosRename(tempName, path) != 0) {
-        DosRemove(tempName);
-    }
+    std::fclose(f);
 }
 
 void LoadSettings(const char* path) {

@@ -108,8 +108,9 @@ void DrawList() {
 
 void UpdateKnobPosition() {
     Gadget& s = state.scroller;
+    // 64-bit: a list of more than 32768 lines overflows top x 65535 in 32 bits.
     s.VertPot = state.cursor.count > kRows
-                    ? int32_t(state.cursor.top) * 65535 / (state.cursor.count - kRows)
+                    ? int32_t(int64_t(state.cursor.top) * 65535 / (state.cursor.count - kRows))
                     : 0;
     UpdatePropKnob(s);
     DrawGadget(s);
@@ -132,8 +133,9 @@ void RedrawListAndKnob() {
     UpdateKnobPosition();
 }
 
-int16_t TopFromPot() {
-    return int16_t(int64_t(state.cursor.count - kRows) * state.scroller.VertPot / 65535);
+// The whole 32-bit line number: a 16-bit top would wrap past line 32767.
+int32_t TopFromPot() {
+    return int32_t(int64_t(state.cursor.count - kRows) * state.scroller.VertPot / 65535);
 }
 
 void OnScrollerDrag(Gadget*) {

@@ -66,7 +66,8 @@ int WidestLine(const char* const* lines, int count) {
 }
 
 // Centred shadowed lines: shadow one pixel right and down, then the text.
-void DrawLines(const Panel& panel, const char* const* lines, int count, int firstTop) {
+void DrawLines(const Panel& panel, const char* const* lines, int count, int firstTop, int shadow,
+               int colour) {
     HidePointer();
     for (int i = 0; i < count; i++) {
         if (lines[i] == nullptr) {
@@ -74,8 +75,8 @@ void DrawLines(const Panel& panel, const char* const* lines, int count, int firs
         }
         const int left = panel.X + panel.Width / 2 - Width(lines[i]) / 2 - 3;
         const int top = firstTop + LineHeight * i;
-        DrawText(SystemFont, left + 1, top + 1, lines[i], ShadowColour);
-        DrawText(SystemFont, left, top, lines[i], HighlightColour);
+        DrawText(SystemFont, left + 1, top + 1, lines[i], shadow);
+        DrawText(SystemFont, left, top, lines[i], colour);
     }
     ShowPointer();
 }
@@ -125,7 +126,8 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
                    static_cast<int16_t>(width), static_cast<int16_t>(height)};
     OpenPanel(panel);
     DrawGadgets(r.list);
-    DrawLines(panel, r.lines, r.lineCount, y + LineHeight * 2 + LineHeight / 4 - 3);
+    // Black and white whatever the scheme holds; the notice follows the scheme.
+    DrawLines(panel, r.lines, r.lineCount, y + LineHeight * 2 + LineHeight / 4 - 3, 0, 15);
 
     int result = -1;
     while (result < 0) {
@@ -177,7 +179,7 @@ int NoticeOpen(int x, int y, int lineCount, ...) {
         return 1;
     }
     OpenPanel(panel);
-    DrawLines(panel, n.lines, n.lineCount, y + LineHeight - 8);
+    DrawLines(panel, n.lines, n.lineCount, y + LineHeight - 8, ShadowColour, HighlightColour);
     return 0;
 }
 

@@ -29,22 +29,33 @@ struct ChatDialog {
 };
 ChatDialog dialog;
 
-// Reads one piece of a line like fgets (at most size - 1 bytes, up to and including LF)
-// and returns its length, so that a NUL byte in the file is copied like any other.
+// Reads one piece of a line as DOS text-mode fgets cuts it (at most size - 1 characters up
+// to and including the line end, CR LF counting as one) but keeps the bytes as they are on
+// disk, so CR LF and LF lines are both copied exactly; `buffer` holds size + 1 bytes. Returns
+// the number of bytes stored, so that a NUL byte in the file is copied like any other.
 int ReadPiece(FILE* file, char* buffer, int size) {
-    int n = 0;
-    while (n < size - 1) {
+    int stored = 0;
+    for (int chars = 0; chars < size - 1; ++chars) {
         int c = getc(file);
         if (c == EOF) {
             break;
         }
-        buffer[n++] = char(c);
+        if (c == '\r') {
+            int next = getc(file);
+            if (next == '\n') {
+                buffer[stored++] = '\r';
+                c = '\n';
+            } else if (next != EOF) {
+                ungetc(next, file);
+            }
+        }
+        buffer[stored++] = char(c);
         if (c == '\n') {
             break;
         }
     }
-    buffer[n] = '\0';
-    return n;
+    buffer[stored] = '\0';
+    return stored;
 }
 
 // The macro number of a line "chatmacroN...", or -1.
@@ -89,8 +100,8 @@ int ReadChatMacros(const char* path) {
         ShowError("Could not find config file!");
         return 0;
     }
-    char line[kLineBufferSize];
-    while (ReadPiece(file, line, sizeof line) > 0) {
+    char line[kLineBufferSize + 1];
+    while (ReadPiece(file, line, kLineBufferSize) > 0) {
         int number = MacroNumber(line);
         if (number >= 0) {
             ExtractText(line, ChatMacros[number]);
@@ -120,10 +131,10 @@ int WriteChatMacros(const char* path) {
         return 0;
     }
     // Macro lines keep the line end they had, so a file with LF lines stays one.
-    char line[kLineBufferSize];
+    char line[kLineBufferSize + 1];
     bool ok = true;
     int read;
-    while ((read = ReadPiece(in, line, sizeof line)) > 0) {
+    while ((read = ReadPiece(in, line, kLineBufferSize)) > 0) {
         size_t length = size_t(read);
         int number = MacroNumber(line);
         if (number >= 0) {

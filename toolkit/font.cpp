@@ -95,10 +95,11 @@ int InitSystemFont() {
 
 int InitFixedFont() {
     BuildFixedGlyphs(fixedGlyphs);
-    // Column 7 is cleared so neighbouring 7-pixel cells never touch.
+    // Column 7 (bit 8 of a row, the low bit of its high byte) is cleared so neighbouring
+    // 7-pixel cells never touch.
     for (int g = 0; g < kFixedGlyphCount; ++g) {
         for (int r = 0; r < kGlyphRows; ++r) {
-            fixedGlyphs[g * kGlyphBytes + 2 + 2 * r] &= 0xFE;
+            fixedGlyphs[g * kGlyphBytes + 1 + 2 * r] &= 0xFE;
         }
     }
     FixedFont.Rows = kGlyphRows;

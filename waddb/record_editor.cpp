@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -125,22 +126,19 @@ int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismiss
     int n = 0;
     for (;;) {
         // One field always holds the keyboard.
-        ActivateGadget(editor.list, editor.fields[n]);
+        FieldStep step = StepAfterEdit(ActivateGadget(editor.list, editor.fields[n]));
         ReEvaluate(n);
-        if (GetEndReason(0) == 2) {
-            int key = GetEndReason(1);
-            if (key == kKeyEsc) {
-                ClearPanel(panel);
-                return 0;
-            }
-            if (key == kKeyTab || key == kKeyEnter || key == kKeyDown) {
-                n = (n + 1) % kFieldCount;
-                continue;
-            }
-            if (key == kKeyShiftTab || key == kKeyUp) {
-                n = n == 0 ? kFieldCount - 1 : n - 1;
-                continue;
-            }
+        if (step == FieldStep::Leave) {
+            ClearPanel(panel);
+            return 0;
+        }
+        if (step == FieldStep::Next) {
+            n = (n + 1) % kFieldCount;
+            continue;
+        }
+        if (step == FieldStep::Previous) {
+            n = n == 0 ? kFieldCount - 1 : n - 1;
+            continue;
         }
         Gadget* hit = HandleGadgetEvent(editor.list);
         if (hit == nullptr) {

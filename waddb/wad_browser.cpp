@@ -9,6 +9,7 @@
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/list_cursor.h"
 #include "toolkit/panel.h"
 #include "toolkit/saved_area.h"
 #include "toolkit/video.h"
@@ -106,13 +107,18 @@ void RedrawBrowser() {
     DrawBrowser();
 }
 
-// Moves the highlight to another record of the rows shown.
-void MoveSelection(int32_t to) {
-    if (browser.selected >= browser.top && browser.selected < browser.top + kBrowserRows) {
-        ToggleHighlight(browser.rows[browser.selected - browser.top]);
+// Toggles the highlight of the row showing `index`, if it is in view.
+void ToggleRowOf(int32_t index) {
+    if (index >= browser.top && index < browser.top + kBrowserRows) {
+        ToggleHighlight(browser.rows[index - browser.top]);
     }
+}
+
+// Moves the selection; after the knob scrolled it out of view either end may be unseen.
+void MoveSelection(int32_t to) {
+    ToggleRowOf(browser.selected);
     browser.selected = to;
-    ToggleHighlight(browser.rows[to - browser.top]);
+    ToggleRowOf(to);
 }
 
 void TopFromKnob() {
@@ -138,68 +144,19 @@ void ClampTop() {
     }
 }
 
-void LineUp() {
-    if (browser.selected <= 0) {
-        return;
-    }
-    if (browser.selected == browser.top) {
-        --browser.top;
-        --browser.selected;
+// Up, Down, PgUp or PgDn (the arrows are Up and Down): moves the highlight or the page.
+void Navigate(int key) {
+    ListCursor c = {browser.count, browser.top, browser.selected, kBrowserRows};
+    int32_t previous = 0;
+    ListMove move = MoveListCursor(c, key, &previous);
+    browser.top = static_cast<int16_t>(c.top);
+    if (move == ListMove::Selection) {
+        browser.selected = previous;
+        MoveSelection(c.selected);
+    } else if (move == ListMove::Scrolled) {
+        browser.selected = c.selected;
         DrawListAndKnob();
-    } else {
-        MoveSelection(browser.selected - 1);
     }
-}
-
-void LineDown() {
-    if (browser.selected >= browser.count - 1) {
-        return;
-    }
-    if (browser.selected == browser.top + kBrowserRows - 1) {
-        ++browser.top;
-        ++browser.selected;
-        DrawListAndKnob();
-    } else {
-        MoveSelection(browser.selected + 1);
-    }
-}
-
-void PageUp() {
-    if (browser.selected <= 0) {
-        return;
-    }
-    if (browser.selected != browser.top) {
-        MoveSelection(browser.top);
-        return;
-    }
-    browser.top = static_cast<int16_t>(browser.top - (kBrowserRows - 1));
-    browser.selected -= kBrowserRows - 1;
-    if (browser.top < 0) {
-        browser.top = 0;
-        browser.selected = 0;
-    }
-    DrawListAndKnob();
-}
-
-void PageDown() {
-    int32_t last = browser.top + kBrowserRows - 1;
-    if (browser.selected != last) {
-        int32_t to = last > browser.count - 1 ? browser.count - 1 : last;
-        if (to < 0) {
-            to = 0;
-        }
-        if (to != browser.selected) {
-            MoveSelection(to);
-        }
-        return;
-    }
-    browser.top = static_cast<int16_t>(browser.top + (kBrowserRows - 1));
-    ClampTop();
-    browser.selected += kBrowserRows - 1;
-    if (browser.selected > browser.count - 1) {
-        browser.selected = browser.count - 1;
-    }
-    DrawListAndKnob();
 }
 
 void EditSelected() {
@@ -295,16 +252,10 @@ int32_t RunWadBrowser() {
         // A key of the browser wins over the gadget of the same pass.
         switch (key) {
             case kKeyUp:
-                LineUp();
-                continue;
             case kKeyDown:
-                LineDown();
-                continue;
             case kKeyPgUp:
-                PageUp();
-                continue;
             case kKeyPgDn:
-                PageDown();
+                Navigate(key);
                 continue;
             case kKeyEnter:
                 CloseBrowser();
@@ -339,9 +290,9 @@ int32_t RunWadBrowser() {
             continue;
         }
         if (g == &browser.up) {
-            LineUp();
+            Navigate(kKeyUp);
         } else if (g == &browser.down) {
-            LineDown();
+            Navigate(kKeyDown);
         } else if (g == &browser.select) {
             CloseBrowser();
             return browser.selected;

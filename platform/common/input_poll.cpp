@@ -55,7 +55,7 @@ void InputPoll(PollKind kind) {
     ScriptPoll(kind);
     if (CurrentVideoKind() == VideoKind::kSdl) {
         SdlPumpEvents(kind);
-        SdlPresentIfDue();
+        SdlPresentIfDue(false);
     } else {
         HeadlessPoll();
     }
@@ -100,7 +100,7 @@ void PlatformShowPointer() {
     }
     if (CurrentVideoKind() == VideoKind::kSdl) {
         SdlPointerVisible(gMouse.shown == 0);
-        SdlPresentIfDue();
+        SdlPresentIfDue(true);
     }
 }
 

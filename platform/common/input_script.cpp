@@ -253,9 +253,10 @@ bool ParseScript(const char* text, std::vector<ScriptCommand>* commands, std::st
         }
         raw = raw.substr(first);
         // `type` takes the rest of the line as it stands, '#' included.
-        if (raw.compare(0, 5, "type ") == 0 || raw.compare(0, 5, "type\t") == 0) {
+        if (raw.compare(0, 4, "type") == 0 &&
+            (raw.size() == 4 || raw[4] == ' ' || raw[4] == '\t')) {
             std::vector<uint16_t> words;
-            const std::string typed = raw.substr(5);
+            const std::string typed = raw.size() > 5 ? raw.substr(5) : std::string();
             if (typed.empty() || !TextToWords(typed, &words)) {
                 return Fail(error, line, "type needs text in code page 437");
             }
@@ -386,9 +387,11 @@ void ScriptPoll(PollKind kind) {
         }
         const ScriptCommand& c = gScript.commands[gScript.next++];
         gScript.inEffect = true;
-        // The poll at which a command takes effect already shows it to the program.
-        gScript.buttonPolls = kind == PollKind::kButtons;
-        gScript.positionPolls = kind == PollKind::kPosition;
+        // The poll at which a command takes effect shows it, but only the polls after it
+        // count as observing it: a press that lands on a right-button poll is still seen
+        // by the next two left-button polls, as with a real hand.
+        gScript.buttonPolls = 0;
+        gScript.positionPolls = 0;
         gScript.polls = 0;
         Apply(c);
         if (c.op == ScriptOp::kShot) {

@@ -125,12 +125,29 @@ void SdlModeChanged(int mode);
 // has found nothing new for a while sleeps about a millisecond.
 void SdlPumpEvents(PollKind kind);
 
-// Presents the frame when it changed and 16 ms have passed since the last present.
-void SdlPresentIfDue();
+// Presents the frame when it changed and 16 ms have passed since the last present; input
+// polls look at most once a millisecond, ShowPointer (`showPointer`) every time.
+void SdlPresentIfDue(bool showPointer);
+
+// The window's present timing, as ticks in milliseconds.
+struct PresentClock {
+    uint32_t lastPresent = 0;  // the last frame shown
+    uint32_t lastCheck = 0;    // the last comparison with video memory
+    bool forced = true;        // a new window or mode: show the next check whatever
+};
+
+// Whether a check at `now` compares video memory with the frame last shown.
+bool PresentCheckDue(const PresentClock& clock, uint32_t now, bool showPointer);
+
+// Records a comparison at `now` and whether it presented.
+void PresentChecked(PresentClock* clock, uint32_t now, bool presented);
 
 // A key press (SDL scan code and modifier state) as the PC's key word; false for a key
 // that makes none (printable characters come as text).
 bool SdlKeyWord(int scancode, int modifiers, uint16_t* word);
+
+// One window event into the mouse state, the keyboard buffer or the interrupt flag.
+void SdlHandleEvent(const union SDL_Event& event);
 
 // Shows or hides the system cursor.
 void SdlPointerVisible(bool visible);

@@ -11,10 +11,9 @@
 
 namespace {
 
-constexpr uint32_t kFrameIntervalMs = 16;  // at most one present a frame
-constexpr uint32_t kIdleAfterMs = 100;     // quiet this long: polls wait up to 1 ms
-constexpr uint32_t kLongIdleMs = 1000;     // quiet this long: polls wait up to ...
-constexpr int kLongIdleWaitMs = 10;        // ... this long (a sleep's own cost is ~1% at 1 ms)
+constexpr uint32_t kIdleAfterMs = 100;  // quiet this long: polls wait up to 1 ms
+constexpr uint32_t kLongIdleMs = 1000;  // quiet this long: polls wait up to ...
+constexpr int kLongIdleWaitMs = 10;     // ... this long (a sleep's own cost is ~1% at 1 ms)
 
 struct SdlState {
     bool started = false;          // SDL video is initialised
@@ -25,14 +24,15 @@ struct SdlState {
     int textureHeight = 0;
     std::vector<uint32_t> pixels;  // the converted frame
     VideoMemory shown;             // video memory as last presented
-    int shownMode = -1;            // mode of the last present; -1 forces the next one
-    uint32_t lastPresent = 0;      // ticks of the last present
+    int shownMode = -1;            // mode of the last present
+    PresentClock clock;            // when the next comparison is due
     uint32_t lastNews = 0;         // ticks of the last event
     bool cursorVisible = true;
     int pressedSincePoll = 0;  // buttons pressed since the last button poll
     int heldRelease = 0;       // releases kept back so the press is seen
     int heldPolls = 0;         // button polls since a release was kept back
     bool waitedIdle = false;   // the last poll waited for events and none came
+    bool textIsKey = false;    // the last key press was made with Ctrl or left Alt held
 };
 
 SdlState gSdl;
@@ -217,6 +217,8 @@ namespace {
 
 void OnKeyDown(const SDL_Keysym& k) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+    // The text of this press follows it; the modifiers may be up by the time it is read.
+    gSdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
     if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
                  k.scancode == SDL_SCANCODE_CANCEL)) {
         RaiseInterrupt();
@@ -230,7 +232,7 @@ void OnKeyDown(const SDL_Keysym& k) {
 
 void OnText(const char* text) {
     // With Ctrl or Alt held the key press already made the key word.
-    if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) {
+    if (gSdl.textIsKey) {
         return;
     }
     for (size_t i = 0; text[i] != '\0';) {
@@ -254,7 +256,9 @@ void MouseTo(int x, int y) {
     MouseMoveTo(x, PlatformCurrentMode() == 0x13 ? y * kLinearHeight / kFrameHeight : y);
 }
 
-void HandleEvent(const SDL_Event& e) {
+}  // namespace
+
+void SdlHandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             RaiseInterrupt();
@@ -262,7 +266,7 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                gSdl.shownMode = -1;
+                gSdl.clock.forced = true;
             }
             break;
         case SDL_MOUSEMOTION:
@@ -299,8 +303,6 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
-}  // namespace
-
 bool SdlStart(std::string* error) {
     if (gSdl.started) {
         return true;
@@ -333,29 +335,28 @@ void SdlModeChanged(int mode) {
     if (gSdl.window == nullptr && !OpenWindow()) {
         return;
     }
-    gSdl.shownMode = -1;
-    gSdl.lastPresent = SDL_GetTicks() - kFrameIntervalMs;
-    SdlPresentIfDue();
+    gSdl.clock.forced = true;
+    SdlPresentIfDue(true);
 }
 
-void SdlPresentIfDue() {
+void SdlPresentIfDue(bool showPointer) {
     if (gSdl.window == nullptr) {
         return;
     }
     const uint32_t now = SDL_GetTicks();
-    if (now - gSdl.lastPresent < kFrameIntervalMs) {
+    if (!PresentCheckDue(gSdl.clock, now, showPointer)) {
         return;
     }
-    // Checked once a frame interval whether or not anything changed.
-    gSdl.lastPresent = now;
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
-    if (gSdl.shownMode == mode && std::memcmp(&gSdl.shown, &v, sizeof v) == 0) {
-        return;
+    const bool changed =
+        gSdl.clock.forced || gSdl.shownMode != mode || std::memcmp(&gSdl.shown, &v, sizeof v) != 0;
+    if (changed) {
+        std::memcpy(&gSdl.shown, &v, sizeof v);
+        gSdl.shownMode = mode;
+        Present();
     }
-    std::memcpy(&gSdl.shown, &v, sizeof v);
-    gSdl.shownMode = mode;
-    Present();
+    PresentChecked(&gSdl.clock, now, changed);
 }
 
 void SdlPumpEvents(PollKind kind) {
@@ -373,7 +374,7 @@ void SdlPumpEvents(PollKind kind) {
     if (!gSdl.waitedIdle) {
         while (SDL_PollEvent(&e)) {
             news = true;
-            HandleEvent(e);
+            SdlHandleEvent(e);
         }
     }
     gSdl.waitedIdle = false;
@@ -392,7 +393,7 @@ void SdlPumpEvents(PollKind kind) {
     if (quiet > kIdleAfterMs) {
         const int timeout = quiet > kLongIdleMs ? kLongIdleWaitMs : 1;
         if (SDL_WaitEventTimeout(&e, timeout)) {
-            HandleEvent(e);
+            SdlHandleEvent(e);
             gSdl.lastNews = SDL_GetTicks();
         } else {
             gSdl.waitedIdle = true;

@@ -1,16 +1,18 @@
 // Shared by the game-data and file-requester tests: a scratch game directory as the current
-// directory, a fresh screen, pixel reads, and comparing a mid-dialog shot with a golden file.
+// directory, a fresh screen and pixel reads.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -71,29 +73,41 @@ inline std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A shot that the input script wrote while a dialog was open, against
-// tests/golden/NAME.png. Both come from the same PNG writer, so equal pictures are equal
-// files. A missing reference is written from the shot (and fails until a person has looked
-// at it); a difference leaves NAME-ACTUAL.png beside the reference.
-inline ::testing::AssertionResult ShotMatchesGolden(const fs::path& shot, const char* name) {
-    fs::path dir = fs::path(FRAGDOCK_SOURCE_DIR) / "tests" / "golden";
-    fs::path reference = dir / (std::string(name) + ".png");
-    fs::path actual = dir / (std::string(name) + "-ACTUAL.png");
-    if (!fs::exists(shot)) {
-        return ::testing::AssertionFailure() << "the script wrote no shot " << shot;
+// Script lines before keys meant for a field whose edit starts next: the edit's flush takes
+// any key that arrives before it, so the key 1 (which fields ignore) goes first to whatever
+// reads, and the release is then observed only by the edit's own polling.
+constexpr const char* kBeforeTyping = "key 1\nup\n";
+
+// Runs `show` from a fresh screen with a script that writes the screen to `png` at the poll
+// after the lines `before`, then gives `answer` (which closes what is open).
+inline void ShootDuring(const std::function<void()>& show, const fs::path& png,
+                        const std::string& before, const std::string& answer) {
+    FreshScreen();
+    fs::remove(png);
+    std::string script = before + "shot " + png.string() + "\n" + answer + "key F10\n";
+    PlatformUseScript(script.c_str());
+    show();
+    PlatformUseScript(nullptr);
+}
+
+// `show` puts up the very picture `expected` does (a message with the same title, buttons
+// and lines, say): both shot as ShootDuring does, `expected` without lines before.
+inline ::testing::AssertionResult ShowsSameAs(const std::function<void()>& show,
+                                              const std::function<void()>& expected,
+                                              const fs::path& dir, const std::string& before = "",
+                                              const std::string& answer = "key Esc\n") {
+    const fs::path actual = dir / "shown.png";
+    const fs::path reference = dir / "expected.png";
+    ShootDuring(show, actual, before, answer);
+    ShootDuring(expected, reference, "", answer);
+    if (!fs::exists(actual) || !fs::exists(reference)) {
+        return ::testing::AssertionFailure() << "no shot: nothing polled for input";
     }
-    if (!fs::exists(reference)) {
-        fs::copy_file(shot, reference);
+    if (ReadAll(actual) != ReadAll(reference)) {
         return ::testing::AssertionFailure()
-               << "no reference picture: wrote " << reference << "; look at it and commit it";
+               << "the screen differs: compare " << actual << " with " << reference;
     }
-    if (ReadAll(shot) == ReadAll(reference)) {
-        fs::remove(actual);
-        return ::testing::AssertionSuccess();
-    }
-    fs::copy_file(shot, actual, fs::copy_options::overwrite_existing);
-    return ::testing::AssertionFailure()
-           << "shot differs from " << reference << "; wrote " << actual;
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace game_data_test

@@ -127,7 +127,8 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
         StartGameScreen(true);
         PwadPath1[0] = '\0';
         ViewWithScript(game, ShotLine(game) + "key Enter\n");
-        EXPECT_TRUE(ShotMatchesGolden(game.dir() / "shot.png", "map_view_freedoom2_map01"));
+        EXPECT_TRUE(
+            MatchesGoldenFile("map_view_freedoom2_map01", (game.dir() / "shot.png").string()));
     }
     {
         // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD.
@@ -138,7 +139,8 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
         SetOn(LaunchSettings::level[0], true);
         PwadPath1[0] = '\0';
         ViewWithScript(game, ShotLine(game) + "key Esc\n");
-        EXPECT_TRUE(ShotMatchesGolden(game.dir() / "shot.png", "map_view_freedoom1_e1m1"));
+        EXPECT_TRUE(
+            MatchesGoldenFile("map_view_freedoom1_e1m1", (game.dir() / "shot.png").string()));
     }
 }
 
@@ -153,7 +155,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
     ViewWithScript(game, ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(ShotMatchesGolden(game.dir() / "shot.png", "map_view_tiny_pwad"));
+    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_pwad", (game.dir() / "shot.png").string()));
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
     // else), View goes on to the main WAD.
@@ -163,7 +165,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     ViewWithScript(game, "key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
     ViewWithScript(game, "key Enter\n" + ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(ShotMatchesGolden(game.dir() / "shot.png", "map_view_tiny_main"));
+    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST(Savegames, SelectRecording) {
         {"no extension", "up\ntype RUN\nkey Enter\n", "RUN", true},
         {"nine characters", "up\ntype MYDEMO.V2.LMP\nkey Enter\nkey Enter\n", "OLD", false},
         {"another drawer",
-         "up\ntype X.LMP\nkey 1\nclick 300 307\ntype SUB\nkey Enter\nup\nkey Enter\nkey "
-         "Enter\n",
+         "up\ntype X.LMP\nclick 300 307\nkey 1\nup\ntype SUB\nkey Enter\nkey 1\nup\nkey "
+         "Enter\nkey Enter\n",
          "OLD", false},
         {"cancelled", "up\nkey Esc\n", "OLD", false},
     };

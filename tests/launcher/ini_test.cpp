@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -119,8 +119,12 @@ TEST_F(LauncherIni, WriteStringCases) {
          "[MUSIC]\r\nDEVICE=2\r\nX=2\r\n"},
         {"a last line without line end is not glued to the new key", "[MUSIC]\r\nA=1", "Music",
          "Device", "3", "[MUSIC]\r\nA=1\r\nDEVICE=3\r\n"},
-        {"nor to a new section", "[OTHER]\r\nA=1", "Music", "Device", "3",
-         "[OTHER]\r\nA=1\r\n\r\n[MUSIC]\r\nDEVICE=3\r\n"},
+        {"nor to the header of a section at the very end", "[MUSIC]", "Music", "Device", "3",
+         "[MUSIC]\r\nDEVICE=3\r\n"},
+        {"a new section: its line feed ends a last line that had none", "[OTHER]\r\nA=1", "Music",
+         "Device", "3", "[OTHER]\r\nA=1\r\n[MUSIC]\r\nDEVICE=3\r\n"},
+        {"an empty file gets the empty line before the header", "", "Music", "Device", "3",
+         "\r\n[MUSIC]\r\nDEVICE=3\r\n"},
         {"empty value", "[MUSIC]\r\nDEVICE=3\r\n", "Music", "Device", "", "[MUSIC]\r\nDEVICE=\r\n"},
     };
     for (const WriteCase& c : cases) {

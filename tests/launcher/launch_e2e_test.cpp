@@ -8,6 +8,7 @@
 
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -64,7 +65,14 @@ TEST(LauncherStartE2E, ResponseFileAndCommandForEachStart) {
         EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf(c.rsp)) << c.name;
         EXPECT_EQ(ReadFile(dir + "/args.txt"), std::string("/C\n") + c.command + "\n") << c.name;
         EXPECT_EQ(ReadFile(dir + "/key.txt").empty(), !c.stuffed) << c.name;
-        EXPECT_NE(r.out.find("NOW RUNNING DOOM"), std::string::npos) << c.name;
+        // The box, seven lines each indented by eight spaces, is all that is printed.
+        const std::vector<std::string> box = Lines(r.out);
+        ASSERT_EQ(box.size(), 7u) << c.name;
+        EXPECT_EQ(box[0].rfind("        \u2554\u2550 Fragdock \u2550", 0), 0u) << c.name;
+        EXPECT_NE(box[3].find(" NOW RUNNING DOOM "), std::string::npos) << c.name;
+        for (const std::string& line : box) {
+            EXPECT_EQ(line.compare(0, 9, "        \xE2"), 0) << c.name << ": " << line;
+        }
         // The settings of the moment of the start are kept.
         const std::string ini = ReadFile(dir + "/fragdock.ini");
         for (const std::string& line : Lines(c.ini)) {
@@ -147,6 +155,17 @@ TEST(LauncherStartE2E, FailedStartComesBackWithAnError) {
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("skill1=1\r\n"), std::string::npos);
     EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "-skill 2\r\n-warp 1 1\r\n");
+
+    // The error stands on the main screen drawn afresh, which is whole again once it is gone.
+    dir = MakeGameDir("launch-fail-shots", nullptr, "");
+    r = RunFragdock(
+        dir,
+        Script("key ShiftF1\nwait 30\nshot " + dir + "/error.png\nkey Esc\nwait 30\nshot " + dir +
+               "/after.png\nkey Esc\nwait 30\nkey Enter\nwait 5000\n"),
+        {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("main-start-failed", dir + "/error.png"));
+    EXPECT_TRUE(MatchesGoldenFile("main-screen-doom", dir + "/after.png"));
 }
 
 TEST(LauncherStartE2E, UnwritableResponseFileStillStarts) {

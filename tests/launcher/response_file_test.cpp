@@ -8,7 +8,7 @@
 
 #include "launcher/program.h"
 #include "launcher/settings.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -27,6 +27,46 @@ void ClearSettings() {
         }
     }
 }
+
+// Every setting on (both demo modes too), numbers and texts filled.
+void SetEverything() {
+    for (const SettingEntry& e : SettingsTable) {
+        if (e.form == SettingForm::OnOff) {
+            SetOn(*e.gadget, true);
+        }
+    }
+    for (Gadget* g : {&episode[0], &episode[2], &episode[3], &level[0], &level[3], &level[4],
+                      &level[5], &level[6], &level[7], &level[8]}) {
+        SetOn(*g, false);
+    }
+    std::strcpy(port_str.Buffer, "10");
+    std::strcpy(timer_s.Buffer, "5");
+    std::strcpy(turbo_s.Buffer, "200");
+    std::strcpy(dial_phone.Buffer, "5551234");
+    std::strcpy(recdemo_s.Buffer, "R");
+    std::strcpy(maxdemo_s.Buffer, "512K");
+    std::strcpy(playdemo_s.Buffer, "P");
+    std::strcpy(PwadPath1, "A.WAD");
+    std::strcpy(PwadPath2, "B.WAD");
+    Current(SavegameChoice) = 3;
+}
+
+constexpr const char* kPlayTail = "-turbo 200\n-skill 1\n-skill 2\n-skill 3\n-skill 4\n-skill 5\n";
+constexpr const char* kSwitchTail =
+    "-loadgame 2\n-nomonsters\n-nomouse\n-nomusic\n-nosfx\n-nosound\n-respawn\n-fast\n"
+    "-devparm\n-record R\n-maxdemo 512\n-file A.WAD B.WAD\n";
+const std::string kEverythingIpxText =
+    std::string(
+        "-nodes 2\n-nodes 3\n-nodes 4\n-port 10\n-deathmatch\n-deathmatch -altdeath\n"
+        "-timer 5\n") +
+    kPlayTail + "-warp 2 3\n" + kSwitchTail;
+const std::string kEverythingSerialText =
+    std::string(
+        "-deathmatch\n-deathmatch -altdeath\n-timer 5\n-dial 5551234\n-com1\n-irq3\n"
+        "-8250\n-port 0x3F8\n-9600\n") +
+    kPlayTail + "-warp 11\n" + kSwitchTail;
+const char* const kEverythingIpx = kEverythingIpxText.c_str();
+const char* const kEverythingSerial = kEverythingSerialText.c_str();
 
 struct Case {
     const char* name;
@@ -177,6 +217,20 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
          "-turbo 150\n-warp 1 1\n-nomonsters\n-nomouse\n-nomusic\n-nosfx\n-nosound\n"
          "-respawn\n-fast\n-devparm\n",
          "HERETIC", 0},
+        {"IPX with everything on: every kind in order, no serial line", kDoom, kIpxGame,
+         [] { SetEverything(); }, kEverythingIpx, "IPXSETUP", 1, "A.WAD"},
+        {"serial with everything on", kDoom2, kSerialGame, [] { SetEverything(); },
+         kEverythingSerial, "SERSETUP", 1, "A.WAD"},
+        {"fast alone asks for the first level", kDoom, kSinglePlayer, [] { SetOn(fast, true); },
+         "-warp 1 1\n-fast\n", "DOOM", 0},
+        {"respawn alone too", kHeretic, kSinglePlayer, [] { SetOn(respawn, true); },
+         "-warp 1 1\n-respawn\n", "HERETIC", 0},
+        {"level8 counts for DOOM II but is no map of its block", kDoom2, kSinglePlayer,
+         [] {
+             SetOn(episode[1], true);
+             SetOn(level[8], true);
+         },
+         "-warp 9\n", "DOOM2", 0},
         {"only the second WAD", kDoom, kSinglePlayer, [] { std::strcpy(PwadPath2, "B.WAD"); },
          "-file B.WAD\n", "DOOM", 1, "B.WAD"},
         {"both WADs on one line", kDoom, kSinglePlayer,

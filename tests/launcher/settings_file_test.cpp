@@ -6,7 +6,7 @@
 #include <string>
 
 #include "launcher/settings.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -145,6 +145,100 @@ TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {
     EXPECT_FALSE(Exists("nothere.ini"));
 }
 
+TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
+    // Settings with a fixed label, named by it; the game-dependent rows by their record.
+    const struct {
+        const char* key;
+        const char* label;
+        Gadget* record;
+    } cases[] = {
+        {"deathmatch", "Deathmatch showdown", nullptr},
+        {"altdeath", "Alternate Deathmatch", nullptr},
+        {"cooperative", "Cooperative mode", nullptr},
+        {"players0", "Two players", nullptr},
+        {"players1", "Three players", nullptr},
+        {"players2", "Four players", nullptr},
+        {"skill0", nullptr, &skill[0]},
+        {"skill4", nullptr, &skill[4]},
+        {"episode0", nullptr, &episode[0]},
+        {"episode3", nullptr, &episode[3]},
+        {"level0", nullptr, &level[0]},
+        {"level8", nullptr, &level[8]},
+        {"nomonsters", "No monsters", nullptr},
+        {"nomouse", "No mouse", nullptr},
+        {"nosound", "No sound", nullptr},
+        {"nomusic", "No music", nullptr},
+        {"nosfx", "No SFX", nullptr},
+        {"respawn", "Respawn after 8 secs", nullptr},
+        {"fast", "Fast mode (3x)", nullptr},
+        {"devparm", "Development mode", nullptr},
+        {"turbo", "Turbo", nullptr},
+        {"timer", "Timer", nullptr},
+        {"port", "Port", nullptr},
+        {"recdemo", "Record", nullptr},
+        {"playdemo", "Play", nullptr},
+        {"nodemo", "No demo", nullptr},
+        {"nullmodem", "Already connected (nullmodem)", nullptr},
+        {"dial", "Dial", nullptr},
+        {"answer", "Wait for call (answer)", nullptr},
+        {"com1", "COM1", nullptr},
+        {"com4", "COM4", nullptr},
+        {"irq3", "IRQ 3", nullptr},
+        {"irq4", "IRQ 4", nullptr},
+        {"8250", "8250 UART", nullptr},
+        {"port3F8", "Port 0x3F8", nullptr},
+        {"port2F8", "Port 0x2F8", nullptr},
+        {"port3E8", "Port 0x3E8", nullptr},
+        {"port2E8", "Port 0x2E8", nullptr},
+        {"baud9600", "9600 bps", nullptr},
+        {"baud14400", "14,400 bps", nullptr},
+        {"baud38400", "38,400 bps", nullptr},
+        {"baud57600", "57,600 bps", nullptr},
+    };
+    for (const auto& c : cases) {
+        ClearAll();
+        WriteFile("fragdock.ini", std::string("[GADGETS]\r\n") + c.key + "=1\r\n");
+        LoadSettings("fragdock.ini");
+        int on = 0;
+        for (const SettingEntry& e : SettingsTable) {
+            if (e.form != SettingForm::OnOff || !IsOn(*e.gadget)) {
+                continue;
+            }
+            on++;
+            if (c.record != nullptr) {
+                EXPECT_EQ(e.gadget, c.record) << c.key;
+            } else {
+                ASSERT_NE(e.gadget->Label, nullptr) << c.key;
+                EXPECT_STREQ(e.gadget->Label, c.label) << c.key;
+            }
+        }
+        EXPECT_EQ(on, 1) << c.key;
+    }
+    // The text settings and their buffer sizes.
+    const struct {
+        const char* key;
+        char* buffer;
+        size_t size;
+    } texts[] = {
+        {"timer_s", timer_s.Buffer, 10},
+        {"turbo_s", turbo_s.Buffer, 10},
+        {"port_str", port_str.Buffer, 10},
+        {"recdemo_s", recdemo_s.Buffer, 10},
+        {"maxdemo_s", maxdemo_s.Buffer, 10},
+        {"playdemo_s", playdemo_s.Buffer, 10},
+        {"dial_phone", dial_phone.Buffer, 30},
+        {"pwad", PwadPath1, 128},
+        {"pwad2", PwadPath2, 128},
+    };
+    for (const auto& t : texts) {
+        ClearAll();
+        WriteFile("fragdock.ini",
+                  std::string("[GADGETS]\r\n") + t.key + "=" + std::string(200, 'Z') + "\r\n");
+        LoadSettings("fragdock.ini");
+        EXPECT_EQ(std::string(t.buffer), std::string(t.size - 1, 'Z')) << t.key;
+    }
+}
+
 TEST_F(LauncherSettingsFile, GroupsAreNotCorrectedOnReading) {
     WriteFile("fragdock.ini", "[GADGETS]\r\nskill1=1\r\nskill3=1\r\nport2F8=1\r\nport3E8=1\r\n");
     LoadSettings("fragdock.ini");
@@ -161,7 +255,7 @@ TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
                   std::string(200, 'P') + "\r\n");
     LoadSettings("fragdock.ini");
     EXPECT_EQ(Current(SavegameChoice), 0);
-    EXPECT_STREQ(recdemo_s.Buffer, "ABCDEFGH");  // what the field can hold
+    EXPECT_STREQ(recdemo_s.Buffer, "ABCDEFGHI");  // what the buffer holds
     EXPECT_STREQ(timer_s.Buffer, "123456789");
     EXPECT_EQ(std::string(PwadPath1), std::string(127, 'P'));
 
@@ -171,6 +265,21 @@ TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
         LoadSettings("fragdock.ini");
         EXPECT_EQ(Current(SavegameChoice), 0) << value;
     }
+}
+
+TEST_F(LauncherSettingsFile, WrittenInPlaceEvenWhenNoTemporaryNameIsFree) {
+    for (int n = 0; n <= 99; n++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tempfile.$%02d", n);
+        WriteFile(name, "");
+    }
+    WriteFile("fragdock.ini", "[GADGETS]\r\nskill0=1\r\n");
+    SetOn(skill[0], false);
+    SetOn(skill[4], true);
+    SaveSettings("fragdock.ini");
+    const std::string ini = ReadFile("fragdock.ini");
+    EXPECT_NE(ini.find("\r\nskill0=0\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nskill4=1\r\n"), std::string::npos);
 }
 
 TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {

@@ -8,7 +8,7 @@
 
 #include "platform/common/xmi_to_midi.h"
 #include "platform/platform.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/pcx.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "launcher/program.h"
 #include "platform/platform.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -187,13 +187,18 @@ TEST_F(MusicTest, SplashEndsOnAKeyAndConsumesIt) {
 TEST_F(MusicTest, SplashEndsByItselfAfterFourToFiveSeconds) {
     Configure(0);
     PlatformUseScript("wait 5300\ntype b\n");
+    // Started just after the seconds clock ticked, the splash lasts almost five seconds
+    // (while t0 + 4 >= t); ending at t0 + 4 would make it four.
+    for (int32_t t = PlatformTimeSeconds(); PlatformTimeSeconds() == t;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     auto start = std::chrono::steady_clock::now();
     StartMusicAndSplash();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(PlatformCurrentMode(), 0x13);
     EXPECT_FALSE(MidpakIsLoaded()) << "device 0 loads nothing";
-    EXPECT_GE(seconds, 3.9);
+    EXPECT_GE(seconds, 4.5);
     EXPECT_LT(seconds, 5.3);
     EXPECT_EQ(ReadKey(), kKeyNone) << "ended while the script still waited";
     while (ReadKey() != 'b') {

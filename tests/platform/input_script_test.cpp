@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ TEST(PlatformScriptParse, BrokenLinesNameTheLine) {
         {"type \xe2\x82\xac\n", "line 1: type needs text in code page 437"},
         {"type \xc3\n", "line 1: type needs text in code page 437"},
         {"shot\n", "line 1: shot needs one file name"},
+        {"type\n", "line 1: type needs text in code page 437"},
+        {"wait\n", "line 1: wait needs milliseconds"},
+        {"click 1 2 3\n", "line 1: click needs X Y"},
+        {"interrupt now\n", "line 1: interrupt takes nothing after it"},
     };
     for (const auto& c : kCases) {
         std::vector<ScriptCommand> commands;
@@ -134,32 +139,59 @@ protected:
     }
 };
 
-TEST_F(PlatformScript, AButtonChangeLastsTwoButtonPolls) {
-    PlatformUseScript("click 100 200\nkey Esc\n");
-    // The move takes effect at the first poll; two polls see it.
-    EXPECT_EQ(Position(), 100200);
-    EXPECT_EQ(PlatformMouseButtons(), 0);
-    // Key polls do not observe the button: the press is still pending.
-    EXPECT_EQ(PlatformReadKey(), -1);
-    EXPECT_EQ(PlatformMouseButtons(), 1);  // down takes effect here
-    EXPECT_EQ(Position(), 100200);         // a position poll does not count for a button
-    EXPECT_EQ(PlatformMouseButtons(), 1);  // second button poll: observed
-    EXPECT_EQ(PlatformMouseButtons(), 0);  // up
-    EXPECT_EQ(PlatformReadKey(), -1);
-    EXPECT_EQ(PlatformMouseButtons(), 0);  // up observed
-    EXPECT_TRUE(PlatformKeyWaiting());
-    EXPECT_TRUE(PlatformKeyWaiting());  // waiting does not consume
-    EXPECT_EQ(PlatformReadKey(), 27);
+// The polls of a program, one letter each (B buttons, P position, K key read), and what
+// each returned. A command takes effect at a poll once the polls after the one before it
+// took effect observed it: a move two button or position polls, a button change two button
+// polls, a key its read.
+std::string Trace(const char* polls) {
+    std::string out;
+    for (const char* p = polls; *p != '\0'; ++p) {
+        int x = 0, y = 0;
+        switch (*p) {
+            case 'B':
+                out += "B" + std::to_string(PlatformMouseButtons()) + " ";
+                break;
+            case 'P':
+                PlatformMousePosition(&x, &y);
+                out += "P" + std::to_string(x) + "," + std::to_string(y) + " ";
+                break;
+            default:
+                out += "K" + std::to_string(PlatformReadKey()) + " ";
+                break;
+        }
+    }
+    return out;
 }
 
-TEST_F(PlatformScript, KeysComeOneAtATimeAsEachIsRead) {
-    PlatformUseScript("type ab\nkey F1\nmove 1 1\n");
-    EXPECT_EQ(PlatformReadKey(), 'a');
-    EXPECT_EQ(PlatformMouseButtons(), 0);  // 'b' takes effect but is not read
-    EXPECT_EQ(Position(), 320240);         // nor is the pointer moved yet
-    EXPECT_EQ(PlatformReadKey(), 'b');
-    EXPECT_EQ(PlatformReadKey(), 256);
-    EXPECT_EQ(Position(), 1001);
+TEST_F(PlatformScript, WhenEachCommandReachesTheProgram) {
+    const struct {
+        const char* script;
+        const char* polls;
+        const char* seen;
+    } kCases[] = {
+        // The move shows at the first poll; a button and a position poll observe it; the
+        // press shows at the next poll and lasts two button polls (position and key polls
+        // do not count for it), so the screen's next pass still finds it down.
+        {"click 100 200\nkey Esc\n", "PBPKPBPBBKBBK",
+         "P100,200 B0 P100,200 K-1 P100,200 B1 P100,200 B1 B0 K-1 B0 B0 K27 "},
+        // A press that lands on a key poll is seen by both button polls after it.
+        {"down\nup\nrdown\n", "KBBBBBB", "K-1 B1 B1 B0 B0 B0 B2 "},
+        // Keys come one at a time, each once the one before was read.
+        {"type ab\nkey F1\nmove 1 1\n", "KBPKKP", "K97 B0 P320,240 K98 K256 P1,1 "},
+        {"key Enter\nkey Esc\n", "BBKBK", "B0 B0 K13 B0 K27 "},
+    };
+    for (const auto& c : kCases) {
+        PlatformMouseInit();
+        PlatformUseScript(c.script);
+        EXPECT_EQ(Trace(c.polls), c.seen) << c.script;
+    }
+}
+
+TEST_F(PlatformScript, WaitingKeyIsNotTakenByALook) {
+    PlatformUseScript("key Esc\n");
+    EXPECT_TRUE(PlatformKeyWaiting());
+    EXPECT_TRUE(PlatformKeyWaiting());
+    EXPECT_EQ(PlatformReadKey(), 27);
 }
 
 TEST_F(PlatformScript, ShotTakesEffectAtOnce) {
@@ -179,16 +211,18 @@ TEST_F(PlatformScript, ShotTakesEffectAtOnce) {
 
 TEST_F(PlatformScript, WaitHoldsBackTheNextCommand) {
     PlatformUseScript("wait 30\nkey Enter\n");
-    const int32_t polls = [] {
-        int32_t n = 0;
-        while (PlatformReadKey() != 13) {
-            ++n;
-        }
-        return n;
-    }();
-    // Headless polls sleep about a millisecond during a wait: some polls, not millions.
-    EXPECT_GE(polls, 10);
-    EXPECT_LT(polls, 1000);
+    const auto start = std::chrono::steady_clock::now();
+    int polls = 0;
+    while (PlatformReadKey() != 13) {
+        ++polls;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    // Real time, however loaded the machine; and the polls of a wait sleep (about a
+    // millisecond each), so there are never more of them than milliseconds.
+    EXPECT_GE(ms, 30);
+    EXPECT_LE(polls, ms + 2);
 }
 
 int gInterrupts = 0;
@@ -212,6 +246,7 @@ TEST_F(PlatformScript, InterruptRunsTheHandlerAtAPoll) {
 
 TEST_F(PlatformScript, PointerStaysOnTheScreen) {
     PlatformUseScript("move -5 900\nmove 700 -1\n");
+    EXPECT_EQ(Position(), 479);
     EXPECT_EQ(Position(), 479);
     EXPECT_EQ(Position(), 479);
     EXPECT_EQ(Position(), 639000);

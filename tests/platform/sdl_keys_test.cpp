@@ -2,7 +2,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/common/platform_internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -69,6 +74,70 @@ TEST(PlatformSdlKeys, EveryRowOfTheKeyTable) {
     for (const auto& c : kCases) {
         EXPECT_EQ(Read(c.key, c.mod), c.keyCode)
             << SDL_GetScancodeName(c.key) << " with modifiers " << c.mod;
+    }
+}
+
+SDL_Event KeyDown(SDL_Scancode key, int mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = key;
+    e.key.keysym.mod = static_cast<uint16_t>(mod);
+    return e;
+}
+
+SDL_Event Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    return e;
+}
+
+std::string ReadAll() {
+    // An F11 waiting reads as -1 like no key at all: count the buffer instead.
+    std::string keys;
+    PlatformMouseButtons();  // a poll: serves a raised interrupt
+    while (KeyBufferCount() > 0) {
+        keys += std::to_string(PlatformReadKey()) + " ";
+    }
+    return keys;
+}
+
+// The window's events in order, as the program reads them. The modifiers are those of the
+// press: by the time its text is read, Alt may be up already.
+TEST(PlatformSdlKeys, EventsBecomeOneKeyEach) {
+    const struct {
+        std::vector<SDL_Event> events;
+        const char* keys;
+        bool interrupt;
+    } kCases[] = {
+        {{KeyDown(SDL_SCANCODE_Q, KMOD_LALT), Text("q")}, "293 ", false},
+        {{KeyDown(SDL_SCANCODE_A, KMOD_LCTRL), Text("a")}, "1 ", false},
+        {{KeyDown(SDL_SCANCODE_A, KMOD_NONE), Text("a"), KeyDown(SDL_SCANCODE_B, KMOD_LSHIFT),
+          Text("B")},
+         "97 66 ",
+         false},
+        {{KeyDown(SDL_SCANCODE_E, KMOD_NONE), Text("\xc3\xa9\xe2\x82\xac")}, "130 ", false},
+        {{KeyDown(SDL_SCANCODE_BACKSPACE, KMOD_LCTRL)}, "127 ", false},
+        {{KeyDown(SDL_SCANCODE_F11, KMOD_NONE)}, "-1 ", false},
+        {{KeyDown(SDL_SCANCODE_C, KMOD_LCTRL)}, "", true},
+        {{KeyDown(SDL_SCANCODE_PAUSE, KMOD_RCTRL)}, "", true},
+        {{[] {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             return e;
+         }()},
+         "",
+         true},
+    };
+    PlatformIgnoreInterrupt();
+    for (const auto& c : kCases) {
+        KeyBufferClear();
+        for (const SDL_Event& e : c.events) {
+            SdlHandleEvent(e);
+        }
+        EXPECT_EQ(InterruptPending(), c.interrupt) << c.keys;
+        EXPECT_EQ(ReadAll(), c.keys);  // the read also serves the interrupt
+        EXPECT_FALSE(InterruptPending());
     }
 }
 

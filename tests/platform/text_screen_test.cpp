@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,38 @@ TEST(PlatformTextScreen, LinesComeOutAsUtf8WithoutColourOffATerminal) {
     PlatformTextSetAttribute(1, 8, 64, 0x4F);
     EXPECT_EQ(Flushed(), "        \u2554\u2550 Fragdock \u2550\u2557\n        \u2551 NOW \u2551\n");
     EXPECT_EQ(Flushed(), "");  // a flush empties the screen
+}
+
+// On a terminal the box's attribute 0x4F is bright white on red, and only its cells are.
+TEST(PlatformTextScreen, BoxColourOnATerminal) {
+    Flushed();
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(slave, STDOUT_FILENO);
+        PlatformTextPrint("        AB\nplain\n");
+        PlatformTextSetAttribute(0, 8, 64, 0x4F);
+        TextScreenFlush();
+        _exit(0);
+    }
+    // The output is far less than the terminal holds: read it once the child is done, until
+    // the last slave is closed (reads then fail with EIO).
+    waitpid(pid, nullptr, 0);
+    close(slave);
+    std::string out;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) {
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    close(master);
+    EXPECT_EQ(out, "        \x1b[0;1;37;41mAB" + std::string(62, ' ') + "\x1b[0m\r\nplain\r\n");
 }
 
 TEST(PlatformTextScreen, PartialLinesTabsAndScrolling) {

@@ -12,11 +12,10 @@ namespace {
 
 using namespace game_data_test;
 
-// A click on list row k of the centred requester (corner 169, 70). The key 1, which the
-// File field ignores, lines the press up with the field's polling so that the press that
-// ends its edit is still down for the list.
+// A click on list row k of the centred requester (corner 169, 70): it ends the File
+// field's edit and is still down for the list.
 std::string ClickRow(int k) {
-    return "key 1\nclick 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
+    return "click 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
 }
 
 // Runs the requester with a script; F10 at the end stays unread unless the requester is
@@ -53,7 +52,7 @@ TEST_F(FileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {
     // Rows: "..", "SUBDIR (dir)", "MAPS.WAD", "MAPS2.WAD"; DOOM2.WAD, README, NOTES.TXT not.
     std::string shot = (game_.dir() / "list.png").string();
     EXPECT_EQ(Pick("shot " + shot + "\n" + ClickRow(2) + ClickRow(2)), "MAPS.WAD");
-    EXPECT_TRUE(ShotMatchesGolden(shot, "file_requester_list"));
+    EXPECT_TRUE(MatchesGoldenFile("file_requester_list", shot));
     EXPECT_EQ(Pick(ClickRow(3) + ClickRow(3)), "MAPS2.WAD");
     // Row 4 is past the last entry: nothing, then Esc cancels.
     EXPECT_EQ(Pick(ClickRow(4) + ClickRow(4) + "up\nkey Esc\n"), "(null)");

@@ -95,6 +95,17 @@ TEST_F(ListRequesterTest, ClicksOnRows) {
     EXPECT_EQ(Run(Lines(5), cancel.c_str()), -1);
 }
 
+TEST_F(ListRequesterTest, ScrollerReachesTheEndOfAVeryLongList) {
+    // 40000 lines: the last page starts past line 32767. The scroller (x 390..414) is dragged
+    // from its knob at the top of the track (y 137) below the panel; then row 14 is clicked
+    // twice, and in a second run Up scrolls one line back from the last line.
+    const std::string drag = "move 402 139\ndown\nmove 402 300\nmove 402 470\nup\nwait 30\n";
+    const std::string row14 = "click 250 " + std::to_string(77 + 36 + 16 * 14 + 8) + "\n";
+    EXPECT_EQ(Run(Lines(40000), (drag + row14 + row14).c_str()), 39999);
+    const std::string upFromLast = drag + row14 + "key Down\nkey Up\nkey Up\nkey Enter\n";
+    EXPECT_EQ(Run(Lines(40000), upFromLast.c_str()), 39997);
+}
+
 TEST_F(ListRequesterTest, MissingItemFileGivesMinusOneAndLeavesNoIndex) {
     PlatformUseScript(nullptr);
     EXPECT_EQ(ListRequester("t", "Select", "Cancel", -1, -1, "missing.txt", 0), -1);

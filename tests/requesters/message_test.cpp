@@ -141,6 +141,65 @@ TEST_F(Message, WidthHeightAndPlacementFollowTheText) {
     }
 }
 
+// White ink of one text line: the rows of its 16-row band, inside the panel's interior.
+Box LineInk(int left, int right, int bandTop) {
+    Box b;
+    for (int y = bandTop; y < bandTop + 16; y++) {
+        for (int x = left; x <= right; x++) {
+            if (PixelAt(x, y) == 15) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+        }
+    }
+    return b;
+}
+
+struct LinePlace {
+    int bandTop;  // the line's top - 1: where glyph row 0 lands
+    int inkLeft, inkRight, inkTop, inkBottom;
+};
+
+// Lines "I" (4 wide, ink in columns 0..1 and rows 4..12) and "IIII" (16 wide). A line's left
+// is panel x + width / 2 - its width / 2 - 3 and glyph column k lands at left + 1 + k.
+void ExpectLines(const char* what, int interiorLeft, int interiorRight,
+                 const LinePlace (&want)[2]) {
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(std::string(what) + " line " + std::to_string(i));
+        const Box ink = LineInk(interiorLeft, interiorRight, want[i].bandTop);
+        EXPECT_EQ(ink.left, want[i].inkLeft);
+        EXPECT_EQ(ink.right, want[i].inkRight);
+        EXPECT_EQ(ink.top, want[i].inkTop);
+        EXPECT_EQ(ink.bottom, want[i].inkBottom);
+        EXPECT_EQ(PixelAt(ink.right + 1, ink.top + 1), 0) << "shadow one right, one down";
+    }
+}
+
+void LookAtLines(int) {
+    // Requester: 230 x 118 at (205, 181); line i's top is y + 16 (i + 2) + 16 / 4 - 3.
+    const LinePlace requester[2] = {{213, 316, 317, 217, 225}, {229, 310, 323, 233, 241}};
+    openBox = DrawnBox();
+    ExpectLines("requester", 211, 422, requester);
+}
+
+TEST_F(Message, LinesAreCentredBelowTheTitleAndInTheNotice) {
+    PlatformSetInterruptHandler(LookAtLines);
+    PlatformUseScript("interrupt\nkey Esc");
+    MessageRequester("Error", nullptr, "OK", -1, -1, 2, "I", "IIII");
+    PlatformUseScript(nullptr);
+    EXPECT_EQ(openBox.left, 205);
+    EXPECT_EQ(openBox.top, 181);
+
+    // Notice: 38 x 54 at (301, 213); line i's top is y + 16 i + 16 - 8.
+    FreshScreen(kBackground);
+    EXPECT_EQ(NoticeOpen(-1, -1, 2, "I", "IIII"), 0);
+    const LinePlace notice[2] = {{220, 316, 317, 224, 232}, {236, 310, 323, 240, 248}};
+    ExpectLines("notice", 307, 326, notice);
+    NoticeClose();
+}
+
 TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
     FreshScreen(FaceColour);
     goldenName = "message_error";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/launcher/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -103,6 +103,40 @@ TEST_F(TextViewerTest, SidewaysScrolling) {
               0);
     EXPECT_TRUE(MatchesGoldenFile("text_viewer-shift-6", right));  // "Line " and "0" gone
     EXPECT_TRUE(MatchesGoldenFile("text_viewer-40-lines", home));
+}
+
+TEST_F(TextViewerTest, OnlyTheFirst10000LinesAreIndexed) {
+    WriteLines("HELP.TXT", 10003);
+    const std::string end = Shot("end");
+    EXPECT_EQ(View("key End\nshot " + end + "\nkey Esc\n"), 0);
+    EXPECT_TRUE(MatchesGoldenFile("text_viewer-10000-lines-end", end));  // 9965 to 9999
+}
+
+TEST_F(TextViewerTest, SidewaysScrollingStopsAt200) {
+    std::string line;
+    for (int i = 0; i < 230; ++i) {
+        line += char('!' + i % 90);
+    }
+    std::string script;
+    for (int i = 0; i < 105; ++i) {
+        script += "key Right\nwait 1\n";
+    }
+    const std::string at200 = Shot("at200"), at198 = Shot("at198");
+    WriteFile("HELP.TXT", line + "\r\n");
+    EXPECT_EQ(View(script + "shot " + at200 + "\nkey Left\nwait 1\nshot " + at198 + "\nkey Esc\n"),
+              0);
+    // The same screens as the line without its first 200 or 198 characters, unshifted.
+    struct Case {
+        int cut;
+        const std::string& shot;
+    } cases[] = {{200, at200}, {198, at198}};
+    for (const Case& c : cases) {
+        WriteFile("CUT.TXT", line.substr(c.cut) + "\r\n");
+        const std::string cut = Shot("cut");
+        FillRect(0, 0, 639, 479, 1);  // the closed viewer left its panel behind
+        EXPECT_EQ(View("shot " + cut + "\nkey Esc\n", "CUT.TXT"), 0);
+        EXPECT_TRUE(ReadFile(cut) == ReadFile(c.shot)) << "shift " << c.cut;
+    }
 }
 
 TEST_F(TextViewerTest, LongLineIsIndexedAsTwo) {

@@ -110,15 +110,30 @@ TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
     EXPECT_EQ(ReadFile("default.cfg"), text);
 }
 
-TEST_F(ChatMacroFile, LongLinesArriveInPieces) {
-    // A 300-character line: its second piece starts with "chatmacro5" and counts as one.
-    std::string first(249, 'x');
-    std::string text = first + "chatmacro5 \"piece\"\nchatmacro1 \"one\"\n";
-    WriteFile("default.cfg", text);
-    ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+TEST_F(ChatMacroFile, LineEndsAndLongLinesInPieces) {
+    // Pieces of 249 characters, CR LF counting as one, as a DOS text-mode read cuts them.
+    const std::string x249(249, 'x');
+    // A macro line of 248 characters: its CR LF still belongs to its first piece.
+    const std::string long248 = "chatmacro2 \"" + std::string(248 - 12, 'y');
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        // The second piece of a long line starts with "chatmacro5" and counts as a line.
+        {x249 + "chatmacro5 \"piece\"\nchatmacro1 \"one\"\n",
+         x249 + "chatmacro5\t\t\"piece\"\nchatmacro1\t\t\"one\"\n"},
+        {x249 + "chatmacro5 \"piece\"\r\n", x249 + "chatmacro5\t\t\"piece\"\r\n"},
+        {long248 + "\r\nchatmacro1 \"one\"\r\n",
+         "chatmacro2\t\t\"" + std::string(59, 'y') + "\"\r\nchatmacro1\t\t\"one\"\r\n"},
+        // Every macro line keeps its own line end, a last one without any included.
+        {"chatmacro1 \"one\"\nchatmacro2 \"two\"", "chatmacro1\t\t\"one\"\nchatmacro2\t\t\"two\""},
+    };
+    for (const Case& c : cases) {
+        WriteFile("default.cfg", c.in);
+        ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
+        ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
+        EXPECT_EQ(ReadFile("default.cfg"), c.out);
+    }
     EXPECT_STREQ(ChatMacros[5], "piece");
-    ASSERT_EQ(WriteChatMacros("default.cfg"), 1);
-    EXPECT_EQ(ReadFile("default.cfg"), first + "chatmacro5\t\t\"piece\"\nchatmacro1\t\t\"one\"\n");
 }
 
 TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
@@ -137,14 +152,20 @@ TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
 
 TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
     WriteFile("default.cfg", PortConfig("\"Hi there\""));
-    // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10.
-    // Each edit drops keys typed before it starts, hence the waits.
+    // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10, Down
+    // from field 10 back to field 1 and on to field 2. Each edit drops keys typed before it
+    // starts, hence the waits.
     PlatformUseScript(
         "wait 30\n"
         "type first\n"
         "key Up\n"
         "wait 30\n"
         "type tenth\n"
+        "key Down\n"
+        "wait 30\n"
+        "key Down\n"
+        "wait 30\n"
+        "type second\n"
         "key Esc\n"
         "wait 10000\n");
     EXPECT_EQ(ChatMacroDialog("default.cfg"), 1);
@@ -153,6 +174,7 @@ TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
     ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
     EXPECT_STREQ(ChatMacros[0], "first");
     EXPECT_STREQ(ChatMacros[9], "tenth");
+    EXPECT_STREQ(ChatMacros[1], "second");
     EXPECT_STREQ(ChatMacros[3], "Hi there");
 }
 

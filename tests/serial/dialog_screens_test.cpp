@@ -93,4 +93,11 @@ TEST_F(DialogScreens, ListRequesterScrolled) {
     EXPECT_TRUE(MatchesGoldenFile("list_requester", path));
 }
 
+TEST_F(DialogScreens, ListRequesterShortListKnobFillsTheTrack) {
+    WriteFile("items.txt", "Hayes compatible 2400\r\nUS Robotics Sportster 14400\r\nZoom\r\n");
+    std::string path = Shot("key Down\n", "key Esc\n");
+    ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
+    EXPECT_TRUE(MatchesGoldenFile("list_requester_short", path));
+}
+
 }  // namespace

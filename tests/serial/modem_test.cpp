@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
+#include "toolkit/input.h"
 #include "waddb/record_file.h"
 
 namespace {
@@ -143,6 +144,52 @@ TEST_F(Modem, DialogSavesOnEsc) {
         "wait 10000\n");
     ASSERT_EQ(ModemSetupDialog(), 1);
     EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n2400\r\nNew name\r\n\r\n");
+}
+
+TEST_F(Modem, DialogFieldsHoldOneLessThanTheirWidthAndDownWraps) {
+    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
+    // Up from the name goes to the speed; Down from the speed wraps to the name, then on.
+    const std::string a45(45, 'a'), b65(65, 'b'), c25(25, 'c'), d15(15, 'd');
+    std::string script = "wait 30\nkey Up\nwait 30\ntype " + d15 + "\nkey Down\nwait 30\ntype " +
+                         a45 + "\nkey Down\nwait 30\ntype " + b65 + "\nkey Tab\nwait 30\ntype " +
+                         c25 + "\nkey Esc\nwait 10000\n";
+    PlatformUseScript(script.c_str());
+    ASSERT_EQ(ModemSetupDialog(), 1);
+    EXPECT_EQ(ReadFile("modem.cfg"), std::string(59, 'b') + "\r\n" + std::string(19, 'c') + "\r\n" +
+                                         std::string(9, 'd') + "\r\n" + std::string(39, 'a') +
+                                         "\r\n\r\n");
+}
+
+TEST_F(Modem, DialogCancelWritesNothing) {
+    const std::string config = "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n";
+    WriteFile("modem.cfg", config);
+    // "Cancel" at (280, 116) in the panel at (120, 162); the click ends the edit first.
+    InitMouse();
+    PlatformUseScript("wait 30\ntype New\nclick 450 290\nwait 10000\n");
+    EXPECT_EQ(ModemSetupDialog(), 0);
+    EXPECT_EQ(ReadFile("modem.cfg"), config);
+}
+
+TEST_F(Modem, ShippedListFitsItsLineBuffersAndLoadsWhole) {
+    // A line longer than its buffer allows would shift every later block by a line.
+    const std::string list = ReadFile(std::string(FRAGDOCK_SOURCE_DIR) + "/assets/modem.str");
+    const size_t limits[] = {37, 57, 17, 7, 78};
+    size_t lines = 0, start = 0;
+    for (size_t end; (end = list.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        EXPECT_LE(end - start, limits[lines % 5]) << "line " << lines + 1;
+        ++lines;
+    }
+    EXPECT_EQ(start, list.size()) << "every line ends in CR LF";
+    ASSERT_GT(lines, 0u);
+    EXPECT_EQ(lines % 5, 0u);
+    WriteFile("modem.str", list);
+    ASSERT_EQ(OpenModemDatabase(), 1);
+    CloseModemDatabase();
+    const std::vector<std::string> stored = Stored();
+    EXPECT_EQ(stored.size(), lines / 5);
+    for (const std::string& row : stored) {
+        EXPECT_NE(row.back(), '|') << row << ": every modem has a speed";
+    }
 }
 
 }  // namespace

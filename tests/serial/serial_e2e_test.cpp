@@ -36,28 +36,54 @@ TEST(SerialE2E, DialogChoicesReachTheResponseFile) {
     }
 }
 
+// The port's configuration: each name padded to column 30, values quoted, LF line ends, a
+// hundred other settings around the ten macro lines, the last line without a line end.
+// `rewritten` gives the file as saved after the first macro was typed over.
+std::string PortConfig(bool rewritten) {
+    std::string text;
+    auto add = [&text](const std::string& name, const std::string& value) {
+        text += name + std::string(30 - name.size(), ' ') + value + "\n";
+    };
+    for (int i = 0; i < 50; ++i) {
+        add("setting_" + std::to_string(i), std::to_string(i * 7));
+    }
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "chatmacro" + std::to_string(i);
+        std::string value = i == 0 ? (rewritten ? "said 'hi'" : "old") : "macro " + name;
+        if (rewritten) {
+            text += name + "\t\t\"" + value + "\"\n";
+        } else {
+            add(name, "\"" + value + "\"");
+        }
+    }
+    for (int i = 50; i < 100; ++i) {
+        add("key_" + std::to_string(i), "\"x\"");
+    }
+    return text + "last_setting                  1";
+}
+
 TEST(SerialE2E, ChatMacrosAndModemAreWrittenFromTheMainScreen) {
     std::string dir = MakeGameDir("serial-files", nullptr, "");
-    WriteFile(dir + "/default.cfg",
-              "mouse_sensitivity             5\n"
-              "chatmacro0                    \"old\"\n"
-              "snd_channels                  8\n");
+    WriteFile(dir + "/default.cfg", PortConfig(false));
     WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
+    // Three blocks, two of one name in other cases: sorted by the upper-case name, the two
+    // of one name in file order. A database of another format is rebuilt from them.
     WriteFile(dir + "/modem.str",
-              "Zeta 28.8\r\nAT&F&K0\r\n+++ATH0\r\n28800\r\n\r\n"
-              "Alpha 14.4\r\nAT&F\r\n+++ATH\r\n14400\r\n\r\n");
+              "zeta 28.8\r\nAT&F&K0\r\n+++ATH0\r\n28800\r\n\r\n"
+              "Alpha 14.4\r\nAT&F\r\n+++ATH\r\n14400\r\n\r\n"
+              "ZETA 28.8\r\nAT&F1\r\n+++ATH1\r\n19200\r\n\r\n");
+    WriteFile(dir + "/fragdock.mdm", "NOT A RECORD FILE, NOT EVEN CLOSE");
     // Chat macros: the first field starts selected, typing replaces it, Esc saves.
-    // Modem: "Select" (at 290, 289) picks the first of the sorted list, Esc saves.
+    // Modem: "Select" (at 290, 289), Down twice picks the second "zeta", Esc saves.
     std::string script = std::string(kChatMacros) + "wait 200\ntype said \"hi\"\nkey Esc\n" +
-                         kSetupModem + "wait 200\nclick 290 289\nwait 200\nkey Enter\nwait 200\n" +
+                         kSetupModem + "wait 200\nclick 290 289\nwait 200\n" +
+                         "key Down\nkey Down\nkey Enter\nwait 200\n" +
                          "key Esc\nkey Esc\nkey Enter\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/default.cfg"),
-              "mouse_sensitivity             5\n"
-              "chatmacro0\t\t\"said 'hi'\"\n"
-              "snd_channels                  8\n");
-    EXPECT_EQ(ReadFile(dir + "/modem.cfg"), "AT&F\r\n+++ATH\r\n14400\r\nAlpha 14.4\r\n\r\n");
+    EXPECT_EQ(ReadFile(dir + "/default.cfg"), PortConfig(true));
+    EXPECT_EQ(ReadFile(dir + "/modem.cfg"), "AT&F1\r\n+++ATH1\r\n19200\r\nZETA 28.8\r\n\r\n");
+    EXPECT_EQ(ReadFile(dir + "/fragdock.___"), "Alpha 14.4\r\nzeta 28.8\r\nZETA 28.8\r\n");
     EXPECT_FALSE(FileExists(dir + "/SRRQTEMP.TMP"));
 }
 

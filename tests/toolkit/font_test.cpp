@@ -76,13 +76,23 @@ TEST_F(FontTest, SystemFontMetrics) {
     EXPECT_EQ(SystemFont.First, 0);
     EXPECT_EQ(SystemFont.Last, 255);
     EXPECT_EQ(SystemFont.AllocatedSize, 0);
+    // Every screen's layout rests on these: the advances of 32..127, sixteen codes a row.
+    const int asciiWidths[96] = {
+        4,  4, 7, 10, 7, 11, 9, 5,  5, 5, 7, 8, 4, 6,  4, 7,  // space ! " # $ % & ' ( ) * + , - . /
+        8,  8, 8, 8,  8, 8,  8, 8,  8, 8, 4, 4, 7, 7,  7, 8,  // 0-9 : ; < = > ?
+        12, 8, 8, 8,  8, 7,  7, 8,  8, 4, 8, 9, 7, 12, 9, 8,  // @ A-O
+        8,  8, 8, 7,  8, 8,  8, 12, 8, 8, 8, 6, 7, 6,  7, 7,  // P-Z [ \ ] ^ _
+        4,  8, 8, 7,  8, 8,  7, 8,  8, 4, 7, 8, 4, 12, 8, 8,  // ` a-o
+        8,  8, 7, 7,  6, 8,  8, 12, 8, 8, 8, 6, 4, 6,  8, 4,  // p-z { | } ~ 127
+    };
+    for (int code = 32; code <= 127; ++code) {
+        EXPECT_EQ(CharWidth(SystemFont, code), asciiWidths[code - 32]) << code;
+    }
     const struct {
         int code, width;
-    } widths[] = {{' ', 4},  {'#', 10}, {'%', 11}, {'0', 8}, {'@', 12}, {'A', 8}, {'I', 4},
-                  {'M', 12}, {'W', 12}, {'b', 8},  {'i', 4}, {'j', 7},  {'t', 6}, {'~', 8},
-                  {127, 4},  {24, 8},   {25, 8},   {129, 8}, {135, 7},  {138, 8}, {0, 1},
-                  {9, 1},    {128, 1},  {200, 1},  {255, 1}};
-    for (const auto& w : widths) {
+    } others[] = {{24, 8}, {25, 8}, {129, 8}, {130, 8}, {132, 8}, {135, 7}, {137, 8}, {138, 8},
+                  {0, 1},  {9, 1},  {31, 1},  {128, 1}, {131, 1}, {136, 1}, {200, 1}, {255, 1}};
+    for (const auto& w : others) {
         EXPECT_EQ(CharWidth(SystemFont, w.code), w.width) << w.code;
     }
     const std::vector<int> specials = {24, 25, 129, 130, 132, 135, 137, 138};
@@ -101,7 +111,7 @@ TEST_F(FontTest, SystemFontMetrics) {
         EXPECT_LE(ink.right, 11);
         // Ink stays inside the advance, so neighbours never overlap.
         EXPECT_LT(ink.right, CharWidth(SystemFont, code));
-        if ((code >= 'A' && code <= 'Z' && code != 'Q') || (code >= '0' && code <= '9')) {
+        if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
             EXPECT_EQ(ink.top, 4);
             EXPECT_EQ(ink.bottom, 12);
         }
@@ -117,7 +127,7 @@ TEST_F(FontTest, FixedFontMetrics) {
         SCOPED_TRACE(code);
         const InkBox ink = InkOf(FixedFont, code);
         for (int r = 0; r < 16; ++r) {
-            EXPECT_EQ(Row(FixedFont, code, r) & 0x00FF, 0) << "column 7 and beyond clear";
+            EXPECT_EQ(Row(FixedFont, code, r) & 0x01FF, 0) << "column 7 and beyond clear";
         }
         if (code == 32 || code == 255) {
             EXPECT_GT(ink.top, ink.bottom);

@@ -27,7 +27,9 @@ TEST_F(InputTest, ButtonsReadOnlyWithAMouseAndKeysPassThrough) {
     EXPECT_EQ(MousePresent, 1);
     EXPECT_NE(LeftButtonDown(), 0);  // the press
     EXPECT_NE(LeftButtonDown(), 0);
+    EXPECT_NE(LeftButtonDown(), 0);
     EXPECT_EQ(RightButtonDown(), 0);  // the release
+    EXPECT_EQ(LeftButtonDown(), 0);
     EXPECT_EQ(LeftButtonDown(), 0);
     EXPECT_EQ(ReadKey(), kKeyAltU);
     EXPECT_EQ(ReadKey(), kKeyShiftTab);

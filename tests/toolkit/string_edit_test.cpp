@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -200,6 +201,42 @@ TEST(StringEdit, OversizedAndUnterminatedTextStaysInsideItsBuffers) {
     ActivateGadget(list, g);
     PlatformUseScript(nullptr);
     EXPECT_STREQ(full, "abcdefg");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StringEdit, AtMost127CharactersAreShownThoughMoreFit) {
+    // 200 letters i (4 wide, ink in columns 0..1): 159 fit in 636 pixels, 127 are drawn.
+    static char text[201];
+    std::memset(text, 'i', 200);
+    text[200] = '\0';
+    static Gadget g;
+    GadgetList list = nullptr;
+    FreshScreen(FaceColour);
+    AddStringGadget(g, list, 0, 100, 640, text, SharedUndoBuffer, 201, Borderless, 0, nullptr);
+    DrawGadget(g);
+    EXPECT_EQ(g.VisibleChars, 159);
+    int rightmostInk = -1;
+    for (int y = 100; y < 116; y++) {
+        for (int x = 0; x < 640; x++) {
+            if (gadget_test::PixelAt(x, y) == 15) {
+                rightmostInk = std::max(rightmostInk, x);
+            }
+        }
+    }
+    EXPECT_EQ(rightmostInk, 2 + 126 * 4 + 1 + 1);  // the 127th glyph's second column
+}
+
+TEST(StringEdit, FieldNarrowerThanACharacterKeepsTheCursorInsideIt) {
+    // 16 wide: no W (12) fits in Width - 8, so Right scrolls, but never to a cursor before the
+    // field's first character.
+    Gadget& g = MakeField("WW", 64, 16);
+    EditByProgram(g, "key Left\nkey Right\nkey Enter");
+    EXPECT_EQ(g.CursorPos, 0);
+    EXPECT_EQ(g.ScrollPos, 1);
+    EXPECT_STREQ(field.buffer, "WW");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "tests/waddb/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/waddb/script.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"

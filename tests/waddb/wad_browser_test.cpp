@@ -11,7 +11,7 @@
 #include "launcher/program.h"
 #include "launcher/settings.h"
 #include "platform/platform.h"
-#include "tests/waddb/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/waddb/script.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -90,6 +90,13 @@ TEST_F(WadBrowserTest, KeysChooseTheRecord) {
         {"Down past the last row scrolls", 25, "key PgDn\nkey Down\nkey Down\nkey Up\nkey Enter\n",
          20},
         {"Up at the first record stays", 25, "key Up\nkey Enter\n", 0},
+        // The knob dragged to the bottom (top 30) leaves record 2 out of view; Up moves it.
+        {"Up with the selection out of view", 50,
+         "key Down\nkey Down\nmove 608 99\ndown\nmove 608 300\nmove 608 470\nup\nwait 20\n"
+         "key Up\nkey Enter\n",
+         1},
+        {"PgDn with the selection out of view", 50,
+         "move 608 99\ndown\nmove 608 470\nup\nwait 20\nkey PgDn\nkey Enter\n", 49},
     };
     for (const auto& c : cases) {
         MakeDatabase(Numbered(c.records));
