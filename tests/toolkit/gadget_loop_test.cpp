@@ -337,7 +337,11 @@ TEST_F(GadgetLoop, ChoiceListTallerThanTheScreenIsCutToFit) {
     FreshScreen(1);
     static Gadget g;
     GadgetList list = nullptr;
-    AddChoiceGadget(g, list, 200, 200, 120, 40, 20, 60, kEntries, 0, 0, nullptr);
+    static const char* entries[60];
+    for (const char*& e : entries) {
+        e = "Entry";
+    }
+    AddChoiceGadget(g, list, 200, 200, 120, 40, 20, 60, entries, 0, 0, nullptr);
     DrawGadgets(list);
     popUpLeft = 196;
     PlatformSetInterruptHandler(MeasurePopUp);
