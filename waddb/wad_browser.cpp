@@ -35,7 +35,7 @@ struct BrowserState {
     int32_t count;     // records; lowered by each deletion
     int16_t top;       // record in the first row
     int32_t selected;  // chosen record
-    int16_t lastTop;   // top as the scroller callback last drew it
+    int16_t lastTop;   // top of the list as last drawn, for the scroller callback
     char row[kRowTextSize];
     char piece[kRowTextSize];
 };
@@ -64,6 +64,8 @@ void SetKnob() {
 
 void DrawList() {
     int x = browser.panel.X, y = browser.panel.Y;
+    // Keys move top too; the drag must compare with what the rows show, not its own last value.
+    browser.lastTop = browser.top;
     HidePointer();
     DrawRaisedBox(x + 10, y + 32, kListWidth + 12, kBrowserRows * LineH() + 8);
     for (int k = 0; k < kBrowserRows; ++k) {
@@ -129,7 +131,6 @@ void TopFromKnob() {
 void OnScrollerDrag(Gadget*) {
     TopFromKnob();
     if (browser.top != browser.lastTop) {
-        browser.lastTop = browser.top;
         DrawList();
     }
 }
@@ -234,7 +235,6 @@ int32_t RunWadBrowser() {
         return -1;
     }
     browser.top = 0;
-    browser.lastTop = 0;
     browser.selected = 0;
     int w = kListWidth + 70, h = 26 * LineH() - 10;
     browser.panel = Panel{kTitle, static_cast<int16_t>((ScreenWidth - w) / 2),
@@ -301,7 +301,6 @@ int32_t RunWadBrowser() {
             return -1;
         } else if (g == &browser.scroller) {
             TopFromKnob();
-            browser.lastTop = browser.top;
             DrawList();
         } else {
             for (int k = 0; k < kBrowserRows; ++k) {

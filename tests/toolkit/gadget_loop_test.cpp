@@ -332,6 +332,28 @@ TEST_F(GadgetLoop, ChoicePopUpPutsTheCurrentEntryOverTheGadgetWithinTheScreen) {
     }
 }
 
+TEST_F(GadgetLoop, ChoiceListTallerThanTheScreenIsCutToFit) {
+    // 40 rows would be 648 pixels high: the list keeps the 29 rows (472 pixels) that fit.
+    FreshScreen(1);
+    static Gadget g;
+    GadgetList list = nullptr;
+    static const char* entries[60];
+    for (const char*& e : entries) {
+        e = "Entry";
+    }
+    AddChoiceGadget(g, list, 200, 200, 120, 40, 20, 60, entries, 0, 0, nullptr);
+    DrawGadgets(list);
+    popUpLeft = 196;
+    PlatformSetInterruptHandler(MeasurePopUp);
+    EXPECT_EQ(RunScreen(list, "move 210 205\ndown\nmove 100 205\ninterrupt\nup\nkey Esc"),
+              Used{&g});
+    PlatformIgnoreInterrupt();
+    EXPECT_EQ(popUpBottom - popUpTop + 1, 29 * 16 + 8);
+    EXPECT_GE(popUpTop, 0);
+    EXPECT_LE(popUpBottom, 479);
+    EXPECT_EQ(PixelAt(196, popUpTop), 1);  // gone again: the screen beneath is back
+}
+
 TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
     for (int x = 0; x < 64; x++) {
         PutPixel(x, 10, x & 15);

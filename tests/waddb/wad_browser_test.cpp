@@ -164,6 +164,19 @@ TEST_F(WadBrowserTest, Screen) {
     EXPECT_TRUE(GoldenCapture::Result());
 }
 
+// Dragging the knob back to the top after the keys have scrolled redraws the rows while the
+// button is still down: WAD00 to WAD19, the chosen WAD24 out of sight.
+TEST_F(WadBrowserTest, DragAfterKeysRedrawsTheList) {
+    MakeDatabase(Numbered(25));
+    GoldenCapture::Arm("waddb_browser_dragged_top");
+    UseScript(
+        "key PgDn\nkey PgDn\nmove 608 300\ndown\nmove 608 40\nwait 20\ninterrupt\nwait 20\nup\n"
+        "key Enter\n");
+    EXPECT_EQ(RunWadBrowser(), 24);
+    PlatformIgnoreInterrupt();
+    EXPECT_TRUE(GoldenCapture::Result());
+}
+
 // Choosing a record fills the slot's PWAD path and stands in for inspecting the file.
 TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     MakeDatabase({"ALPHA", "MAPS"});

@@ -1,0 +1,352 @@
+// The WAD database in the real program: the RunInfo file across game starts, the record
+// editor at the first run of a WAD, and the browser behind the main screen's "?" buttons.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/e2e.h"
+#include "tests/support/game_dir.h"
+#include "tests/support/golden.h"
+#include "waddb/record_file.h"
+#include "waddb/wad_record.h"
+
+namespace {
+
+constexpr const char* kClickSingle = "click 90 440";
+// The editor's buttons, held down a moment: a click that ends a text edit must still be down
+// when the editor looks for the button.
+constexpr const char* kClickSave = "move 160 370\ndown\nwait 30\nup";
+constexpr const char* kClickForget = "move 475 370\ndown\nwait 30\nup";
+constexpr const char* kClickDatabase1 = "click 399 355";  // "?" beside the first PWAD field
+constexpr const char* kClickDatabase2 = "click 399 395";  // "?" beside the second
+constexpr const char* kQuit = "key Esc\nwait 30\nkey Enter\nwait 5000\n";
+
+// A PWAD with the given lump names, each lump empty.
+std::string Wad(const std::vector<std::string>& lumps) {
+    auto le32 = [](uint32_t v) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) {
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+        return s;
+    };
+    std::string out = "PWAD" + le32(static_cast<uint32_t>(lumps.size())) + le32(12);
+    for (const std::string& name : lumps) {
+        std::string padded = name;
+        padded.resize(8, '\0');
+        out += le32(12) + le32(0) + padded;
+    }
+    return out;
+}
+
+int32_t StartTimeOf(const std::string& runInfo) {
+    uint32_t u = 0;
+    for (int i = 3; i >= 0; --i) {
+        u = (u << 8) | static_cast<uint8_t>(runInfo[88 + i]);
+    }
+    return static_cast<int32_t>(u);
+}
+
+// Moves the start time of a RunInfo file by `seconds`.
+void ShiftStartTime(const std::string& path, int32_t seconds) {
+    std::string bytes = ReadFile(path);
+    ASSERT_EQ(bytes.size(), 92u);
+    uint32_t u = static_cast<uint32_t>(StartTimeOf(bytes) + seconds);
+    for (int i = 0; i < 4; ++i) {
+        bytes[88 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    }
+    WriteFile(path, bytes);
+}
+
+std::string RunInfoBytes(const std::string& path, int32_t start) {
+    std::string bytes = "FRAGINFO" + path;
+    bytes.resize(88, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes += static_cast<char>((static_cast<uint32_t>(start) >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+struct Stored {
+    std::string key;
+    WadRecord record;
+};
+
+std::vector<Stored> ReadDatabase(const std::string& dir) {
+    std::vector<Stored> out;
+    RecordFile* f = RecordFile::Open((dir + "/fragdock.wdb").c_str());
+    if (f == nullptr) {
+        return out;
+    }
+    char key[kWadKeySize];
+    uint8_t data[kWadRecordSize];
+    while (RecordFile::ReadNext(f, key, data)) {
+        Stored s{key, {}};
+        DecodeWadRecord(data, s.record);
+        out.push_back(s);
+    }
+    RecordFile::Close(f);
+    return out;
+}
+
+void WriteDatabase(const std::string& dir, const std::vector<WadRecord>& records) {
+    RecordFile* f =
+        RecordFile::Create((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
+    ASSERT_NE(f, nullptr);
+    for (const WadRecord& r : records) {
+        char key[kWadKeySize] = {};
+        std::snprintf(key, sizeof key, "%s", r.name);
+        uint8_t data[kWadRecordSize];
+        EncodeWadRecord(r, data);
+        RecordFile::Insert(f, key, data);
+    }
+    RecordFile::Close(f);
+}
+
+WadRecord Record(const char* name, int8_t level, uint8_t flags) {
+    WadRecord r{};
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    std::snprintf(r.path, sizeof r.path, "C:\\WADS\\%s.WAD", name);
+    std::snprintf(r.description, sizeof r.description, "About %s", name);
+    r.level = level;
+    r.flags = flags;
+    return r;
+}
+
+// Paints a rectangle of a PNG black, for a part of a picture that changes from day to day.
+bool BlankRect(const std::string& path, int x1, int y1, int x2, int y2) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        return false;
+    }
+    for (int y = y1; y <= y2 && y < static_cast<int>(image.height); ++y) {
+        for (int x = x1; x <= x2 && x < static_cast<int>(image.width); ++x) {
+            std::memset(&rgb[(static_cast<size_t>(y) * image.width + x) * 3], 0, 3);
+        }
+    }
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+bool IsToday(const WadRecord& r) {
+    std::time_t now = std::time(nullptr);
+    std::tm* t = std::localtime(&now);
+    return r.lastDay == t->tm_mday && r.lastMonth == t->tm_mon + 1 &&
+           r.lastYear == (t->tm_year & 0xFF);
+}
+
+bool HasLine(const std::string& ini, const std::string& line) {
+    return ini.find("\n" + line + "\r\n") != std::string::npos;
+}
+
+// A start writes the RunInfo file; the next start makes a record through the editor; a run
+// of 30 minutes then adds 1800 seconds and a run; C:\WADS\MAPS.WAD and maps.wad are one WAD.
+TEST(PlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
+    const std::string dir = MakeGameDir("waddb-runs", nullptr, "pwad=C:\\WADS\\MAPS.WAD\n");
+    const std::string drive = MakeScratchDir("waddb-runs-drive-c");
+    std::filesystem::create_directories(drive + "/WADS");
+    const std::string wad = Wad({"E1M1", "THINGS", "E1M2", "THINGS"});
+    WriteFile(drive + "/WADS/MAPS.WAD", wad);
+    const std::vector<std::string> env = {"FRAGDOCK_DRIVE_C=" + drive};
+    const std::string runInfo = dir + "/fragdock.___";
+
+    // The start: "FRAGINFO", the path in 80 bytes, the time.
+    const int32_t before = static_cast<int32_t>(std::time(nullptr));
+    RunResult r = RunFragdock(dir, Script(std::string(kClickSingle) + "\nwait 5000\n"), {}, env);
+    const int32_t after = static_cast<int32_t>(std::time(nullptr));
+    ASSERT_EQ(r.status, 42) << r.err;
+    std::string bytes = ReadFile(runInfo);
+    ASSERT_EQ(bytes.size(), 92u);
+    std::string expected = RunInfoBytes("C:\\WADS\\MAPS.WAD", 0);
+    EXPECT_EQ(bytes.substr(0, 88), expected.substr(0, 88));
+    EXPECT_GE(StartTimeOf(bytes), before);
+    EXPECT_LE(StartTimeOf(bytes), after);
+
+    // The first run of the WAD: the editor offers a record. A start time ahead of the clock
+    // counts as no time at all, which keeps the picture the same from run to run.
+    ShiftStartTime(runInfo, 1000);
+    const std::string shot = dir + "/../waddb-runs-editor.png";
+    r = RunFragdock(dir,
+                    "wait 300\nshot " + shot + "\nwait 30\n" + kClickSave + "\nwait 30\n" +
+                        kClickSingle + "\nwait 5000\n",
+                    {}, env);
+    ASSERT_EQ(r.status, 42) << r.err;
+    // The date of the run is today's: the golden picture leaves it out.
+    ASSERT_TRUE(BlankRect(shot, 216, 274, 530, 293));
+    EXPECT_TRUE(MatchesGoldenFile("waddb_e2e_first_run_editor", shot));
+    std::vector<Stored> db = ReadDatabase(dir);
+    ASSERT_EQ(db.size(), 1u);
+    EXPECT_EQ(db[0].key, "MAPS");
+    EXPECT_STREQ(db[0].record.name, "MAPS");
+    EXPECT_STREQ(db[0].record.path, "C:\\WADS\\MAPS.WAD");
+    EXPECT_STREQ(db[0].record.description, "<no description>");
+    EXPECT_EQ(db[0].record.timesPlayed, 1);
+    EXPECT_EQ(db[0].record.playingTime, 0);
+    EXPECT_EQ(db[0].record.fileSize, static_cast<int32_t>(wad.size()));
+    EXPECT_EQ(db[0].record.level, 0);
+    EXPECT_EQ(db[0].record.flags, kWadExMyLevels | kWadMoreLevels);
+    EXPECT_TRUE(IsToday(db[0].record));
+    ASSERT_EQ(ReadFile(runInfo).size(), 92u);  // written anew by the second start
+
+    // 30 minutes of play: 1800 seconds (and the moments the test itself takes) and one run.
+    ShiftStartTime(runInfo, -1800);
+    r = RunFragdock(dir, kQuit, {}, env);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_FALSE(FileExists(runInfo));
+    db = ReadDatabase(dir);
+    ASSERT_EQ(db.size(), 1u);
+    EXPECT_EQ(db[0].record.timesPlayed, 2);
+    EXPECT_GE(db[0].record.playingTime, 1800);
+    EXPECT_LE(db[0].record.playingTime, 1810);
+    EXPECT_TRUE(IsToday(db[0].record));
+    const int32_t played = db[0].record.playingTime;
+
+    // The same WAD named without drive and directory, in lower case.
+    std::string ini = ReadFile(dir + "/fragdock.ini");
+    const std::string old = "pwad=C:\\WADS\\MAPS.WAD\r\n";
+    ASSERT_NE(ini.find(old), std::string::npos);
+    ini.replace(ini.find(old), old.size(), "pwad=maps.wad\r\n");
+    WriteFile(dir + "/fragdock.ini", ini);
+    r = RunFragdock(dir, Script(std::string(kClickSingle) + "\nwait 5000\n"), {}, env);
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(runInfo).substr(0, 88), RunInfoBytes("maps.wad", 0).substr(0, 88));
+    ShiftStartTime(runInfo, -60);
+    r = RunFragdock(dir, kQuit, {}, env);
+    EXPECT_EQ(r.status, 123) << r.err;
+    db = ReadDatabase(dir);
+    ASSERT_EQ(db.size(), 1u);
+    EXPECT_EQ(db[0].record.timesPlayed, 3);
+    EXPECT_GE(db[0].record.playingTime, played + 60);
+    EXPECT_LE(db[0].record.playingTime, played + 70);
+    EXPECT_STREQ(db[0].record.path, "C:\\WADS\\MAPS.WAD");  // the record's own path stays
+}
+
+// "Forget it" records nothing, yet the run is over: the file is gone.
+TEST(PlayTimeE2E, ForgetItAddsNothing) {
+    const std::string dir = MakeGameDir("waddb-forget", nullptr, "");
+    WriteFile(dir + "/NEW.WAD", Wad({"MAP01"}));
+    WriteFile(dir + "/fragdock.___",
+              RunInfoBytes("NEW.WAD", static_cast<int32_t>(std::time(nullptr))));
+    // The dismiss button of the editor, then quit.
+    RunResult r =
+        RunFragdock(dir, std::string("wait 300\n") + kClickForget + "\nwait 30\n" + kQuit);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(ReadDatabase(dir).empty());
+    EXPECT_EQ(ReadFile(dir + "/fragdock.wdb").size(), 16u);
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+}
+
+// Five hours after the start: the question; Cancel records nothing and keeps the file, so
+// the question comes again at the next start.
+TEST(PlayTimeE2E, FourHourQuestionCancelledKeepsTheFile) {
+    const std::string dir = MakeGameDir("waddb-four-hours", nullptr, "");
+    const std::string info =
+        RunInfoBytes("MAPS.WAD", static_cast<int32_t>(std::time(nullptr)) - 5 * 3600);
+    WriteFile(dir + "/fragdock.___", info);
+    for (int run = 0; run < 2; ++run) {
+        const std::string shot = dir + "/../waddb-four-hours-" + std::to_string(run) + ".png";
+        RunResult r = RunFragdock(dir, "wait 300\nshot " + shot + "\nkey Esc\nwait 30\n" + kQuit);
+        EXPECT_EQ(r.status, 123) << r.err;
+        EXPECT_TRUE(MatchesGoldenFile("waddb_e2e_four_hour_question", shot)) << run;
+        EXPECT_EQ(ReadFile(dir + "/fragdock.___"), info) << run;
+        EXPECT_FALSE(FileExists(dir + "/fragdock.wdb")) << run;
+    }
+}
+
+struct BrowserCase {
+    const char* name;
+    std::vector<WadRecord> records;
+    std::string actions;             // on the main screen, after the splash
+    std::vector<std::string> lines;  // in the settings file written at the start
+    int remaining;                   // records left in the database
+};
+
+std::vector<WadRecord> Numbered(int n) {
+    std::vector<WadRecord> records;
+    for (int i = 0; i < n; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "WAD%02d", i);
+        records.push_back(Record(name, -2, 0));
+    }
+    return records;
+}
+
+// The browser's examples through the main screen: what it chooses is in the settings file
+// the next start writes.
+TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
+    const std::string db1 = kClickDatabase1, db2 = kClickDatabase2;
+    // A DOOM WAD starting at E2M3, among others; a DOOM II WAD.
+    std::vector<WadRecord> mixed = Numbered(3);
+    mixed.push_back(Record("EPISODE", 12, kWadExMyLevels));
+    mixed.push_back(Record("MAPS", 6, kWadMapLevels | kWadMoreLevels));
+    mixed.push_back(Record("MYMAPS", 0, kWadExMyLevels));
+    const BrowserCase cases[] = {
+        // Two PgDn from the start with 25 records: record 24; its file holds no level.
+        {"page down",
+         Numbered(25),
+         db1 + "\nkey PgDn\nkey PgDn\nkey Enter\nwait 30\nkey Enter\n",
+         {"pwad=C:\\WADS\\WAD24.WAD", "pwad2="},
+         25},
+        // m jumps to the first name with M: a DOOM II WAD chosen for DOOM warns.
+        {"jump",
+         mixed,
+         db2 + "\ntype m\nwait 30\nkey Enter\nwait 30\nkey Enter\n",
+         {"pwad=OLD.WAD", "pwad2=C:\\WADS\\MAPS.WAD"},
+         6},
+        // The level offered is taken into the level selection.
+        {"select button and level",
+         mixed,
+         db1 + "\ntype e\nwait 30\nclick 54 418\nwait 30\nkey Enter\n",
+         {"pwad=C:\\WADS\\EPISODE.WAD", "episode1=1", "level2=1"},
+         6},
+        // A click on the selected row chooses it.
+        {"click on the selected row",
+         Numbered(3),
+         db1 + "\nkey Down\nclick 200 96\n" + "wait 30\nkey Enter\n",
+         {"pwad=C:\\WADS\\WAD01.WAD"},
+         3},
+        // Deleting the only record closes the browser and leaves the field alone.
+        {"delete the only record",
+         Numbered(1),
+         db1 + "\nkey Del\nwait 30\nkey Enter\n",
+         {"pwad=OLD.WAD"},
+         0},
+        // Deleting the selected last record starts the list again at the first.
+        {"delete the last record",
+         Numbered(3),
+         db1 + "\nkey PgDn\nkey Del\nwait 30\nkey Enter\nwait 30\nkey Enter\nwait 30\nkey Enter\n",
+         {"pwad=C:\\WADS\\WAD00.WAD"},
+         2},
+        // Esc chooses nothing.
+        {"go back", Numbered(3), db2 + "\nkey Down\nkey Esc\n", {"pwad=OLD.WAD", "pwad2="}, 3},
+    };
+    int n = 0;
+    for (const BrowserCase& c : cases) {
+        const std::string dir = MakeGameDir("waddb-browser-" + std::to_string(n++), nullptr,
+                                            "pwad=OLD.WAD\nepisode0=1\nlevel0=1\n");
+        WriteDatabase(dir, c.records);
+        const std::size_t size = ReadFile(dir + "/fragdock.wdb").size();
+        RunResult r = RunFragdock(dir, Script(c.actions + "wait 30\nkey ShiftF1\nwait 5000\n"));
+        EXPECT_EQ(r.status, 42) << c.name << "\n" << r.err;
+        const std::string ini = ReadFile(dir + "/fragdock.ini");
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(HasLine(ini, line)) << c.name << ": " << line << "\n" << ini;
+        }
+        EXPECT_EQ(static_cast<int>(ReadDatabase(dir).size()), c.remaining) << c.name;
+        EXPECT_EQ(ReadFile(dir + "/fragdock.wdb").size(), size) << c.name;  // never shrinks
+    }
+}
+
+}  // namespace
