@@ -12,7 +12,13 @@ command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is not installed"; exit 1; 
 
 work=$(mktemp -d)
 game=${2:-$work/game}
-mkdir -p "$game"
+if [ -z "${2:-}" ]; then
+    # The main screen at once: a music configuration (no set-up dialog) and an empty
+    # RunInfo file (no splash), as after a game played without an add-on WAD.
+    mkdir -p "$game"
+    printf '[MUSIC]\r\nDEVICE=0\r\n' >"$game/fragdock.cfg"
+    : >"$game/fragdock.___"
+fi
 xvfb_pid=""
 app_pid=""
 cleanup() {

@@ -18,7 +18,8 @@ void WriteLine(FILE* f, const char* key, const char* value) {
 }  // namespace
 
 void SaveSettings(const char* path) {
-    FILE* f = DosOpen(path, "wb");
+    // Written through a replacement: a failed write leaves the old settings whole.
+    FILE* f = DosOpenReplace(path, "wb");
     if (f == nullptr) {
         return;
     }
@@ -36,7 +37,7 @@ void SaveSettings(const char* path) {
                 break;
         }
     }
-    std::fclose(f);
+    DosClose(f);
 }
 
 void LoadSettings(const char* path) {

@@ -58,7 +58,7 @@ void DrawRow(int k) {
     int left = v.x + 16;
     FillRect(left, RowTop(k), left + kCellWidth * v.columns, RowTop(k) + 10, FaceColour);
     int n = v.top + k;
-    if (n < v.lineCount && fseek(v.file, v.lineStarts[n], SEEK_SET) == 0 &&
+    if (n >= 0 && n < v.lineCount && fseek(v.file, v.lineStarts[n], SEEK_SET) == 0 &&
         fgets(v.line, kMaxLineChars + 1, v.file) != nullptr) {
         char* text = v.line;
         if (v.shift != 0) {

@@ -24,7 +24,24 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// `name` in `dir`, matched without regard to case; empty when absent.
+// A program this host can run: executable, and an ELF image or a #! script. A DOS
+// COMMAND.COM left in a game directory is neither, so the search passes it by.
+bool IsHostProgram(const std::string& path) {
+    if (!IsFile(path) || access(path.c_str(), X_OK) != 0) {
+        return false;
+    }
+    unsigned char head[4] = {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return (n >= 2 && head[0] == '#' && head[1] == '!') ||
+           (n == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F');
+}
+
+// A host program `name` in `dir`, matched without regard to case; empty when absent.
 std::string FindInDirectory(const std::string& dir, const char* name) {
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) {
@@ -32,7 +49,7 @@ std::string FindInDirectory(const std::string& dir, const char* name) {
     }
     std::string found;
     while (const dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name) == 0 && IsFile(dir + "/" + e->d_name)) {
+        if (strcasecmp(e->d_name, name) == 0 && IsHostProgram(dir + "/" + e->d_name)) {
             found = dir + "/" + e->d_name;
             break;
         }

@@ -2,6 +2,8 @@
 // window's keyboard and mouse turned into the PC's key words and mouse state.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -129,7 +131,9 @@ bool OpenWindow() {
     if (gSdl.window == nullptr) {
         return false;
     }
-    gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, 0);
+    // A 640x480 frame needs no GPU, and a GL renderer's start-up (a software GL under Xvfb:
+    // ~60 ms) is most of the time to the first frame. SDL_RENDER_DRIVER still picks another.
+    gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (gSdl.renderer == nullptr) {
         CloseWindow();
         return false;
@@ -164,6 +168,15 @@ void Present() {
     // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
     SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
     SDL_RenderPresent(gSdl.renderer);
+    // For the start-up benchmark: when the first frame is on the screen, and the end.
+    static const bool exitAfterFirstFrame = std::getenv("FRAGDOCK_EXIT_AFTER_FIRST_FRAME");
+    if (exitAfterFirstFrame) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first frame %lld\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+        PlatformExit(0);
+    }
 }
 
 }  // namespace
@@ -309,6 +322,8 @@ bool SdlStart(std::string* error) {
     }
     // Ctrl-C in the terminal stays a SIGINT for the platform, not a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The software renderer draws into the window's own surface, not a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;

@@ -178,6 +178,21 @@ TEST(LauncherStartE2E, UnwritableResponseFileStillStarts) {
     EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
 }
 
+TEST(LauncherStartE2E, RepeatedFailedStartsNeverOverrunTheCommand) {
+    // No response file and no interpreter: each attempt appends the response-file argument to
+    // what the last one left, until it no longer fits. Without a RunInfo file every restart
+    // shows the splash again.
+    std::string dir = MakeGameDir("launch-refail", nullptr, "");
+    std::filesystem::create_directory(dir + "/fragdock.rsp");
+    std::string attempt =
+        "key ShiftF1\nwait 30\nkey Esc\nwait 30\nkey 32\nwait 30\nkey Esc\nwait 30\n";
+    RunResult r = RunFragdock(
+        dir,
+        Script(attempt + attempt + attempt + attempt + "key Esc\nwait 30\nkey Enter\nwait 5000\n"),
+        {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
+    EXPECT_EQ(r.status, 123) << r.err;
+}
+
 TEST(LauncherStartE2E, QuitAsksFirst) {
     std::string dir = MakeGameDir("launch-quit", nullptr, "");
     // Esc, then Cancel (Esc): still running until the script ends.

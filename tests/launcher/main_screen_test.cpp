@@ -9,8 +9,8 @@
 #include "launcher/program.h"
 #include "launcher/settings.h"
 #include "music/music.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"
 #include "toolkit/video.h"
 
@@ -56,13 +56,14 @@ struct Expected {
     uint16_t flags;
     int maxChars;       // strings: MaxChars; choice: Count
     const char* label;  // buttons, radios, check boxes
+    int group = 0;      // radios
 };
 
 std::vector<Expected> ExpectedLayout() {
     const int lx = IsHeretic ? 210 : 190;
     std::vector<Expected> e;
-    auto radio = [&](Gadget& g, int x, int y, const char* label) {
-        e.push_back({&g, RadioGadget, x, y, -1, -1, 0, 0, label});
+    auto radio = [&](Gadget& g, int x, int y, const char* label, int group) {
+        e.push_back({&g, RadioGadget, x, y, -1, -1, 0, 0, label, group});
     };
     auto check = [&](Gadget& g, int x, int y, const char* label) {
         e.push_back({&g, CheckGadget, x, y, -1, -1, 0, 0, label});
@@ -74,31 +75,31 @@ std::vector<Expected> ExpectedLayout() {
         e.push_back({nullptr, ButtonGadget, x, y, w, h, 2, 0, label});
     };
     for (int i = 0; i < (IsDoom2 ? 4 : 3); i++) {
-        radio(episode[i], 25, 46 + 20 * i, EpisodeNames()[i]);
+        radio(episode[i], 25, 46 + 20 * i, EpisodeNames()[i], 1002);
     }
     for (int i = 0; i < (IsDoom2 ? 8 : 9); i++) {
-        radio(level[i], lx, 46 + 20 * i, LevelNames()[i]);
+        radio(level[i], lx, 46 + 20 * i, LevelNames()[i], 1003);
     }
     button(lx, 223, 140, 22, "View Map");
     for (int i = 0; i < 5; i++) {
-        radio(skill[i], 25, 146 + 20 * i, SkillNames()[i]);
+        radio(skill[i], 25, 146 + 20 * i, SkillNames()[i], 1004);
     }
     e.push_back({&SavegameChoice, ChoiceGadget, 25, 271, 180, -1, 0, 7, nullptr});
-    radio(nodemo, 25, 330, "No demo");
-    radio(recdemo, 25, 350, "Record");
+    radio(nodemo, 25, 330, "No demo", 1005);
+    radio(recdemo, 25, 350, "Record", 1005);
     text(recdemo_s, 90, 349, 90, 9, 4);
     text(maxdemo_s, 90, 369, 90, 10, 4);
-    radio(playdemo, 25, 390, "Play");
+    radio(playdemo, 25, 390, "Play", 1005);
     text(playdemo_s, 90, 389, 90, 9, 4);
     button(185, 388, 18, 18, "?");
-    radio(cooperative, 375, 46, "Cooperative mode");
-    radio(deathmatch, 375, 66, "Deathmatch showdown");
-    radio(altdeath, 375, 86, "Alternate Deathmatch");
+    radio(cooperative, 375, 46, "Cooperative mode", 1007);
+    radio(deathmatch, 375, 66, "Deathmatch showdown", 1007);
+    radio(altdeath, 375, 86, "Alternate Deathmatch", 1007);
     check(timer, 375, 106, "Timer");
     text(timer_s, 435, 105, 100, 10, 6);
-    radio(players[0], 375, 166, "Two players");
-    radio(players[1], 375, 186, "Three players");
-    radio(players[2], 375, 206, "Four players");
+    radio(players[0], 375, 166, "Two players", 1006);
+    radio(players[1], 375, 186, "Three players", 1006);
+    radio(players[2], 375, 206, "Four players", 1006);
     check(port, 375, 226, "Port");
     text(port_str, 435, 225, 60, 10, 6);
     button(510, 154, 96, 22, "Setup Serial");
@@ -161,6 +162,9 @@ TEST_F(LauncherMainScreen, GadgetsInBuildOrderAndPlace) {
             if (x.label != nullptr) {
                 ASSERT_NE(g.Label, nullptr) << at;
                 EXPECT_STREQ(g.Label, x.label) << at;
+            }
+            if (x.kind == RadioGadget) {
+                EXPECT_EQ(Group(const_cast<Gadget&>(g)), x.group) << at;
             }
             if (x.kind == RadioGadget || x.kind == CheckGadget) {
                 EXPECT_EQ(g.Width, TextWidth(SystemFont, x.label) + 18) << at;

@@ -239,6 +239,24 @@ TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
     }
 }
 
+TEST(LauncherSettings, SerialRadioGroups) {
+    const struct {
+        Gadget* g;
+        int group;
+    } cases[] = {
+        {&nullmodem, 2000}, {&dial, 2000},     {&answer, 2000},    {&com[0], 2001},
+        {&com[3], 2001},    {&irq3, 2002},     {&irq4, 2002},      {&port3F8, 2003},
+        {&port2E8, 2003},   {&baud9600, 2004}, {&baud57600, 2004}, {&episode[3], 1002},
+        {&level[8], 1003},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.g->Kind, RadioGadget) << c.group;
+        EXPECT_EQ(Group(*c.g), c.group) << (c.g->Label != nullptr ? c.g->Label : "");
+    }
+    EXPECT_EQ(uart8250.Kind, CheckGadget);
+    EXPECT_EQ(dial_phone.MaxChars, 30);
+}
+
 TEST_F(LauncherSettingsFile, GroupsAreNotCorrectedOnReading) {
     WriteFile("fragdock.ini", "[GADGETS]\r\nskill1=1\r\nskill3=1\r\nport2F8=1\r\nport3E8=1\r\n");
     LoadSettings("fragdock.ini");

@@ -167,6 +167,26 @@ TEST(PlatformExecDeathTest, CommandComInTheGameDirectoryInAnyCase) {
     EXPECT_EQ(ReadFile(dir + "/key.txt"), "");
 }
 
+TEST(PlatformExec, ADosCommandComIsPassedBy) {
+    const std::string dir = MakeScratchDir("platform-exec-dos");
+    // A DOS program (MZ image), even with its run bit, is no interpreter for this host.
+    WriteFile(dir + "/COMMAND.COM", "MZ\x90\x00 a DOS program");
+    chmod((dir + "/COMMAND.COM").c_str(), 0755);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const char* old = std::getenv("COMSPEC");
+    const std::string saved = old != nullptr ? old : "";
+    unsetenv("COMSPEC");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string found = FindCommandInterpreter();
+    ASSERT_EQ(chdir(here), 0);
+    if (old != nullptr) {
+        setenv("COMSPEC", saved.c_str(), 1);
+    }
+    EXPECT_EQ(found.find(dir), std::string::npos) << found;
+    EXPECT_NE(found.find("fragdock-command"), std::string::npos) << found;
+}
+
 TEST(PlatformExec, AFailedStartReturnsTheErrorNumber) {
     const char* old = std::getenv("COMSPEC");
     const std::string saved = old != nullptr ? old : "";

@@ -2,6 +2,7 @@
 // drawers, and the list kept between openings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -88,6 +89,57 @@ TEST_F(FileRequesterScreen, ReopeningKeepsTheListWithoutRescanning) {
     EXPECT_EQ(path, nullptr);
     // A preset that changes something rescans.
     EXPECT_EQ(Pick(ClickRow(4) + ClickRow(4)), "NEW.WAD");
+}
+
+}  // namespace
+
+namespace {
+
+// Fifteen files A00.WAD .. A14.WAD after "..": sixteen entries, ten rows, top 0 to 6. The
+// knob's body and a page are 655350 / 16 = 40959 of the scroller's 65535; the knob is about
+// 69 of its 110 pixels (screen y 127 to 236).
+constexpr const char* kDown = "click 440 252\n";
+constexpr const char* kUp = "click 440 110\n";
+constexpr const char* kBelowKnobAtTop = "click 440 225\n";
+constexpr const char* kAboveKnobAtBottom = "click 440 140\n";
+
+std::string Times(int n, const char* line) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += line;
+    }
+    return s;
+}
+
+TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
+    ScratchGame game("file_requester_scroll");
+    FreshScreen();
+    for (int i = 0; i < 15; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "A%02d.WAD", i);
+        game.Write(name, {1});
+    }
+    struct Case {
+        const char* what;
+        std::string moves;
+        const char* row1;  // the entry in the second row afterwards: A(top)
+    };
+    const Case cases[] = {
+        {"at the top", "", "A00.WAD"},
+        {"up at the top stays", kUp, "A00.WAD"},
+        {"three down", Times(3, kDown), "A03.WAD"},
+        {"down stops at count - 10", Times(9, kDown), "A06.WAD"},
+        {"down and up", Times(3, kDown) + kUp, "A02.WAD"},
+        // Pot 40959: top 6 * 40959 / 65535 = 3.
+        {"a click below the knob pages", kBelowKnobAtTop, "A03.WAD"},
+        // Six down put the knob at the bottom (pot 65535); a page back gives 24576, top 2.
+        {"the arrows move the knob", Times(6, kDown) + kAboveKnobAtBottom, "A02.WAD"},
+    };
+    for (const Case& c : cases) {
+        // A changed preset rescans, so every case starts at the top.
+        FileRequesterPreset("X", nullptr, nullptr);
+        EXPECT_EQ(Pick(c.moves + ClickRow(1) + ClickRow(1)), c.row1) << c.what;
+    }
 }
 
 }  // namespace

@@ -200,6 +200,18 @@ TEST_F(Message, LinesAreCentredBelowTheTitleAndInTheNotice) {
     NoticeClose();
 }
 
+TEST_F(Message, LinesBeyondWhatFitsOnTheScreenAreLeftOut) {
+    // 30 lines would make the requester 566 high; the first 24 give 16 x 29 + 6 = 470.
+    const char* l = "Line";
+    PlatformUseScript("interrupt\nkey Esc");
+    EXPECT_EQ(MessageRequester("Error", nullptr, "OK", -1, -1, 30, l, l, l, l, l, l, l, l, l, l, l,
+                               l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l),
+              0);
+    PlatformUseScript(nullptr);
+    EXPECT_EQ(openBox.top, 5);
+    EXPECT_EQ(openBox.Height(), 470);
+}
+
 TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
     FreshScreen(FaceColour);
     goldenName = "message_error";

@@ -281,6 +281,79 @@ TEST_F(GadgetLoop, ChoiceNearTheBottomOpensMovedUpToTheLastRow) {
     EXPECT_EQ(Current(g), 6);  // the list ends at row 479, so 465 is in its row 6
 }
 
+// The pop-up's left edge column, read while the list is open: its top and bottom rows.
+int popUpLeft;
+int popUpTop;
+int popUpBottom;
+void MeasurePopUp(int) {
+    popUpTop = -1;
+    popUpBottom = -1;
+    for (int y = 0; y < 480; y++) {
+        if (PixelAt(popUpLeft, y) != 1) {
+            popUpBottom = y;
+            if (popUpTop < 0) {
+                popUpTop = y;
+            }
+        }
+    }
+}
+
+struct PlaceCase {
+    const char* name;
+    int y, count, current;
+    int wantTop;  // the list is 7 x 16 + 8 = 120 rows high
+};
+
+TEST_F(GadgetLoop, ChoicePopUpPutsTheCurrentEntryOverTheGadgetWithinTheScreen) {
+    // 7 rows, half 3: the list starts at y - 3 x 16 - 4 with entry current - 3 in row 0.
+    const PlaceCase cases[] = {
+        {"centred on the current entry", 200, 12, 5, 148},
+        {"near the first entry: moved down", 200, 12, 1, 180},
+        {"near the last entry: moved up", 200, 12, 10, 116},
+        {"fewer entries than rows", 200, 3, 2, 164},
+        {"clamped to the top row", 10, 12, 5, 0},
+        {"clamped to the last row", 450, 12, 0, 360},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshScreen(1);
+        static Gadget g;
+        GadgetList list = nullptr;
+        AddChoiceGadget(g, list, 200, c.y, 120, 7, c.current, c.count, kEntries, 0, 0, nullptr);
+        DrawGadgets(list);
+        popUpLeft = 200 - 4;
+        PlatformSetInterruptHandler(MeasurePopUp);
+        const std::string at = std::to_string(210) + " " + std::to_string(c.y + 5);
+        const std::string script = "move " + at + "\ndown\nmove " + at + "\ninterrupt\nup\nkey Esc";
+        EXPECT_EQ(RunScreen(list, script.c_str()), Used{&g});
+        PlatformIgnoreInterrupt();
+        EXPECT_EQ(popUpTop, c.wantTop);
+        EXPECT_EQ(popUpBottom, c.wantTop + 119);
+    }
+}
+
+TEST_F(GadgetLoop, ChoiceListTallerThanTheScreenIsCutToFit) {
+    // 40 rows would be 648 pixels high: the list keeps the 29 rows (472 pixels) that fit.
+    FreshScreen(1);
+    static Gadget g;
+    GadgetList list = nullptr;
+    static const char* entries[60];
+    for (const char*& e : entries) {
+        e = "Entry";
+    }
+    AddChoiceGadget(g, list, 200, 200, 120, 40, 20, 60, entries, 0, 0, nullptr);
+    DrawGadgets(list);
+    popUpLeft = 196;
+    PlatformSetInterruptHandler(MeasurePopUp);
+    EXPECT_EQ(RunScreen(list, "move 210 205\ndown\nmove 100 205\ninterrupt\nup\nkey Esc"),
+              Used{&g});
+    PlatformIgnoreInterrupt();
+    EXPECT_EQ(popUpBottom - popUpTop + 1, 29 * 16 + 8);
+    EXPECT_GE(popUpTop, 0);
+    EXPECT_LE(popUpBottom, 479);
+    EXPECT_EQ(PixelAt(196, popUpTop), 1);  // gone again: the screen beneath is back
+}
+
 TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
     for (int x = 0; x < 64; x++) {
         PutPixel(x, 10, x & 15);
@@ -303,6 +376,25 @@ TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
     RestoreArea(area);  // empty: changes nothing
     EXPECT_EQ(PixelAt(7, 10), 9);
     EXPECT_EQ(PixelAt(20, 15), 9);  // row 15 is outside the 5 saved rows
+}
+
+TEST_F(GadgetLoop, SavedAreaWidensToWholeByteColumns) {
+    // The width covers w + (x mod 8) pixels, rounded up to a multiple of 8.
+    const struct {
+        int x, w, wantX, wantWidth;
+    } cases[] = {{0, 8, 0, 8}, {0, 9, 0, 16},   {7, 1, 0, 8},    {7, 2, 0, 16},
+                 {8, 1, 8, 8}, {13, 20, 8, 32}, {15, 17, 8, 24}, {1, 639, 0, 640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.w));
+        SavedArea area = {};
+        ASSERT_EQ(SaveArea(area, c.x, 3, c.w, 2), 0);
+        EXPECT_EQ(area.AreaX, c.wantX);
+        EXPECT_EQ(area.AreaWidth, c.wantWidth);
+        EXPECT_EQ(area.BytesPerRow, c.wantWidth / 8);
+        EXPECT_EQ(area.AreaY, 3);
+        EXPECT_EQ(area.AreaHeight, 2);
+        FreeSavedArea(area);
+    }
 }
 
 TEST_F(GadgetLoop, SavedAreaReachingPastTheScreenKeepsWhatLiesOnIt) {

@@ -276,6 +276,34 @@ TEST_F(VideoTest, GroupFrameSetsItsCaptionIntoTheTopEdge) {
     EXPECT_GT(captionInk, 20);
 }
 
+// How many pixels of a window have the colour: exact pictures of small text.
+int InkCount(int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            n += PixelAt(x, y) == colour;
+        }
+    }
+    return n;
+}
+
+TEST_F(VideoTest, LabelsAndCaptionsSitWhereTheirPenSays) {
+    // "I": ink in glyph columns 0..1 and rows 4..12, drawn at pen + 1 and y - 1.
+    Clear(FaceColour);
+    DrawLabel(100, 100, "I");
+    EXPECT_EQ(InkCount(101, 103, 102, 111, 15), 18);  // white at (x, y)
+    EXPECT_EQ(InkCount(103, 104, 103, 112, 0), 9);    // its black shadow one right, one down
+    EXPECT_EQ(PixelAt(102, 112), 0);
+    EXPECT_EQ(InkCount(90, 90, 120, 120, 15), 18);
+    EXPECT_EQ(InkCount(90, 90, 120, 120, 0), 10);
+
+    // A group frame's caption is black at (x + 5, y - 7), straddling the top edge.
+    Clear(FaceColour);
+    DrawGroupFrame(40, 60, 200, 80, "I");
+    EXPECT_EQ(InkCount(46, 56, 47, 64, 0), 18);
+    EXPECT_EQ(InkCount(41, 50, 60, 70, 0), 18);
+}
+
 TEST_F(VideoTest, InitVideoKeepsAGraphicsModeItFinds) {
     struct ModeCase {
         int displayMode;

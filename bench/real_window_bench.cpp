@@ -1,0 +1,260 @@
+// The real program under Xvfb: start to first presented frame, and from the click on "Start
+// Single Player" to the exec of the command interpreter, each against starting an empty SDL2
+// window (this program run with --empty-window). Times are wall-clock, one process a run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/x_display.h"
+
+namespace {
+
+using namespace xdisplay;
+
+struct BenchState {
+    XServer x;           // the display every run uses
+    std::string self;    // this program
+    std::string build;   // the build folder with fragdock
+    std::string root;    // scratch folder
+    std::string game;    // demo game directory that opens on the main screen
+    Picture mainScreen;  // the main screen as the headless run shows it
+    std::string error;   // why nothing can be measured
+};
+
+BenchState gBench;
+
+int64_t NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The number after `tag` in a file, or -1.
+int64_t StampAfter(const std::string& path, const char* tag) {
+    const std::string text = ReadText(path);
+    const size_t at = text.find(tag);
+    return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + std::strlen(tag));
+}
+
+std::vector<std::string> WindowEnv() {
+    return {"DISPLAY=" + gBench.x.display,
+            "FRAGDOCK_VIDEO=sdl",
+            "SDL_AUDIODRIVER=dummy",
+            "FRAGDOCK_SCALE=1",
+            "HOME=" + gBench.root,
+            "FRAGDOCK_SCRIPT",
+            "COMSPEC"};
+}
+
+// Microseconds from the start of `argv` to the first frame it reports, or -1.
+int64_t StartToFirstFrame(const std::vector<std::string>& argv, const std::string& dir,
+                          std::vector<std::string> env) {
+    const std::string err = gBench.root + "/first-frame.err";
+    env.push_back("FRAGDOCK_EXIT_AFTER_FIRST_FRAME=1");
+    const int64_t start = NowUs();
+    const pid_t pid = Spawn(argv, dir, env, -1, -1, err);
+    if (WaitFor(pid, 10000) < 0) {
+        KillGroup(pid);
+        return -1;
+    }
+    const int64_t shown = StampAfter(err, "first frame ");
+    return shown < 0 ? -1 : shown - start;
+}
+
+int64_t EmptyWindowStart() {
+    return StartToFirstFrame({gBench.self, "--empty-window"}, gBench.root, WindowEnv());
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    if (!gBench.error.empty()) {
+        state.SkipWithError(gBench.error.c_str());
+        return;
+    }
+    double fragdock = 0;
+    double empty = 0;
+    for (auto _ : state) {
+        const int64_t f = StartToFirstFrame({gBench.build + "/fragdock"}, gBench.game, WindowEnv());
+        const int64_t e = EmptyWindowStart();
+        if (f < 0 || e < 0) {
+            state.SkipWithError("a run did not report its first frame");
+            return;
+        }
+        state.SetIterationTime(f / 1e6);
+        fragdock += f;
+        empty += e;
+    }
+    state.counters["fragdock_ms"] = fragdock / 1e3 / state.iterations();
+    state.counters["empty_window_ms"] = empty / 1e3 / state.iterations();
+    state.counters["ratio"] = fragdock / empty;
+    state.SetLabel("goal: fragdock_ms < 100; empty window: SDL's default renderer");
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// fragdock on its main screen in a game directory whose COMMAND.COM is this program; the
+// pid, or -1 when the main screen did not come.
+pid_t StartOnMainScreen(std::string* window) {
+    const pid_t pid = Spawn({gBench.build + "/fragdock"}, gBench.game, WindowEnv());
+    *window = AwaitWindow(gBench.x, "Fragdock", 10000);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    Picture seen;
+    while (!window->empty() && Clock::now() < deadline) {
+        if (CaptureWindow(gBench.x, *window, gBench.root + "/window.png", &seen) &&
+            seen == gBench.mainScreen) {
+            return pid;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    KillGroup(pid);
+    return -1;
+}
+
+void BM_ClickToExec(benchmark::State& state) {
+    if (!gBench.error.empty()) {
+        state.SkipWithError(gBench.error.c_str());
+        return;
+    }
+    const std::string stamp = gBench.game + "/exec.stamp";
+    double click = 0;
+    double empty = 0;
+    for (auto _ : state) {
+        std::remove(stamp.c_str());
+        std::string window;
+        const pid_t pid = StartOnMainScreen(&window);
+        if (pid < 0) {
+            state.SkipWithError("the main screen did not come");
+            return;
+        }
+        // The button acts on its release; the clock starts once xdotool has sent it.
+        Xdo(gBench.x, {"mousemove", "--window", window, "91", "440"});
+        Xdo(gBench.x, {"mousedown", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Xdo(gBench.x, {"mouseup", "1"});
+        const int64_t released = NowUs();
+        const bool ended = WaitFor(pid, 10000) >= 0;
+        KillGroup(ended ? -1 : pid);
+        const int64_t exec = StampAfter(stamp, "exec ");
+        const int64_t e = EmptyWindowStart();
+        if (exec < 0 || e < 0) {
+            state.SkipWithError("no exec of the interpreter was recorded");
+            return;
+        }
+        state.SetIterationTime((exec - released) / 1e6);
+        click += exec - released;
+        empty += e;
+    }
+    state.counters["click_to_exec_ms"] = click / 1e3 / state.iterations();
+    state.counters["empty_window_ms"] = empty / 1e3 / state.iterations();
+    state.counters["ratio"] = click / empty;
+    state.SetLabel("from the release xdotool sent to the interpreter's first line");
+}
+BENCHMARK(BM_ClickToExec)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The baseline: an empty SDL2 window made the way fragdock makes its window, one frame.
+int EmptyWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return 1;
+    }
+    SDL_Window* w = SDL_CreateWindow("Empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                                     480, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = w != nullptr ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (r == nullptr) {
+        return 1;
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    std::fprintf(stderr, "first frame %lld\n", static_cast<long long>(NowUs()));
+    SDL_Quit();
+    return 0;
+}
+
+// Run as the game directory's COMMAND.COM: the time of the exec, then the end.
+int RecordExec() {
+    std::ofstream("exec.stamp") << "exec " << NowUs() << "\n";
+    return 0;
+}
+
+bool Prepare() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        gBench.error = "cannot find this program";
+        return false;
+    }
+    gBench.self.assign(path, static_cast<size_t>(n));
+    gBench.build = gBench.self.substr(0, gBench.self.rfind('/'));
+    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import")) {
+        gBench.error = "Xvfb, xdotool or ImageMagick's import is not installed";
+        return false;
+    }
+    char scratch[] = "/tmp/real-window-bench-XXXXXX";
+    if (mkdtemp(scratch) == nullptr) {
+        gBench.error = "no scratch folder";
+        return false;
+    }
+    gBench.root = scratch;
+    gBench.game = gBench.root + "/game";
+    if (Run({"bash", FRAGDOCK_SOURCE_DIR "/scripts/make-demo.sh", "doom2", gBench.game},
+            {"FRAGDOCK_BUILD_DIR=" + gBench.build}, 60000) != 0) {
+        gBench.error = "make-demo.sh failed";
+        return false;
+    }
+    // The main screen at once (no music set-up, no splash), and this program as COMMAND.COM.
+    std::ofstream(gBench.game + "/fragdock.cfg") << "[MUSIC]\r\nDEVICE=0\r\n";
+    std::ofstream(gBench.game + "/fragdock.___");
+    if (symlink(gBench.self.c_str(), (gBench.game + "/COMMAND.COM").c_str()) != 0) {
+        gBench.error = "cannot place COMMAND.COM";
+        return false;
+    }
+    const std::string shot = gBench.root + "/main.png";
+    std::ofstream(gBench.root + "/shot.script") << "shot " << shot << "\n";
+    Run({gBench.build + "/fragdock"},
+        {"FRAGDOCK_VIDEO=headless", "FRAGDOCK_SCRIPT=" + gBench.root + "/shot.script",
+         "HOME=" + gBench.root},
+        10000, nullptr, gBench.game);
+    if (!ReadPng(shot, &gBench.mainScreen)) {
+        gBench.error = "the headless run took no shot of the main screen";
+        return false;
+    }
+    if (!StartXvfb(&gBench.x, "1280x1024x24")) {
+        gBench.error = "Xvfb did not start";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* name = std::strrchr(argv[0], '/');
+    name = name != nullptr ? name + 1 : argv[0];
+    if (strcasecmp(name, "COMMAND.COM") == 0) {
+        return RecordExec();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--empty-window") == 0) {
+        return EmptyWindow();
+    }
+    Prepare();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    StopXvfb(&gBench.x);
+    if (!gBench.root.empty()) {
+        Run({"rm", "-rf", gBench.root}, {}, 30000);
+    }
+    return 0;
+}

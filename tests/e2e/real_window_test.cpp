@@ -1,0 +1,174 @@
+// The real window: fragdock under Xvfb in a copy of the demo game directory, started as a
+// player starts it and driven by X events. Its window must show exactly the pixels of the
+// same screens made headless, and "Start Single Player" must start the real port.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/e2e.h"
+#include "tests/support/game_dir.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using namespace xdisplay;
+
+// Screen positions of what the tests click (the panel is at 4, 4).
+constexpr int kUltraViolenceX = 4 + 25 + 6;  // the fourth skill button
+constexpr int kUltraViolenceY = 4 + 146 + 3 * 20 + 6;
+constexpr int kStartX = 4 + 16 + 71;  // "Start Single Player"
+constexpr int kStartY = 4 + 420 + 16;
+
+// MAP13 (block "Level 9-16", fifth level), no monsters, a demo whose 1 KB buffer ends the
+// game after a few seconds of play.
+constexpr const char* kSettings =
+    "episode1=1\nlevel4=1\nnomonsters=1\nnodemo=0\nrecdemo=1\nrecdemo_s=RWDEMO\nmaxdemo_s=1\n";
+
+class RealWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed";
+        }
+        ASSERT_TRUE(StartXvfb(&x_, "1600x1200x24"));
+        root_ = MakeScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+        game_ = MakeDemo("game");
+    }
+    void TearDown() override {
+        KillGroup(fragdock_);
+        StopXvfb(&x_);
+    }
+
+    // A copy of the demo game directory with the music off (no set-up dialog) and the
+    // settings above; no RunInfo file, so the splash comes first, as on a first start.
+    std::string MakeDemo(const std::string& name) {
+        const std::string dir = root_ + "/" + name;
+        const int made =
+            xdisplay::Run({"bash", FRAGDOCK_SOURCE_DIR "/scripts/make-demo.sh", "doom2", dir},
+                          {"FRAGDOCK_BUILD_DIR=" FRAGDOCK_BINARY_DIR}, 60000);
+        EXPECT_EQ(made, 0);
+        WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
+        WriteFile(dir + "/fragdock.ini", Crlf(std::string("[GADGETS]\n") + kSettings));
+        return dir;
+    }
+
+    // The screens a headless run of the same directory shows after each command of
+    // `commands`, one shot each ("" takes the screen as it stands).
+    std::vector<Picture> HeadlessShots(const std::vector<std::string>& commands) {
+        const std::string dir = MakeDemo("headless");
+        std::string script = "key 32\n";
+        for (size_t i = 0; i < commands.size(); ++i) {
+            script += commands[i] + "\nshot " + dir + "/shot" + std::to_string(i) + ".png\n";
+        }
+        RunResult r = RunFragdock(dir, script, {}, {"HOME=" + root_});
+        EXPECT_EQ(r.status, 3) << r.err;
+        std::vector<Picture> shots(commands.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            EXPECT_TRUE(ReadPng(dir + "/shot" + std::to_string(i) + ".png", &shots[i])) << i;
+        }
+        return shots;
+    }
+
+    // fragdock as a player starts it, in the game directory, with its window found.
+    void StartWindow(int scale) {
+        scale_ = scale;
+        fragdock_ = Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, game_,
+                          {"DISPLAY=" + x_.display, "FRAGDOCK_VIDEO=sdl", "SDL_AUDIODRIVER=dummy",
+                           "FRAGDOCK_SCALE=" + std::to_string(scale), "HOME=" + root_,
+                           "FRAGDOCK_SCRIPT", "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
+                          -1, -1, root_ + "/fragdock.err");
+        window_ = AwaitWindow(x_, "Fragdock", 15000);
+        ASSERT_FALSE(window_.empty()) << ReadFile(root_ + "/fragdock.err");
+        // The pointer in the window gives it the keyboard.
+        Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
+    }
+
+    // Waits up to `ms` for the window to show `want` (scaled); presses Enter once a second
+    // when `pressEnter` (it ends the splash and does nothing on the main screen).
+    ::testing::AssertionResult ShowsScreen(const Picture& want, const char* what, int ms,
+                                           bool pressEnter = false) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        auto nextKey = Clock::now();
+        Picture seen;
+        Picture unscaled;
+        const std::string path = root_ + "/window-" + what + ".png";
+        while (Clock::now() < deadline) {
+            if (pressEnter && Clock::now() >= nextKey) {
+                Xdo(x_, {"key", "Return"});
+                nextKey = Clock::now() + std::chrono::seconds(1);
+            }
+            if (CaptureWindow(x_, window_, path, &seen) && Unscale(seen, scale_, &unscaled) &&
+                unscaled == want) {
+                return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return ::testing::AssertionFailure()
+               << "the window never showed the headless " << what << " screen; last seen: " << path
+               << " (" << seen.width << "x" << seen.height << ")";
+    }
+
+    void Click(int x, int y) {
+        Xdo(x_, {"mousemove", "--window", window_, std::to_string(x * scale_),
+                 std::to_string(y * scale_)});
+        Xdo(x_, {"click", "1"});
+    }
+
+    XServer x_;
+    std::string root_;
+    std::string game_;
+    pid_t fragdock_ = -1;
+    std::string window_;
+    int scale_ = 1;
+};
+
+TEST_F(RealWindow, ClicksChooseTheSkillAndStartTheRealGame) {
+    const std::vector<Picture> headless = HeadlessShots(
+        {"", "click " + std::to_string(kUltraViolenceX) + " " + std::to_string(kUltraViolenceY)});
+    ASSERT_EQ(headless[0].width, 640);
+    ASSERT_FALSE(headless[0] == headless[1]) << "the click changed nothing headless";
+    StartWindow(1);
+    ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
+    Click(kUltraViolenceX, kUltraViolenceY);
+    ASSERT_TRUE(ShowsScreen(headless[1], "skill", 5000));
+
+    // fragdock becomes the interpreter, which runs the wrapper, which runs chocolate-doom in
+    // a window of its own. The full demo buffer ends the game; the port then reports the
+    // demo in a message box, which the player closes, and the process fragdock was ends.
+    Click(kStartX, kStartY);
+    Place game;
+    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
+        << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    EXPECT_EQ(Xdo(x_, {"search", "--name", "^Fragdock$"}), "") << "fragdock's window stayed";
+    Place box;
+    ASSERT_TRUE(AwaitNamedWindow(x_, "Chocolate Doom", 60000, &box))
+        << "the demo did not end; the port said: " << ReadFile(root_ + "/fragdock.err");
+    Xdo(x_, {"mousemove", std::to_string(box.x + box.width / 2),
+             std::to_string(box.y + box.height / 2)});
+    Xdo(x_, {"key", "Return"});
+    ASSERT_NE(WaitFor(fragdock_, 15000), -1) << "the game did not end";
+    fragdock_ = -1;
+    const std::string header = ReadFile(game_ + "/RWDEMO.lmp").substr(0, 13);
+    ASSERT_EQ(header.size(), 13u) << "no demo recorded; fragdock said: "
+                                  << ReadFile(root_ + "/fragdock.err");
+    EXPECT_EQ(header[1], 3);   // skill: Ultra-violence, counted from 0
+    EXPECT_EQ(header[2], 1);   // episode
+    EXPECT_EQ(header[3], 13);  // map
+    EXPECT_EQ(header[4], 0);   // no deathmatch
+    EXPECT_NE(header[7], 0);   // no monsters
+    EXPECT_NE(ReadFile(game_ + "/fragdock.ini").find("skill3=1"), std::string::npos);
+}
+
+// A scaled window: every logical pixel is a whole block of the same colour, and the pointer
+// is read in logical pixels.
+TEST_F(RealWindow, ScaledWindowShowsTheSamePixels) {
+    const std::vector<Picture> headless = HeadlessShots(
+        {"", "click " + std::to_string(kUltraViolenceX) + " " + std::to_string(kUltraViolenceY)});
+    StartWindow(2);
+    ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
+    Click(kUltraViolenceX, kUltraViolenceY);
+    EXPECT_TRUE(ShowsScreen(headless[1], "skill", 5000));
+}
+
+}  // namespace
