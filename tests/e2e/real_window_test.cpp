@@ -141,13 +141,21 @@ TEST_F(RealWindow, ClicksChooseTheSkillAndStartTheRealGame) {
     ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
         << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
     EXPECT_EQ(Xdo(x_, {"search", "--name", "^Fragdock$"}), "") << "fragdock's window stayed";
+    // The port may also just end (a version without the box, or one that writes to a
+    // terminal instead).
+    const auto deadline = Clock::now() + std::chrono::seconds(75);
+    int status = -1;
     Place box;
-    ASSERT_TRUE(AwaitNamedWindow(x_, "Chocolate Doom", 60000, &box))
-        << "the demo did not end; the port said: " << ReadFile(root_ + "/fragdock.err");
-    Xdo(x_, {"mousemove", std::to_string(box.x + box.width / 2),
-             std::to_string(box.y + box.height / 2)});
-    Xdo(x_, {"key", "Return"});
-    ASSERT_NE(WaitFor(fragdock_, 15000), -1) << "the game did not end";
+    while (status == -1 && Clock::now() < deadline) {
+        if (AwaitNamedWindow(x_, "Chocolate Doom", 500, &box)) {
+            Xdo(x_, {"mousemove", std::to_string(box.x + box.width / 2),
+                     std::to_string(box.y + box.height / 2)});
+            Xdo(x_, {"key", "Return"});
+        }
+        status = WaitFor(fragdock_, 500);
+    }
+    ASSERT_NE(status, -1) << "the game did not end; the port said: "
+                          << ReadFile(root_ + "/fragdock.err");
     fragdock_ = -1;
     const std::string header = ReadFile(game_ + "/RWDEMO.lmp").substr(0, 13);
     ASSERT_EQ(header.size(), 13u) << "no demo recorded; fragdock said: "
