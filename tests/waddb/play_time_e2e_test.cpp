@@ -284,7 +284,8 @@ std::vector<WadRecord> Numbered(int n) {
 }
 
 // The browser's examples through the main screen: what it chooses is in the settings file
-// the next start writes.
+// the next start writes. Each warning about the chosen WAD is dismissed with Esc: were it
+// missing, Esc would open the quit question, the start key would not start, and the run fail.
 TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
     const std::string db1 = kClickDatabase1, db2 = kClickDatabase2;
     // A DOOM WAD starting at E2M3, among others; a DOOM II WAD.
@@ -296,13 +297,13 @@ TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
         // Two PgDn from the start with 25 records: record 24; its file holds no level.
         {"page down",
          Numbered(25),
-         db1 + "\nkey PgDn\nkey PgDn\nkey Enter\nwait 30\nkey Enter\n",
+         db1 + "\nkey PgDn\nkey PgDn\nkey Enter\nwait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD24.WAD", "pwad2="},
          25},
         // m jumps to the first name with M: a DOOM II WAD chosen for DOOM warns.
         {"jump",
          mixed,
-         db2 + "\ntype m\nwait 30\nkey Enter\nwait 30\nkey Enter\n",
+         db2 + "\ntype m\nwait 30\nkey Enter\nwait 30\nkey Esc\n",
          {"pwad=OLD.WAD", "pwad2=C:\\WADS\\MAPS.WAD"},
          6},
         // The level offered is taken into the level selection.
@@ -314,7 +315,7 @@ TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
         // A click on the selected row chooses it.
         {"click on the selected row",
          Numbered(3),
-         db1 + "\nkey Down\nclick 200 96\n" + "wait 30\nkey Enter\n",
+         db1 + "\nkey Down\nclick 200 96\nwait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD01.WAD"},
          3},
         // Deleting the only record closes the browser and leaves the field alone.
@@ -326,7 +327,7 @@ TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
         // Deleting the selected last record starts the list again at the first.
         {"delete the last record",
          Numbered(3),
-         db1 + "\nkey PgDn\nkey Del\nwait 30\nkey Enter\nwait 30\nkey Enter\nwait 30\nkey Enter\n",
+         db1 + "\nkey PgDn\nkey Del\nwait 30\nkey Enter\nwait 30\nkey Enter\nwait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD00.WAD"},
          2},
         // Esc chooses nothing.

@@ -116,6 +116,16 @@ TEST_F(PlayTimeTest, RunOfAKnownWadAddsTimeAndARun) {
     }
 }
 
+// A clock set back between the start and the return lowers the total of a known WAD.
+TEST_F(PlayTimeTest, ClockSetBackLowersTheTotal) {
+    MakeDatabaseWithMaps();
+    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() + 60);
+    EXPECT_EQ(ProcessRunInfo(), 1);
+    WadRecord r = StoredRecord(0);
+    EXPECT_NEAR(r.playingTime, 100 - 60, 5);
+    EXPECT_EQ(r.timesPlayed, 3);
+}
+
 TEST_F(PlayTimeTest, NothingToAccount) {
     MakeDatabaseWithMaps();
     std::vector<uint8_t> database = ReadAll(kWadDatabaseFile);

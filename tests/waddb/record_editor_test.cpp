@@ -54,6 +54,17 @@ TEST_F(RecordEditorTest, EnterMovesOnAndNumbersAreClampedWhenLeft) {
     EXPECT_EQ(record.flags, kWadSinglePlayer | kWadExMyLevels | kWadMoreLevels);
 }
 
+// Values a damaged record holds outside 0..10 are shown cut to the 2 characters the fields
+// hold, and clamped once their field is left.
+TEST_F(RecordEditorTest, DamagedNumbersFitTheirFields) {
+    record.rating = 100;
+    record.difficulty = -128;
+    UseScript("wait 20\nkey Tab\nwait 20\nkey Tab\nwait 20\nkey Tab\nwait 20\nkey Esc\n");
+    EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
+    EXPECT_EQ(record.rating, 10);
+    EXPECT_EQ(record.difficulty, 0);
+}
+
 TEST_F(RecordEditorTest, Screen) {
     GoldenCapture::Arm("waddb_record_editor");
     UseScript("wait 20\ninterrupt\nwait 20\nkey Esc\n");

@@ -138,6 +138,34 @@ TEST_F(WadBrowserTest, DeletingRecords) {
     EXPECT_EQ(RecordFile::Count(WadDatabase), 2);
 }
 
+// SPACE edits the selected record in place: "Save changes" writes it, "Cancel" leaves the
+// file as it was although the editor changed its buffer.
+TEST_F(WadBrowserTest, SpaceEditsTheSelectedRecord) {
+    MakeDatabase({"ALPHA", "BRAVO", "CHARLIE"});
+    const std::vector<uint8_t> before = ReadAll(kWadDatabaseFile);
+    UseScript("key Down\nkey Space\nwait 20\ntype Changed\nkey Esc\nwait 20\nkey Esc\n");
+    EXPECT_EQ(RunWadBrowser(), -1);
+    CloseWadDatabase();
+    EXPECT_EQ(ReadAll(kWadDatabaseFile), before);
+
+    ASSERT_EQ(OpenWadDatabase(), 1);
+    // The editor's accept button, held a moment so that the edit it ends sees it still down.
+    UseScript(
+        "key Down\nkey Space\nwait 20\ntype Changed\nkey Tab\nwait 20\ntype 12\nmove 160 370\n"
+        "down\nwait 20\nup\nwait 20\nkey Enter\n");
+    EXPECT_EQ(KeyAt(RunWadBrowser()), "BRAVO");
+    ASSERT_EQ(RecordFile::Count(WadDatabase), 3);
+    char key[kWadKeySize];
+    uint8_t data[kWadRecordSize];
+    RecordFile::ReadAt(WadDatabase, 1, key, data);
+    WadRecord r;
+    DecodeWadRecord(data, r);
+    EXPECT_STREQ(key, "BRAVO");  // the key and the place stay
+    EXPECT_STREQ(r.description, "Changed");
+    EXPECT_EQ(r.rating, 10);
+    EXPECT_STREQ(r.path, "C:\\WADS\\BRAVO.WAD");
+}
+
 TEST_F(WadBrowserTest, Screen) {
     MakeDatabase(Numbered(24));
     // The first row as the tab stops lay it out, among plain ones.
