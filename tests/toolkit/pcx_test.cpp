@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -75,16 +76,6 @@ Image Pattern(int width, int height, int colours) {
         }
     }
     return im;
-}
-
-int PlanarColour(int x, int y) {
-    int colour = 0;
-    for (int p = 0; p < 4; ++p) {
-        if (Video().planes[p][y * kPlaneRowBytes + x / 8] & (0x80 >> (x & 7))) {
-            colour |= 1 << p;
-        }
-    }
-    return colour;
 }
 
 Bytes Header(int bitsPerPixel, int planes, int width, int height, int bytesPerLine) {
@@ -203,7 +194,7 @@ TEST_F(PcxTest, Netpbm16ColourAndMonochromePicturesMatchItsOwnDecode) {
         for (int y = 0; y < ref.height; ++y) {
             for (int x = 0; x < ref.width; ++x) {
                 const Rgb& want = ref.pixels[size_t(y * ref.width + x)];
-                int colour = PlanarColour(x, y);
+                int colour = PixelAt(x, y);
                 if (c.planes == 1) {
                     // One plane into all four: set bits are colour 15.
                     bool white = want.r != 0;
@@ -284,8 +275,8 @@ TEST_F(PcxTest, TruncatedPicturesFillWith255) {
     WriteFile("cut4.pcx", Header(1, 4, 640, 480, 80));
     PlatformSetMode(0x12);
     ASSERT_EQ(ShowPcx("cut4.pcx", palette_), kPcxShown);
-    EXPECT_EQ(PlanarColour(0, 0), 15);
-    EXPECT_EQ(PlanarColour(639, 479), 15);
+    EXPECT_EQ(PixelAt(0, 0), 15);
+    EXPECT_EQ(PixelAt(639, 479), 15);
 }
 
 TEST_F(PcxTest, HeadersClaimingMoreThanTheScreenWriteOnlyTheScreen) {
