@@ -3,8 +3,14 @@
 
 #include <cstdio>
 
-// fgets of a stream opened in DOS text mode: at most size - 1 characters, a line end
-// included; a CR right before LF is dropped. Null at the end of the file with nothing read.
+// Reads one piece of a line as DOS text-mode fgets cuts it: at most size - 1 characters up
+// to and including the line end, CR LF counting as one. With keepCr the CR of a CR LF is
+// stored as well, so the bytes on disk can be copied exactly (`buffer` then holds size + 1
+// bytes). Returns the number of bytes stored (a NUL byte of the file counts like any other);
+// 0 at the end of the file.
+int DosReadPiece(FILE* file, char* buffer, int size, bool keepCr);
+
+// fgets of a stream opened in DOS text mode; null at the end of the file with nothing read.
 char* DosGets(char* buffer, int size, FILE* file);
 
 // Removes a trailing line end (LF, CR LF or a lone CR) in place.

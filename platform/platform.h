@@ -27,21 +27,21 @@ bool PlatformWriteScreenshot(const char* pngPath);
 
 // ---------------------------------------------------------------- video memory
 
-constexpr int kPlaneRowBytes = 80;                     // bytes per row of one bit plane
-constexpr int kPlaneRows = 480;                        // rows of the largest planar mode
+constexpr int kPlaneRowBytes = 80;  // bytes per row of one bit plane
+constexpr int kPlaneRows = 480;     // rows of the largest planar mode
 constexpr int kPlaneBytes = kPlaneRowBytes * kPlaneRows;
-constexpr int kLinearWidth = 320;                      // mode 0x13
+constexpr int kLinearWidth = 320;  // mode 0x13
 constexpr int kLinearHeight = 200;
 constexpr int kDacEntries = 256;
 
 // The VGA's memory and colour registers as plain data. The toolkit writes it the way
 // the register programming would; the implementations only present it.
 struct VideoMemory {
-    uint8_t planes[4][kPlaneBytes];             // modes 0x12/0x10: pixel (x, y) is bit
-                                                // 0x80 >> (x & 7) of byte y * 80 + x / 8
+    uint8_t planes[4][kPlaneBytes];                // modes 0x12/0x10: pixel (x, y) is bit
+                                                   // 0x80 >> (x & 7) of byte y * 80 + x / 8
     uint8_t linear[kLinearWidth * kLinearHeight];  // mode 0x13: one byte a pixel
-    uint8_t dac[kDacEntries][3];                // 6-bit red, green, blue
-    uint8_t attribute[16];                      // colour index -> DAC register
+    uint8_t dac[kDacEntries][3];                   // 6-bit red, green, blue
+    uint8_t attribute[16];                         // colour index -> DAC register
 };
 
 // The one video memory of the process (the A000 segment and the DAC).
@@ -124,7 +124,7 @@ int DosClose(FILE* stream);
 int DosRemove(const char* dosPath);
 int DosRename(const char* fromDosPath, const char* toDosPath);
 
-constexpr uint8_t kDosAttrHidden = 0x02;     // host names starting with "."
+constexpr uint8_t kDosAttrHidden = 0x02;  // host names starting with "."
 constexpr uint8_t kDosAttrDirectory = 0x10;
 
 struct DosFindData {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dos_text.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "toolkit/event_loop.h"
@@ -28,35 +29,6 @@ struct ChatDialog {
     Gadget ok;                       // "OK"
 };
 ChatDialog dialog;
-
-// Reads one piece of a line as DOS text-mode fgets cuts it (at most size - 1 characters up
-// to and including the line end, CR LF counting as one) but keeps the bytes as they are on
-// disk, so CR LF and LF lines are both copied exactly; `buffer` holds size + 1 bytes. Returns
-// the number of bytes stored, so that a NUL byte in the file is copied like any other.
-int ReadPiece(FILE* file, char* buffer, int size) {
-    int stored = 0;
-    for (int chars = 0; chars < size - 1; ++chars) {
-        int c = getc(file);
-        if (c == EOF) {
-            break;
-        }
-        if (c == '\r') {
-            int next = getc(file);
-            if (next == '\n') {
-                buffer[stored++] = '\r';
-                c = '\n';
-            } else if (next != EOF) {
-                ungetc(next, file);
-            }
-        }
-        buffer[stored++] = char(c);
-        if (c == '\n') {
-            break;
-        }
-    }
-    buffer[stored] = '\0';
-    return stored;
-}
 
 // The macro number of a line "chatmacroN...", or -1.
 int MacroNumber(const char* line) {
@@ -101,7 +73,7 @@ int ReadChatMacros(const char* path) {
         return 0;
     }
     char line[kLineBufferSize + 1];
-    while (ReadPiece(file, line, kLineBufferSize) > 0) {
+    while (DosReadPiece(file, line, kLineBufferSize, true) > 0) {
         int number = MacroNumber(line);
         if (number >= 0) {
             ExtractText(line, ChatMacros[number]);
@@ -134,7 +106,7 @@ int WriteChatMacros(const char* path) {
     char line[kLineBufferSize + 1];
     bool ok = true;
     int read;
-    while ((read = ReadPiece(in, line, kLineBufferSize)) > 0) {
+    while ((read = DosReadPiece(in, line, kLineBufferSize, true)) > 0) {
         size_t length = size_t(read);
         int number = MacroNumber(line);
         if (number >= 0) {

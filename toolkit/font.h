@@ -4,12 +4,12 @@
 #include <cstdint>
 
 struct Font {
-    uint8_t Rows;            // glyph height (16)
-    uint8_t MaxWidth;        // widest advance; informational
-    uint8_t First;           // first code in Glyphs
-    uint8_t Last;            // last code in Glyphs
-    const uint8_t* Glyphs;   // per code: advance byte, then Rows 16-bit rows (bit 15 = column 0)
-    int32_t AllocatedSize;   // non-zero when Glyphs is heap memory to free
+    uint8_t Rows;           // glyph height (16)
+    uint8_t MaxWidth;       // widest advance; informational
+    uint8_t First;          // first code in Glyphs
+    uint8_t Last;           // last code in Glyphs
+    const uint8_t* Glyphs;  // per code: advance byte, then Rows 16-bit rows (bit 15 = column 0)
+    int32_t AllocatedSize;  // non-zero when Glyphs is heap memory to free
 };
 
 extern Font SystemFont;  // proportional: every label, button, title, list row, field

@@ -64,7 +64,7 @@ struct Gadget {
     Gadget* Prev;
 };
 
-// The spec's alias names of the shared fields.
+// The other names of the fields that different kinds share.
 inline int16_t& Current(Gadget& g) {
     return g.CursorPos;
 }

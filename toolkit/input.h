@@ -10,7 +10,7 @@ constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEsc = 27;
 constexpr int kKeyCtrlBackspace = 127;
-constexpr int kKeyF1 = 256;      // F1..F10: 256..265
+constexpr int kKeyF1 = 256;  // F1..F10: 256..265
 constexpr int kKeyUp = 266;
 constexpr int kKeyDown = 267;
 constexpr int kKeyLeft = 268;
@@ -22,14 +22,14 @@ constexpr int kKeyEnd = 273;
 constexpr int kKeyIns = 274;
 constexpr int kKeyDel = 275;
 constexpr int kKeyShiftTab = 276;
-constexpr int kKeyAltA = 277;    // Alt-A..Alt-Z: 277..302
+constexpr int kKeyAltA = 277;  // Alt-A..Alt-Z: 277..302
 constexpr int kKeyAltU = 297;
-constexpr int kKeyShiftF1 = 303; // Shift-F1..Shift-F10: 303..312
+constexpr int kKeyShiftF1 = 303;  // Shift-F1..Shift-F10: 303..312
 constexpr int kKeyCtrlHome = 313;
 constexpr int kKeyCtrlEnd = 314;
 constexpr int kKeyCtrlLeft = 315;
 constexpr int kKeyCtrlRight = 316;
-constexpr int kKeyAltF1 = 317;   // Alt-F1..Alt-F10: 317..326
+constexpr int kKeyAltF1 = 317;  // Alt-F1..Alt-F10: 317..326
 
 extern uint8_t MousePresent;
 

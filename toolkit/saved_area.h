@@ -4,10 +4,10 @@
 #include <cstdint>
 
 struct SavedArea {
-    uint8_t PlaneCount;   // 4 after a save, 0 when empty (zero before first use)
-    int16_t AreaX;        // rounded down to a multiple of 8
+    uint8_t PlaneCount;  // 4 after a save, 0 when empty (zero before first use)
+    int16_t AreaX;       // rounded down to a multiple of 8
     int16_t AreaY;
-    int16_t AreaWidth;    // rounded up to a multiple of 8
+    int16_t AreaWidth;  // rounded up to a multiple of 8
     int16_t AreaHeight;
     int16_t BytesPerRow;  // AreaWidth / 8
     uint8_t* Planes[4];   // AreaHeight x BytesPerRow each

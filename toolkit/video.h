@@ -35,7 +35,7 @@ void VLine(int x, int y1, int y2, int colour);
 void DitherRect(int x1, int y1, int x2, int y2, int colour);  // pixels with (x + y) odd
 void HighlightRect(int x1, int y1, int x2, int y2);           // colour XOR 1 (plane 0)
 void PutPixel(int x, int y, int colour);
-void DrawLine(int x1, int y1, int x2, int y2, int colour);    // recursive halving
+void DrawLine(int x1, int y1, int x2, int y2, int colour);  // recursive halving
 
 // Boxes: x, y, w, h cover x..x+w-1, y..y+h-1.
 void DrawBevel(int x, int y, int w, int h);

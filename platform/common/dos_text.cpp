@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-char* DosGets(char* buffer, int size, FILE* file) {
+int DosReadPiece(FILE* file, char* buffer, int size, bool keepCr) {
     if (size <= 0) {
-        return nullptr;
+        return 0;
     }
-    int n = 0;
-    while (n < size - 1) {
+    int stored = 0;
+    for (int chars = 0; chars < size - 1; ++chars) {
         int c = getc(file);
         if (c == EOF) {
             break;
@@ -16,18 +16,25 @@ char* DosGets(char* buffer, int size, FILE* file) {
         if (c == '\r') {
             int next = getc(file);
             if (next == '\n') {
+                if (keepCr) {
+                    buffer[stored++] = '\r';
+                }
                 c = '\n';
             } else if (next != EOF) {
                 ungetc(next, file);
             }
         }
-        buffer[n++] = char(c);
+        buffer[stored++] = char(c);
         if (c == '\n') {
             break;
         }
     }
-    buffer[n] = '\0';
-    return n == 0 ? nullptr : buffer;
+    buffer[stored] = '\0';
+    return stored;
+}
+
+char* DosGets(char* buffer, int size, FILE* file) {
+    return DosReadPiece(file, buffer, size, false) > 0 ? buffer : nullptr;
 }
 
 void StripLineEnd(char* text) {

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr uint32_t kFrameIntervalMs = 16;  // at most one present a frame
-constexpr uint32_t kPollCheckMs = 1;       // polls compare at most this often (the copy costs)
+constexpr uint32_t kPollCheckMs = 16;      // polls compare at most this often (the compare costs)
 
 }  // namespace
 

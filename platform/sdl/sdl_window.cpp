@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kIdleAfterMs = 100;  // quiet this long: polls wait up to 1 ms
 constexpr uint32_t kLongIdleMs = 1000;  // quiet this long: polls wait up to ...
-constexpr int kLongIdleWaitMs = 10;     // ... this long (a sleep's own cost is ~1% at 1 ms)
+constexpr int kLongIdleWaitMs = 16;     // ... this long (a wake costs ~70 us of a core)
 
 struct SdlState {
     bool started = false;          // SDL video is initialised

@@ -14,8 +14,8 @@
 
 #include "launcher/program.h"
 #include "platform/platform.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"

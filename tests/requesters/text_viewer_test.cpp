@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"

@@ -15,8 +15,9 @@ protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("fragdock-") + info->test_suite_name() + "-" + info->name());
+        // Inside this build, so that builds running the same tests at once never share one.
+        dir_ = std::filesystem::path(FRAGDOCK_BINARY_DIR) / "test-scratch" /
+               (std::string("dir-") + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
