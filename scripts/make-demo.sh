@@ -44,8 +44,21 @@ if [ ! -e "$dir/chocolate-doom.cfg" ]; then
     printf 'show_endoom                   0\n' >"$dir/chocolate-doom.cfg"
 fi
 
-# What ships in a game directory, as it stands in the tree.
+# The modem configuration the game's own set-up program would have written, so that
+# "Setup modem" has something to edit.
+if [ ! -e "$dir/modem.cfg" ]; then
+    printf 'ATZ\r\n+++ATH0\r\n14400\r\nHayes compatible\r\n\r\n' >"$dir/modem.cfg"
+fi
+
+# What ships in a game directory, as it stands in the tree. The music set-up rewrites
+# MIDPAK.ADV and the port word of MIDPAK.COM, so those two keep the player's choice.
 if [ -d "$here/assets" ]; then
-    cp -rf "$here/assets"/. "$dir"/
+    for f in "$here/assets"/*; do
+        name=$(basename "$f")
+        case "$name" in
+        MIDPAK.ADV | MIDPAK.COM) [ -e "$dir/$name" ] || cp -f "$f" "$dir/$name" ;;
+        *) cp -rf "$f" "$dir/$name" ;;
+        esac
+    done
 fi
 echo "demo game directory: $dir ($game)"

@@ -179,9 +179,14 @@ TEST_F(PortTest, DemoDirectoryRunsTheRealPortHeadless) {
     std::string make = std::string("FRAGDOCK_BUILD_DIR=") + FRAGDOCK_BINARY_DIR + " " +
                        FRAGDOCK_SOURCE_DIR "/scripts/make-demo.sh doom2 " + Quoted(demo.string());
     ASSERT_EQ(Shell(root_, root_, make).status, 0);
+    EXPECT_EQ(ReadFile(demo / "modem.cfg"), "ATZ\r\n+++ATH0\r\n14400\r\nHayes compatible\r\n\r\n");
     WriteFile(demo / "default.cfg", "chatmacro0 \"kept\"\n");
+    WriteFile(demo / "modem.cfg", "mine\r\n");
+    WriteFile(demo / "MIDPAK.ADV", ReadFile(demo / "SBFM.ADV"));  // as the music set-up does
     ASSERT_EQ(Shell(root_, root_, make).status, 0);  // again: nothing the player made is lost
     EXPECT_EQ(ReadFile(demo / "default.cfg"), "chatmacro0 \"kept\"\n");
+    EXPECT_EQ(ReadFile(demo / "modem.cfg"), "mine\r\n");
+    EXPECT_EQ(ReadFile(demo / "MIDPAK.ADV"), ReadFile(demo / "SBFM.ADV"));
     fs::remove(demo / "default.cfg");
     ASSERT_EQ(Shell(root_, root_, make).status, 0);
     std::string cfg = ReadFile(demo / "default.cfg");
