@@ -328,6 +328,17 @@ bool SdlStart(std::string* error) {
         *error = SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back to a driver that draws nowhere: a window nobody sees,
+    // waiting for input for ever. Only a driver the user named himself may be such a one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
+    if (invisible && (asked == nullptr || asked[0] == '\0')) {
+        *error = "no screen";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     if (SDL_GetNumVideoDisplays() < 1) {
         *error = "no screen";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

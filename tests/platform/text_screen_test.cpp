@@ -200,13 +200,19 @@ TEST(PlatformExec, AFailedStartReturnsTheErrorNumber) {
 }
 
 TEST(PlatformE2E, NoDisplayIsOneLineAndAFailure) {
-    const std::string dir = MakeScratchDir("platform-no-display");
-    const RunResult r = RunFragdock(
-        dir, "", {}, {"FRAGDOCK_VIDEO=sdl", "SDL_VIDEODRIVER=x11", "DISPLAY", "WAYLAND_DISPLAY"});
-    EXPECT_NE(r.status, 0);
-    EXPECT_LT(r.status, 128);  // an exit, not a crash
-    EXPECT_NE(r.err.find("FRAGDOCK_VIDEO=headless"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    // With no driver named, SDL falls back to one that draws nowhere; that is no display
+    // either, not a window nobody sees.
+    for (const char* driver : {"SDL_VIDEODRIVER=x11", "SDL_VIDEODRIVER"}) {
+        const std::string dir = MakeScratchDir("platform-no-display");
+        const RunResult r = RunFragdock(
+            dir, "", {}, {"FRAGDOCK_VIDEO=sdl", driver, "DISPLAY", "WAYLAND_DISPLAY"}, 10);
+        EXPECT_NE(r.status, 0) << driver;
+        EXPECT_LT(r.status, 128) << driver;  // an exit, not a crash or a timeout
+        const size_t line = r.err.find("fragdock: no display");
+        ASSERT_NE(line, std::string::npos) << driver << ": " << r.err;
+        EXPECT_NE(r.err.find("FRAGDOCK_VIDEO=headless", line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n', line), r.err.size() - 1) << r.err;
+    }
 }
 
 }  // namespace
