@@ -1,0 +1,309 @@
+// The real window driven by real X keyboard and mouse events, as a player uses it: keys typed
+// into fields reach the program as its key codes, the start keys start the games, the close
+// button and Ctrl-C end the program through its interrupt, and the pointer shows where it
+// should.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/e2e.h"
+#include "tests/support/game_dir.h"
+#include "tests/support/x_display.h"
+// Last: Xlib's macros.
+#include "tests/support/x_client.h"
+
+namespace {
+
+using namespace xdisplay;
+
+// Screen positions (the main panel is at 4, 4).
+constexpr int kTimerFieldX = 4 + 435 + 20;
+constexpr int kTimerFieldY = 4 + 105 + 5;
+constexpr int kChatMacrosX = 4 + 510 + 48;
+constexpr int kChatMacrosY = 4 + 202 + 11;
+
+constexpr int kQuitStatus = 123;
+constexpr int kStandInStatus = 42;  // what the recording COMMAND.COM exits with
+
+constexpr const char* kChatMacros[10] = {
+    "No",        "I'm ready to kick butt!", "I'm OK.",    "I'm not looking too good!", "Help!",
+    "You suck!", "Next time, scumbag...",   "Come here!", "I'll take care of it.",     "Yes"};
+
+std::string ChatConfig(const std::vector<std::string>& macros) {
+    std::string text = "mouse_sensitivity\t\t5\r\n";
+    for (size_t i = 0; i < macros.size(); ++i) {
+        text += "chatmacro" + std::to_string(i) + "\t\t\"" + macros[i] + "\"\r\n";
+    }
+    return text;
+}
+
+class WindowInput : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed";
+        }
+        ASSERT_TRUE(OnPath("xdotool"));
+        ASSERT_TRUE(StartXvfb(&x_, "1280x1024x24"));
+        name_ = testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    void TearDown() override {
+        KillGroup(fragdock_);
+        StopXvfb(&x_);
+    }
+
+    // A fresh recording game directory for DOOM II; `tag` keeps the directories of one test
+    // apart.
+    std::string GameDir(const std::string& tag) {
+        const std::string dir = MakeGameDir("window-" + name_ + "-" + tag, "doom2.exe", "");
+        WriteFile(dir + "/default.cfg",
+                  ChatConfig(std::vector<std::string>(kChatMacros, kChatMacros + 10)));
+        return dir;
+    }
+
+    // fragdock as a player starts it in `dir`, its window found and under the pointer (which
+    // gives it the keyboard).
+    void Start(const std::string& dir) {
+        KillGroup(fragdock_);
+        dir_ = dir;
+        const int out = open((dir + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        fragdock_ = Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, dir,
+                          {"DISPLAY=" + x_.display, "FRAGDOCK_VIDEO=sdl", "SDL_AUDIODRIVER=dummy",
+                           "FRAGDOCK_SCALE=1", "HOME=" + dir, "FRAGDOCK_SCRIPT", "COMSPEC",
+                           "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
+                          out, -1, dir + ".err");
+        close(out);
+        window_ = AwaitWindow(x_, "Fragdock", 15000);
+        ASSERT_FALSE(window_.empty()) << ReadFile(dir + ".err");
+        Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
+    }
+
+    // True once the window shows something other than black, pressing Space once a second
+    // (it ends the blank splash and does nothing on the main screen).
+    bool PassSplash() {
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        Picture seen;
+        while (Clock::now() < deadline) {
+            Xdo(x_, {"key", "space"});
+            for (int i = 0; i < 10; ++i) {
+                if (CaptureWindow(x_, window_, dir_ + ".png", &seen)) {
+                    for (uint8_t v : seen.rgb) {
+                        if (v != 0) {
+                            return true;
+                        }
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        return false;
+    }
+
+    // Keystrokes a hand apart: a key that ends a field's edit is followed by the next field's
+    // flush of waiting keys, which a typist never outruns.
+    void Keys(const std::vector<std::string>& keys) {
+        std::vector<std::string> args = {"key", "--delay", "150"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        Xdo(x_, args);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    void Type(const std::string& text) {
+        Xdo(x_, {"type", "--delay", "60", text});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    void Click(int x, int y) {
+        Xdo(x_, {"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+        Xdo(x_, {"click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // The exit status, waiting up to `ms`; -1 while it runs.
+    int Ended(int ms) {
+        const int status = WaitFor(fragdock_, ms);
+        if (status != -1) {
+            fragdock_ = -1;
+        }
+        return status;
+    }
+
+    // Waits up to `ms` for the pointer over the window to be `shown` (1) or hidden (0).
+    bool PointerBecomes(int shown, int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        do {
+            if (xclient::PointerShows(x_.display) == shown) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (Clock::now() < deadline);
+        return false;
+    }
+
+    // Waits up to `ms` for the window to show exactly `want`.
+    ::testing::AssertionResult Shows(const Picture& want, const char* what, int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        Picture seen;
+        const std::string path = dir_ + "-" + what + ".png";
+        do {
+            if (CaptureWindow(x_, window_, path, &seen) && seen == want) {
+                return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (Clock::now() < deadline);
+        return ::testing::AssertionFailure()
+               << "the window never showed the headless " << what << " screen; last seen: " << path;
+    }
+
+    XServer x_;
+    std::string name_;
+    std::string dir_;
+    pid_t fragdock_ = -1;
+    std::string window_;
+};
+
+// Each start key, pressed in the window, starts its kind of game with the settings of the
+// moment, a number typed into a field among them.
+TEST_F(WindowInput, StartKeysStartTheGameWithTheTypedSettings) {
+    struct Case {
+        const char* name;
+        bool typeTimer;  // click the Timer field, type 500, Enter
+        const char* key;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"single", true, "shift+F1", "DOOM2 @fragdock.rsp"},
+        {"ipx", false, "shift+F2", "IPXSETUP @fragdock.rsp"},
+        {"serial", false, "shift+F3", "SERSETUP @fragdock.rsp"},
+    };
+    for (const Case& c : cases) {
+        Start(GameDir(c.name));
+        ASSERT_TRUE(PassSplash()) << c.name;
+        if (c.typeTimer) {
+            Click(kTimerFieldX, kTimerFieldY);
+            Type("500");
+            Keys({"Return"});
+        }
+        Keys({c.key});
+        EXPECT_EQ(Ended(15000), kStandInStatus) << c.name << ": " << ReadFile(dir_ + ".err");
+        EXPECT_EQ(ReadFile(dir_ + "/args.txt"), std::string("/C\n") + c.command + "\n") << c.name;
+        if (c.typeTimer) {
+            // Over the range: the field keeps the largest allowed, and Enter ticked the box.
+            const std::string ini = ReadFile(dir_ + "/fragdock.ini");
+            EXPECT_NE(ini.find("\ntimer=1\r\n"), std::string::npos) << ini;
+            EXPECT_NE(ini.find("\ntimer_s=100\r\n"), std::string::npos) << ini;
+        }
+    }
+}
+
+// The editing and moving keys of the chat-macro dialog, each leaving its own mark on the
+// macros it writes: Tab, Enter and Down go on, Shift-Tab and Up go back, Home and End end the
+// edit (the field is entered again, all selected), Ctrl-BackSpace empties, Alt-U undoes, and
+// Left, Right, BackSpace and Delete edit inside the text.
+TEST_F(WindowInput, FieldKeysReachTheChatMacroDialog) {
+    Start(GameDir("chat"));
+    ASSERT_TRUE(PassSplash());
+    Click(kChatMacrosX, kChatMacrosY);
+    Type("a");  // replaces the selected "No"
+    Keys({"Tab"});
+    Type("xyz");
+    Keys({"ctrl+BackSpace"});
+    Type("b");
+    Keys({"Tab"});
+    Type("cdef");
+    Keys({"Left", "Left", "BackSpace", "Delete", "Right"});
+    Type("g");
+    Keys({"Down"});
+    Type("zz");
+    Keys({"alt+u"});
+    Type("Q");
+    Keys({"Tab"});
+    Type("k");
+    Keys({"Home"});
+    Type("h");
+    Keys({"Tab"});
+    Type("m");
+    Keys({"End"});
+    Type("n");
+    Keys({"Tab"});
+    Keys({"Return"});
+    Keys({"shift+Tab"});
+    Type("s");
+    Keys({"Up"});
+    Keys({"Escape"});  // leaves the dialog, which writes the macros
+    Keys({"ctrl+c"});
+    EXPECT_EQ(Ended(10000), kQuitStatus) << ReadFile(dir_ + ".err");
+    EXPECT_EQ(ReadFile(dir_ + "/default.cfg"),
+              ChatConfig({"a", "b", "cfg", "QI'm not looking too good!", "h", "n", "s",
+                          kChatMacros[7], kChatMacros[8], kChatMacros[9]}));
+}
+
+// F1 opens the help and Escape closes it, pixel for pixel as a headless run shows them; the
+// pointer is hidden on the splash and shown on the screens.
+TEST_F(WindowInput, HelpOpensWithF1AndClosesWithEscape) {
+    const std::string headless = GameDir("headless");
+    const RunResult r =
+        RunFragdock(headless, Script("shot " + headless + "/main.png\nkey F1\nshot " + headless +
+                                     "/help.png\nkey Esc\nshot " + headless + "/back.png\n"));
+    ASSERT_EQ(r.status, 3) << r.err;
+    Picture main;
+    Picture help;
+    Picture back;
+    ASSERT_TRUE(ReadPng(headless + "/main.png", &main));
+    ASSERT_TRUE(ReadPng(headless + "/help.png", &help));
+    ASSERT_TRUE(ReadPng(headless + "/back.png", &back));
+    ASSERT_FALSE(main == help);
+
+    ASSERT_TRUE(xclient::HaveXfixes());
+    Start(GameDir("window"));
+    EXPECT_TRUE(PointerBecomes(0, 1000)) << "the pointer shows on the splash";
+    ASSERT_TRUE(PassSplash());
+    EXPECT_TRUE(Shows(main, "main", 5000));
+    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer on the main screen";
+    Keys({"F1"});
+    EXPECT_TRUE(Shows(help, "help", 5000));
+    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer in the help";
+    Keys({"Escape"});
+    EXPECT_TRUE(Shows(back, "back", 5000));
+    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer back on the main screen";
+}
+
+// The window's close button, Ctrl-C and Ctrl-Break end fragdock at once with the quit status,
+// wherever it waits for input, without saving the settings.
+TEST_F(WindowInput, CloseButtonAndCtrlCEndTheProgram) {
+    struct Case {
+        const char* name;
+        const char* where;  // "splash", "main", "edit" (the Timer field), "help", "chat"
+        const char* how;    // "close" or the keys
+    };
+    const Case cases[] = {
+        {"close_splash", "splash", "close"}, {"close_main", "main", "close"},
+        {"close_chat", "chat", "close"},     {"ctrlc_main", "main", "ctrl+c"},
+        {"ctrlc_edit", "edit", "ctrl+c"},    {"break_help", "help", "ctrl+Pause"},
+    };
+    ASSERT_TRUE(xclient::HaveXlib());
+    for (const Case& c : cases) {
+        Start(GameDir(c.name));
+        const std::string where = c.where;
+        if (where != "splash") {
+            ASSERT_TRUE(PassSplash()) << c.name;
+        }
+        if (where == "edit") {
+            Click(kTimerFieldX, kTimerFieldY);
+            Type("7");
+        } else if (where == "help") {
+            Keys({"F1"});
+        } else if (where == "chat") {
+            Click(kChatMacrosX, kChatMacrosY);
+        }
+        if (std::string(c.how) == "close") {
+            EXPECT_TRUE(xclient::CloseButton(x_.display, window_)) << c.name;
+        } else {
+            Keys({c.how});
+        }
+        EXPECT_EQ(Ended(10000), kQuitStatus) << c.name << ": " << ReadFile(dir_ + ".err");
+        EXPECT_FALSE(FileExists(dir_ + "/fragdock.ini")) << c.name;
+        EXPECT_EQ(ReadFile(dir_ + ".err"), "") << c.name;
+    }
+}
+
+}  // namespace
