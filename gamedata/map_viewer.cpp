@@ -35,16 +35,16 @@ struct MapFit {
     int16_t offsetY;
 };
 
-MapFit Fit = {1, 0, 0};
-
-struct MapWindowState {
-    Panel panel;
-    GadgetList list;
-    Gadget ok;
-    char title[kTitleSize];
+// The map window's state: the level's fit and the window itself.
+struct MapViewState {
+    MapFit fit;              // set by FitMapToArea for the level shown
+    Panel panel;             // the window
+    GadgetList list;         // its one gadget, the "OK" button
+    Gadget ok;               // ends the view
+    char title[kTitleSize];  // "NAME from WAD 'PATH'", the panel's title
 };
 
-MapWindowState Window;
+MapViewState View = {{1, 0, 0}, {}, {}, {}, {}};
 
 // Where one lump's data lies and how many whole records of it the file really holds.
 int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceSize) {
@@ -75,7 +75,7 @@ int16_t Wrap16(int32_t v) {
 
 // ((v + offset) * scale) / 10000 with the 32-bit product wrapping as the machine's did.
 int16_t ScaleToScreen(int16_t v, int16_t offset) {
-    int64_t product = static_cast<int64_t>(v + offset) * Fit.scale;
+    int64_t product = static_cast<int64_t>(v + offset) * View.fit.scale;
     int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(product));
     return Wrap16(wrapped / 10000);
 }
@@ -361,8 +361,8 @@ void FitMapToArea(int x1, int y1, int x2, int y2) {
         minY = v.y < minY ? v.y : minY;
         maxY = v.y > maxY ? v.y : maxY;
     }
-    Fit.offsetX = Wrap16(-minX);
-    Fit.offsetY = Wrap16(-minY);
+    View.fit.offsetX = Wrap16(-minX);
+    View.fit.offsetY = Wrap16(-minY);
     int32_t w = x2 - x1;
     int32_t h = y2 - y1;
     if (maxX <= minX) {
@@ -377,23 +377,25 @@ void FitMapToArea(int x1, int y1, int x2, int y2) {
     sy = sy < 1 ? 1 : sy;
 
     if (sx < sy) {
-        Fit.scale = sx;
+        View.fit.scale = sx;
         int32_t e = MapToScreenY(Wrap16(maxY)) - MapToScreenY(Wrap16(minY));
-        Fit.offsetY = Wrap16(Fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
-                                                                10000 / Fit.scale));
+        View.fit.offsetY =
+            Wrap16(View.fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
+                                                           10000 / View.fit.scale));
     } else {
-        Fit.scale = sy;
+        View.fit.scale = sy;
         int32_t e = MapToScreenX(Wrap16(maxX)) - MapToScreenX(Wrap16(minX));
-        Fit.offsetX = Wrap16(Fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
-                                                                10000 / Fit.scale));
+        View.fit.offsetX =
+            Wrap16(View.fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
+                                                           10000 / View.fit.scale));
     }
 }
 
 int16_t MapToScreenX(int16_t mapX) {
-    return ScaleToScreen(mapX, Fit.offsetX);
+    return ScaleToScreen(mapX, View.fit.offsetX);
 }
 int16_t MapToScreenY(int16_t mapY) {
-    return ScaleToScreen(mapY, Fit.offsetY);
+    return ScaleToScreen(mapY, View.fit.offsetY);
 }
 
 void DrawMapLines(int x1, int y1, int x2, int y2) {
@@ -440,21 +442,21 @@ void ShowMap(const char* wadPath, const char* levelName) {
     if (LoadMapLumps(wadPath, levelName) == 0) {
         return;
     }
-    Panel& panel = Window.panel;
+    Panel& panel = View.panel;
     panel.Width = kWindowWidth;
     panel.Height = kWindowHeight;
     panel.X = static_cast<int16_t>(ScreenWidth / 2 - kWindowWidth / 2);
     panel.Y = static_cast<int16_t>((ScreenHeight - kWindowHeight) / 2);
-    InitGadgetList(Window.list);
-    AddButton(Window.ok, Window.list, kWindowWidth / 2 - 53, kWindowHeight - 45, 100, 25, "OK",
+    InitGadgetList(View.list);
+    AddButton(View.ok, View.list, kWindowWidth / 2 - 53, kWindowHeight - 45, 100, 25, "OK",
               Bevelled, 0, nullptr);
-    OffsetGadgets(Window.list, panel.X, panel.Y);
+    OffsetGadgets(View.list, panel.X, panel.Y);
 
-    std::snprintf(Window.title, sizeof Window.title, "%s from WAD '%s'", levelName, wadPath);
-    panel.Title = Window.title;
+    std::snprintf(View.title, sizeof View.title, "%s from WAD '%s'", levelName, wadPath);
+    panel.Title = View.title;
     OpenPanel(panel);
     HidePointer();
-    DrawGadgets(Window.list);
+    DrawGadgets(View.list);
     ShowPointer();
 
     int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
@@ -465,9 +467,9 @@ void ShowMap(const char* wadPath, const char* levelName) {
     ShowPointer();
 
     for (;;) {
-        Gadget* g = HandleGadgetEvent(Window.list);
+        Gadget* g = HandleGadgetEvent(View.list);
         int key = ReadKey();
-        if (key == kKeyEnter || key == kKeyEsc || g == &Window.ok) {
+        if (key == kKeyEnter || key == kKeyEsc || g == &View.ok) {
             break;
         }
     }

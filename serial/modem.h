@@ -15,10 +15,10 @@ static_assert(sizeof(ModemRecord) == 130, "ModemRecord is stored byte for byte")
 // The current modem: the dialog's fields edit it in place.
 extern ModemRecord CurrentModem;
 
-int ReadModemConfig();    // 1 read; 0 "modem.cfg" cannot be opened
-int WriteModemConfig();   // 1 written; 0 failure (message shown)
-int OpenModemDatabase();  // 1 open ("fragdock.mdm" opened or built from "modem.str")
-void CloseModemDatabase();
-int SelectModem();  // 1 a modem was chosen into CurrentModem
+int ReadModemConfig();      // 1 read; 0 "modem.cfg" cannot be opened
+int WriteModemConfig();     // 1 written; 0 failure (message shown)
+int OpenModemDatabase();    // 1 open ("fragdock.mdm" opened or built from "modem.str")
+void CloseModemDatabase();  // closes it when open
+int SelectModem();          // 1 a modem was chosen into CurrentModem
 // 0 without "modem.cfg" or on Cancel; 1 when the configuration was saved.
 int16_t ModemSetupDialog();

@@ -7,11 +7,15 @@
 
 extern uint8_t SelectAllOnEntry;  // a string gadget entered by the program starts selected
 
+// The first enabled gadget of `list` under the mouse, or null.
 Gadget* FindGadgetAt(GadgetList list);
 // Null unless the left button is down over a gadget; else runs its whole interaction.
 Gadget* HandleGadgetEvent(GadgetList list);
+// Runs the interaction of `g` by its kind; returns what HandleGadgetEvent returns.
 Gadget* ActivateGadget(GadgetList list, Gadget& g);
+// Flips the Selected state of `g` and redraws it, unless it is not highlighted.
 void ToggleHighlight(Gadget& g);
+// Sets the pots of a prop gadget from where its knob stands.
 void PotFromKnob(Gadget& g);
 
 // How the last text edit ended: slot 0 = 0 left click, 1 right click, 2 key;

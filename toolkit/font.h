@@ -21,13 +21,13 @@ extern int16_t TabCount;
 
 int InitSystemFont();  // always 0
 int InitFixedFont();   // always 0
-void FreeFonts();
+void FreeFonts();      // releases the system font's glyphs
 
-int CharWidth(const Font& font, int code);
-int TextWidth(const Font& font, const char* text);
-int CharsThatFit(const Font& font, const char* text, int width);
-int PrefixWidth(const Font& font, const char* text, int n);
-void SetTabStops(int count, const int16_t* stops);
+int CharWidth(const Font& font, int code);                        // in pixels
+int TextWidth(const Font& font, const char* text);                // in pixels
+int CharsThatFit(const Font& font, const char* text, int width);  // leading chars in `width`
+int PrefixWidth(const Font& font, const char* text, int n);       // pixels of the first n
+void SetTabStops(int count, const int16_t* stops);  // copies at most kMaxTabStops stops
 
 // Draw and return the final pen x; maxWidth -1 means no limit. Hide the pointer.
 int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour, int maxWidth);

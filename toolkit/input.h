@@ -33,17 +33,17 @@ constexpr int kKeyAltF1 = 317;  // Alt-F1..Alt-F10: 317..326
 
 extern uint8_t MousePresent;
 
-int InitMouse();  // 0 with a mouse, 1 without
-void ShutdownMouse();
-void ShowPointer();
-void HidePointer();
-int LeftButtonDown();
-int RightButtonDown();
-int MouseX();
+int InitMouse();        // 0 with a mouse, 1 without
+void ShutdownMouse();   // the mouse counts as absent afterwards
+void ShowPointer();     // one step up the driver's show counter
+void HidePointer();     // one step down
+int LeftButtonDown();   // nonzero while held; 0 without a mouse
+int RightButtonDown();  // nonzero while held; 0 without a mouse
+int MouseX();           // in screen pixels
 int MouseY();
 
 void InitKeyboard();
 void ShutdownKeyboard();
-void FlushKeys();
-int ReadKey();  // never waits
-void StuffKey(uint16_t word);
+void FlushKeys();              // drops every waiting key
+int ReadKey();                 // never waits
+void StuffKey(uint16_t word);  // one keystroke for the program started next

@@ -15,4 +15,4 @@ struct SavedArea {
 
 int SaveArea(SavedArea& area, int x, int y, int w, int h);  // 0 saved, 1 out of memory
 void RestoreArea(SavedArea& area);                          // writes back and frees
-void FreeSavedArea(SavedArea& area);
+void FreeSavedArea(SavedArea& area);                        // frees without writing back

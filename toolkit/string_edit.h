@@ -12,8 +12,8 @@ struct EditResult {
 
 Gadget* RunStringGadget(GadgetList list, Gadget& g);  // the modal edit
 EditResult EditString(Gadget& g);                     // the key loop
-void DrawStringText(Gadget& g);
-void DrawStringCursor(Gadget& g);
-void SetCursor(Gadget& g, int index);
-void SetSelection(Gadget& g, int a, int b);
-void DeleteSelection(Gadget& g);
+void DrawStringText(Gadget& g);                       // the visible part of the text
+void DrawStringCursor(Gadget& g);                     // the cursor or the selection over it
+void SetCursor(Gadget& g, int index);                 // clamped to the text, scrolled into view
+void SetSelection(Gadget& g, int a, int b);           // the characters from a to b, either order
+void DeleteSelection(Gadget& g);                      // removes the selected characters

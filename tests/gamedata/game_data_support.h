@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/golden.h"
+#include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -45,27 +46,11 @@ private:
     fs::path previous_;
 };
 
-inline int PixelAt(int x, int y) {
-    const VideoMemory& v = Video();
-    const int offset = y * kPlaneRowBytes + x / 8;
-    const int bit = 0x80 >> (x & 7);
-    int c = 0;
-    for (int p = 0; p < 4; p++) {
-        if (v.planes[p][offset] & bit) {
-            c |= 1 << p;
-        }
-    }
-    return c;
-}
+using ::PixelAt;
 
-// Mode 0x12 cleared to the face colour, fonts ready, mouse reset, no script.
+// A fresh screen in the face colour.
 inline void FreshScreen() {
-    PlatformUseScript(nullptr);
-    PlatformSetMode(0x12);
-    SetScreenSize(0x12);
-    InitSystemFont();
-    InitMouse();
-    FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 7);
+    ::FreshScreen(7);
 }
 
 inline std::string ReadAll(const fs::path& p) {

@@ -8,6 +8,7 @@
 
 #include "launcher/program.h"
 #include "launcher/settings.h"
+#include "tests/launcher/settings_support.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -15,18 +16,6 @@ namespace {
 using namespace LaunchSettings;
 
 enum Game { kDoom, kDoom2, kHeretic };
-
-void ClearSettings() {
-    for (const SettingEntry& e : SettingsTable) {
-        if (e.form == SettingForm::OnOff) {
-            SetOn(*e.gadget, false);
-        } else if (e.form == SettingForm::Text) {
-            e.text[0] = '\0';
-        } else {
-            Current(*e.gadget) = 0;
-        }
-    }
-}
 
 // Every setting on (both demo modes too), numbers and texts filled.
 void SetEverything() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "launcher/settings.h"
+#include "tests/launcher/settings_support.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -26,18 +27,6 @@ const char* const kFileOrder[] = {
     "baud14400",  "baud38400", "baud57600",
 };
 
-void ClearAll() {
-    for (const SettingEntry& e : SettingsTable) {
-        if (e.form == SettingForm::OnOff) {
-            SetOn(*e.gadget, false);
-        } else if (e.form == SettingForm::Text) {
-            e.text[0] = '\0';
-        } else {
-            Current(*e.gadget) = 0;
-        }
-    }
-}
-
 // Turns every on/off setting on and fills every text with a distinct value.
 void SetEverything() {
     int n = 0;
@@ -57,7 +46,7 @@ class LauncherSettingsFile : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        ClearAll();
+        ClearSettings();
     }
 };
 
@@ -104,7 +93,7 @@ TEST_F(LauncherSettingsFile, RoundTripOfEverySetting) {
         LoadSettings("fragdock.ini");
         SaveSettings("fragdock.ini");
         EXPECT_EQ(ReadFile("fragdock.ini"), written);
-        ClearAll();
+        ClearSettings();
     }
 }
 
@@ -196,7 +185,7 @@ TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
         {"baud57600", "57,600 bps", nullptr},
     };
     for (const auto& c : cases) {
-        ClearAll();
+        ClearSettings();
         WriteFile("fragdock.ini", std::string("[GADGETS]\r\n") + c.key + "=1\r\n");
         LoadSettings("fragdock.ini");
         int on = 0;
@@ -231,7 +220,7 @@ TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
         {"pwad2", PwadPath2, 128},
     };
     for (const auto& t : texts) {
-        ClearAll();
+        ClearSettings();
         WriteFile("fragdock.ini",
                   std::string("[GADGETS]\r\n") + t.key + "=" + std::string(200, 'Z') + "\r\n");
         LoadSettings("fragdock.ini");

@@ -1,7 +1,6 @@
 // The music driver stand-in: loading its files, installing, and playing a song headless
 // through SDL's disk audio driver.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,19 +11,13 @@
 
 #include "platform/common/midpak_files.h"
 #include "platform/platform.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-void WriteFile(const std::string& name, const Bytes& bytes) {
-    FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 Bytes Text(const std::string& s) {
     return Bytes(s.begin(), s.end());
@@ -79,28 +72,20 @@ Bytes ChordXmi(uint8_t ticks) {
     return xmi;
 }
 
-class MidpakTest : public ::testing::Test {
+class MidpakTest : public ScratchDirTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/midpak_testXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(getcwd(oldDir_, sizeof oldDir_) != nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        WriteFile("MIDPAK.COM", DriverImage(300));
-        WriteFile("MIDPAK.ADV", Device());
-        WriteFile("MIDPAK.AD", Data(kSoundFont));
+        ScratchDirTest::SetUp();
+        WriteAll("MIDPAK.COM", DriverImage(300));
+        WriteAll("MIDPAK.ADV", Device());
+        WriteAll("MIDPAK.AD", Data(kSoundFont));
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void TearDown() override {
         MidpakRemoveDriver();
-        EXPECT_EQ(chdir(oldDir_), 0);
-        std::system(("rm -rf " + dir_).c_str());
+        ScratchDirTest::TearDown();
     }
     int Load() { return MidpakLoadDriver("MIDPAK.COM", "MIDPAK.ADV", "MIDPAK.AD"); }
-
-    std::string dir_;
-    char oldDir_[4096];
 };
 
 TEST_F(MidpakTest, LoadRefusesMissingOrForeignFilesAndLeavesNothing) {
@@ -126,14 +111,14 @@ TEST_F(MidpakTest, LoadRefusesMissingOrForeignFilesAndLeavesNothing) {
         if (c.bytes.empty()) {
             std::remove(c.file);
         } else {
-            WriteFile(c.file, c.bytes);
+            WriteAll(c.file, c.bytes);
         }
         EXPECT_EQ(Load(), 0) << c.what;
         EXPECT_FALSE(MidpakIsLoaded()) << c.what;
         EXPECT_EQ(MidpakInstallDriver(), 0) << c.what;
-        WriteFile("MIDPAK.COM", DriverImage(300));
-        WriteFile("MIDPAK.ADV", Device());
-        WriteFile("MIDPAK.AD", Data(kSoundFont));
+        WriteAll("MIDPAK.COM", DriverImage(300));
+        WriteAll("MIDPAK.ADV", Device());
+        WriteAll("MIDPAK.AD", Data(kSoundFont));
     }
     ASSERT_EQ(Load(), 1);
     EXPECT_TRUE(MidpakIsLoaded());
@@ -145,20 +130,20 @@ TEST_F(MidpakTest, LoadRefusesMissingOrForeignFilesAndLeavesNothing) {
 }
 
 TEST_F(MidpakTest, InstallNeedsASoundFontAndAudio) {
-    WriteFile("MIDPAK.AD", Data("/nonexistent/none.sf2"));
+    WriteAll("MIDPAK.AD", Data("/nonexistent/none.sf2"));
     ASSERT_EQ(Load(), 1);
     EXPECT_EQ(MidpakInstallDriver(), 0);
     EXPECT_FALSE(MidpakIsInstalled());
     MidpakRemoveDriver();
 
     // A file that is not a sound font does not count as one.
-    WriteFile("fake.sf2", Text("RIFF nonsense"));
-    WriteFile("MIDPAK.AD", Data("fake.sf2"));
+    WriteAll("fake.sf2", Text("RIFF nonsense"));
+    WriteAll("MIDPAK.AD", Data("fake.sf2"));
     ASSERT_EQ(Load(), 1);
     EXPECT_EQ(MidpakInstallDriver(), 0);
     MidpakRemoveDriver();
 
-    WriteFile("MIDPAK.AD", Data(kSoundFont));
+    WriteAll("MIDPAK.AD", Data(kSoundFont));
     setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
     ASSERT_EQ(Load(), 1);
     EXPECT_EQ(MidpakInstallDriver(), 0);
@@ -215,7 +200,7 @@ bool WaitForStatus(int status, int milliseconds) {
 }
 
 TEST_F(MidpakTest, PlaysASongToItsEndAndAgain) {
-    std::string recording = dir_ + "/audio.raw";
+    std::string recording = (dir_ / "audio.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
     ASSERT_EQ(Load(), 1);

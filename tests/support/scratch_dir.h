@@ -40,9 +40,12 @@ protected:
         std::ifstream in(name, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
-    static void WriteAll(const char* name, const std::vector<uint8_t>& bytes) {
+    static void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!out) {
+            ADD_FAILURE() << "cannot write " << name;
+        }
     }
 
     std::filesystem::path dir_;

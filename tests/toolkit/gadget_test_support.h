@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/screen.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
@@ -13,28 +14,8 @@
 
 namespace gadget_test {
 
-inline int PixelAt(int x, int y) {
-    const VideoMemory& v = Video();
-    const int offset = y * kPlaneRowBytes + x / 8;
-    const int bit = 0x80 >> (x & 7);
-    int c = 0;
-    for (int p = 0; p < 4; p++) {
-        if (v.planes[p][offset] & bit) {
-            c |= 1 << p;
-        }
-    }
-    return c;
-}
-
-// Mode 0x12 with the screen in one colour, the fonts ready and the mouse reset.
-inline void FreshScreen(int colour) {
-    PlatformUseScript(nullptr);
-    PlatformSetMode(0x12);
-    SetScreenSize(0x12);
-    InitSystemFont();
-    InitMouse();
-    FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, colour);
-}
+using ::FreshScreen;
+using ::PixelAt;
 
 // A screen's polling loop driven by an input script that ends with "key Esc": every gadget
 // the toolkit reports as used, in order.

@@ -3,7 +3,6 @@
 #include "toolkit/pcx.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ struct Image {
     int height = 0;
     std::vector<Rgb> pixels;
 };
-
-void WriteFile(const std::string& name, const Bytes& bytes) {
-    FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-    }
-    std::fclose(f);
-}
 
 void WritePpm(const std::string& name, const Image& im) {
     FILE* f = std::fopen(name.c_str(), "wb");
@@ -77,16 +69,6 @@ Image Pattern(int width, int height, int colours) {
     return im;
 }
 
-int PlanarColour(int x, int y) {
-    int colour = 0;
-    for (int p = 0; p < 4; ++p) {
-        if (Video().planes[p][y * kPlaneRowBytes + x / 8] & (0x80 >> (x & 7))) {
-            colour |= 1 << p;
-        }
-    }
-    return colour;
-}
-
 Bytes Header(int bitsPerPixel, int planes, int width, int height, int bytesPerLine) {
     Bytes h(128, 0);
     h[0] = 10;
@@ -120,25 +102,12 @@ Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-class PcxTest : public ::testing::Test {
+class PcxTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pcx_testXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(getcwd(oldDir_, sizeof oldDir_) != nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        EXPECT_EQ(chdir(oldDir_), 0);
-        std::system(("rm -rf " + dir_).c_str());
-    }
     bool Run(const std::string& command) {
         return std::system((command + " 2>/dev/null").c_str()) == 0;
     }
 
-    std::string dir_;
-    char oldDir_[4096];
     uint8_t palette_[768] = {};
 };
 
@@ -203,7 +172,7 @@ TEST_F(PcxTest, Netpbm16ColourAndMonochromePicturesMatchItsOwnDecode) {
         for (int y = 0; y < ref.height; ++y) {
             for (int x = 0; x < ref.width; ++x) {
                 const Rgb& want = ref.pixels[size_t(y * ref.width + x)];
-                int colour = PlanarColour(x, y);
+                int colour = PixelAt(x, y);
                 if (c.planes == 1) {
                     // One plane into all four: set bits are colour 15.
                     bool white = want.r != 0;
@@ -246,7 +215,7 @@ TEST_F(PcxTest, ResultsAndRunLengthRules) {
          {4, 4, 4, 4, 4, 0x11}},
     };
     for (const Case& c : cases) {
-        WriteFile("case.pcx", c.file);
+        WriteAll("case.pcx", c.file);
         PlatformSetMode(0x13);
         std::memset(Video().linear, 0x11, sizeof Video().linear);
         uint8_t dacBefore[256][3];
@@ -262,7 +231,7 @@ TEST_F(PcxTest, ResultsAndRunLengthRules) {
     EXPECT_EQ(ShowPcx("nosuch.pcx", palette_), kPcxCannotOpen);
 
     // The palette is divided by 4 on its way into the buffer and the DAC.
-    WriteFile("pal.pcx", Join({Header(8, 1, 1, 1, 1), Bytes{0}, palette}));
+    WriteAll("pal.pcx", Join({Header(8, 1, 1, 1, 1), Bytes{0}, palette}));
     ASSERT_EQ(ShowPcx("pal.pcx", palette_), kPcxShown);
     EXPECT_EQ(palette_[3 * 100 + 0], 400 % 256 / 4);
     EXPECT_EQ(palette_[3 * 100 + 1], (255 - 100) / 4);
@@ -274,18 +243,18 @@ TEST_F(PcxTest, TruncatedPicturesFillWith255) {
     Bytes file = Join({Header(8, 1, 320, 200, 320), Bytes{0xC3, 0x07}});
     Bytes tail = PaletteTail();
     // The tail is read as image data too once the real data ends: make the file end there.
-    WriteFile("cut.pcx", Join({file, tail}));
+    WriteAll("cut.pcx", Join({file, tail}));
     PlatformSetMode(0x13);
     ASSERT_EQ(ShowPcx("cut.pcx", palette_), kPcxShown);
     EXPECT_EQ(Video().linear[kLinearWidth * kLinearHeight - 1], 255);
     EXPECT_EQ(Video().linear[0], 7);
 
     // Planar: nothing after the header at all.
-    WriteFile("cut4.pcx", Header(1, 4, 640, 480, 80));
+    WriteAll("cut4.pcx", Header(1, 4, 640, 480, 80));
     PlatformSetMode(0x12);
     ASSERT_EQ(ShowPcx("cut4.pcx", palette_), kPcxShown);
-    EXPECT_EQ(PlanarColour(0, 0), 15);
-    EXPECT_EQ(PlanarColour(639, 479), 15);
+    EXPECT_EQ(PixelAt(0, 0), 15);
+    EXPECT_EQ(PixelAt(639, 479), 15);
 }
 
 TEST_F(PcxTest, HeadersClaimingMoreThanTheScreenWriteOnlyTheScreen) {
@@ -310,7 +279,7 @@ TEST_F(PcxTest, HeadersClaimingMoreThanTheScreenWriteOnlyTheScreen) {
             file[10] = file[11] = 0;  // ymax 0 below ymin 5
             file[6] = 5;
         }
-        WriteFile("big.pcx", file);
+        WriteAll("big.pcx", file);
         PlatformSetMode(c.mode);
         EXPECT_EQ(ShowPcx("big.pcx", palette_), kPcxShown) << c.what;
     }

@@ -6,19 +6,9 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/video.h"
-
-// The colour index of pixel (x, y), gathered from the four planes.
-inline int PixelAt(int x, int y) {
-    int colour = 0;
-    for (int plane = 0; plane < 4; ++plane) {
-        if (Video().planes[plane][y * kPlaneRowBytes + x / 8] & (0x80 >> (x & 7))) {
-            colour |= 1 << plane;
-        }
-    }
-    return colour;
-}
 
 // Every pixel of the 640 x 480 screen, row by row.
 inline std::vector<uint8_t> ScreenPixels() {

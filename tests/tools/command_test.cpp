@@ -4,55 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/game_dir.h"
+#include "tests/support/host_shell.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteFile(const fs::path& path, const std::string& text, bool executable) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    if (executable) {
-        fs::permissions(path, fs::perms(0755));
-    }
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-// A host program that prints each of its arguments on a line of its own.
-const char* const kEchoScript =
-    "#!/bin/sh\necho \"ran ${0##*/}\"\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n";
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 class CommandTest : public testing::Test {
 protected:
@@ -62,7 +22,7 @@ protected:
         game_ = root_ / "GAME";
         bin_ = root_ / "bin";
         fs::create_directories(game_);
-        WriteFile(bin_ / "dosbox", kEchoScript, true);
+        WriteHostFile(bin_ / "dosbox", kEchoScript, true);
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -77,17 +37,12 @@ protected:
         for (char letter = 'A'; letter <= 'Z'; letter++) {
             drives += std::string(" -u FRAGDOCK_DRIVE_") + letter;
         }
-        std::string line = "cd " + Quoted(cwd.string()) + " && env" + drives +
-                           " FRAGDOCK_DRIVE_C=" + Quoted(root_.string()) +
-                           " FRAGDOCK_DRIVE_D= FRAGDOCK_DRIVE_E=" + Quoted((root_ / "e").string()) +
-                           " PATH=" + Quoted(bin_.string() + ":/usr/bin:/bin") + " " + env + " " +
-                           FRAGDOCK_BINARY_DIR "/fragdock-command /C " + Quoted(commandLine) +
-                           " >" + Quoted((root_ / "out").string()) + " 2>" +
-                           Quoted((root_ / "err").string()) + "; echo $? >" +
-                           Quoted((root_ / "status").string());
-        std::system(line.c_str());
-        return {std::atoi(ReadFile(root_ / "status").c_str()), ReadFile(root_ / "out"),
-                ReadFile(root_ / "err")};
+        return RunShell(
+            root_, cwd,
+            "env" + drives + " FRAGDOCK_DRIVE_C=" + ShellQuoted(root_.string()) +
+                " FRAGDOCK_DRIVE_D= FRAGDOCK_DRIVE_E=" + ShellQuoted((root_ / "e").string()) +
+                " PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " + env +
+                " " FRAGDOCK_BINARY_DIR "/fragdock-command /C " + ShellQuoted(commandLine));
     }
 
     fs::path root_;
@@ -96,14 +51,14 @@ protected:
 };
 
 TEST_F(CommandTest, FindsProgramsAsDosDid) {
-    WriteFile(game_ / "Doom2.Exe", kEchoScript, true);
-    WriteFile(game_ / "setup.exe", kEchoScript, true);
-    WriteFile(game_ / "prog", kEchoScript, true);        // a host program without extension
-    WriteFile(game_ / "data", "not a program", true);    // runnable bit, but no program
-    WriteFile(game_ / "notes", kEchoScript, false);      // no runnable bit
-    WriteFile(game_ / "NOTEXE.TXT", kEchoScript, true);  // not an extension DOS runs
-    WriteFile(game_ / "TOOL.COM", std::string("MZ\x90\0", 4), false);
-    WriteFile(game_ / "run.bat", "@echo off\r\n", false);
+    WriteHostFile(game_ / "Doom2.Exe", kEchoScript, true);
+    WriteHostFile(game_ / "setup.exe", kEchoScript, true);
+    WriteHostFile(game_ / "prog", kEchoScript, true);        // a host program without extension
+    WriteHostFile(game_ / "data", "not a program", true);    // runnable bit, but no program
+    WriteHostFile(game_ / "notes", kEchoScript, false);      // no runnable bit
+    WriteHostFile(game_ / "NOTEXE.TXT", kEchoScript, true);  // not an extension DOS runs
+    WriteHostFile(game_ / "TOOL.COM", std::string("MZ\x90\0", 4), false);
+    WriteHostFile(game_ / "run.bat", "@echo off\r\n", false);
     fs::create_directories(game_ / "FOLDER.EXE");
 
     struct Case {
@@ -141,16 +96,16 @@ TEST_F(CommandTest, FindsProgramsAsDosDid) {
 }
 
 TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
-    WriteFile(game_ / "DOOM2.EXE", kEchoScript, true);
-    WriteFile(game_ / "WADS" / "maps.wad", "", false);
-    WriteFile(game_ / "my wad.wad", "", false);
-    WriteFile(root_ / "e" / "Odd 'Name' $HOME;.wad", "", false);
-    WriteFile(game_ / "demo1.lmp", "", false);
-    WriteFile(game_ / "fragdock.rsp",
-              "-nodes 3\r\n-skill 3\r\n-warp 2 4\r\n-dial 555 1234;rm -rf\r\n"
-              "-playdemo DEMO1\r\n-record C:\\GAME\\WADS\\REC\r\n-loadgame 2\r\n"
-              "\"-file\" wads\\MAPS.WAD MYWAD~1.WAD E:\\ODD'NA~1.WAD MISSING.WAD\r\n",
-              false);
+    WriteHostFile(game_ / "DOOM2.EXE", kEchoScript, true);
+    WriteHostFile(game_ / "WADS" / "maps.wad", "", false);
+    WriteHostFile(game_ / "my wad.wad", "", false);
+    WriteHostFile(root_ / "e" / "Odd 'Name' $HOME;.wad", "", false);
+    WriteHostFile(game_ / "demo1.lmp", "", false);
+    WriteHostFile(game_ / "fragdock.rsp",
+                  "-nodes 3\r\n-skill 3\r\n-warp 2 4\r\n-dial 555 1234;rm -rf\r\n"
+                  "-playdemo DEMO1\r\n-record C:\\GAME\\WADS\\REC\r\n-loadgame 2\r\n"
+                  "\"-file\" wads\\MAPS.WAD MYWAD~1.WAD E:\\ODD'NA~1.WAD MISSING.WAD\r\n",
+                  false);
 
     RunResult run = Command("DOOM2 @FRAGDOCK.RSP -turbo 150", "FRAGDOCK_STUFFED_KEY=7181");
     std::string g = game_.string();
@@ -183,7 +138,7 @@ TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
     EXPECT_EQ(run.status, 0);
 
     // A quoted line keeps its spaces; a missing response file is said and passed on.
-    WriteFile(game_ / "quoted.rsp", "-file \"C:\\GAME\\my wad.wad\"\n", false);
+    WriteHostFile(game_ / "quoted.rsp", "-file \"C:\\GAME\\my wad.wad\"\n", false);
     run = Command("DOOM2 @quoted.rsp @nosuch.rsp");
     expected = {"ran DOOM2.EXE", "-file", g + "/my wad.wad", "@nosuch.rsp"};
     EXPECT_EQ(Lines(run.out), expected);
@@ -191,8 +146,8 @@ TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
 }
 
 TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
-    WriteFile(game_ / "DOOM2.EXE", "MZ", false);
-    WriteFile(game_ / "SETUP.BAT", "@echo off\r\n", false);
+    WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
+    WriteHostFile(game_ / "SETUP.BAT", "@echo off\r\n", false);
     std::string c = "MOUNT C \"" + root_.string() + "\"";
     fs::create_directories(root_ / "e");
     std::string e = "MOUNT E \"" + (root_ / "e").string() + "\"";
@@ -210,7 +165,7 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
 
     // A folder DOSBox would name its own way gets a drive of its own.
     fs::path odd = game_ / "Long Folder";
-    WriteFile(odd / "DOOM2.EXE", "MZ", false);
+    WriteHostFile(odd / "DOOM2.EXE", "MZ", false);
     run = Command("DOOM2", "", odd);
     expected = {"ran dosbox", "-noautoexec",
                 "-c",         c,
@@ -222,11 +177,12 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     EXPECT_EQ(Lines(run.out), expected);
 
     // The key fragdock could not stuff is typed in by a small program on a drive of its own.
-    WriteFile(bin_ / "dosbox",
-              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in \"MOUNT I \"*) d=${a#MOUNT I \\\"};"
-              " od -An -tx1 \"${d%\\\"}/STUFFKEY.COM\"; echo \"$d\" >../keyfolder;; esac; done\n"
-              "printf '%s\\n' \"$@\" | grep -A2 'MOUNT I'\n",
-              true);
+    WriteHostFile(
+        bin_ / "dosbox",
+        "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in \"MOUNT I \"*) d=${a#MOUNT I \\\"};"
+        " od -An -tx1 \"${d%\\\"}/STUFFKEY.COM\"; echo \"$d\" >../keyfolder;; esac; done\n"
+        "printf '%s\\n' \"$@\" | grep -A2 'MOUNT I'\n",
+        true);
     run = Command("DOOM2", "FRAGDOCK_STUFFED_KEY=13,0x3920");
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out << run.err;
@@ -253,11 +209,11 @@ TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
     if (!fs::exists("/usr/bin/dosbox")) {
         GTEST_SKIP() << "dosbox not installed";
     }
-    WriteFile(game_ / "TEST.BAT",
-              "@ECHO OFF\r\nECHO %1 > OUT.TXT\r\nTYPE FRAGDOCK.RSP >> OUT.TXT\r\n", false);
-    WriteFile(game_ / "fragdock.rsp", "-skill 3\r\n", false);
+    WriteHostFile(game_ / "TEST.BAT",
+                  "@ECHO OFF\r\nECHO %1 > OUT.TXT\r\nTYPE FRAGDOCK.RSP >> OUT.TXT\r\n", false);
+    WriteHostFile(game_ / "fragdock.rsp", "-skill 3\r\n", false);
     RunResult run = Command("TEST @fragdock.rsp",
-                            "PATH=/usr/bin:/bin HOME=" + Quoted(root_.string()) +
+                            "PATH=/usr/bin:/bin HOME=" + ShellQuoted(root_.string()) +
                                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> expected = {"@fragdock.rsp\r", "-skill 3\r"};

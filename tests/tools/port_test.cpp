@@ -4,65 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/game_dir.h"
+#include "tests/support/host_shell.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteFile(const fs::path& path, const std::string& text, bool executable = false) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    if (executable) {
-        fs::permissions(path, fs::perms(0755));
-    }
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs a shell command line in `cwd`; output goes through files in `scratch`.
-RunResult Shell(const fs::path& scratch, const fs::path& cwd, const std::string& line) {
-    std::string full = "cd " + Quoted(cwd.string()) + " && " + line + " >" +
-                       Quoted((scratch / "out").string()) + " 2>" +
-                       Quoted((scratch / "err").string()) + "; echo $? >" +
-                       Quoted((scratch / "status").string());
-    std::system(full.c_str());
-    return {std::atoi(ReadFile(scratch / "status").c_str()), ReadFile(scratch / "out"),
-            ReadFile(scratch / "err")};
-}
-
-const char* const kEchoScript =
-    "#!/bin/sh\necho \"ran ${0##*/}\"\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n";
 
 class PortTest : public testing::Test {
 protected:
@@ -71,20 +21,20 @@ protected:
         root_ = fs::canonical(mkdtemp(templ));
         game_ = root_ / "game";
         bin_ = root_ / "bin";
-        WriteFile(bin_ / "chocolate-doom", kEchoScript, true);
-        WriteFile(bin_ / "chocolate-doom-setup", kEchoScript, true);
+        WriteHostFile(bin_ / "chocolate-doom", kEchoScript, true);
+        WriteHostFile(bin_ / "chocolate-doom-setup", kEchoScript, true);
         fs::create_directories(game_);
     }
     void TearDown() override { fs::remove_all(root_); }
 
     RunResult Port(const std::string& port) {
-        return Shell(root_, root_,
-                     "PATH=" + Quoted(bin_.string() + ":/usr/bin:/bin") + " " +
-                         FRAGDOCK_BINARY_DIR "/fragdock-port " + Quoted(game_.string()) + " " +
-                         port);
+        return RunShell(root_, root_,
+                        "PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " +
+                            FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(game_.string()) +
+                            " " + port);
     }
     RunResult Wrapper(const std::string& line, const std::string& env = "") {
-        return Shell(root_, game_, "env -u FRAGDOCK_NET_JOIN " + env + " ./" + line);
+        return RunShell(root_, game_, "env -u FRAGDOCK_NET_JOIN " + env + " ./" + line);
     }
 
     fs::path root_;
@@ -93,8 +43,8 @@ protected:
 };
 
 TEST_F(PortTest, WrappersStartThePortWithTheGameDirectorysFiles) {
-    WriteFile(game_ / "DOOM2.wad", "");
-    WriteFile(game_ / "doom2.exe", "an old one");
+    WriteHostFile(game_ / "DOOM2.wad", "");
+    WriteHostFile(game_ / "doom2.exe", "an old one");
     RunResult r = Port("chocolate-doom");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(game_ / "doom2.exe"));  // replaced, not doubled
@@ -154,7 +104,7 @@ TEST_F(PortTest, WrappersStartThePortWithTheGameDirectorysFiles) {
 }
 
 TEST_F(PortTest, PicksTheGameByItsMainWadAndRefusesWhatCannotWork) {
-    WriteFile(game_ / "doom1.wad", "");
+    WriteHostFile(game_ / "doom1.wad", "");
     ASSERT_EQ(Port("chocolate-doom").status, 0);
     EXPECT_TRUE(fs::exists(game_ / "DOOM.EXE"));
     EXPECT_FALSE(fs::exists(game_ / "DOOM2.EXE"));
@@ -177,31 +127,32 @@ TEST_F(PortTest, DemoDirectoryRunsTheRealPortHeadless) {
     }
     fs::path demo = root_ / "demo";
     std::string make = std::string("FRAGDOCK_BUILD_DIR=") + FRAGDOCK_BINARY_DIR + " " +
-                       FRAGDOCK_SOURCE_DIR "/scripts/make-demo.sh doom2 " + Quoted(demo.string());
-    ASSERT_EQ(Shell(root_, root_, make).status, 0);
+                       FRAGDOCK_SOURCE_DIR "/scripts/make-demo.sh doom2 " +
+                       ShellQuoted(demo.string());
+    ASSERT_EQ(RunShell(root_, root_, make).status, 0);
     EXPECT_EQ(ReadFile(demo / "modem.cfg"), "ATZ\r\n+++ATH0\r\n14400\r\nHayes compatible\r\n\r\n");
-    WriteFile(demo / "default.cfg", "chatmacro0 \"kept\"\n");
-    WriteFile(demo / "modem.cfg", "mine\r\n");
-    WriteFile(demo / "MIDPAK.ADV", ReadFile(demo / "SBFM.ADV"));  // as the music set-up does
-    ASSERT_EQ(Shell(root_, root_, make).status, 0);  // again: nothing the player made is lost
+    WriteHostFile(demo / "default.cfg", "chatmacro0 \"kept\"\n");
+    WriteHostFile(demo / "modem.cfg", "mine\r\n");
+    WriteHostFile(demo / "MIDPAK.ADV", ReadFile(demo / "SBFM.ADV"));  // as the music set-up does
+    ASSERT_EQ(RunShell(root_, root_, make).status, 0);  // again: nothing the player made is lost
     EXPECT_EQ(ReadFile(demo / "default.cfg"), "chatmacro0 \"kept\"\n");
     EXPECT_EQ(ReadFile(demo / "modem.cfg"), "mine\r\n");
     EXPECT_EQ(ReadFile(demo / "MIDPAK.ADV"), ReadFile(demo / "SBFM.ADV"));
     fs::remove(demo / "default.cfg");
-    ASSERT_EQ(Shell(root_, root_, make).status, 0);
+    ASSERT_EQ(RunShell(root_, root_, make).status, 0);
     std::string cfg = ReadFile(demo / "default.cfg");
     for (int i = 0; i < 10; i++) {
         EXPECT_NE(cfg.find("chatmacro" + std::to_string(i) + " "), std::string::npos) << i;
     }
     EXPECT_NE(ReadFile(demo / "chocolate-doom.cfg").find("show_endoom"), std::string::npos);
 
-    WriteFile(demo / "fragdock.rsp",
-              "-skill 4\r\n-warp 7\r\n-nomonsters\r\n-record DEMO1\r\n"
-              "-maxdemo 1\r\n");
-    RunResult run = Shell(root_, demo,
-                          "HOME=" + Quoted(root_.string()) +
-                              " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " +
-                              FRAGDOCK_BINARY_DIR "/fragdock-command /C 'DOOM2 @fragdock.rsp'");
+    WriteHostFile(demo / "fragdock.rsp",
+                  "-skill 4\r\n-warp 7\r\n-nomonsters\r\n-record DEMO1\r\n"
+                  "-maxdemo 1\r\n");
+    RunResult run = RunShell(root_, demo,
+                             "HOME=" + ShellQuoted(root_.string()) +
+                                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " +
+                                 FRAGDOCK_BINARY_DIR "/fragdock-command /C 'DOOM2 @fragdock.rsp'");
     ASSERT_NE(run.status, 124) << "the port did not end by itself";
     std::string header = ReadFile(demo / "DEMO1.lmp").substr(0, 13);
     ASSERT_EQ(header.size(), 13u) << run.out << run.err;
