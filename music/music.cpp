@@ -151,6 +151,9 @@ void ShowSplash() {
             return;
         }
         if (LeftButtonDown() || RightButtonDown()) {
+            // The click is consumed like a key: the main screen must not take it as its own.
+            while (LeftButtonDown() || RightButtonDown()) {
+            }
             return;
         }
         t = PlatformTimeSeconds();

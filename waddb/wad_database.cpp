@@ -1,4 +1,7 @@
 // The database file "fragdock.wdb": opened for one piece of work and closed after it.
+#include <cstdio>
+
+#include "platform/platform.h"
 #include "requesters/message.h"
 #include "waddb/wad_record.h"
 
@@ -13,6 +16,16 @@ int OpenWadDatabase() {
         CloseWadDatabase();
     }
     if (WadDatabase == nullptr) {
+        // A file that is there but no database of ours is kept aside, not overwritten: it may
+        // be the player's database damaged, and its records can still be had from the copy.
+        if (FILE* old = DosOpen(kWadDatabaseFile, "rb")) {
+            fclose(old);
+            if (DosRename(kWadDatabaseFile, kWadDatabaseBackup) != 0) {
+                MessageRequester("Error", nullptr, "OK", -1, -1, 1,
+                                 "Could not create WAD database file!");
+                return 0;
+            }
+        }
         WadDatabase = RecordFile::Create(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
     }
     if (WadDatabase == nullptr) {

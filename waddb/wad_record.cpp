@@ -115,8 +115,12 @@ void FormatTimesPlayed(char* out, size_t capacity, int timesPlayed) {
 void FormatLastPlayed(char* out, size_t capacity, const WadRecord& r) {
     if (r.lastDay == 0) {
         std::snprintf(out, capacity, "-");
-    } else {
+    } else if (r.lastYear < 100) {
         std::snprintf(out, capacity, "%d-%d-%d", r.lastDay, r.lastMonth, r.lastYear);
+    } else {
+        // The byte counts years from 1900: from 2000 on only its last two digits are shown,
+        // so 2026 reads 26 rather than 126 and the date keeps its width.
+        std::snprintf(out, capacity, "%d-%d-%02d", r.lastDay, r.lastMonth, r.lastYear % 100);
     }
 }
 
@@ -171,11 +175,9 @@ void BuildRowText(const WadRecord& r, char* out, size_t capacity) {
     Append(out, capacity, "%c%c%c", (r.flags & kWadSinglePlayer) ? 'S' : '.',
            (r.flags & kWadCooperative) ? 'C' : '.', (r.flags & kWadDeathmatch) ? 'D' : '.');
     Append(out, capacity, "\td%d\t", r.difficulty);
-    if (r.lastDay == 0) {
-        Append(out, capacity, "-");
-    } else {
-        Append(out, capacity, "%d-%d-%d", r.lastDay, r.lastMonth, r.lastYear);
-    }
+    char date[16];
+    FormatLastPlayed(date, sizeof date, r);
+    Append(out, capacity, "%s", date);
     long t = r.playingTime;
     Append(out, capacity, "\t%ldh%ldm\t%dx\t", t / 3600, (t % 3600) / 60, r.timesPlayed);
     if (r.level == kWadSeveralLevels) {

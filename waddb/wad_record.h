@@ -8,6 +8,8 @@
 #include "waddb/record_file.h"
 
 constexpr const char* kWadDatabaseFile = "fragdock.wdb";
+// Where a file of that name that is no WAD database of ours is kept before a new one is made.
+constexpr const char* kWadDatabaseBackup = "fragdock.bak";
 constexpr int kWadKeyLength = 8;  // characters of a key, without the NUL
 constexpr int kWadKeySize = kWadKeyLength + 1;
 constexpr int kWadRecordSize = 176;  // data bytes of a record

@@ -184,6 +184,19 @@ TEST_F(MusicTest, SplashEndsOnAKeyAndConsumesIt) {
     EXPECT_FALSE(MidpakIsInstalled());
 }
 
+TEST_F(MusicTest, SplashEndsOnAClickThatTheMainScreenNeverSees) {
+    Configure(0);
+    InitMouse();
+    // The press ends the splash; the splash waits for the release, so the next poll of the
+    // buttons already finds them up.
+    PlatformUseScript("down\nwait 100\nup\nkey 1\nwait 10000\n");
+    StartMusicAndSplash();
+    EXPECT_EQ(LeftButtonDown(), 0) << "the click that ended the splash is gone";
+    while (ReadKey() != 1) {
+    }
+    ShutdownMouse();
+}
+
 TEST_F(MusicTest, SplashEndsByItselfAfterFourToFiveSeconds) {
     Configure(0);
     PlatformUseScript("wait 5300\ntype b\n");

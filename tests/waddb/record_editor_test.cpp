@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/toolkit/screen_fixture.h"
 #include "tests/waddb/script.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -81,6 +82,22 @@ TEST_F(RecordEditorTest, PlayKindsChangeOnlyOnAccept) {
     UseScript(std::string(kClickDeathmatch) + "click 160 370\n");
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 1);
     EXPECT_EQ(record.flags, kWadSinglePlayer | kWadDeathmatch | kWadExMyLevels | kWadMoreLevels);
+}
+
+// The longest path a record holds is far wider than the editor: none of it may be drawn
+// beside the panel, where nothing erases it when the editor closes.
+TEST_F(RecordEditorTest, ALongPathStaysInsideThePanel) {
+    std::memset(record.path, 'W', sizeof record.path - 1);
+    record.path[sizeof record.path - 1] = '\0';
+    UseScript("wait 20\nkey Esc\n");
+    EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
+    int drawn = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 560; x < 640; ++x) {
+            drawn += PixelAt(x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(WadDatabaseTest, NewFileThenOneRecord) {
     EXPECT_EQ(WadDatabase, nullptr);
 }
 
-TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreReplaced) {
+TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreKeptAsideAndReplaced) {
     std::vector<uint8_t> otherShape = kEmptyDatabase;
     otherShape[6] = 40;  // a record file of modem records
     otherShape[8] = 130;
@@ -58,6 +58,7 @@ TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreReplaced) {
         EXPECT_EQ(WadDatabase->dataLength, kWadRecordSize);
         CloseWadDatabase();
         EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase);
+        EXPECT_EQ(ReadAll(kWadDatabaseBackup), bytes) << "the old file is kept";
     }
 }
 

@@ -84,9 +84,16 @@ TEST(WadRecordTest, ValueTexts) {
     r.lastYear = 95;
     FormatLastPlayed(text, sizeof text, r);
     EXPECT_STREQ(text, "5-3-95");
-    r.lastYear = 100;
-    FormatLastPlayed(text, sizeof text, r);
-    EXPECT_STREQ(text, "5-3-100");
+    // From 2000 on, two digits: the byte holds the years since 1900.
+    const struct {
+        int year;
+        const char* shown;
+    } years[] = {{100, "5-3-00"}, {105, "5-3-05"}, {126, "5-3-26"}, {255, "5-3-55"}};
+    for (const auto& y : years) {
+        r.lastYear = static_cast<uint8_t>(y.year);
+        FormatLastPlayed(text, sizeof text, r);
+        EXPECT_STREQ(text, y.shown);
+    }
 }
 
 TEST(WadRecordTest, NumberFieldsClampToZeroThroughTen) {
