@@ -197,8 +197,9 @@ TEST_F(WindowInput, StartKeysStartTheGameWithTheTypedSettings) {
 
 // The editing and moving keys of the chat-macro dialog, each leaving its own mark on the
 // macros it writes: Tab, Enter and Down go on, Shift-Tab and Up go back, Home and End end the
-// edit (the field is entered again, all selected), Ctrl-BackSpace empties, Alt-U undoes, and
-// Left, Right, BackSpace and Delete edit inside the text.
+// edit (the field is entered again, all selected) as Ins, PgUp and PgDn do, F11 is no key,
+// Ctrl-BackSpace empties, Alt-U undoes, and Left, Right, BackSpace and Delete edit inside the
+// text.
 TEST_F(WindowInput, FieldKeysReachTheChatMacroDialog) {
     Start(GameDir("chat"));
     ASSERT_TRUE(PassSplash());
@@ -229,12 +230,27 @@ TEST_F(WindowInput, FieldKeysReachTheChatMacroDialog) {
     Keys({"shift+Tab"});
     Type("s");
     Keys({"Up"});
+    Keys({"Tab"});
+    Keys({"Tab"});
+    Type("p");
+    Keys({"Insert"});
+    Type("q");
+    Keys({"Tab"});
+    Type("r");
+    Keys({"Prior"});
+    Type("t");
+    Keys({"Tab"});
+    Type("u");
+    Keys({"Next"});
+    Type("v");
+    Keys({"F11"});  // no key code: the edit goes on
+    Type("w");
     Keys({"Escape"});  // leaves the dialog, which writes the macros
     Keys({"ctrl+c"});
     EXPECT_EQ(Ended(10000), kQuitStatus) << ReadFile(dir_ + ".err");
-    EXPECT_EQ(ReadFile(dir_ + "/default.cfg"),
-              ChatConfig({"a", "b", "cfg", "QI'm not looking too good!", "h", "n", "s",
-                          kChatMacros[7], kChatMacros[8], kChatMacros[9]}));
+    EXPECT_EQ(
+        ReadFile(dir_ + "/default.cfg"),
+        ChatConfig({"a", "b", "cfg", "QI'm not looking too good!", "h", "n", "s", "q", "t", "vw"}));
 }
 
 // F1 opens the help and Escape closes it, pixel for pixel as a headless run shows them; the
