@@ -64,13 +64,13 @@ protected:
 
     // fragdock as a player starts it in `dir`, its window found and under the pointer (which
     // gives it the keyboard).
-    void Start(const std::string& dir) {
+    void Start(const std::string& dir, const std::string& comspec = "COMSPEC") {
         KillGroup(fragdock_);
         dir_ = dir;
         const int out = open((dir + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         fragdock_ = Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, dir,
                           {"DISPLAY=" + x_.display, "FRAGDOCK_VIDEO=sdl", "SDL_AUDIODRIVER=dummy",
-                           "FRAGDOCK_SCALE=1", "HOME=" + dir, "FRAGDOCK_SCRIPT", "COMSPEC",
+                           "FRAGDOCK_SCALE=1", "HOME=" + dir, "FRAGDOCK_SCRIPT", comspec,
                            "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
                           out, -1, dir + ".err");
         close(out);
@@ -320,6 +320,50 @@ TEST_F(WindowInput, CloseButtonAndCtrlCEndTheProgram) {
         EXPECT_FALSE(FileExists(dir_ + "/fragdock.ini")) << c.name;
         EXPECT_EQ(ReadFile(dir_ + ".err"), "") << c.name;
     }
+}
+
+// A start that fails (no interpreter where COMSPEC points) closes the window for the text
+// screen and opens a new one with the error; that window works as the first did.
+TEST_F(WindowInput, WindowOpenedAgainAfterAFailedStartWorks) {
+    const std::string comspec = "COMSPEC=/nonexistent/COMMAND.COM";
+    const std::string headless = GameDir("headless");
+    const RunResult r =
+        RunFragdock(headless,
+                    Script("key ShiftF1\nwait 500\nshot " + headless +
+                           "/error.png\nkey Enter\nwait 500\nshot " + headless + "/main.png\n"),
+                    {}, {comspec});
+    ASSERT_EQ(r.status, 3) << r.err;
+    Picture error;
+    Picture main;
+    ASSERT_TRUE(ReadPng(headless + "/error.png", &error));
+    ASSERT_TRUE(ReadPng(headless + "/main.png", &main));
+
+    Start(GameDir("window"), comspec);
+    ASSERT_TRUE(PassSplash());
+    const std::string first = window_;
+    Keys({"shift+F1"});
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    while (window_ == first && Clock::now() < deadline) {
+        const std::string found = Xdo(x_, {"search", "--name", "^Fragdock$"});
+        window_ = found.substr(0, found.find('\n'));
+        if (window_.empty()) {
+            window_ = first;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(window_, first) << "no new window: " << ReadFile(dir_ + ".err");
+    Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
+    EXPECT_TRUE(Shows(error, "error", 5000));
+    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer in the new window";
+    Keys({"Return"});
+    EXPECT_TRUE(Shows(main, "main", 5000));
+    Click(kTimerFieldX, kTimerFieldY);
+    Type("42");
+    Keys({"Return"});
+    EXPECT_TRUE(xclient::CloseButton(x_.display, window_));
+    EXPECT_EQ(Ended(10000), kQuitStatus) << ReadFile(dir_ + ".err");
+    // The settings were saved by the start, before the typing.
+    EXPECT_NE(ReadFile(dir_ + "/fragdock.ini").find("\ntimer_s=\r\n"), std::string::npos);
 }
 
 }  // namespace
