@@ -28,8 +28,9 @@ build-fuzz: deps
 demo: build
 	scripts/make-demo.sh $(GAME) $(DEMO_DIR)
 
+# Quitting Fragdock ends it with status 123, which is no failure of `make run`.
 run: demo
-	cd $(DEMO_DIR) && PATH="$(CURDIR)/build:$$PATH" ../fragdock
+	cd $(DEMO_DIR) && PATH="$(CURDIR)/build:$$PATH" ../fragdock || [ $$? -eq 123 ]
 
 unit-test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
