@@ -417,8 +417,10 @@ void SdlPumpEvents(PollKind kind) {
     // Quiet for a while: wait for the next event a little, waking at once when one comes.
     const uint32_t quiet = now - gSdl.lastNews;
     if (quiet > kIdleAfterMs) {
-        const int timeout = quiet > kLongIdleMs ? kLongIdleWaitMs : 1;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
+        // A plain sleep rather than SDL's event wait: the wait's wake-up message to the window
+        // can reach the X server after the window is gone, and Xlib then ends the program.
+        SDL_Delay(quiet > kLongIdleMs ? kLongIdleWaitMs : 1);
+        if (SDL_PollEvent(&e)) {
             SdlHandleEvent(e);
             gSdl.lastNews = SDL_GetTicks();
         } else {
