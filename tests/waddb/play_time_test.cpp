@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/waddb/script.h"
+#include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -16,21 +16,8 @@
 
 namespace {
 
-class PlayTimeTest : public ScratchDirTest {
+class PlayTimeTest : public WadScreenTest {
 protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        PlatformInit();
-        SetVideoMode(0x12);
-        InitSystemFont();
-        InitMouse();
-        InitKeyboard();
-    }
-    void TearDown() override {
-        PlatformUseScript(nullptr);
-        ScratchDirTest::TearDown();
-    }
-
     // A RunInfo file written byte by byte: magic, 80 path bytes, start time.
     static void WriteRunInfoFile(const char* path, int32_t start, const char* magic = "FRAGINFO") {
         std::vector<uint8_t> bytes(magic, magic + 8);

@@ -11,8 +11,8 @@
 #include "launcher/program.h"
 #include "launcher/settings.h"
 #include "platform/platform.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/waddb/script.h"
+#include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -22,21 +22,11 @@
 namespace {
 
 // A database of records with the given names, opened as the WAD database.
-class WadBrowserTest : public ScratchDirTest {
+class WadBrowserTest : public WadScreenTest {
 protected:
     void SetUp() override {
-        ScratchDirTest::SetUp();
-        PlatformInit();
-        SetVideoMode(0x12);
-        InitSystemFont();
-        InitMouse();
-        InitKeyboard();
+        WadScreenTest::SetUp();
         SetTabStops(kBrowserTabStopCount, kBrowserTabStops);
-    }
-    void TearDown() override {
-        CloseWadDatabase();
-        PlatformUseScript(nullptr);
-        ScratchDirTest::TearDown();
     }
 
     void MakeDatabase(const std::vector<std::string>& names) {
@@ -169,17 +159,7 @@ TEST_F(WadBrowserTest, SpaceEditsTheSelectedRecord) {
 TEST_F(WadBrowserTest, Screen) {
     MakeDatabase(Numbered(24));
     // The first row as the tab stops lay it out, among plain ones.
-    WadRecord r{};
-    std::strcpy(r.name, "MYMAPS");
-    r.rating = 7;
-    r.difficulty = 5;
-    r.flags = kWadSinglePlayer | kWadDeathmatch | kWadExMyLevels | kWadMoreLevels;
-    r.lastDay = 5;
-    r.lastMonth = 3;
-    r.lastYear = 95;
-    r.playingTime = 8100;
-    r.timesPlayed = 3;
-    std::strcpy(r.description, "Lots of rooms");
+    WadRecord r = MyMapsRecord();
     uint8_t data[kWadRecordSize];
     EncodeWadRecord(r, data);
     char key[kWadKeySize] = "MYMAPS";

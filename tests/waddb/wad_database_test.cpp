@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/waddb/script.h"
+#include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -12,21 +12,8 @@
 
 namespace {
 
-class WadDatabaseTest : public ScratchDirTest {
+class WadDatabaseTest : public WadScreenTest {
 protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        PlatformInit();
-        SetVideoMode(0x12);
-        InitSystemFont();
-        InitMouse();
-        InitKeyboard();
-    }
-    void TearDown() override {
-        CloseWadDatabase();
-        PlatformUseScript(nullptr);
-        ScratchDirTest::TearDown();
-    }
 };
 
 const std::vector<uint8_t> kEmptyDatabase = {'K', 'F', '9', '4', 1, 0, 8, 0,

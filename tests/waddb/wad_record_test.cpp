@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/waddb/waddb_fixture.h"
+
 namespace {
 
 WadRecord Record(uint8_t flags, int8_t level) {
@@ -107,18 +109,7 @@ TEST(WadRecordTest, NumberFieldsClampToZeroThroughTen) {
 }
 
 TEST(WadRecordTest, RowTexts) {
-    WadRecord r{};
-    std::strcpy(r.name, "MYMAPS");
-    r.rating = 7;
-    r.difficulty = 5;
-    r.flags = kWadSinglePlayer | kWadDeathmatch | kWadExMyLevels | kWadMoreLevels;
-    r.lastDay = 5;
-    r.lastMonth = 3;
-    r.lastYear = 95;
-    r.playingTime = 8100;
-    r.timesPlayed = 3;
-    r.level = 0;
-    std::strcpy(r.description, "Lots of rooms");
+    WadRecord r = MyMapsRecord();
 
     const struct {
         uint8_t flags;
