@@ -5,13 +5,13 @@
 #include <chrono>
 #include <cstring>
 
+#include "bench/vs_memset.h"
 #include "platform/platform.h"
 #include "toolkit/font.h"
 #include "toolkit/video.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 void Prepare() {
     PlatformSetMode(0x12);
@@ -24,26 +24,8 @@ void Prepare() {
 void BM_FillRectVsMemset(benchmark::State& state) {
     Prepare();
     const int left = static_cast<int>(state.range(0));
-    double fillNs = 0;
-    double memsetNs = 0;
-    int colour = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int plane = 0; plane < 4; ++plane) {
-            std::memset(Video().planes[plane], (colour >> plane) & 1 ? 0xFF : 0, kPlaneBytes);
-        }
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        FillRect(left, 0, 639, 479, colour ^ 15);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        memsetNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        fillNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        colour = (colour + 1) & 15;
-    }
-    state.counters["fill_ns"] = fillNs / state.iterations();
-    state.counters["memset_ns"] = memsetNs / state.iterations();
-    state.counters["ratio"] = memsetNs > 0 ? fillNs / memsetNs : 0;
+    TimeAgainstMemset(state, "fill",
+                      [left](int colour) { FillRect(left, 0, 639, 479, colour ^ 15); });
 }
 BENCHMARK(BM_FillRectVsMemset)->Arg(0)->Arg(1);
 

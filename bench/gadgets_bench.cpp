@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/vs_memset.h"
 #include "platform/platform.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRadios = 16;
 constexpr int kChecks = 10;
@@ -74,27 +74,8 @@ void BM_DrawGadgetsVsMemset(benchmark::State& state) {
     for (Gadget* g = list; g != nullptr; g = g->Next) {
         count++;
     }
-    double drawNs = 0;
-    double memsetNs = 0;
-    int colour = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int plane = 0; plane < 4; ++plane) {
-            std::memset(Video().planes[plane], (colour >> plane) & 1 ? 0xFF : 0, kPlaneBytes);
-        }
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        DrawGadgets(list);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        memsetNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        drawNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        colour = (colour + 1) & 15;
-    }
     state.counters["gadgets"] = count;
-    state.counters["draw_ns"] = drawNs / state.iterations();
-    state.counters["memset_ns"] = memsetNs / state.iterations();
-    state.counters["ratio"] = memsetNs > 0 ? drawNs / memsetNs : 0;
+    TimeAgainstMemset(state, "draw", [list](int) { DrawGadgets(list); });
 }
 BENCHMARK(BM_DrawGadgetsVsMemset);
 
