@@ -197,8 +197,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fragdock-port: %s is not installed; no SETUP.EXE\n", port->setup);
     }
 
-    ok = WriteScript(dir, "IPXSETUP.EXE", tag + IpxSetupScript(port->name, start)) && ok;
-    ok = WriteScript(dir, "SERSETUP.EXE", tag + SerSetupScript(port->name, start)) && ok;
+    ok = WriteScript(dir, "IPXSETUP.EXE",
+                     tag + IpxSetupScript(port->name, game->title, start, FindProgram)) &&
+         ok;
+    ok = WriteScript(dir, "SERSETUP.EXE",
+                     tag + SerSetupScript(port->name, game->title, start, FindProgram)) &&
+         ok;
 
     if (!ok) {
         std::fprintf(stderr, "fragdock-port: cannot write the programs into %s\n", argv[1]);
