@@ -35,7 +35,6 @@ using namespace LaunchSettings;
 
 constexpr const char* kTitle = "Fragdock V4.3 (02-09-95) for DOOM I/II/Heretic (F1=help)";
 constexpr int kPanelMargin = 4;
-constexpr int kFieldTextSize = kNumberTextSize;
 
 // The commands of the main screen.
 struct MainButtons {

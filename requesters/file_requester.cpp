@@ -109,7 +109,7 @@ int TopFromKnob() {
                             65535);
 }
 
-void OnScrollerDrag(Gadget* g) {
+void OnScrollerDrag(Gadget* /*scroller*/) {
     if (S.count <= kRequesterRows) {
         return;
     }
@@ -319,7 +319,7 @@ int ConfirmOverwrite(const char* path, const char* title, const char* yesText, c
 }
 
 const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
-                          int y, int flags, int reserved) {
+                          int y, int flags, int /*reserved*/) {
     S.x = x == -1 ? (ScreenWidth - kWidth) / 2 : x;
     S.y = y == -1 ? (ScreenHeight - kHeight) / 2 : y;
     BuildGadgets(okText, cancelText);
