@@ -20,6 +20,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -164,10 +165,6 @@ void BuildGadgets() {
 
 // ---------------------------------------------------------------- field rules
 
-bool EndedByEnterOrTab() {
-    return GetEndReason(0) == 2 && (GetEndReason(1) == kKeyEnter || GetEndReason(1) == kKeyTab);
-}
-
 void SwitchOn(Gadget& g, bool on) {
     SetOn(g, on);
     DrawGadget(g);
@@ -192,14 +189,14 @@ long Clamp(long v, long lo, long hi) {
 constexpr long kMaxPortValue = 999999999;
 
 void ApplyNumberRule(Gadget& field, Gadget& box, long lo, long hi) {
-    if (EndedByEnterOrTab()) {
+    if (EditEndedByEnterOrTab()) {
         SwitchOn(box, true);
     }
     RewriteField(field, "%ld", Clamp(EvaluateExpression(field.Buffer), lo, hi));
 }
 
 void ApplyDemoNameRule(Gadget& chosen, Gadget& other) {
-    if (!EndedByEnterOrTab()) {
+    if (!EditEndedByEnterOrTab()) {
         return;
     }
     SwitchOn(nodemo, false);

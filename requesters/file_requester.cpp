@@ -189,7 +189,7 @@ void Close() {
 
 // What an edit of the File field asks for when it ended by a key.
 Gadget* ChoiceOfFileEdit() {
-    if (GetEndReason(0) != 2) {
+    if (!EditEndedByKey()) {
         return nullptr;
     }
     int32_t key = GetEndReason(1);

@@ -3,6 +3,7 @@
 
 #include "settings/settings.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -127,8 +128,7 @@ void SerialDialog() {
                 DrawGadgets(state.list);
             }
         }
-        if (g == &dial_phone && GetEndReason(0) == 2 &&
-            (GetEndReason(1) == kKeyEnter || GetEndReason(1) == kKeyTab)) {
+        if (g == &dial_phone && EditEndedByEnterOrTab()) {
             SetOn(dial, true);
             SetOn(nullmodem, false);
             SetOn(answer, false);

@@ -370,3 +370,7 @@ void SetEndReason(int slot, int32_t value) {
 int32_t GetEndReason(int slot) {
     return EndReasons[slot < 0 ? 0 : (slot > 3 ? 3 : slot)];
 }
+
+bool EditEndedByKey() {
+    return GetEndReason(0) == kEndedByKey;
+}
