@@ -17,6 +17,7 @@
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/event_loop.h"

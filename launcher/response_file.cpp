@@ -9,6 +9,7 @@
 #include "requesters/message.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "waddb/play_time.h"
 #include "waddb/wad_record.h"

@@ -1,5 +1,7 @@
 // "Edit WAD record": the dialog that edits a record's description, rating, difficulty and
 // play kinds and shows its statistics.
+#include "waddb/record_editor.h"
+
 #include <cstdio>
 
 #include "toolkit/event_loop.h"
