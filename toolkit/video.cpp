@@ -78,6 +78,67 @@ bool ClampToScreen(int& x1, int& y1, int& x2, int& y2) {
     return true;
 }
 
+// Merges the masked bits of one edge byte: keep the others, set or clear these.
+inline uint8_t Merge(uint8_t old, uint8_t keep, uint8_t add) {
+    return static_cast<uint8_t>((old & keep) | add);
+}
+
+// A solid fill, plane by plane: each row is a masked byte, a run of whole bytes, a masked
+// byte. Rows whose span is the whole row are one contiguous run, filled in chunks small
+// enough to stay in the cache, with the masked edge bytes saved before and merged after.
+void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int n,
+               uint8_t leftMask, uint8_t rightMask, int colour) {
+    if (n == 0) {
+        leftMask &= rightMask;
+    }
+    const bool leftWhole = leftMask == 0xFF;
+    const bool rightWhole = rightMask == 0xFF || n == 0;
+    const bool contiguous = leftByte == 0 && leftByte + n == pitch - 1;
+    constexpr int kChunkRows = 32;
+    for (int plane = 0; plane < 4; ++plane) {
+        const bool set = colour & (1 << plane);
+        const uint8_t fill = set ? 0xFF : 0x00;
+        const uint8_t leftKeep = static_cast<uint8_t>(~leftMask);
+        const uint8_t leftAdd = set ? leftMask : 0;
+        const uint8_t rightKeep = static_cast<uint8_t>(~rightMask);
+        const uint8_t rightAdd = set ? rightMask : 0;
+        uint8_t* first = video.planes[plane] + y1 * pitch + leftByte;
+        if (contiguous && n > 0) {
+            for (int y = y1; y <= y2; y += kChunkRows) {
+                const int rows = y2 - y + 1 < kChunkRows ? y2 - y + 1 : kChunkRows;
+                uint8_t* start = first + (y - y1) * pitch;
+                uint8_t lefts[kChunkRows];
+                uint8_t rights[kChunkRows];
+                for (int r = 0; r < rows; ++r) {
+                    lefts[r] = start[r * pitch];
+                    rights[r] = start[r * pitch + n];
+                }
+                std::memset(start, fill, static_cast<size_t>(rows) * pitch);
+                if (!leftWhole) {
+                    for (int r = 0; r < rows; ++r) {
+                        start[r * pitch] = Merge(lefts[r], leftKeep, leftAdd);
+                    }
+                }
+                if (!rightWhole) {
+                    for (int r = 0; r < rows; ++r) {
+                        start[r * pitch + n] = Merge(rights[r], rightKeep, rightAdd);
+                    }
+                }
+            }
+            continue;
+        }
+        uint8_t* row = first;
+        for (int y = y1; y <= y2; ++y, row += pitch) {
+            row[0] = Merge(row[0], leftKeep, leftAdd);
+            if (n == 0) {
+                continue;
+            }
+            std::memset(row + 1, fill, static_cast<size_t>(n - 1));
+            row[n] = Merge(row[n], rightKeep, rightAdd);
+        }
+    }
+}
+
 // Shared by FillRect and DitherRect: pattern is 0xFF for a solid fill, else the dither
 // pattern of even rows (odd rows use its complement).
 void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
@@ -95,51 +156,8 @@ void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
     const uint8_t rightMask = kRightMasks[x2 & 7];
     const int n = rightByte - leftByte;
 
-    // Rows whose byte span is the whole row are contiguous: one run per plane, with the
-    // masked edge bytes saved before and merged after.
-    if (!dither && leftByte == 0 && rightByte == pitch - 1 && n > 0) {
-        const int rows = y2 - y1 + 1;
-        for (int plane = 0; plane < 4; ++plane) {
-            const bool set = colour & (1 << plane);
-            uint8_t* start = video.planes[plane] + y1 * pitch;
-            if (leftMask == 0xFF && rightMask == 0xFF) {
-                std::memset(start, set ? 0xFF : 0x00, static_cast<size_t>(rows) * pitch);
-                continue;
-            }
-            uint8_t edges[2 * kPlaneRows];
-            for (int r = 0; r < rows; ++r) {
-                edges[2 * r] = start[r * pitch];
-                edges[2 * r + 1] = start[r * pitch + n];
-            }
-            std::memset(start, set ? 0xFF : 0x00, static_cast<size_t>(rows) * pitch);
-            for (int r = 0; r < rows; ++r) {
-                const uint8_t first = edges[2 * r];
-                const uint8_t last = edges[2 * r + 1];
-                start[r * pitch] = set ? (first | leftMask) : (first & ~leftMask);
-                start[r * pitch + n] = set ? (last | rightMask) : (last & ~rightMask);
-            }
-        }
-        return;
-    }
     if (!dither) {
-        // Plane by plane, so each row is a masked byte, a run of whole bytes, a masked byte.
-        for (int plane = 0; plane < 4; ++plane) {
-            const bool set = colour & (1 << plane);
-            const uint8_t fill = set ? 0xFF : 0x00;
-            uint8_t* row = video.planes[plane] + y1 * pitch + leftByte;
-            for (int y = y1; y <= y2; ++y, row += pitch) {
-                if (n == 0) {
-                    const uint8_t mask = leftMask & rightMask;
-                    row[0] = set ? (row[0] | mask) : (row[0] & ~mask);
-                    continue;
-                }
-                row[0] = set ? (row[0] | leftMask) : (row[0] & ~leftMask);
-                for (int i = 1; i < n; ++i) {
-                    row[i] = fill;
-                }
-                row[n] = set ? (row[n] | rightMask) : (row[n] & ~rightMask);
-            }
-        }
+        FillSolid(video, pitch, y1, y2, leftByte, n, leftMask, rightMask, colour);
         return;
     }
     for (int y = y1; y <= y2; ++y) {
