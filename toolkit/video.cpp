@@ -83,58 +83,80 @@ inline uint8_t Merge(uint8_t old, uint8_t keep, uint8_t add) {
     return static_cast<uint8_t>((old & keep) | add);
 }
 
-// A solid fill, plane by plane: each row is a masked byte, a run of whole bytes, a masked
-// byte. Rows whose span is the whole row are one contiguous run, filled in chunks small
-// enough to stay in the cache, with the masked edge bytes saved before and merged after.
+// A solid fill. Rows whose span is the whole row are one contiguous run per plane: the
+// masked edge bytes of every plane are saved first, the run is one memset, and the edges are
+// merged afterwards. Other rows are a masked byte, a run of whole bytes, a masked byte.
 void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int n,
                uint8_t leftMask, uint8_t rightMask, int colour) {
     if (n == 0) {
         leftMask &= rightMask;
     }
-    const bool leftWhole = leftMask == 0xFF;
-    const bool rightWhole = rightMask == 0xFF || n == 0;
-    const bool contiguous = leftByte == 0 && leftByte + n == pitch - 1;
-    constexpr int kChunkRows = 32;
+    uint8_t keepLeft[4];
+    uint8_t addLeft[4];
+    uint8_t keepRight[4];
+    uint8_t addRight[4];
+    uint8_t fill[4];
     for (int plane = 0; plane < 4; ++plane) {
         const bool set = colour & (1 << plane);
-        const uint8_t fill = set ? 0xFF : 0x00;
-        const uint8_t leftKeep = static_cast<uint8_t>(~leftMask);
-        const uint8_t leftAdd = set ? leftMask : 0;
-        const uint8_t rightKeep = static_cast<uint8_t>(~rightMask);
-        const uint8_t rightAdd = set ? rightMask : 0;
-        uint8_t* first = video.planes[plane] + y1 * pitch + leftByte;
-        if (contiguous && n > 0) {
-            for (int y = y1; y <= y2; y += kChunkRows) {
-                const int rows = y2 - y + 1 < kChunkRows ? y2 - y + 1 : kChunkRows;
-                uint8_t* start = first + (y - y1) * pitch;
-                uint8_t lefts[kChunkRows];
-                uint8_t rights[kChunkRows];
-                for (int r = 0; r < rows; ++r) {
-                    lefts[r] = start[r * pitch];
-                    rights[r] = start[r * pitch + n];
+        fill[plane] = set ? 0xFF : 0x00;
+        keepLeft[plane] = static_cast<uint8_t>(~leftMask);
+        addLeft[plane] = set ? leftMask : 0;
+        keepRight[plane] = static_cast<uint8_t>(~rightMask);
+        addRight[plane] = set ? rightMask : 0;
+    }
+    const int first = y1 * pitch + leftByte;
+    const int rows = y2 - y1 + 1;
+    if (n > 0 && leftByte == 0 && n == pitch - 1) {
+        // Chunks of rows large enough for a fast memset and small enough that the edges are
+        // still in the cache when they are mended; the four planes' edges go together.
+        constexpr int kChunkRows = 24;
+        const int edges[2] = {0, n};
+        const bool mend[2] = {leftMask != 0xFF, rightMask != 0xFF};
+        const uint8_t* keep[2] = {keepLeft, keepRight};
+        const uint8_t* add[2] = {addLeft, addRight};
+        for (int done = 0; done < rows; done += kChunkRows) {
+            const int count = rows - done < kChunkRows ? rows - done : kChunkRows;
+            const int base = first + done * pitch;
+            uint8_t saved[2][kChunkRows][4];
+            for (int e = 0; e < 2; ++e) {
+                if (!mend[e]) {
+                    continue;
                 }
-                std::memset(start, fill, static_cast<size_t>(rows) * pitch);
-                if (!leftWhole) {
-                    for (int r = 0; r < rows; ++r) {
-                        start[r * pitch] = Merge(lefts[r], leftKeep, leftAdd);
-                    }
-                }
-                if (!rightWhole) {
-                    for (int r = 0; r < rows; ++r) {
-                        start[r * pitch + n] = Merge(rights[r], rightKeep, rightAdd);
+                for (int r = 0; r < count; ++r) {
+                    const int at = base + r * pitch + edges[e];
+                    for (int plane = 0; plane < 4; ++plane) {
+                        saved[e][r][plane] = video.planes[plane][at];
                     }
                 }
             }
-            continue;
+            for (int plane = 0; plane < 4; ++plane) {
+                std::memset(video.planes[plane] + base, fill[plane],
+                            static_cast<size_t>(count) * pitch);
+            }
+            for (int e = 0; e < 2; ++e) {
+                if (!mend[e]) {
+                    continue;
+                }
+                for (int r = 0; r < count; ++r) {
+                    const int at = base + r * pitch + edges[e];
+                    for (int plane = 0; plane < 4; ++plane) {
+                        video.planes[plane][at] =
+                            Merge(saved[e][r][plane], keep[e][plane], add[e][plane]);
+                    }
+                }
+            }
         }
-        uint8_t* row = first;
-        for (int y = y1; y <= y2; ++y, row += pitch) {
-            row[0] = Merge(row[0], leftKeep, leftAdd);
+        return;
+    }
+    for (int plane = 0; plane < 4; ++plane) {
+        uint8_t* row = video.planes[plane] + first;
+        for (int r = 0; r < rows; ++r, row += pitch) {
+            row[0] = Merge(row[0], keepLeft[plane], addLeft[plane]);
             if (n == 0) {
                 continue;
             }
-            std::memset(row + 1, fill, static_cast<size_t>(n - 1));
-            row[n] = Merge(row[n], rightKeep, rightAdd);
+            std::memset(row + 1, fill[plane], static_cast<size_t>(n - 1));
+            row[n] = Merge(row[n], keepRight[plane], addRight[plane]);
         }
     }
 }
