@@ -1,12 +1,12 @@
-#include "launcher/ini.h"
+#include "settings/ini.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "launcher/expression.h"
 #include "platform/platform.h"
+#include "settings/expression.h"
 
 namespace {
 
