@@ -78,6 +78,42 @@ bool ClampToScreen(int& x1, int& y1, int& x2, int& y2) {
     return true;
 }
 
+// A run of whole bytes. The rows of a gadget are a few bytes wide, where a library call
+// or a string instruction per row costs more than the stores: up to 64 bytes are written
+// as a few overlapping 4-, 8- or 16-byte stores.
+inline void FillBytes(uint8_t* to, uint8_t fill, int count) {
+    const uint64_t wide = 0x0101010101010101ull * fill;
+    const uint64_t pair[2] = {wide, wide};
+    if (count >= 16) {
+        if (count > 64) {
+            std::memset(to, fill, static_cast<size_t>(count));
+            return;
+        }
+        std::memcpy(to, pair, 16);
+        if (count > 32) {
+            std::memcpy(to + 16, pair, 16);
+            std::memcpy(to + count - 32, pair, 16);
+        }
+        std::memcpy(to + count - 16, pair, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, &wide, 8);
+        std::memcpy(to + count - 8, &wide, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, &wide, 4);
+        std::memcpy(to + count - 4, &wide, 4);
+    } else {
+        if (count >= 1) {
+            to[0] = fill;
+        }
+        if (count >= 2) {
+            to[1] = fill;
+        }
+        if (count >= 3) {
+            to[2] = fill;
+        }
+    }
+}
+
 // Merges the masked bits of one edge byte: keep the others, set or clear these.
 inline uint8_t Merge(uint8_t old, uint8_t keep, uint8_t add) {
     return static_cast<uint8_t>((old & keep) | add);
@@ -155,7 +191,7 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
             if (n == 0) {
                 continue;
             }
-            std::memset(row + 1, fill[plane], static_cast<size_t>(n - 1));
+            FillBytes(row + 1, fill[plane], n - 1);
             row[n] = Merge(row[n], keepRight[plane], addRight[plane]);
         }
     }
