@@ -39,15 +39,15 @@ int GlyphRow(const uint8_t* glyph, int row) {
 
 // One call's text gathered as bit masks per glyph row and byte column before it is written:
 // a single colour drawn transparently, so the union of the glyphs is the same picture, and
-// neighbouring glyphs that share a byte cost one write instead of two.
+// a row of masks is written eight bytes at a time instead of a glyph byte at a time.
 struct TextMasks {
-    uint8_t rows[kGlyphRows][kPlaneRowBytes];  // screen byte columns 0..79
+    uint8_t rows[kGlyphRows][kPlaneRowBytes];  // zero outside a drawing call
     int top = 0;                               // screen y of glyph row 0
-    int firstColumn = kPlaneRowBytes;          // the columns used, first > last when none
+    int firstColumn = kPlaneRowBytes;          // the byte columns used, first > last when none
     int lastColumn = -1;
 };
 
-TextMasks pending;  // the text of the DrawText call under way
+TextMasks pending;  // the text of the drawing call under way
 
 void BeginText(int top) {
     pending.top = top;
@@ -63,34 +63,44 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
     // Floor division, also for pens left of the screen.
     const int byteColumn = left >= 0 ? left >> 3 : -((7 - left) >> 3);
     const int shift = 7 - (left - byteColumn * 8);
-    for (int i = 0; i < 3; ++i) {
-        const int column = byteColumn + i;
-        if (column < 0 || column >= columns) {
-            continue;
-        }
-        if (column < pending.firstColumn || column > pending.lastColumn) {
-            // Columns enter the range cleared.
-            const int from = column < pending.firstColumn ? column : pending.lastColumn + 1;
-            const int to = column < pending.firstColumn
-                               ? (pending.lastColumn < 0 ? column : pending.firstColumn - 1)
-                               : column;
-            for (int c = from; c <= to; ++c) {
-                for (int r = 0; r < kGlyphRows; ++r) {
-                    pending.rows[r][c] = 0;
-                }
-            }
-            pending.firstColumn = column < pending.firstColumn ? column : pending.firstColumn;
-            pending.lastColumn = column > pending.lastColumn ? column : pending.lastColumn;
-        }
-        for (int r = firstRow; r <= lastRow && r < font.Rows && r < kGlyphRows; ++r) {
-            const uint32_t wide = static_cast<uint32_t>(GlyphRow(glyph, r)) << shift;
-            pending.rows[r][column] |= static_cast<uint8_t>(wide >> (16 - 8 * i));
+    const int from = byteColumn < 0 ? 0 : byteColumn;
+    const int to = byteColumn + 2 < columns ? byteColumn + 2 : columns - 1;
+    if (from > to) {
+        return;
+    }
+    pending.firstColumn = from < pending.firstColumn ? from : pending.firstColumn;
+    pending.lastColumn = to > pending.lastColumn ? to : pending.lastColumn;
+    const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
+    for (int r = firstRow; r <= lastRow && r < rows; ++r) {
+        const uint32_t wide = static_cast<uint32_t>(GlyphRow(glyph, r)) << shift;
+        for (int column = from; column <= to; ++column) {
+            pending.rows[r][column] |= static_cast<uint8_t>(wide >> (16 - 8 * (column - byteColumn)));
         }
     }
 }
 
-// Writes the gathered masks in `colour` under set/reset; rows off the screen are dropped.
+// Set/reset of the masked bits of one plane's bytes: keep the others, set or clear these.
+inline void WriteMasks(uint8_t* to, const uint8_t* masks, int count, uint8_t ink) {
+    if (count == 8) {
+        uint64_t mask;
+        uint64_t bytes;
+        std::memcpy(&mask, masks, 8);
+        std::memcpy(&bytes, to, 8);
+        bytes = (bytes & ~mask) | (mask & (0x0101010101010101ull * ink));
+        std::memcpy(to, &bytes, 8);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        to[i] = static_cast<uint8_t>((to[i] & ~masks[i]) | (masks[i] & ink));
+    }
+}
+
+// Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
+// leaves the masks zero for the next call.
 void EndText(int colour) {
+    if (pending.firstColumn > pending.lastColumn) {
+        return;
+    }
     VideoMemory& video = Video();
     const int pitch = ScreenWidth >> 3;
     const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
@@ -98,23 +108,28 @@ void EndText(int colour) {
     for (int plane = 0; plane < 4; ++plane) {
         ink[plane] = (colour & (1 << plane)) ? 0xFF : 0x00;
     }
+    const int first = pending.firstColumn;
+    const int width = pending.lastColumn - first + 1;
     for (int r = 0; r < kGlyphRows; ++r) {
+        uint8_t* masks = pending.rows[r] + first;
         const int y = pending.top + r;
-        if (y < 0 || y >= screenRows) {
-            continue;
-        }
-        for (int c = pending.firstColumn; c <= pending.lastColumn; ++c) {
-            const uint8_t mask = pending.rows[r][c];
-            if (mask == 0) {
-                continue;
+        if (y >= 0 && y < screenRows) {
+            const int offset = y * pitch + first;
+            for (int c = 0; c < width; c += 8) {
+                const int count = width - c < 8 ? width - c : 8;
+                uint64_t any = 0;
+                for (int i = 0; i < count; ++i) {
+                    any |= masks[c + i];
+                }
+                if (any == 0) {
+                    continue;
+                }
+                for (int plane = 0; plane < 4; ++plane) {
+                    WriteMasks(video.planes[plane] + offset + c, masks + c, count, ink[plane]);
+                }
             }
-            const uint8_t keep = static_cast<uint8_t>(~mask);
-            const int offset = y * pitch + c;
-            for (int plane = 0; plane < 4; ++plane) {
-                uint8_t& byte = video.planes[plane][offset];
-                byte = static_cast<uint8_t>((byte & keep) | (mask & ink[plane]));
-            }
         }
+        std::memset(masks, 0, static_cast<size_t>(width));
     }
 }
 
