@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "launcher/main_screen.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -398,7 +397,7 @@ int16_t MapToScreenY(int16_t mapY) {
     return ScaleToScreen(mapY, View.fit.offsetY);
 }
 
-void DrawMapLines(int x1, int y1, int x2, int y2) {
+void DrawMapLines(int left, int bottom) {
     for (int32_t i = 0; i < MapData.linedefCount; ++i) {
         const MapLinedef& l = MapData.linedefs[i];
         // A line naming a vertex the level does not have cannot be drawn.
@@ -407,10 +406,10 @@ void DrawMapLines(int x1, int y1, int x2, int y2) {
         }
         const MapVertex& s = MapData.vertices[l.start];
         const MapVertex& e = MapData.vertices[l.end];
-        int ax = x1 + MapToScreenX(s.x);
-        int ay = y2 - MapToScreenY(s.y);
-        int bx = x1 + MapToScreenX(e.x);
-        int by = y2 - MapToScreenY(e.y);
+        int ax = left + MapToScreenX(s.x);
+        int ay = bottom - MapToScreenY(s.y);
+        int bx = left + MapToScreenX(e.x);
+        int by = bottom - MapToScreenY(e.y);
         if (!OnScreen(ax, ay) || !OnScreen(bx, by)) {
             if (!ClipToScreen(ax, ay, bx, by)) {
                 continue;
@@ -420,7 +419,7 @@ void DrawMapLines(int x1, int y1, int x2, int y2) {
     }
 }
 
-void DrawMapThings(int x1, int y1, int x2, int y2) {
+void DrawMapThings(int left, int bottom) {
     for (int32_t i = 0; i < MapData.thingCount; ++i) {
         const MapThing& t = MapData.things[i];
         int colour;
@@ -431,16 +430,16 @@ void DrawMapThings(int x1, int y1, int x2, int y2) {
         } else {
             continue;
         }
-        int px = x1 + MapToScreenX(t.x);
-        int py = y2 - MapToScreenY(t.y);
+        int px = left + MapToScreenX(t.x);
+        int py = bottom - MapToScreenY(t.y);
         FillRectOnScreen(px - 2, py - 2, px + 2, py + 2, 15);
         FillRectOnScreen(px - 1, py - 1, px + 1, py + 1, colour);
     }
 }
 
-void ShowMap(const char* wadPath, const char* levelName) {
+int ShowMap(const char* wadPath, const char* levelName) {
     if (LoadMapLumps(wadPath, levelName) == 0) {
-        return;
+        return 0;
     }
     Panel& panel = View.panel;
     panel.Width = kWindowWidth;
@@ -462,8 +461,8 @@ void ShowMap(const char* wadPath, const char* levelName) {
     int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
     FitMapToArea(x1, y1, x2, y2);
     HidePointer();
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
+    DrawMapLines(x1, y2);
+    DrawMapThings(x1, y2);
     ShowPointer();
 
     for (;;) {
@@ -475,7 +474,7 @@ void ShowMap(const char* wadPath, const char* levelName) {
     }
     FreeMapLumps();
     ClearPanel(panel);
-    RedrawMainScreen();
+    return 1;
 }
 
 void SelectedLevelName(char* out, size_t capacity) {
@@ -489,23 +488,4 @@ void SelectedLevelName(char* out, size_t capacity) {
         int l = SelectedIndex(LaunchSettings::level, 9);
         std::snprintf(out, capacity, "E%dM%d", (e < 0 ? 0 : e) + 1, (l < 0 ? 0 : l) + 1);
     }
-}
-
-void ViewSelectedMap() {
-    char name[16];
-    SelectedLevelName(name, sizeof name);
-    if (PwadPath1[0] != '\0') {
-        if (WadHasEntry(PwadPath1, name) == 1) {
-            ShowMap(PwadPath1, name);
-            return;
-        }
-        if (MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
-                             "The map you are about to view is not part of",
-                             "the selected WAD file. The one you will see is loaded",
-                             "straight from the original WAD file.") == 0) {
-            return;
-        }
-    }
-    const char* mainWad = IsDoom2 ? "DOOM2.WAD" : (IsHeretic ? "HERETIC1.WAD" : "DOOM.WAD");
-    ShowMap(mainWad, name);
 }

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "gamedata/wad_inspect.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
+#include "launcher/main_commands.h"
 #include "platform/platform.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/waddb/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 #include "waddb/record_file.h"
+#include "waddb/wad_database.h"
 #include "waddb/wad_record.h"
 
 namespace {
