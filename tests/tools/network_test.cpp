@@ -176,6 +176,25 @@ TEST_F(NetworkScriptTest, DialWithoutANumberStartsNothing) {
     }
 }
 
+// A port without network play never starts a game alone.
+TEST_F(NetworkScriptTest, PortsWithoutNetworkPlaySaySoAndFail) {
+    WriteHostFile(bin_ / "dsda-doom", kStandInPort, true);
+    fs::path dsda = root_ / "dsda";
+    WriteHostFile(dsda / "doom2.wad", "");
+    ASSERT_EQ(RunShell(root_.string(), root_.string(),
+                       "PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " +
+                           FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(dsda.string()) +
+                           " dsda-doom")
+                  .status,
+              0);
+    for (const char* line : {"IPXSETUP.EXE -nodes 2", "SERSETUP.EXE -answer", "SERSETUP.EXE"}) {
+        RunResult run = RunShell(root_.string(), dsda.string(), std::string("./") + line);
+        EXPECT_EQ(run.status, 1) << line;
+        EXPECT_EQ(run.out, "") << line;
+        EXPECT_NE(run.err.find("dsda-doom has no network game"), std::string::npos) << run.err;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Two real Fragdocks and real ports. Inside a network namespace of their own (only loopback)
 // the local-network search is tried as a player would use it; without one, the starts name

@@ -28,10 +28,12 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     RunResult Port(const std::string& port) {
+        // Only the test's own ports and WADs count, whatever the machine has installed.
         return RunShell(root_, root_,
-                        "PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " +
-                            FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(game_.string()) +
-                            " " + port);
+                        "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) +
+                            " FRAGDOCK_WAD_PATH=" + ShellQuoted((root_ / "wads").string()) +
+                            " " FRAGDOCK_BINARY_DIR "/fragdock-port " +
+                            ShellQuoted(game_.string()) + " " + port);
     }
     RunResult Wrapper(const std::string& line, const std::string& env = "") {
         return RunShell(root_, game_, "env -u FRAGDOCK_NET_JOIN " + env + " ./" + line);
