@@ -18,17 +18,29 @@ namespace fs = std::filesystem;
 namespace {
 
 // A stand-in port: -localsearch prints the table the test left in lan-PORT.txt beside the bin
-// folder, as the real one prints what the local network answered; otherwise it echoes.
+// folder, as the real one prints what the local network answered (lan-PORT-later.txt from the
+// second search on, when there is one); a host of a game stays up when STAND_IN_HOSTS_ON is
+// set; otherwise it echoes.
 constexpr const char* kStandInPort =
     "#!/bin/sh\n"
-    "port=2342 prev=\n"
+    "port=2342 prev= lan=${0%/*}/..\n"
     "for a in \"$@\"; do [ \"$prev\" = -port ] && port=$a; prev=$a; done\n"
-    "case \" $* \" in *' -localsearch '*)\n"
+    "case \" $* \" in\n"
+    "*' -localsearch '*)\n"
     "    echo 'Searching for servers on local LAN ...'\n"
-    "    cat \"${0%/*}/../lan-$port.txt\" 2>/dev/null; exit 0 ;;\n"
+    "    if [ -e \"$lan/searched-$port\" ] && [ -e \"$lan/lan-$port-later.txt\" ]; then\n"
+    "        cat \"$lan/lan-$port-later.txt\"\n"
+    "    else\n"
+    "        : >\"$lan/searched-$port\"; cat \"$lan/lan-$port.txt\" 2>/dev/null\n"
+    "    fi\n"
+    "    exit 0 ;;\n"
+    "*' -query '*) exit 1 ;;\n"
     "esac\n"
     "echo \"ran ${0##*/}\"\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n";
+    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
+    "case \" $* \" in *' -privateserver '*) [ -n \"$STAND_IN_HOSTS_ON\" ] && exec sleep 30 ;; "
+    "esac\n"
+    "exit 0\n";
 
 // Lines of the real search's table.
 std::string Lan(const std::vector<std::string>& servers) {
@@ -58,9 +70,20 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
+    // The wrapper's run, the random number of a game it hosts written as "#N".
     RunResult Wrapper(const std::string& line, const std::string& env) {
-        return RunShell(root_.string(), game_.string(),
-                        "env -u FRAGDOCK_NET_JOIN -u FRAGDOCK_NET_PORT " + env + " ./" + line);
+        RunResult run =
+            RunShell(root_.string(), game_.string(),
+                     "env -u FRAGDOCK_NET_JOIN -u FRAGDOCK_NET_PORT " + env + " ./" + line);
+        std::string out;
+        for (const std::string& arg : Lines(run.out)) {
+            size_t mark = arg.rfind(" #");
+            bool numbered = mark != std::string::npos && mark + 2 < arg.size() &&
+                            arg.find_first_not_of("0123456789", mark + 2) == std::string::npos;
+            out += (numbered ? arg.substr(0, mark) + " #N" : arg) + "\n";
+        }
+        run.out = out;
+        return run;
     }
 
     fs::path root_;
@@ -115,7 +138,7 @@ TEST_F(NetworkScriptTest, StartsJoinTheGameTheyFindElseHostOne) {
         // Nothing waits on this socket: the start hosts and says where it is.
         {"IPXSETUP.EXE -nodes 2 -port 17",
          "",
-         Host(kIpx2, "2", {"-nodes", "2", "-port", "17"}),
+         Host(std::string(kIpx2) + " #N", "2", {"-nodes", "2", "-port", "17"}),
          {"hosting a Fragdock IPX game of DOOM II for 2 players at ", ":17;"}},
         // Two players and the default socket when the response file names neither.
         {"IPXSETUP.EXE -skill 2",
@@ -154,7 +177,10 @@ TEST_F(NetworkScriptTest, StartsJoinTheGameTheyFindElseHostOne) {
          {":26601 (or"}},
         // Null modem: the waiting serial game, not the IPX game before it.
         {"SERSETUP.EXE -deathmatch", "", Started({"-connect", "10.0.1.2:2342", "-deathmatch"}), {}},
-        {"SERSETUP.EXE", "FRAGDOCK_NET_PORT=17", Host(kSerial, "2", {"-port", "17"}), {}},
+        {"SERSETUP.EXE",
+         "FRAGDOCK_NET_PORT=17",
+         Host(std::string(kSerial) + " #N", "2", {"-port", "17"}),
+         {}},
         {"SERSETUP.EXE", "FRAGDOCK_NET_JOIN=10.0.0.2:17", Started({"-connect", "10.0.0.2:17"}), {}},
     };
     for (const Case& c : cases) {
@@ -165,6 +191,23 @@ TEST_F(NetworkScriptTest, StartsJoinTheGameTheyFindElseHostOne) {
             EXPECT_NE(run.err.find(text), std::string::npos) << c.line << ": " << run.err;
         }
     }
+}
+
+// Two starts that searched at the same moment both host; the one under the higher number gives
+// way to the other while nobody has joined it.
+TEST_F(NetworkScriptTest, OfTwoHostsStartedTogetherOneJoinsTheOther) {
+    WriteHostFile(
+        root_ / "lan-2342-later.txt",
+        Lan({std::string("   3 10.0.2.1:2342        1/4 (doom2) ") + kIpx2 + " #4294967296",
+             std::string("   3 10.0.2.2:2342        1/4 (doom2) ") + kIpx2 + " #0"}));
+    RunResult run = Wrapper("IPXSETUP.EXE -deathmatch", "STAND_IN_HOSTS_ON=1");
+    std::vector<std::string> both = Host(std::string(kIpx2) + " #N", "2", {"-deathmatch"});
+    std::vector<std::string> joined = Started({"-connect", "10.0.2.2:2342", "-deathmatch"});
+    both.insert(both.end(), joined.begin(), joined.end());
+    EXPECT_EQ(Lines(run.out), both);
+    EXPECT_NE(run.err.find("hosted at the same moment at 10.0.2.2:2342; joining it"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(NetworkScriptTest, DialWithoutANumberStartsNothing) {
