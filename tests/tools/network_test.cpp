@@ -248,12 +248,40 @@ bool HaveRealPort() {
            fs::exists("/usr/share/games/doom/freedoom2.wad");
 }
 
-// Whether this machine lets a test run in a network namespace with only loopback in it.
-bool HaveIsolatedNetwork() {
-    static const int result = std::system(
-        "unshare -n sh -c 'ip link set lo up && ip route add default dev lo' "
-        ">/dev/null 2>&1");
-    return result == 0;
+// Where the two sides play: on the machine's own loopback, in a network of their own that has
+// only loopback (its broadcasts stay there), or as two machines of such a network each.
+enum Network { kLoopback, kOwnLoopback, kTwoMachines };
+
+// Run first inside a fresh network namespace (unshare -n).
+constexpr const char* kOwnLoopbackSetUp =
+    "ip link set lo up && ip route add default dev lo || exit 9\n";
+// The second machine is a process in a namespace of its own ($other), cabled to this one.
+constexpr const char* kTwoMachinesSetUp =
+    "ip link set lo up || exit 9\n"
+    "unshare -n sleep 120 &\nother=$!\n"
+    "i=0\nwhile [ \"$(readlink /proc/$other/ns/net)\" = \"$(readlink /proc/self/ns/net)\" ]; do\n"
+    "    i=$((i + 1)); [ $i -lt 50 ] || exit 9; sleep 0.1\n"
+    "done\n"
+    "ip link add fdnet0 type veth peer name fdnet1 netns $other &&\n"
+    "    ip addr add 10.77.0.1/24 dev fdnet0 && ip link set fdnet0 up &&\n"
+    "    ip route add default dev fdnet0 &&\n"
+    "    nsenter -t $other -n sh -c 'ip link set lo up && ip addr add 10.77.0.2/24 dev fdnet1 &&\n"
+    "        ip link set fdnet1 up && ip route add default dev fdnet1' || { kill $other; exit 9; "
+    "}\n";
+
+// Whether this machine lets a test make such a network (root, namespaces, veth).
+bool Have(Network network) {
+    static int own = -1;
+    static int two = -1;
+    int& known = network == kTwoMachines ? two : own;
+    if (known < 0) {
+        std::string probe = network == kTwoMachines
+                                ? std::string(kTwoMachinesSetUp) + "kill $other\n"
+                                : kOwnLoopbackSetUp;
+        known = std::system(
+                    ("unshare -n sh -c " + ShellQuoted(probe) + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    return network == kLoopback || known == 1;
 }
 
 // A UDP port of the range these tests own, different for every run of the tests.
@@ -284,10 +312,13 @@ protected:
     }
 
     // Starts side 0, waits until its game answers on `port`, then starts side 1; both record
-    // a demo of 1K, which ends each game after a few seconds of play.
-    Pair Play(const Side (&sides)[2], int port, bool isolated) {
-        std::string script =
-            isolated ? "ip link set lo up && ip route add default dev lo || exit 9\n" : "";
+    // a demo of 1K, which ends each game after a few seconds of play. On two machines both
+    // start at the same moment, each with a network of its own joined by a virtual cable.
+    Pair Play(const Side (&sides)[2], int port, Network network) {
+        std::string script = network == kOwnLoopback   ? kOwnLoopbackSetUp
+                             : network == kTwoMachines ? kTwoMachinesSetUp
+                                                       : "";
+        std::string start[2];
         for (int i = 0; i < 2; i++) {
             std::string dir = root_ + "/side" + std::to_string(i);
             fs::create_directories(dir);
@@ -301,27 +332,29 @@ protected:
                       Crlf("[GADGETS]\n" + sides[i].ini + "recdemo=1\nrecdemo_s=NET" +
                            std::to_string(i) + "\nmaxdemo_s=1\n"));
             WriteFile(dir + ".script", Script("key " + sides[i].key + "\nwait 5000\n"));
-            std::string start =
-                "(cd " + ShellQuoted(dir) + " && env -u FRAGDOCK_NET_JOIN -u FRAGDOCK_NET_PORT " +
-                "HOME=" + ShellQuoted(root_) +
+            start[i] =
+                "cd " + ShellQuoted(dir) +
+                " && env -u FRAGDOCK_NET_JOIN -u FRAGDOCK_NET_PORT HOME=" + ShellQuoted(root_) +
                 " FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(dir + ".script") +
                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + sides[i].env +
                 " timeout 60 " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" +
-                ShellQuoted(dir + ".out") + " 2>" + ShellQuoted(dir + ".err") + ")";
-            if (i == 0) {
-                // The other side starts once this one's game answers.
-                script += start + " &\nfirst=$!\ni=0\n" +
-                          "until [ $i -ge 30 ] || ! kill -0 $first 2>/dev/null || "
-                          "/usr/games/chocolate-doom -query 127.0.0.1:" +
-                          std::to_string(port) +
-                          " >/dev/null 2>&1; do sleep 0.2; i=$((i + 1)); done\n";
-            } else {
-                script += start + "\nwait\n";
-            }
+                ShellQuoted(dir + ".out") + " 2>" + ShellQuoted(dir + ".err");
+        }
+        if (network == kTwoMachines) {
+            script += "(" + start[0] + ") &\nfirst=$!\n" + "nsenter -t $other -n sh -c " +
+                      ShellQuoted(start[1]) + "\nwait $first\nkill $other\n";
+        } else {
+            // The other side starts once this one's game answers.
+            script += "(" + start[0] + ") &\nfirst=$!\ni=0\n" +
+                      "until [ $i -ge 30 ] || ! kill -0 $first 2>/dev/null || "
+                      "/usr/games/chocolate-doom -query 127.0.0.1:" +
+                      std::to_string(port) +
+                      " >/dev/null 2>&1; do sleep 0.2; i=$((i + 1)); done\n(" + start[1] +
+                      ")\nwait\n";
         }
         WriteFile(root_ + "/play.sh", script);
-        RunResult run =
-            RunShell(root_, root_, std::string(isolated ? "unshare -n " : "") + "sh ./play.sh");
+        RunResult run = RunShell(
+            root_, root_, std::string(network == kLoopback ? "" : "unshare -n ") + "sh ./play.sh");
         EXPECT_EQ(run.status, 0) << run.err;
         Pair pair;
         for (int i = 0; i < 2; i++) {
@@ -337,24 +370,26 @@ protected:
 };
 
 // Both ports played one game of two: each says which player it was, and each demo's header
-// has that player as its own, both players in the game, and the game type.
-void ExpectTwoPlayerGame(const Pair& pair, int deathmatch) {
+// has that player as its own, both players in the game, and the game type. The side `host`
+// hosted the game, so it is the first player.
+void ExpectTwoPlayerGame(const Pair& pair, int deathmatch, int host = 0) {
     for (int i = 0; i < 2; i++) {
-        std::string said = "player " + std::to_string(i + 1) + " of 2 (2 nodes)";
+        const int player = i == host ? 0 : 1;
+        std::string said = "player " + std::to_string(player + 1) + " of 2 (2 nodes)";
         EXPECT_NE(pair.out[i].find(said), std::string::npos) << "side " << i << ":\n"
                                                              << pair.out[i] << pair.err[i];
         ASSERT_GE(pair.demo[i].size(), 13u) << "side " << i << ":\n" << pair.err[i];
         const std::string& header = pair.demo[i];
         EXPECT_EQ(header[0], 109) << i;         // the version the port records
         EXPECT_EQ(header[4], deathmatch) << i;  // game type
-        EXPECT_EQ(header[8], i) << i;           // the recording player
+        EXPECT_EQ(header[8], player) << i;      // the recording player
         EXPECT_EQ(header.substr(9, 4), std::string("\1\1\0\0", 4)) << i;  // players in game
     }
 }
 
 TEST_F(NetworkGameTest, IpxDeathmatchFindsTheHostOnTheLocalNetwork) {
     const int port = TestPort(0);
-    const bool isolated = HaveIsolatedNetwork();
+    const bool isolated = Have(kOwnLoopback);
     const std::string ini =
         "players0=1\nport=1\nport_str=" + std::to_string(port) + "\ndeathmatch=1\n";
     // Without a network of its own the search would reach the machine's real network, so the
@@ -362,7 +397,7 @@ TEST_F(NetworkGameTest, IpxDeathmatchFindsTheHostOnTheLocalNetwork) {
     const Side sides[2] = {
         {ini, isolated ? "" : "FRAGDOCK_NET_JOIN=host", "ShiftF2"},
         {ini, isolated ? "" : "FRAGDOCK_NET_JOIN=127.0.0.1:" + std::to_string(port), "ShiftF2"}};
-    Pair pair = Play(sides, port, isolated);
+    Pair pair = Play(sides, port, isolated ? kOwnLoopback : kLoopback);
     ExpectTwoPlayerGame(pair, 1);
     EXPECT_NE(pair.err[0].find("hosting a Fragdock IPX game of DOOM II for 2 players at "),
               std::string::npos)
@@ -379,18 +414,18 @@ TEST_F(NetworkGameTest, IpxCooperativeJoinsTheNamedAddress) {
     const std::string ini = "players0=1\nport=1\nport_str=" + std::to_string(port) + "\n";
     const Side sides[2] = {{ini, "FRAGDOCK_NET_JOIN=host", "ShiftF2"},
                            {ini, "FRAGDOCK_NET_JOIN=127.0.0.1:" + std::to_string(port), "ShiftF2"}};
-    ExpectTwoPlayerGame(Play(sides, port, HaveIsolatedNetwork()), 0);
+    ExpectTwoPlayerGame(Play(sides, port, Have(kOwnLoopback) ? kOwnLoopback : kLoopback), 0);
 }
 
 TEST_F(NetworkGameTest, NullModemOnBothSides) {
     const int port = TestPort(2);
-    const bool isolated = HaveIsolatedNetwork();
+    const bool isolated = Have(kOwnLoopback);
     const std::string udp = "FRAGDOCK_NET_PORT=" + std::to_string(port);
     const Side sides[2] = {
         {"nullmodem=1\n", isolated ? udp : udp + " FRAGDOCK_NET_JOIN=host", "ShiftF3"},
         {"nullmodem=1\n",
          isolated ? udp : udp + " FRAGDOCK_NET_JOIN=127.0.0.1:" + std::to_string(port), "ShiftF3"}};
-    Pair pair = Play(sides, port, isolated);
+    Pair pair = Play(sides, port, isolated ? kOwnLoopback : kLoopback);
     ExpectTwoPlayerGame(pair, 0);
     EXPECT_NE(pair.err[0].find("waiting for the other player"), std::string::npos) << pair.err[0];
 }
@@ -400,9 +435,30 @@ TEST_F(NetworkGameTest, DialReachesTheOneWaitingForTheCall) {
     const Side sides[2] = {
         {"answer=1\ndeathmatch=1\n", "FRAGDOCK_NET_PORT=" + std::to_string(port), "ShiftF3"},
         {"dial=1\ndial_phone=127.0.0.1:" + std::to_string(port) + "\n", "", "ShiftF3"}};
-    Pair pair = Play(sides, port, HaveIsolatedNetwork());
+    Pair pair = Play(sides, port, Have(kOwnLoopback) ? kOwnLoopback : kLoopback);
     ExpectTwoPlayerGame(pair, 1);
     EXPECT_NE(pair.err[0].find("they dial "), std::string::npos) << pair.err[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Two players on two machines press the start at the same moment: both find nothing and host,
+// and one gives way to the other, so that one game of two is played.
+TEST_F(NetworkGameTest, IpxStartsAtTheSameMomentOnTwoMachinesMeet) {
+    if (!Have(kTwoMachines)) {
+        GTEST_SKIP() << "no network namespaces with a virtual cable on this machine";
+    }
+    const int port = TestPort(0);
+    const std::string ini = "players0=1\nport=1\nport_str=" + std::to_string(port) + "\n";
+    const Side sides[2] = {{ini, "", "ShiftF2"}, {ini, "", "ShiftF2"}};
+    Pair pair = Play(sides, port, kTwoMachines);
+    const std::string gaveWay = "hosted at the same moment at ";
+    const bool first = pair.err[0].find(gaveWay) != std::string::npos;
+    const bool second = pair.err[1].find(gaveWay) != std::string::npos;
+    EXPECT_NE(first, second) << pair.err[0] << "\n" << pair.err[1];
+    ExpectTwoPlayerGame(pair, 0, first ? 1 : 0);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ host_game() {
             kill "$game" 2>/dev/null
             wait "$game"
             trap - INT TERM HUP
-            echo "${0##*/}: another $kind was hosted at the same moment at $other; joining it" >&2
+            echo "$me: another $kind was hosted at the same moment at $other; joining it" >&2
             @START@ -connect "$other" "$@"
         fi
     done
@@ -162,7 +162,7 @@ std::string IpxSetupScript(const std::string& portName, const std::string& title
     const char* const kIpx =
         R"sh(# An IPX game: joins a waiting game of the same kind (socket, players) on the local
 # network, else hosts one and waits for the others.
-nodes=2 port=@UDPPORT@ prev=
+me=IPXSETUP nodes=2 port=@UDPPORT@ prev=
 for a in "$@"; do
     case $prev in
     -nodes) nodes=$a ;;
@@ -201,7 +201,7 @@ std::string SerSetupScript(const std::string& portName, const std::string& title
         R"sh(# A serial game for two: -dial HOST[:PORT] joins the game there, -answer hosts one,
 # neither (null modem) joins a waiting one on the local network, else hosts it.
 # FRAGDOCK_NET_PORT: the UDP port (@UDPPORT@).
-nodes=2 port=${FRAGDOCK_NET_PORT:-@UDPPORT@} mode=nullmodem number=
+me=SERSETUP nodes=2 port=${FRAGDOCK_NET_PORT:-@UDPPORT@} mode=nullmodem number=
 kind="Fragdock serial game of @TITLE@"
 say() {
     echo "SERSETUP: $1 has no counterpart in @PORT@; ignored" >&2
