@@ -23,11 +23,11 @@ constexpr const char* kGames = "/usr/games";
 constexpr const char* kClickChatMacros = "click 562 217";
 constexpr const char* kClickRunSetup = "click 562 241";
 
-// The launch settings of every start: skill 4, MAP07, a demo with the smallest buffer, and an
-// add-on WAD.
+// The launch settings of every start: skill 4, MAP07, a demo with the smallest buffer, no
+// mouse (which Woof lacks) and an add-on WAD.
 constexpr const char* kIni =
     "[GADGETS]\r\nskill3=1\r\nepisode0=1\r\nlevel6=1\r\nrecdemo=1\r\nrecdemo_s=DEMO1\r\n"
-    "maxdemo_s=1\r\npwad=ADDON.WAD\r\n";
+    "maxdemo_s=1\r\nnomouse=1\r\npwad=ADDON.WAD\r\n";
 
 // A PWAD of one lump, so that the port has an add-on to load and name.
 std::string AddonWad() {
@@ -53,10 +53,15 @@ protected:
     }
 
     // A fresh game directory holding only Freedoom's DOOM II data, made by the README's step.
-    std::string MakeDir(const std::string& port) {
+    // Debian has no Heretic data: a Heretic port's directory gets an empty stand-in.
+    std::string MakeDir(const std::string& port, bool heretic = false) {
         std::string dir = root_ + "/" + port;
         fs::create_directories(dir);
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
+        if (heretic) {
+            WriteFile(dir + "/heretic.wad", "");
+        } else {
+            fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
+        }
         RunResult r = RunShell(root_, dir,
                                "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
                                    FRAGDOCK_BINARY_DIR "/fragdock-port . " + port);
@@ -166,6 +171,9 @@ TEST_F(RealPortTest, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
         if (c.port == std::string("dsda-doom")) {
             EXPECT_NE(r.err.find("dsda-doom has no -maxdemo 1; dropped"), std::string::npos);
         }
+        if (c.port == std::string("woof")) {
+            EXPECT_NE(r.err.find("woof has no -nomouse; dropped"), std::string::npos);
+        }
         if (c.port == std::string("chocolate-doom")) {
             std::string music = ReadFile(dir + "/fragdock.cfg");
             for (char& ch : music) {
@@ -188,18 +196,22 @@ TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
     struct SetupCase {
         const char* port;
         const char* program;  // what the set-up process is started as; null: a message
+        bool heretic;
     } cases[] = {
-        {"chocolate-doom", "/usr/games/chocolate-doom-setup"},
-        {"crispy-doom", "/usr/games/crispy-setup"},
-        {"woof", "/usr/games/woof-setup"},
-        {"dsda-doom", nullptr},
+        {"chocolate-doom", "/usr/games/chocolate-doom-setup ", false},
+        {"crispy-doom", "/usr/games/crispy-setup -game doom ", false},
+        {"woof", "/usr/games/woof-setup ", false},
+        {"dsda-doom", nullptr, false},
+        {"chocolate-heretic", "/usr/games/chocolate-heretic-setup ", true},
+        {"crispy-heretic", "/usr/games/crispy-setup -game heretic ", true},
+        {"dsda-heretic", nullptr, true},
     };
     for (const SetupCase& c : cases) {
         if (!fs::exists(std::string(kGames) + "/" + c.port)) {
             ADD_FAILURE() << c.port << " is not installed";
             continue;
         }
-        std::string dir = MakeDir(c.port);
+        std::string dir = MakeDir(c.port, c.heretic);
         WriteFile(dir + "/fragdock.cfg", "[Music]\r\nDevice=0\r\n");
         std::string script = std::string("key 32\n") + kClickRunSetup + "\nwait 30000\n";
         // The set-up program waits for its user: its command line, read while it runs, tells
@@ -212,7 +224,7 @@ TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
             EXPECT_NE(r.out.find("has no set-up program"), std::string::npos);
             EXPECT_NE(r.out.find("status 0\n"), std::string::npos);
         } else {
-            EXPECT_NE(seen.find(std::string(c.program) + " "), std::string::npos) << seen;
+            EXPECT_NE(seen.find(c.program), std::string::npos) << seen;
             EXPECT_NE(seen.find("-config default.cfg"), std::string::npos) << seen;
         }
     }
