@@ -63,7 +63,7 @@ protected:
         WriteHostFile(bin_ / "chocolate-doom", kStandInPort, true);
         WriteHostFile(game_ / "doom2.wad", "");
         RunResult r = RunShell(root_.string(), root_.string(),
-                               "PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " +
+                               "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) + " " +
                                    FRAGDOCK_BINARY_DIR "/fragdock-port " +
                                    ShellQuoted(game_.string()) + " chocolate-doom");
         ASSERT_EQ(r.status, 0) << r.err;
@@ -225,7 +225,7 @@ TEST_F(NetworkScriptTest, PortsWithoutNetworkPlaySaySoAndFail) {
     fs::path dsda = root_ / "dsda";
     WriteHostFile(dsda / "doom2.wad", "");
     ASSERT_EQ(RunShell(root_.string(), root_.string(),
-                       "PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " +
+                       "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) + " " +
                            FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(dsda.string()) +
                            " dsda-doom")
                   .status,
@@ -323,9 +323,10 @@ protected:
             std::string dir = root_ + "/side" + std::to_string(i);
             fs::create_directories(dir);
             fs::create_symlink("/usr/share/games/doom/freedoom2.wad", dir + "/doom2.wad");
-            RunResult r = RunShell(
-                root_, root_,
-                FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(dir) + " chocolate-doom");
+            RunResult r =
+                RunShell(root_, root_,
+                         "env -u FRAGDOCK_PORT_PATH " FRAGDOCK_BINARY_DIR "/fragdock-port " +
+                             ShellQuoted(dir) + " chocolate-doom");
             EXPECT_EQ(r.status, 0) << r.err;
             WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
             WriteFile(dir + "/fragdock.ini",
