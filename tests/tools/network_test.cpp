@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -216,6 +217,44 @@ TEST_F(NetworkScriptTest, DialWithoutANumberStartsNothing) {
         EXPECT_EQ(run.status, 1) << line;
         EXPECT_EQ(run.out, "") << line;
         EXPECT_NE(run.err.find("nothing to dial"), std::string::npos) << run.err;
+    }
+}
+
+// Ports that cannot search themselves find their games with a DOOM port's search; the game's
+// title keeps a Heretic game apart from a DOOM II one on the same socket.
+TEST_F(NetworkScriptTest, HereticAndWoofSearchWithADoomPort) {
+    struct Case {
+        const char* port;
+        const char* wad;
+        const char* program;
+        const char* joins;  // the game it joins of those on the network
+    } cases[] = {
+        {"chocolate-heretic", "heretic.wad", "HERETIC.EXE", "10.0.3.2:2342"},
+        {"woof", "doom2.wad", "DOOM2.EXE", "10.0.3.1:2342"},
+    };
+    WriteHostFile(root_ / "lan-2342.txt",
+                  Lan({std::string("   3 10.0.3.1:2342        1/4 (doom2) ") + kIpx2,
+                       "   3 10.0.3.2:2342        1/4 (heretic) Fragdock IPX game of Heretic "
+                       "for 2 players"}));
+    for (const Case& c : cases) {
+        WriteHostFile(bin_ / c.port, kEchoScript, true);  // no search of its own
+        fs::path dir = root_ / c.port;
+        WriteHostFile(dir / c.wad, "");
+        ASSERT_EQ(RunShell(root_.string(), root_.string(),
+                           "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) + " " +
+                               FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(dir.string()) +
+                               " " + c.port)
+                      .status,
+                  0);
+        EXPECT_TRUE(fs::exists(dir / c.program)) << c.port;
+        RunResult run = RunShell(root_.string(), dir.string(),
+                                 "env -u FRAGDOCK_NET_JOIN ./IPXSETUP.EXE -nodes 2");
+        std::vector<std::string> args = Lines(run.out);
+        ASSERT_GE(args.size(), 1u) << c.port << ": " << run.err;
+        EXPECT_EQ(args[0], std::string("ran ") + c.port);
+        auto connect = std::find(args.begin(), args.end(), "-connect");
+        ASSERT_NE(connect, args.end()) << c.port << ": " << run.out;
+        EXPECT_EQ(*(connect + 1), c.joins) << c.port;
     }
 }
 
