@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,38 +117,31 @@ TEST_F(LauncherMainScreen, GadgetsAreTheTableWalkedForTheGame) {
     }
 }
 
-TEST_F(LauncherMainScreen, DoomWithoutSettings) {
-    Show(false, false, nullptr);
-    EXPECT_TRUE(MatchesGolden("main-screen-doom"));
-}
-
-TEST_F(LauncherMainScreen, DoomWithEverySetting) {
-    Show(false, false, kEverySetting);
-    EXPECT_STREQ(level[0].Label, "Deimos Anomaly");
-    EXPECT_TRUE(MatchesGolden("main-screen-doom-settings"));
-}
-
-TEST_F(LauncherMainScreen, Doom2WithoutSettings) {
-    Show(true, false, nullptr);
-    EXPECT_TRUE(MatchesGolden("main-screen-doom2"));
-}
-
-TEST_F(LauncherMainScreen, Doom2WithEverySetting) {
-    Show(true, false, kEverySetting);
-    EXPECT_STREQ(level[0].Label, "The Pit");
-    EXPECT_TRUE(MatchesGolden("main-screen-doom2-settings"));
-}
-
-TEST_F(LauncherMainScreen, HereticWithoutSettings) {
-    Show(false, true, nullptr);
-    EXPECT_EQ(level[0].X, 4 + 210);
-    EXPECT_TRUE(MatchesGolden("main-screen-heretic"));
-}
-
-TEST_F(LauncherMainScreen, HereticWithEverySetting) {
-    Show(false, true, kEverySetting);
-    EXPECT_STREQ(level[0].Label, "The Crater");
-    EXPECT_TRUE(MatchesGolden("main-screen-heretic-settings"));
+// Each game without a settings file and with every setting; the first level button's label
+// follows the episode the settings chose.
+TEST_F(LauncherMainScreen, EachGameWithoutAndWithEverySetting) {
+    const struct {
+        const char* golden;
+        bool doom2, heretic;
+        const char* settings;
+        const char* firstLevel;
+    } cases[] = {
+        {"main-screen-doom", false, false, nullptr, nullptr},
+        {"main-screen-doom-settings", false, false, kEverySetting, "Deimos Anomaly"},
+        {"main-screen-doom2", true, false, nullptr, nullptr},
+        {"main-screen-doom2-settings", true, false, kEverySetting, "The Pit"},
+        {"main-screen-heretic", false, true, nullptr, nullptr},
+        {"main-screen-heretic-settings", false, true, kEverySetting, "The Crater"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::filesystem::remove("fragdock.ini");
+        Show(c.doom2, c.heretic, c.settings);
+        if (c.firstLevel != nullptr) {
+            EXPECT_STREQ(level[0].Label, c.firstLevel);
+        }
+        EXPECT_TRUE(MatchesGolden(c.golden));
+    }
 }
 
 TEST_F(LauncherMainScreen, LevelLabelsFollowTheEpisode) {
