@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos_text.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
@@ -51,8 +52,8 @@ void CloseFiles() {
 }
 
 void WriteOffset(int32_t offset) {
-    uint8_t bytes[4] = {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16),
-                        uint8_t(offset >> 24)};
+    uint8_t bytes[4];
+    PutLe32(bytes, uint32_t(offset));
     fwrite(bytes, 1, 4, state.index);
 }
 
@@ -75,7 +76,7 @@ void ReadLine(int32_t i) {
     if (fseek(state.index, 4L * i, SEEK_SET) != 0 || fread(bytes, 1, 4, state.index) != 4) {
         return;
     }
-    int32_t offset = int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24);
+    int32_t offset = GetLeInt32(bytes);
     clearerr(state.items);
     if (fseek(state.items, offset, SEEK_SET) != 0 ||
         DosGets(state.line, kLineBufferSize - 1, state.items) == nullptr) {

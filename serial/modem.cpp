@@ -3,6 +3,7 @@
 #include "serial/modem.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +46,24 @@ struct ModemState {
 };
 ModemState state;
 
+// Offsets of the four texts in the stored record.
+constexpr int kNameOffset = 0;
+constexpr int kInitOffset = 40;
+constexpr int kHangupOffset = 100;
+constexpr int kSpeedOffset = 120;
+
+// Copies a stored text whole; one without its NUL is cut at its last byte.
+template <size_t N>
+void GetText(char (&field)[N], const uint8_t* p) {
+    std::memcpy(field, p, N);
+    field[N - 1] = '\0';
+}
+
+template <size_t N>
+void PutText(uint8_t* p, const char (&field)[N]) {
+    std::memcpy(p, field, N);
+}
+
 void ReadStripped(char* buffer, int size, FILE* file) {
     if (DosGets(buffer, size, file) == nullptr) {
         buffer[0] = '\0';
@@ -53,6 +72,20 @@ void ReadStripped(char* buffer, int size, FILE* file) {
 }
 
 }  // namespace
+
+void DecodeModemRecord(const uint8_t* bytes, ModemRecord& r) {
+    GetText(r.name, bytes + kNameOffset);
+    GetText(r.init, bytes + kInitOffset);
+    GetText(r.hangup, bytes + kHangupOffset);
+    GetText(r.speed, bytes + kSpeedOffset);
+}
+
+void EncodeModemRecord(const ModemRecord& r, uint8_t* bytes) {
+    PutText(bytes + kNameOffset, r.name);
+    PutText(bytes + kInitOffset, r.init);
+    PutText(bytes + kHangupOffset, r.hangup);
+    PutText(bytes + kSpeedOffset, r.speed);
+}
 
 int ReadModemConfig() {
     FILE* file = DosOpen(kConfigName, "rb");
@@ -94,7 +127,7 @@ int OpenModemDatabase() {
     if (state.database != nullptr) {
         return 1;
     }
-    state.database = RecordFile::Create(kDatabaseName, kKeyLength, sizeof(ModemRecord));
+    state.database = RecordFile::Create(kDatabaseName, kKeyLength, kModemRecordSize);
     if (state.database == nullptr) {
         ShowError("Could not create modem selection file!");
         return 0;
@@ -121,7 +154,9 @@ int OpenModemDatabase() {
         for (int i = 0; i < kKeyLength && record.name[i] != '\0'; ++i) {
             key[i] = char(toupper(static_cast<unsigned char>(record.name[i])));
         }
-        RecordFile::Insert(state.database, key, reinterpret_cast<const uint8_t*>(&record));
+        uint8_t data[kModemRecordSize];
+        EncodeModemRecord(record, data);
+        RecordFile::Insert(state.database, key, data);
     }
     fclose(list);
     NoticeClose();
@@ -141,8 +176,9 @@ int SelectModem() {
     RecordFile::Rewind(state.database);
     ModemRecord record;
     char key[kKeyLength + 1];
-    while (RecordFile::ReadNext(state.database, key, reinterpret_cast<uint8_t*>(&record)) == 1) {
-        record.name[sizeof record.name - 1] = '\0';
+    uint8_t data[kModemRecordSize];
+    while (RecordFile::ReadNext(state.database, key, data) == 1) {
+        DecodeModemRecord(data, record);
         fprintf(items, "%s\r\n", record.name);
     }
     fclose(items);
@@ -155,12 +191,8 @@ int SelectModem() {
     }
     // An empty list still answers 0: there is no record 0 then, and nothing is read.
     state.database->position = chosen;
-    if (RecordFile::ReadNext(state.database, key, reinterpret_cast<uint8_t*>(&record)) == 1) {
-        CurrentModem = record;
-        CurrentModem.name[sizeof CurrentModem.name - 1] = '\0';
-        CurrentModem.init[sizeof CurrentModem.init - 1] = '\0';
-        CurrentModem.hangup[sizeof CurrentModem.hangup - 1] = '\0';
-        CurrentModem.speed[sizeof CurrentModem.speed - 1] = '\0';
+    if (RecordFile::ReadNext(state.database, key, data) == 1) {
+        DecodeModemRecord(data, CurrentModem);
     }
     CloseModemDatabase();
     DrawGadgets(state.list);

@@ -7,6 +7,7 @@
 
 #include "gamedata/wad_inspect.h"
 #include "launcher/main_screen.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 
@@ -49,10 +50,7 @@ int WriteRunInfo(const WadRecord& record) {
     uint8_t bytes[kRunInfoSize];
     std::memcpy(bytes, kMagic, 8);
     std::memcpy(bytes + 8, record.path, kRecordPathSize);
-    uint32_t now = static_cast<uint32_t>(PlatformTimeSeconds());
-    for (int i = 0; i < 4; ++i) {
-        bytes[88 + i] = static_cast<uint8_t>((now >> (8 * i)) & 0xFF);
-    }
+    PutLe32(bytes + 88, static_cast<uint32_t>(PlatformTimeSeconds()));
     std::fwrite(bytes, 1, sizeof bytes, f);
     std::fclose(f);
     return 1;
@@ -73,10 +71,7 @@ int ProcessRunInfo() {
     WadRecord record{};
     std::memcpy(record.path, bytes + 8, kRecordPathSize);
     record.path[kRecordPathSize - 1] = 0;
-    uint32_t start = 0;
-    for (int i = 3; i >= 0; --i) {
-        start = (start << 8) | bytes[88 + i];
-    }
+    uint32_t start = GetLe32(bytes + 88);
     if (record.path[0] == 0) {
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,15 +13,6 @@ namespace {
 constexpr uint8_t kMagic[4] = {0x4B, 0x46, 0x39, 0x34};  // "KF94"
 constexpr uint8_t kVersion = 1;
 constexpr int32_t kMaxOffset = 0x7FFFFFFF;
-
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-uint16_t Get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 // Offset of record `index`, or -1 when it lies outside what 32 bits can address.
 int32_t RecordOffset(const RecordFile* f, int32_t index) {
@@ -97,8 +89,8 @@ RecordFile* RecordFile::Create(const char* path, int keyLength, int dataLength) 
     uint8_t header[kRecordFileHeaderSize] = {};
     std::memcpy(header, kMagic, 4);
     header[4] = kVersion;
-    Put16(header + 6, f->keyLength);
-    Put16(header + 8, f->dataLength);
+    PutLe16(header + 6, f->keyLength);
+    PutLe16(header + 8, f->dataLength);
     WriteBytes(stream, 0, header, sizeof header);
     std::fflush(stream);
     return f;
@@ -112,11 +104,11 @@ RecordFile* RecordFile::Open(const char* path) {
     uint8_t header[kRecordFileHeaderSize];
     size_t got = std::fread(header, 1, sizeof header, stream);
     if (got < sizeof header || std::memcmp(header, kMagic, 4) != 0 ||
-        !SizesPossible(Get16(header + 6), Get16(header + 8))) {
+        !SizesPossible(GetLe16(header + 6), GetLe16(header + 8))) {
         std::fclose(stream);
         return nullptr;
     }
-    RecordFile* f = NewHandle(stream, Get16(header + 6), Get16(header + 8));
+    RecordFile* f = NewHandle(stream, GetLe16(header + 6), GetLe16(header + 8));
     if (f == nullptr) {
         std::fclose(stream);
         return nullptr;

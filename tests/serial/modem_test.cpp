@@ -46,8 +46,10 @@ protected:
             return rows;
         }
         char key[41];
-        ModemRecord r;
-        while (RecordFile::ReadNext(f, key, reinterpret_cast<uint8_t*>(&r)) == 1) {
+        uint8_t data[kModemRecordSize];
+        while (RecordFile::ReadNext(f, key, data) == 1) {
+            ModemRecord r;
+            DecodeModemRecord(data, r);
             rows.push_back(std::string(key) + "|" + r.name + "|" + r.speed);
         }
         RecordFile::Close(f);
