@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launcher/expression.h"
 #include "platform/le_bytes.h"
+#include "settings/expression.h"
 
 namespace {
 
