@@ -43,7 +43,6 @@ void CloseFiles() {
     if (state.index != nullptr) {
         fclose(state.index);
         state.index = nullptr;
-        DosRemove(kIndexName);
     }
     if (state.items != nullptr) {
         fclose(state.items);
@@ -205,6 +204,9 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
     if (state.index == nullptr) {
         return -1;
     }
+    // The open stream is all the index needs: deleted at once, it is left behind by no way
+    // of ending, Ctrl-C in the list included.
+    DosRemove(kIndexName);
     state.items = DosOpen(itemFile, "rb");
     if (state.items == nullptr) {
         CloseFiles();

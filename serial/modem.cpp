@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos_text.h"
@@ -24,6 +25,7 @@ ModemRecord CurrentModem;
 namespace {
 
 constexpr int kKeyLength = 40;
+constexpr int kModemKeySize = kKeyLength + 1;
 constexpr int kFieldCount = 4;
 const char kConfigName[] = "modem.cfg";
 const char kListName[] = "modem.str";
@@ -116,29 +118,11 @@ int WriteModemConfig() {
     return 1;
 }
 
-void CloseModemDatabase() {
-    RecordFile::Close(state.database);
-    state.database = nullptr;
-}
-
-int OpenModemDatabase() {
-    CloseModemDatabase();
-    state.database = RecordFile::Open(kDatabaseName);
-    if (state.database != nullptr) {
-        return 1;
-    }
-    state.database = RecordFile::Create(kDatabaseName, kKeyLength, kModemRecordSize);
-    if (state.database == nullptr) {
-        ShowError("Could not create modem selection file!");
-        return 0;
-    }
-    FILE* list = DosOpen(kListName, "rb");
-    if (list == nullptr) {
-        CloseModemDatabase();
-        return 0;
-    }
-    NoticeOpen(-1, -1, 1, "Creating database of modems...");
-    for (;;) {
+uint8_t* ReadModemList(FILE* list, int32_t* count) {
+    *count = 0;
+    int32_t capacity = 64;
+    uint8_t* records = static_cast<uint8_t*>(std::malloc(size_t(capacity) * kModemEntrySize));
+    while (records != nullptr) {
         ModemRecord record = {};
         if (DosGets(record.name, kNameBuffer, list) == nullptr || feof(list)) {
             break;  // a name on the file's last line without a line end is not added
@@ -150,16 +134,64 @@ int OpenModemDatabase() {
         char ignored[kIgnoredBuffer];
         DosGets(ignored, kIgnoredBuffer, list);
 
-        char key[kKeyLength + 1] = {};
-        for (int i = 0; i < kKeyLength && record.name[i] != '\0'; ++i) {
-            key[i] = char(toupper(static_cast<unsigned char>(record.name[i])));
+        if (*count == capacity) {
+            capacity *= 2;
+            uint8_t* grown =
+                static_cast<uint8_t*>(std::realloc(records, size_t(capacity) * kModemEntrySize));
+            if (grown == nullptr) {
+                std::free(records);
+                return nullptr;
+            }
+            records = grown;
         }
-        uint8_t data[kModemRecordSize];
-        EncodeModemRecord(record, data);
-        RecordFile::Insert(state.database, key, data);
+        uint8_t* entry = records + size_t(*count) * kModemEntrySize;
+        std::memset(entry, 0, kModemKeySize);
+        for (int i = 0; i < kKeyLength && record.name[i] != '\0'; ++i) {
+            entry[i] = uint8_t(toupper(static_cast<unsigned char>(record.name[i])));
+        }
+        EncodeModemRecord(record, entry + kModemKeySize);
+        ++*count;
     }
+    return records;
+}
+
+void CloseModemDatabase() {
+    RecordFile::Close(state.database);
+    state.database = nullptr;
+}
+
+int OpenModemDatabase() {
+    CloseModemDatabase();
+    state.database = RecordFile::Open(kDatabaseName, kKeyLength, kModemRecordSize);
+    if (state.database != nullptr) {
+        return 1;
+    }
+    // None there, one of other sizes, or one a kill left half-built (it has no magic yet):
+    // the database is only a copy of the list, made anew.
+    FILE* list = DosOpen(kListName, "rb");
+    if (list == nullptr) {
+        // An empty database stays, so later calls offer an empty list.
+        state.database = RecordFile::Create(kDatabaseName, kKeyLength, kModemRecordSize);
+        if (state.database == nullptr) {
+            ShowError("Could not create modem selection file!");
+        }
+        CloseModemDatabase();
+        return 0;
+    }
+    NoticeOpen(-1, -1, 1, "Creating database of modems...");
+    int32_t count = 0;
+    uint8_t* records = ReadModemList(list, &count);
     fclose(list);
+    if (records != nullptr) {
+        state.database =
+            RecordFile::Build(kDatabaseName, kKeyLength, kModemRecordSize, records, count);
+    }
+    std::free(records);
     NoticeClose();
+    if (state.database == nullptr) {
+        ShowError("Could not create modem selection file!");
+        return 0;
+    }
     return 1;
 }
 

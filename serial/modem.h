@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
-constexpr int kModemRecordSize = 130;  // data bytes of a modem database record
+constexpr int kModemRecordSize = 130;      // data bytes of a modem database record
+constexpr int kModemEntrySize = 41 + 130;  // a record with its key: the upper-case name
 
 // A modem: four NUL-terminated texts, stored one after another in this order.
 struct ModemRecord {
@@ -17,6 +19,11 @@ struct ModemRecord {
 void DecodeModemRecord(const uint8_t* bytes, ModemRecord& r);
 // Writes r as the 130 bytes of the layout.
 void EncodeModemRecord(const ModemRecord& r, uint8_t* bytes);
+
+// The modems of an open "modem.str" in file order, each as a database record (key, then
+// data; kModemEntrySize bytes), in a heap block the caller frees; *count of them. Null when
+// memory runs out.
+uint8_t* ReadModemList(FILE* list, int32_t* count);
 
 // The current modem: the dialog's fields edit it in place.
 extern ModemRecord CurrentModem;

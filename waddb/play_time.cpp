@@ -128,7 +128,12 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         if (save == 1) {
             uint8_t data[kWadRecordSize];
             EncodeWadRecord(record, data);
-            RecordFile::Insert(WadDatabase, key, data);
+            if (RecordFile::Insert(WadDatabase, key, data) == 0) {
+                // The database is as it was; the RunInfo file stays for the next start.
+                CloseWadDatabase();
+                ShowError("Could not add the record to the WAD database!", "The disk may be full.");
+                return 0;
+            }
         }
     }
     CloseWadDatabase();

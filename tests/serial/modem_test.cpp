@@ -41,7 +41,7 @@ protected:
     // Names and speeds of the database's records in stored order.
     std::vector<std::string> Stored() {
         std::vector<std::string> rows;
-        RecordFile* f = RecordFile::Open("fragdock.mdm");
+        RecordFile* f = RecordFile::Open("fragdock.mdm", 40, kModemRecordSize);
         if (f == nullptr) {
             return rows;
         }

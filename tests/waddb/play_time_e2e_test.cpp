@@ -81,7 +81,7 @@ struct Stored {
 
 std::vector<Stored> ReadDatabase(const std::string& dir) {
     std::vector<Stored> out;
-    RecordFile* f = RecordFile::Open((dir + "/fragdock.wdb").c_str());
+    RecordFile* f = RecordFile::Open((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
     if (f == nullptr) {
         return out;
     }

@@ -55,7 +55,7 @@ protected:
     }
 
     static WadRecord StoredRecord(int index) {
-        RecordFile* f = RecordFile::Open(kWadDatabaseFile);
+        RecordFile* f = RecordFile::Open(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
         char key[kWadKeySize];
         uint8_t data[kWadRecordSize] = {};
         WadRecord r{};
@@ -161,7 +161,7 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_EQ(Redraws, 1);
     EXPECT_FALSE(RunInfoExists());
-    RecordFile* f = RecordFile::Open(kWadDatabaseFile);
+    RecordFile* f = RecordFile::Open(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(RecordFile::Count(f), 0);
     RecordFile::Close(f);
