@@ -9,6 +9,8 @@
 #include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "waddb/record_editor.h"
+#include "waddb/wad_database.h"
 
 namespace {
 

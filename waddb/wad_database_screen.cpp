@@ -4,6 +4,7 @@
 #include "requesters/message.h"
 #include "toolkit/font.h"
 #include "waddb/wad_browser.h"
+#include "waddb/wad_database.h"
 
 namespace {
 
