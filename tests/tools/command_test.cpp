@@ -45,6 +45,12 @@ protected:
                 " " FRAGDOCK_BINARY_DIR "/fragdock-command /C " + ShellQuoted(commandLine));
     }
 
+    // The environment for the real DOSBox, headless, its configuration under the scratch root.
+    std::string RealDosBox() const {
+        return "PATH=/usr/bin:/bin HOME=" + ShellQuoted(root_.string()) +
+               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60";
+    }
+
     fs::path root_;
     fs::path game_;
     fs::path bin_;
@@ -203,6 +209,40 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     EXPECT_NE(run.err.find("DOSBox"), std::string::npos) << run.err;
 }
 
+// A control character in a folder to mount or in the command would start a DOSBox command
+// of its own: the start is refused before anything runs.
+TEST_F(CommandTest, ControlCharactersNeverReachDosBox) {
+    struct Case {
+        const char* what;
+        fs::path cwd;         // where the command runs
+        std::string driveE;   // the folder of drive E:, "" for the usual one
+        std::string command;  // the command line
+        const char* message;  // a part of the message on standard error
+    } cases[] = {
+        {"LF in the game directory", root_ / "g\nMKDIR E:\\PWNED\nx", "", "DOOM2",
+         "game directory"},
+        {"CR in the game directory", root_ / "g\rMKDIR E:\\PWNED\rx", "", "DOOM2",
+         "game directory"},
+        {"LF in another drive's folder", game_, (root_ / "e\nMKDIR C:\\PWNED").string(), "DOOM2",
+         "drive E:"},
+        {"LF in the command", game_, "", "DOOM2 @fragdock.rsp\nMKDIR E:\\PWNED",
+         "control character"},
+        {"a tab in the command", game_, "", "DOOM2 -x\t-y", "control character"},
+    };
+    for (const Case& c : cases) {
+        WriteHostFile(c.cwd / "DOOM2.EXE", "MZ", false);
+        std::string env;
+        if (!c.driveE.empty()) {
+            fs::create_directories(c.driveE);
+            env = "FRAGDOCK_DRIVE_E=" + ShellQuoted(c.driveE);
+        }
+        RunResult run = Command(c.command, env, c.cwd);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;  // the stand-in dosbox never ran
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
 // The real DOSBox, headless: a batch file sees the response-file argument and reads the
 // file it names.
 TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
@@ -212,12 +252,23 @@ TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
     WriteHostFile(game_ / "TEST.BAT",
                   "@ECHO OFF\r\nECHO %1 > OUT.TXT\r\nTYPE FRAGDOCK.RSP >> OUT.TXT\r\n", false);
     WriteHostFile(game_ / "fragdock.rsp", "-skill 3\r\n", false);
-    RunResult run = Command("TEST @fragdock.rsp",
-                            "PATH=/usr/bin:/bin HOME=" + ShellQuoted(root_.string()) +
-                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60");
+    RunResult run = Command("TEST @fragdock.rsp", RealDosBox());
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> expected = {"@fragdock.rsp\r", "-skill 3\r"};
     EXPECT_EQ(Lines(ReadFile(game_ / "OUT.TXT")), expected);
+}
+
+// The real DOSBox is not given a line break to run as a command of its own.
+TEST_F(CommandTest, RealDosBoxRunsNothingInjected) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    fs::path odd = root_ / "g\nMKDIR E:\\PWNED\nx";
+    WriteHostFile(odd / "TEST.BAT", "@ECHO OFF\r\n", false);
+    fs::create_directories(root_ / "e");
+    RunResult run = Command("TEST", RealDosBox(), odd);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_FALSE(fs::exists(root_ / "e" / "PWNED"));
 }
 
 TEST_F(CommandTest, RefusesAnotherSwitch) {

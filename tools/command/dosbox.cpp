@@ -80,6 +80,17 @@ bool WriteKeyProgram(const std::string& folder, const std::vector<unsigned>& key
     return static_cast<bool>(out);
 }
 
+// DOSBox ends a command at a line break, so a control character would start a command of its
+// own; none may reach a command line.
+bool HasControlCharacter(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 32) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AllShortNames(const fs::path& below) {
     for (const fs::path& part : below) {
         std::string name = part.string();
@@ -114,6 +125,13 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
         if (!DosDriveRoot(letter, root, sizeof root)) {
             continue;
         }
+        if (HasControlCharacter(root)) {
+            std::fprintf(stderr,
+                         "fragdock-command: drive %c: cannot be mounted: its folder name holds a "
+                         "control character\n",
+                         letter);
+            return 1;
+        }
         if (std::string(root).find('"') != std::string::npos) {
             std::fprintf(stderr,
                          "fragdock-command: drive %c: not mounted (its folder "
@@ -147,6 +165,12 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
         command(std::string(1, drive) + ":");
         command(std::string("CD ") + (current + 2));
     } else {
+        if (HasControlCharacter(cwd.string())) {
+            std::fprintf(stderr,
+                         "fragdock-command: the game directory cannot be mounted: its folder "
+                         "name holds a control character\n");
+            return 1;
+        }
         char letter = freeLetter();
         if (letter == '\0' || cwd.string().find('"') != std::string::npos) {
             std::fprintf(stderr, "fragdock-command: cannot mount the game directory\n");
@@ -173,6 +197,19 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
                  (extension[2] | 0x20) == 'a' && (extension[3] | 0x20) == 't';
     command((batch ? "CALL " : "") + typedName + (tail.empty() ? "" : " " + tail));
     command("EXIT");
+    for (const std::string& a : args) {
+        if (HasControlCharacter(a)) {
+            std::fprintf(stderr,
+                         "fragdock-command: %s not run: its command line holds a control "
+                         "character\n",
+                         typedName.c_str());
+            if (temp[0] != '\0') {
+                std::error_code ignored;
+                fs::remove_all(temp, ignored);
+            }
+            return 1;
+        }
+    }
 
     std::vector<const char*> argv;
     for (const std::string& a : args) {
