@@ -151,6 +151,27 @@ TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
     EXPECT_NE(run.err.find("nosuch.rsp"), std::string::npos);
 }
 
+// A value is known by its place after its parameter: a WAD named "-dash.wad" is still a
+// file to load, and the list of files ends only at something that is no file.
+TEST_F(CommandTest, PathValuesAreMappedByPlace) {
+    WriteHostFile(game_ / "DOOM2.EXE", kEchoScript, true);
+    WriteHostFile(game_ / "-dash.wad", "", false);
+    WriteHostFile(game_ / "-Two.WAD", "", false);
+    WriteHostFile(game_ / "-demo.lmp", "", false);
+    fs::create_directories(game_ / "-saves");
+    WriteHostFile(game_ / "fragdock.rsp",
+                  "-playdemo -DEMO\r\n-record -REC\r\n-savedir -SAVES\r\n"
+                  "-file -DASH.WAD -TWO.WAD -nosuch.wad\r\n",
+                  false);
+    RunResult run = Command("DOOM2 @fragdock.rsp -file -dash.wad -turbo 150");
+    std::string g = game_.string();
+    std::vector<std::string> expected = {
+        "ran DOOM2.EXE", "-playdemo",   g + "/-demo.lmp", "-record",        g + "/-REC",
+        "-savedir",      g + "/-saves", "-file",          g + "/-dash.wad", g + "/-Two.WAD",
+        "-nosuch.wad",   "-file",       g + "/-dash.wad", "-turbo",         "150"};
+    EXPECT_EQ(Lines(run.out), expected) << run.err;
+}
+
 TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
     WriteHostFile(game_ / "SETUP.BAT", "@echo off\r\n", false);

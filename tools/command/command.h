@@ -16,9 +16,21 @@ Arguments SplitArguments(const std::string& text);
 // cannot be read stays as it is, with a line on standard error.
 Arguments ExpandResponseFiles(const Arguments& arguments);
 
-// Turns the DOS paths among the game parameters into host paths: the names after "-file",
-// the demo of "-playdemo" (NAME or NAME.LMP) and of "-record". A name that does not resolve
-// stays as it is.
+// What an argument is to the game: the value of a path parameter, and of which kind.
+enum class PathKind {
+    None,        // no path value
+    File,        // a file to read: the names after "-file"
+    PlayDemo,    // a demo to play (NAME or NAME.LMP): "-playdemo", "-timedemo"
+    RecordDemo,  // a demo to write (NAME.LMP is made): "-record"
+    Folder,      // the savegames' folder: "-savedir"
+};
+
+// The kind of each argument, by its place after its parameter whatever its first character;
+// the names after "-file" end at a parameter that names no file.
+std::vector<PathKind> PathValues(const Arguments& arguments);
+
+// Turns the DOS paths among the game parameters (PathValues) into host paths. A name that
+// does not resolve stays as it is.
 Arguments MapDosPaths(const Arguments& arguments);
 
 // Runs a DOS program (`hostPath`, typed as `typedName`) in DOSBox with the drives of the DOS
