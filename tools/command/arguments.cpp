@@ -90,8 +90,9 @@ std::string MapRecordDemo(const std::string& name) {
 // A folder (the savegames' of -loadgame): an existing one, else as it is.
 std::string MapFolder(const std::string& dosPath) {
     char host[kMaxHostPath];
+    std::error_code error;
     if (!DosToHostPath(dosPath.c_str(), host, sizeof host) ||
-        !std::filesystem::is_directory(host)) {
+        !std::filesystem::is_directory(host, error)) {
         return dosPath;
     }
     return host;
