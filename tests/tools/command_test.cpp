@@ -175,6 +175,10 @@ TEST_F(CommandTest, PathValuesAreMappedByPlace) {
 TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
     WriteHostFile(game_ / "SETUP.BAT", "@echo off\r\n", false);
+    // Files that DOSBox finds under the same names: the response file is given as it is.
+    WriteHostFile(game_ / "maps.wad", "", false);
+    WriteHostFile(game_ / "fragdock.rsp", "-file C:\\GAME\\MAPS.WAD \\GAME\\maps.wad maps.wad\r\n",
+                  false);
     std::string c = "MOUNT C \"" + root_.string() + "\"";
     fs::create_directories(root_ / "e");
     std::string e = "MOUNT E \"" + (root_ / "e").string() + "\"";
@@ -290,6 +294,62 @@ TEST_F(CommandTest, RealDosBoxRunsNothingInjected) {
     RunResult run = Command("TEST", RealDosBox(), odd);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_FALSE(fs::exists(root_ / "e" / "PWNED"));
+}
+
+// A DOS program in the real DOSBox opens exactly the files the command and its response
+// file name, though DOSBox numbers the aliases of long names in its own order, and a WAD
+// named "-dash.wad" is not taken for a parameter.
+TEST_F(CommandTest, RealDosBoxOpensTheFilesNamed) {
+    if (!fs::exists("/usr/bin/dosbox") || std::system("command -v nasm >/dev/null") != 0) {
+        GTEST_SKIP() << "dosbox or nasm not installed";
+    }
+    std::string assemble = "nasm -f bin -o " + ShellQuoted((game_ / "HEADERS.COM").string()) +
+                           " " FRAGDOCK_SOURCE_DIR "/tests/tools/data/headers.asm";
+    ASSERT_EQ(std::system(assemble.c_str()), 0);
+    // The DOS view calls them FREEDO~1 .. FREEDO~4 in this order.
+    const char* wads[][2] = {{"freedoom alpha.wad", "ALPHA..."},
+                             {"freedoom bravo.wad", "BRAVO..."},
+                             {"freedoom charlie.wad", "CHARLIE."},
+                             {"freedoom echo.wad", "ECHO...."}};
+    for (const auto& wad : wads) {
+        WriteHostFile(root_ / "My WADs" / wad[0], wad[1], false);
+    }
+    WriteHostFile(game_ / "-dash.wad", "DASH....", false);
+    WriteHostFile(game_ / "PLAIN.WAD", "PLAIN...", false);
+    WriteHostFile(game_ / "fragdock.rsp",
+                  "-skill 3\r\n-file C:\\MYWADS~1\\FREEDO~1.WAD ..\\MYWADS~1\\FREEDO~2.WAD "
+                  "\"C:\\My WADs\\freedoom charlie.wad\" -DASH.WAD PLAIN.WAD\r\n",
+                  false);
+
+    fs::create_directories(root_ / "tmp");
+    RunResult run = Command("HEADERS -file C:\\MYWADS~1\\FREEDO~4.WAD @fragdock.rsp",
+                            "TMPDIR=" + ShellQuoted((root_ / "tmp").string()) + " " + RealDosBox());
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The run drive's numbered folders are no matter.
+    std::vector<std::string> lines;
+    for (std::string line : Lines(ReadFile(game_ / "HEADERS.OUT"))) {
+        size_t at = line.find("I:\\");
+        size_t end = line.find('\\', at + 3);
+        if (at != std::string::npos && end != std::string::npos) {
+            line.replace(at + 3, end - at - 3, "N");
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> expected = {"-file\r",
+                                         "I:\\N\\FREEDO~4.WAD=ECHO....\r",
+                                         "@I:\\N\\FRAGDOCK.RSP\r",
+                                         "-skill\r",
+                                         "3\r",
+                                         "-file\r",
+                                         "I:\\N\\FREEDO~1.WAD=ALPHA...\r",
+                                         "I:\\N\\FREEDO~2.WAD=BRAVO...\r",
+                                         "I:\\N\\FILE.WAD=CHARLIE.\r",
+                                         "I:\\N\\-DASH.WAD=DASH....\r",
+                                         "PLAIN.WAD=PLAIN...\r"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(ReadFile(game_ / "fragdock.rsp").substr(0, 10), "-skill 3\r\n");  // untouched
+    EXPECT_TRUE(fs::is_empty(root_ / "tmp"));  // the run drive is gone, its files kept
+    EXPECT_EQ(ReadFile(root_ / "My WADs" / "freedoom echo.wad"), "ECHO....");
 }
 
 TEST_F(CommandTest, RefusesAnotherSwitch) {

@@ -100,30 +100,49 @@ std::string MapFolder(const std::string& dosPath) {
 
 }  // namespace
 
-Arguments SplitArguments(const std::string& text) {
-    Arguments out;
-    std::string current;
+std::vector<Word> SplitWords(const std::string& text) {
+    std::vector<Word> out;
+    Word current = {0, 0, ""};
     bool inArgument = false;
     bool quoted = false;
-    for (char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!quoted && blank) {
             if (inArgument) {
+                current.end = i;
                 out.push_back(current);
             }
-            current.clear();
             inArgument = false;
-        } else {
-            current += c;
+            continue;
+        }
+        if (!inArgument) {
+            current = {i, i, ""};
             inArgument = true;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+        } else {
+            current.text += c;
         }
     }
     if (inArgument) {
+        current.end = text.size();
         out.push_back(current);
     }
     return out;
+}
+
+Arguments SplitArguments(const std::string& text) {
+    Arguments out;
+    for (const Word& w : SplitWords(text)) {
+        out.push_back(w.text);
+    }
+    return out;
+}
+
+bool ReadResponseFile(const std::string& dosPath, std::string* text) {
+    return ReadDosFile(dosPath, text);
 }
 
 Arguments ExpandResponseFiles(const Arguments& arguments) {
@@ -132,7 +151,7 @@ Arguments ExpandResponseFiles(const Arguments& arguments) {
         std::string text;
         if (a.size() < 2 || a[0] != '@') {
             out.push_back(a);
-        } else if (ReadDosFile(a.substr(1), &text)) {
+        } else if (ReadResponseFile(a.substr(1), &text)) {
             for (const std::string& inner : SplitArguments(text)) {
                 out.push_back(inner);
             }

@@ -8,9 +8,20 @@
 
 using Arguments = std::vector<std::string>;
 
+// One argument of a command line or response file, and where it stands in the text.
+struct Word {
+    size_t start;      // offset of its first byte (an opening quote included)
+    size_t end;        // offset just past its last byte
+    std::string text;  // the argument, quotes dropped
+};
+
 // Splits text into arguments as the games read response files: blanks, tabs and line ends
 // separate, a double-quoted stretch (quotes dropped) is part of one argument.
+std::vector<Word> SplitWords(const std::string& text);
 Arguments SplitArguments(const std::string& text);
+
+// Reads the response file `dosPath` (a DOS path) whole; false when it cannot be read.
+bool ReadResponseFile(const std::string& dosPath, std::string* text);
 
 // Replaces each "@NAME" by the arguments of the response file NAME (a DOS path); one that
 // cannot be read stays as it is, with a line on standard error.

@@ -1,7 +1,8 @@
-; HEADERS.COM: a DOS program for the command interpreter's tests. For every word of its
-; command line, and of the response file of an "@NAME" word, that opens as a file, it writes
-; the word, "=" and the file's first 8 bytes as a line of HEADERS.OUT in the current folder.
-; Words starting with "-" are parameters and skipped. Assembled with: nasm -f bin -o HEADERS.COM
+; HEADERS.COM: a DOS program for the command interpreter's tests that shows what a game would
+; read. Each word of its command line, and of the response file of an "@NAME" word, becomes a
+; line of HEADERS.OUT in the current folder: the word, and for a word that opens as a file
+; "=" and the file's first 8 bytes. Words starting with "-" are parameters, as to the games.
+; Assembled by the test with: nasm -f bin -o HEADERS.COM headers.asm
         org 100h
 
         mov ah, 3Ch                     ; create HEADERS.OUT
@@ -42,14 +43,24 @@ words:  lodsb
         jmp words
 .end:   ret
 
-; oneWord: the word in `token`: a parameter, a response file, or a file to show.
-oneWord: mov al, [token]
+; oneWord: the word in `token` and what it names: a parameter, a response file or a file.
+oneWord:
+        mov di, token                   ; the word itself
+        xor al, al
+        mov cx, 0FFFFh
+        repne scasb
+        mov cx, di
+        sub cx, token + 1
+        mov dx, token
+        call put
+        mov al, [token]
         cmp al, '-'
-        je .end
+        je lineEnd
         cmp al, '@'
         jne show
         cmp byte [inResponse], 0        ; no response file inside a response file
         jne show
+        call lineEnd
         mov ax, 3D00h
         mov dx, token + 1
         int 21h
@@ -75,7 +86,7 @@ oneWord: mov al, [token]
 show:   mov ax, 3D00h
         mov dx, token
         int 21h
-        jc .end
+        jc lineEnd
         mov bx, ax
         mov ah, 3Fh
         mov cx, 8
@@ -86,24 +97,16 @@ show:   mov ax, 3D00h
 .read:  push ax
         mov ah, 3Eh
         int 21h
-        mov di, token                   ; the word's length
-        xor al, al
-        mov cx, 0FFFFh
-        repne scasb
-        mov cx, di
-        sub cx, token + 1
-        mov dx, token
-        call put
         mov cx, 1
         mov dx, equals
         call put
         pop cx
         mov dx, head
         call put
+lineEnd:
         mov cx, 2
-        mov dx, lineEnd
-        call put
-.end:   ret
+        mov dx, crLf
+        ; falls through to put
 
 ; put: CX bytes at DX to HEADERS.OUT.
 put:    mov bx, [outHandle]
@@ -113,7 +116,7 @@ put:    mov bx, [outHandle]
 
 outName     db "HEADERS.OUT", 0
 equals      db "="
-lineEnd     db 13, 10
+crLf        db 13, 10
 
 responseSize equ 4096
 tokenSize   equ 128
