@@ -37,7 +37,7 @@ struct SdlState {
     bool textIsKey = false;    // the last key press was made with Ctrl or left Alt held
 };
 
-SdlState gSdl;
+SdlState sdl;
 
 // Extended keys: SDL scan code -> the PC scan code plain, with Shift, Ctrl and Alt.
 // Keypad keys count only with Num Lock off; with it on they type digits.
@@ -107,40 +107,40 @@ int WindowScale() {
 }
 
 void CloseWindow() {
-    if (gSdl.texture != nullptr) {
-        SDL_DestroyTexture(gSdl.texture);
+    if (sdl.texture != nullptr) {
+        SDL_DestroyTexture(sdl.texture);
     }
-    if (gSdl.renderer != nullptr) {
-        SDL_DestroyRenderer(gSdl.renderer);
+    if (sdl.renderer != nullptr) {
+        SDL_DestroyRenderer(sdl.renderer);
     }
-    if (gSdl.window != nullptr) {
-        SDL_DestroyWindow(gSdl.window);
+    if (sdl.window != nullptr) {
+        SDL_DestroyWindow(sdl.window);
     }
-    gSdl.texture = nullptr;
-    gSdl.renderer = nullptr;
-    gSdl.window = nullptr;
-    gSdl.textureWidth = 0;
-    gSdl.textureHeight = 0;
+    sdl.texture = nullptr;
+    sdl.renderer = nullptr;
+    sdl.window = nullptr;
+    sdl.textureWidth = 0;
+    sdl.textureHeight = 0;
 }
 
 bool OpenWindow() {
     const int scale = WindowScale();
-    gSdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kFrameWidth * scale, kFrameHeight * scale,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (gSdl.window == nullptr) {
+    sdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kFrameWidth * scale, kFrameHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (sdl.window == nullptr) {
         return false;
     }
     // A 640x480 frame needs no GPU, and a GL renderer's start-up (a software GL under Xvfb:
     // ~60 ms) is most of the time to the first frame. SDL_RENDER_DRIVER still picks another.
-    gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (gSdl.renderer == nullptr) {
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl.renderer == nullptr) {
         CloseWindow();
         return false;
     }
-    SDL_RenderSetLogicalSize(gSdl.renderer, kFrameWidth, kFrameHeight);
-    SDL_RenderSetIntegerScale(gSdl.renderer, SDL_TRUE);
-    SDL_ShowCursor(gSdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    SDL_RenderSetLogicalSize(sdl.renderer, kFrameWidth, kFrameHeight);
+    SDL_RenderSetIntegerScale(sdl.renderer, SDL_TRUE);
+    SDL_ShowCursor(sdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     return true;
 }
@@ -148,26 +148,26 @@ bool OpenWindow() {
 void Present() {
     int width = 0;
     int height = 0;
-    gSdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-    FrameToArgb(gSdl.pixels.data(), &width, &height);
-    if (gSdl.texture == nullptr || gSdl.textureWidth != width || gSdl.textureHeight != height) {
-        if (gSdl.texture != nullptr) {
-            SDL_DestroyTexture(gSdl.texture);
+    sdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    FrameToArgb(sdl.pixels.data(), &width, &height);
+    if (sdl.texture == nullptr || sdl.textureWidth != width || sdl.textureHeight != height) {
+        if (sdl.texture != nullptr) {
+            SDL_DestroyTexture(sdl.texture);
         }
-        gSdl.texture = SDL_CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-        gSdl.textureWidth = width;
-        gSdl.textureHeight = height;
-        if (gSdl.texture == nullptr) {
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl.textureWidth = width;
+        sdl.textureHeight = height;
+        if (sdl.texture == nullptr) {
             return;
         }
     }
-    SDL_UpdateTexture(gSdl.texture, nullptr, gSdl.pixels.data(), width * 4);
-    SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gSdl.renderer);
+    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), width * 4);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
     // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
-    SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(gSdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl.renderer);
     // For the start-up benchmark: when the first frame is on the screen, and the end.
     static const bool exitAfterFirstFrame = std::getenv("FRAGDOCK_EXIT_AFTER_FIRST_FRAME");
     if (exitAfterFirstFrame) {
@@ -231,7 +231,7 @@ namespace {
 void OnKeyDown(const SDL_Keysym& k) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
     // The text of this press follows it; the modifiers may be up by the time it is read.
-    gSdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+    sdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
     if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
                  k.scancode == SDL_SCANCODE_CANCEL)) {
         RaiseInterrupt();
@@ -245,7 +245,7 @@ void OnKeyDown(const SDL_Keysym& k) {
 
 void OnText(const char* text) {
     // With Ctrl or Alt held the key press already made the key word.
-    if (gSdl.textIsKey) {
+    if (sdl.textIsKey) {
         return;
     }
     for (size_t i = 0; text[i] != '\0';) {
@@ -279,7 +279,7 @@ void SdlHandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                gSdl.clock.forced = true;
+                sdl.clock.forced = true;
             }
             break;
         case SDL_MOUSEMOTION:
@@ -294,12 +294,12 @@ void SdlHandleEvent(const SDL_Event& e) {
             MouseTo(e.button.x, e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 m.buttons |= bit;
-                gSdl.pressedSincePoll |= bit;
-                gSdl.heldRelease &= ~bit;
-            } else if ((gSdl.pressedSincePoll & bit) != 0) {
+                sdl.pressedSincePoll |= bit;
+                sdl.heldRelease &= ~bit;
+            } else if ((sdl.pressedSincePoll & bit) != 0) {
                 // Pressed and released between two polls: the program still gets its click.
-                gSdl.heldRelease |= bit;
-                gSdl.heldPolls = 0;
+                sdl.heldRelease |= bit;
+                sdl.heldPolls = 0;
             } else {
                 m.buttons &= ~bit;
             }
@@ -317,7 +317,7 @@ void SdlHandleEvent(const SDL_Event& e) {
 }
 
 bool SdlStart(std::string* error) {
-    if (gSdl.started) {
+    if (sdl.started) {
         return true;
     }
     // Ctrl-C in the terminal stays a SIGINT for the platform, not a quit event.
@@ -344,8 +344,8 @@ bool SdlStart(std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    gSdl.started = true;
-    gSdl.lastNews = SDL_GetTicks();
+    sdl.started = true;
+    sdl.lastNews = SDL_GetTicks();
     return true;
 }
 
@@ -355,94 +355,94 @@ void SdlModeChanged(int mode) {
         return;
     }
     std::string error;
-    if (!gSdl.started && !SdlStart(&error)) {
+    if (!sdl.started && !SdlStart(&error)) {
         return;
     }
-    if (gSdl.window == nullptr && !OpenWindow()) {
+    if (sdl.window == nullptr && !OpenWindow()) {
         return;
     }
-    gSdl.clock.forced = true;
+    sdl.clock.forced = true;
     SdlPresentIfDue(true);
 }
 
 void SdlPresentIfDue(bool showPointer) {
-    if (gSdl.window == nullptr) {
+    if (sdl.window == nullptr) {
         return;
     }
     const uint32_t now = SDL_GetTicks();
-    if (!PresentCheckDue(gSdl.clock, now, showPointer)) {
+    if (!PresentCheckDue(sdl.clock, now, showPointer)) {
         return;
     }
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
     const bool changed =
-        gSdl.clock.forced || gSdl.shownMode != mode || std::memcmp(&gSdl.shown, &v, sizeof v) != 0;
+        sdl.clock.forced || sdl.shownMode != mode || std::memcmp(&sdl.shown, &v, sizeof v) != 0;
     if (changed) {
-        std::memcpy(&gSdl.shown, &v, sizeof v);
-        gSdl.shownMode = mode;
+        std::memcpy(&sdl.shown, &v, sizeof v);
+        sdl.shownMode = mode;
         Present();
     }
-    PresentChecked(&gSdl.clock, now, changed);
+    PresentChecked(&sdl.clock, now, changed);
 }
 
 void SdlPumpEvents(PollKind kind) {
-    if (!gSdl.started) {
+    if (!sdl.started) {
         return;
     }
     // A release that came with its press waits until two button polls have seen it down.
-    if (gSdl.heldRelease != 0 && kind == PollKind::kButtons && gSdl.heldPolls >= 2) {
-        Mouse().buttons &= ~gSdl.heldRelease;
-        gSdl.heldRelease = 0;
+    if (sdl.heldRelease != 0 && kind == PollKind::kButtons && sdl.heldPolls >= 2) {
+        Mouse().buttons &= ~sdl.heldRelease;
+        sdl.heldRelease = 0;
     }
     bool news = false;
     SDL_Event e;
     // Right after a wait that timed out there is nothing to read: go straight to waiting.
-    if (!gSdl.waitedIdle) {
+    if (!sdl.waitedIdle) {
         while (SDL_PollEvent(&e)) {
             news = true;
             SdlHandleEvent(e);
         }
     }
-    gSdl.waitedIdle = false;
+    sdl.waitedIdle = false;
     if (kind == PollKind::kButtons) {
         // This poll shows the buttons as they now stand.
-        gSdl.pressedSincePoll = 0;
-        gSdl.heldPolls += gSdl.heldRelease != 0;
+        sdl.pressedSincePoll = 0;
+        sdl.heldPolls += sdl.heldRelease != 0;
     }
     const uint32_t now = SDL_GetTicks();
-    if (news || ScriptBusy() || gSdl.heldRelease != 0) {
-        gSdl.lastNews = now;
+    if (news || ScriptBusy() || sdl.heldRelease != 0) {
+        sdl.lastNews = now;
         return;
     }
     // Quiet for a while: wait for the next event a little, waking at once when one comes.
-    const uint32_t quiet = now - gSdl.lastNews;
+    const uint32_t quiet = now - sdl.lastNews;
     if (quiet > kIdleAfterMs) {
         // A plain sleep rather than SDL's event wait: the wait's wake-up message to the window
         // can reach the X server after the window is gone, and Xlib then ends the program.
         SDL_Delay(quiet > kLongIdleMs ? kLongIdleWaitMs : 1);
         if (SDL_PollEvent(&e)) {
             SdlHandleEvent(e);
-            gSdl.lastNews = SDL_GetTicks();
+            sdl.lastNews = SDL_GetTicks();
         } else {
-            gSdl.waitedIdle = true;
+            sdl.waitedIdle = true;
         }
     }
 }
 
 void SdlPointerVisible(bool visible) {
-    if (visible == gSdl.cursorVisible) {
+    if (visible == sdl.cursorVisible) {
         return;
     }
-    gSdl.cursorVisible = visible;
-    if (gSdl.started) {
+    sdl.cursorVisible = visible;
+    if (sdl.started) {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 }
 
 void SdlStop() {
     CloseWindow();
-    if (gSdl.started) {
+    if (sdl.started) {
         SDL_Quit();
     }
-    gSdl.started = false;
+    sdl.started = false;
 }
