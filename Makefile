@@ -28,9 +28,9 @@ build-fuzz: deps
 demo: build
 	scripts/make-demo.sh $(GAME) $(DEMO_DIR)
 
-# Quitting Fragdock ends it with status 123, which is no failure of `make run`.
+# Through the session: back on the main screen after each game, status 0 after a quit.
 run: demo
-	cd $(DEMO_DIR) && PATH="$(CURDIR)/build:$$PATH" ../fragdock || [ $$? -eq 123 ]
+	cd $(DEMO_DIR) && PATH="$(CURDIR)/build:$$PATH" ../fragdock-session
 
 unit-test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
