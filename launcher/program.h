@@ -10,6 +10,9 @@ extern uint8_t IsHeretic;        // Heretic installed (never with IsDoom2)
 
 // Scans the command line for "-s".
 void ParseCommandLine(int argc, char** argv);
+// --help, -h, -?, /? (usage) or --version anywhere on the command line: prints it on standard
+// output and returns true; the program then ends with 0, before any window or display.
+bool AnswerInformationSwitch(int argc, char** argv);
 // Video, input, fonts, file-requester preset, handlers, game detection, music, desktop.
 void StartUp();
 // Game detection: "DOOM2.exe", then "HERETIC.EXE".
