@@ -17,6 +17,7 @@ MouseState gMouse = {kFrameWidth / 2, kFrameHeight / 2, 0, -1};
 
 extern "C" void OnSigint(int) {
     gInterrupt.pending = 1;
+    WakeIdlePoll();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/common/midpak_files.h"
+#include "platform/common/platform_internal.h"
 #include "platform/common/xmi_to_midi.h"
 #include "platform/platform.h"
 
@@ -278,6 +279,8 @@ void AudioCallback(void*, Uint8* stream, int length) {
             } else if (driver.position >= driver.endSample) {
                 driver.playing = false;
                 driver.finished = true;
+                // A main screen waiting for input starts the song again.
+                WakeIdlePoll();
             } else if (driver.endSample - driver.position < uint64_t(chunk)) {
                 chunk = int(driver.endSample - driver.position);
             }

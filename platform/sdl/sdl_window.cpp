@@ -1,7 +1,12 @@
 // The SDL2 implementation: a window showing video memory, the system cursor, and the
 // window's keyboard and mouse turned into the PC's key words and mouse state.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +18,12 @@
 
 namespace {
 
-constexpr uint32_t kIdleAfterMs = 100;  // quiet this long: polls wait up to 1 ms
-constexpr uint32_t kLongIdleMs = 1000;  // quiet this long: polls wait up to ...
-constexpr int kLongIdleWaitMs = 16;     // ... this long (a wake costs ~70 us of a core)
+constexpr uint32_t kIdleAfterMs = 100;  // quiet this long: polls wait for the next event
+constexpr int kPollsAfterWake = 32;     // polls after a wake that do not wait: every loop
+                                        // gets a pass to see what the moment changed
+constexpr int kPresentIntervalMs = 16;  // as PresentCheckDue paces the presents
+constexpr int kScriptWaitMs = 1;        // a script's `wait` is timed by the polls
+constexpr int kFallbackWaitMs = 16;     // no X connection to wait on (another video driver)
 
 struct SdlState {
     bool started = false;          // SDL video is initialised
@@ -30,11 +38,13 @@ struct SdlState {
     PresentClock clock;            // when the next comparison is due
     uint32_t lastNews = 0;         // ticks of the last event
     bool cursorVisible = true;
-    int pressedSincePoll = 0;  // buttons pressed since the last button poll
-    int heldRelease = 0;       // releases kept back so the press is seen
-    int heldPolls = 0;         // button polls since a release was kept back
-    bool waitedIdle = false;   // the last poll waited for events and none came
-    bool textIsKey = false;    // the last key press was made with Ctrl or left Alt held
+    int pressedSincePoll = 0;    // buttons pressed since the last button poll
+    int heldRelease = 0;         // releases kept back so the press is seen
+    int heldPolls = 0;           // button polls since a release was kept back
+    int xFd = -1;                // the X server connection while a window is open, else -1
+    int wakePipe[2] = {-1, -1};  // written by WakeIdlePoll (a signal, the audio thread)
+    int pollsSinceWake = kPollsAfterWake;  // polls since an idle wait ended
+    bool textIsKey = false;                // the last key press was made with Ctrl or left Alt held
 };
 
 SdlState gSdl;
@@ -119,6 +129,7 @@ void CloseWindow() {
     gSdl.texture = nullptr;
     gSdl.renderer = nullptr;
     gSdl.window = nullptr;
+    gSdl.xFd = -1;
     gSdl.textureWidth = 0;
     gSdl.textureHeight = 0;
 }
@@ -140,6 +151,12 @@ bool OpenWindow() {
     }
     SDL_RenderSetLogicalSize(gSdl.renderer, kFrameWidth, kFrameHeight);
     SDL_RenderSetIntegerScale(gSdl.renderer, SDL_TRUE);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    gSdl.xFd = -1;
+    if (SDL_GetWindowWMInfo(gSdl.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        gSdl.xFd = ConnectionNumber(info.info.x11.display);
+    }
     SDL_ShowCursor(gSdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     return true;
@@ -179,7 +196,56 @@ void Present() {
     }
 }
 
+// Whether video memory holds a frame the window does not show yet.
+bool FramePending() {
+    return gSdl.clock.forced || gSdl.shownMode != PlatformCurrentMode() ||
+           std::memcmp(&gSdl.shown, &Video(), sizeof gSdl.shown) != 0;
+}
+
+// Milliseconds from now to the next moment a waiting program can see change without input:
+// the next second of the clock (the splash counts them), a pending frame's present, a
+// script's wait. A song's end and the interrupt key wake the wait themselves.
+int IdleTimeoutMs(uint32_t now) {
+    if (ScriptWaiting()) {
+        return kScriptWaitMs;
+    }
+    timespec clock;
+    clock_gettime(CLOCK_REALTIME, &clock);
+    int timeout = 1000 - static_cast<int>(clock.tv_nsec / 1000000);
+    if (FramePending()) {
+        const int sincePresent = static_cast<int>(now - gSdl.clock.lastPresent);
+        const int due = sincePresent >= kPresentIntervalMs ? 0 : kPresentIntervalMs - sincePresent;
+        timeout = due < timeout ? due : timeout;
+    }
+    return timeout;
+}
+
+// Waits up to `timeoutMs` for the X connection to have something to read or for a wake-up.
+// Only reads from the server: nothing is sent to a window that may be closing. Xlib's queue
+// is empty here, since the caller has just drained it through SDL_PollEvent.
+void WaitForInput(int timeoutMs) {
+    if (gSdl.xFd < 0) {
+        SDL_Delay(static_cast<uint32_t>(timeoutMs < kFallbackWaitMs ? timeoutMs : kFallbackWaitMs));
+        return;
+    }
+    pollfd fds[2] = {{gSdl.xFd, POLLIN, 0}, {gSdl.wakePipe[0], POLLIN, 0}};
+    if (poll(fds, gSdl.wakePipe[0] >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+        char drained[64];
+        while (read(gSdl.wakePipe[0], drained, sizeof drained) > 0) {
+        }
+    }
+}
+
 }  // namespace
+
+void WakeIdlePoll() {
+    if (gSdl.wakePipe[1] >= 0) {
+        const char byte = 1;
+        // A full pipe already holds a wake-up.
+        const ssize_t written = write(gSdl.wakePipe[1], &byte, 1);
+        (void)written;
+    }
+}
 
 bool SdlKeyWord(int scancode, int modifiers, uint16_t* word) {
     SDL_Keysym k{};
@@ -344,6 +410,9 @@ bool SdlStart(std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    if (gSdl.wakePipe[0] < 0 && pipe2(gSdl.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        gSdl.wakePipe[0] = gSdl.wakePipe[1] = -1;
+    }
     gSdl.started = true;
     gSdl.lastNews = SDL_GetTicks();
     return true;
@@ -396,36 +465,43 @@ void SdlPumpEvents(PollKind kind) {
     }
     bool news = false;
     SDL_Event e;
-    // Right after a wait that timed out there is nothing to read: go straight to waiting.
-    if (!gSdl.waitedIdle) {
-        while (SDL_PollEvent(&e)) {
-            news = true;
-            SdlHandleEvent(e);
-        }
+    while (SDL_PollEvent(&e)) {
+        news = true;
+        SdlHandleEvent(e);
     }
-    gSdl.waitedIdle = false;
     if (kind == PollKind::kButtons) {
         // This poll shows the buttons as they now stand.
         gSdl.pressedSincePoll = 0;
         gSdl.heldPolls += gSdl.heldRelease != 0;
     }
-    const uint32_t now = SDL_GetTicks();
+    uint32_t now = SDL_GetTicks();
     if (news || ScriptBusy() || gSdl.heldRelease != 0) {
         gSdl.lastNews = now;
         return;
     }
-    // Quiet for a while: wait for the next event a little, waking at once when one comes.
-    const uint32_t quiet = now - gSdl.lastNews;
-    if (quiet > kIdleAfterMs) {
-        // A plain sleep rather than SDL's event wait: the wait's wake-up message to the window
-        // can reach the X server after the window is gone, and Xlib then ends the program.
-        SDL_Delay(quiet > kLongIdleMs ? kLongIdleWaitMs : 1);
-        if (SDL_PollEvent(&e)) {
+    // Quiet for a while: wait for the next event or the next moment something can change, so
+    // that a screen waiting for the user costs nothing; an event ends the wait at once.
+    if (now - gSdl.lastNews <= kIdleAfterMs || gSdl.pollsSinceWake++ < kPollsAfterWake) {
+        return;
+    }
+    // What the window shows must be current before the wait: present a due frame, then drain
+    // what presenting read from the server, so that the wait starts with nothing queued.
+    SdlPresentIfDue(true);
+    while (SDL_PollEvent(&e)) {
+        news = true;
+        SdlHandleEvent(e);
+    }
+    if (!news && !InterruptPending()) {
+        WaitForInput(IdleTimeoutMs(now));
+        while (SDL_PollEvent(&e)) {
+            news = true;
             SdlHandleEvent(e);
-            gSdl.lastNews = SDL_GetTicks();
-        } else {
-            gSdl.waitedIdle = true;
         }
+    }
+    gSdl.pollsSinceWake = 0;
+    now = SDL_GetTicks();
+    if (news) {
+        gSdl.lastNews = now;
     }
 }
 

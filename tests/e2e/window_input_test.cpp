@@ -322,6 +322,43 @@ TEST_F(WindowInput, CloseButtonAndCtrlCEndTheProgram) {
     }
 }
 
+// A window left alone waits for input instead of polling; the wait ends at once for a key,
+// a start, the close button and SIGINT, and closing the window while it waits never draws
+// an X error, round after round.
+TEST_F(WindowInput, IdleWindowWakesForInputAndClosesCleanly) {
+    const std::string headless = GameDir("headless");
+    const RunResult r = RunFragdock(headless, Script("key F1\nshot " + headless + "/help.png\n"));
+    ASSERT_EQ(r.status, 3) << r.err;
+    Picture help;
+    ASSERT_TRUE(ReadPng(headless + "/help.png", &help));
+    ASSERT_TRUE(xclient::HaveXlib());
+    const char* const actions[] = {"close", "sigint", "help", "start"};
+    for (int round = 0; round < 8; ++round) {
+        const std::string action = actions[round % 4];
+        const std::string name = action + std::to_string(round);
+        Start(GameDir(name));
+        ASSERT_TRUE(PassSplash()) << name;
+        // Well past the quiet time after which polls wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int want = kQuitStatus;
+        if (action == "close") {
+            EXPECT_TRUE(xclient::CloseButton(x_.display, window_)) << name;
+        } else if (action == "sigint") {
+            kill(fragdock_, SIGINT);
+        } else if (action == "help") {
+            Keys({"F1"});
+            EXPECT_TRUE(Shows(help, name.c_str(), 5000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EXPECT_TRUE(xclient::CloseButton(x_.display, window_)) << name;
+        } else {
+            Keys({"shift+F1"});
+            want = kStandInStatus;
+        }
+        EXPECT_EQ(Ended(10000), want) << name << ": " << ReadFile(dir_ + ".err");
+        EXPECT_EQ(ReadFile(dir_ + ".err"), "") << name;
+    }
+}
+
 // A start that fails (no interpreter where COMSPEC points) closes the window for the text
 // screen and opens a new one with the error; that window works as the first did.
 TEST_F(WindowInput, WindowOpenedAgainAfterAFailedStartWorks) {
