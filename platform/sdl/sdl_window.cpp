@@ -38,6 +38,7 @@ struct SdlState {
     PresentClock clock;            // when the next comparison is due
     uint32_t lastNews = 0;         // ticks of the last event
     bool cursorVisible = true;
+    bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
     int pressedSincePoll = 0;    // buttons pressed since the last button poll
     int heldRelease = 0;         // releases kept back so the press is seen
     int heldPolls = 0;           // button polls since a release was kept back
@@ -138,7 +139,8 @@ bool OpenWindow() {
     const int scale = WindowScale();
     gSdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kFrameWidth * scale, kFrameHeight * scale,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (gSdl.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (gSdl.window == nullptr) {
         return false;
     }
@@ -294,8 +296,28 @@ bool SdlKeyWord(int scancode, int modifiers, uint16_t* word) {
 
 namespace {
 
-void OnKeyDown(const SDL_Keysym& k) {
+// Full screen keeps the integer scale of the logical frame, black around it.
+void ToggleFullScreen() {
+    if (gSdl.window == nullptr ||
+        SDL_SetWindowFullscreen(gSdl.window, gSdl.fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+            0) {
+        return;
+    }
+    gSdl.fullScreen = !gSdl.fullScreen;
+    gSdl.clock.forced = true;
+}
+
+void OnKeyDown(const SDL_Keysym& k, bool repeat) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+    // Alt+Enter belongs to the window, as in a game; the program never sees it.
+    if ((k.mod & KMOD_ALT) != 0 && !ctrl &&
+        (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER)) {
+        if (!repeat) {
+            ToggleFullScreen();
+        }
+        gSdl.textIsKey = true;
+        return;
+    }
     // The text of this press follows it; the modifiers may be up by the time it is read.
     gSdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
     if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
@@ -372,7 +394,7 @@ void SdlHandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            OnKeyDown(e.key.keysym);
+            OnKeyDown(e.key.keysym, e.key.repeat != 0);
             break;
         case SDL_TEXTINPUT:
             OnText(e.text.text);
@@ -413,6 +435,8 @@ bool SdlStart(std::string* error) {
     if (gSdl.wakePipe[0] < 0 && pipe2(gSdl.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         gSdl.wakePipe[0] = gSdl.wakePipe[1] = -1;
     }
+    const char* fullScreen = std::getenv("FRAGDOCK_FULLSCREEN");
+    gSdl.fullScreen = fullScreen != nullptr && std::strcmp(fullScreen, "1") == 0;
     gSdl.started = true;
     gSdl.lastNews = SDL_GetTicks();
     return true;
