@@ -1,12 +1,14 @@
 # make run   - install what is missing, build, start fragdock in the demo game directory
 # make test  - install, build (normal and sanitized), run every test and the fuzz targets
 # make bench - build and run the benchmarks
+# make install - build and install under PREFIX (default /usr/local), staged under DESTDIR
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 GAME ?= doom2
 DEMO_DIR = build/demo-$(GAME)
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps build build-asan build-fuzz run test unit-test asan-test fuzz-test bench demo clean
+.PHONY: all deps build build-asan build-fuzz run test unit-test asan-test fuzz-test bench demo install clean
 
 all: build
 
@@ -49,6 +51,9 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFRAGDOCK_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-benchmarks.sh build-bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench
