@@ -38,6 +38,7 @@ struct SdlState {
     PresentClock clock;            // when the next comparison is due
     uint32_t lastNews = 0;         // ticks of the last event
     bool cursorVisible = true;
+    bool keyPolled = false;      // the program has asked for a key (its screen is drawn)
     bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
     int pressedSincePoll = 0;    // buttons pressed since the last button poll
     int heldRelease = 0;         // releases kept back so the press is seen
@@ -164,6 +165,32 @@ bool OpenWindow() {
     return true;
 }
 
+// Whether video memory holds a frame the window does not show yet.
+bool FramePending() {
+    return gSdl.clock.forced || gSdl.shownMode != PlatformCurrentMode() ||
+           std::memcmp(&gSdl.shown, &Video(), sizeof gSdl.shown) != 0;
+}
+
+// For the start-up benchmarks: when the first frame, or the first frame of a screen that waits
+// for a key, is on the screen; then the end. FRAGDOCK_EXIT_AFTER_MAIN_SCREEN may name a file
+// instead of 1, for a session's later start: it counts only once the file exists.
+void ReportFrameForBenchmark() {
+    static const bool firstFrame = std::getenv("FRAGDOCK_EXIT_AFTER_FIRST_FRAME") != nullptr;
+    static const char* const main = std::getenv("FRAGDOCK_EXIT_AFTER_MAIN_SCREEN");
+    const bool mainScreen = main != nullptr && gSdl.keyPolled && gSdl.window != nullptr &&
+                            gSdl.shownMode == PlatformCurrentMode() &&
+                            std::memcmp(&gSdl.shown, &Video(), sizeof gSdl.shown) == 0 &&
+                            (std::strcmp(main, "1") == 0 || access(main, F_OK) == 0);
+    if (!firstFrame && !mainScreen) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(
+        stderr, "%s %lld\n", mainScreen ? "main screen" : "first frame",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    PlatformExit(0);
+}
+
 void Present() {
     int width = 0;
     int height = 0;
@@ -187,21 +214,7 @@ void Present() {
     // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
     SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
     SDL_RenderPresent(gSdl.renderer);
-    // For the start-up benchmark: when the first frame is on the screen, and the end.
-    static const bool exitAfterFirstFrame = std::getenv("FRAGDOCK_EXIT_AFTER_FIRST_FRAME");
-    if (exitAfterFirstFrame) {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::fprintf(stderr, "first frame %lld\n",
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-        PlatformExit(0);
-    }
-}
-
-// Whether video memory holds a frame the window does not show yet.
-bool FramePending() {
-    return gSdl.clock.forced || gSdl.shownMode != PlatformCurrentMode() ||
-           std::memcmp(&gSdl.shown, &Video(), sizeof gSdl.shown) != 0;
+    ReportFrameForBenchmark();
 }
 
 // Milliseconds from now to the next moment a waiting program can see change without input:
@@ -487,6 +500,10 @@ void SdlPumpEvents(PollKind kind) {
         Mouse().buttons &= ~gSdl.heldRelease;
         gSdl.heldRelease = 0;
     }
+    if (kind == PollKind::kKey && !gSdl.keyPolled) {
+        gSdl.keyPolled = true;
+        ReportFrameForBenchmark();
+    }
     bool news = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -511,6 +528,7 @@ void SdlPumpEvents(PollKind kind) {
     // What the window shows must be current before the wait: present a due frame, then drain
     // what presenting read from the server, so that the wait starts with nothing queued.
     SdlPresentIfDue(true);
+    ReportFrameForBenchmark();
     while (SDL_PollEvent(&e)) {
         news = true;
         SdlHandleEvent(e);
