@@ -31,7 +31,7 @@ struct BenchState {
     std::string error;  // why nothing can be measured
 };
 
-BenchState gBench;
+BenchState bench;
 
 int64_t NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
@@ -49,22 +49,22 @@ int64_t StampAfter(const std::string& path, const char* tag) {
 }
 
 std::vector<std::string> WindowEnv(const std::string& mainScreen) {
-    return {"DISPLAY=" + gBench.x.display,
+    return {"DISPLAY=" + bench.x.display,
             "FRAGDOCK_VIDEO=sdl",
             "SDL_AUDIODRIVER=dummy",
             "FRAGDOCK_SCALE=1",
-            "HOME=" + gBench.root,
+            "HOME=" + bench.root,
             "COMSPEC",
-            "FRAGDOCK_SCRIPT=" + gBench.root + "/script",
+            "FRAGDOCK_SCRIPT=" + bench.root + "/script",
             "FRAGDOCK_EXIT_AFTER_MAIN_SCREEN=" + mainScreen};
 }
 
 // Microseconds from the start of fragdock to its main screen, or -1.
 int64_t BareStart() {
-    const std::string err = gBench.root + "/bare.err";
-    std::ofstream(gBench.root + "/script") << "wait 60000\n";
+    const std::string err = bench.root + "/bare.err";
+    std::ofstream(bench.root + "/script") << "wait 60000\n";
     const int64_t start = NowUs();
-    const pid_t pid = Spawn({gBench.build + "/fragdock"}, gBench.game, WindowEnv("1"), -1, -1, err);
+    const pid_t pid = Spawn({bench.build + "/fragdock"}, bench.game, WindowEnv("1"), -1, -1, err);
     if (WaitFor(pid, 10000) < 0) {
         KillGroup(pid);
         return -1;
@@ -76,24 +76,24 @@ int64_t BareStart() {
 // Microseconds from the end of a game started on the main screen to the main screen again,
 // through the session, or -1.
 int64_t GameEndToMainScreen() {
-    const std::string err = gBench.root + "/session.err";
-    const std::string ended = gBench.root + "/ended";
+    const std::string err = bench.root + "/session.err";
+    const std::string ended = bench.root + "/ended";
     std::remove(ended.c_str());
-    std::ofstream(gBench.root + "/script") << "key ShiftF1\nwait 60000\n";
+    std::ofstream(bench.root + "/script") << "key ShiftF1\nwait 60000\n";
     const pid_t pid =
-        Spawn({gBench.build + "/fragdock-session"}, gBench.game, WindowEnv(ended), -1, -1, err);
+        Spawn({bench.build + "/fragdock-session"}, bench.game, WindowEnv(ended), -1, -1, err);
     if (WaitFor(pid, 20000) != 0) {
         KillGroup(pid);
         return -1;
     }
-    const int64_t end = StampAfter(gBench.root + "/game.stamp", "end ");
+    const int64_t end = StampAfter(bench.root + "/game.stamp", "end ");
     const int64_t shown = StampAfter(err, "main screen ");
     return end < 0 || shown < 0 ? -1 : shown - end;
 }
 
 void BM_GameEndToMainScreen(benchmark::State& state) {
-    if (!gBench.error.empty()) {
-        state.SkipWithError(gBench.error.c_str());
+    if (!bench.error.empty()) {
+        state.SkipWithError(bench.error.c_str());
         return;
     }
     double back = 0;
@@ -136,34 +136,34 @@ bool Prepare() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) {
-        gBench.error = "cannot find this program";
+        bench.error = "cannot find this program";
         return false;
     }
     const std::string self(path, static_cast<size_t>(n));
-    gBench.build = self.substr(0, self.rfind('/'));
+    bench.build = self.substr(0, self.rfind('/'));
     if (!OnPath("Xvfb")) {
-        gBench.error = "Xvfb is not installed";
+        bench.error = "Xvfb is not installed";
         return false;
     }
     char scratch[] = "/tmp/session-bench-XXXXXX";
     if (mkdtemp(scratch) == nullptr) {
-        gBench.error = "no scratch folder";
+        bench.error = "no scratch folder";
         return false;
     }
-    gBench.root = scratch;
-    gBench.game = gBench.root + "/game";
+    bench.root = scratch;
+    bench.game = bench.root + "/game";
     // DOOM II on the main screen at once (no music set-up, no splash), this program as the
     // command interpreter that runs the game.
-    if (mkdir(gBench.game.c_str(), 0755) != 0 ||
-        symlink(self.c_str(), (gBench.game + "/COMMAND.COM").c_str()) != 0) {
-        gBench.error = "cannot make the game directory";
+    if (mkdir(bench.game.c_str(), 0755) != 0 ||
+        symlink(self.c_str(), (bench.game + "/COMMAND.COM").c_str()) != 0) {
+        bench.error = "cannot make the game directory";
         return false;
     }
-    std::ofstream(gBench.game + "/DOOM2.EXE");
-    std::ofstream(gBench.game + "/fragdock.cfg") << "[MUSIC]\r\nDEVICE=0\r\n";
-    std::ofstream(gBench.game + "/fragdock.___");
-    if (!StartXvfb(&gBench.x, "1280x1024x24")) {
-        gBench.error = "Xvfb did not start";
+    std::ofstream(bench.game + "/DOOM2.EXE");
+    std::ofstream(bench.game + "/fragdock.cfg") << "[MUSIC]\r\nDEVICE=0\r\n";
+    std::ofstream(bench.game + "/fragdock.___");
+    if (!StartXvfb(&bench.x, "1280x1024x24")) {
+        bench.error = "Xvfb did not start";
         return false;
     }
     return true;
@@ -181,9 +181,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    StopXvfb(&gBench.x);
-    if (!gBench.root.empty()) {
-        Run({"rm", "-rf", gBench.root}, {}, 30000);
+    StopXvfb(&bench.x);
+    if (!bench.root.empty()) {
+        Run({"rm", "-rf", bench.root}, {}, 30000);
     }
     return 0;
 }

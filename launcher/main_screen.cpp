@@ -17,9 +17,11 @@
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -35,7 +37,6 @@ using namespace LaunchSettings;
 
 constexpr const char* kTitle = "Fragdock V4.3 (02-09-95) for DOOM I/II/Heretic (F1=help)";
 constexpr int kPanelMargin = 4;
-constexpr int kFieldTextSize = kNumberTextSize;
 
 // The commands of the main screen.
 struct MainButtons {
@@ -52,7 +53,7 @@ struct MainButtons {
     Gadget startSerial;
     Gadget quit;
 };
-MainButtons B;
+MainButtons buttons;
 
 struct Frame {
     const char* title;
@@ -93,7 +94,8 @@ void BuildGadgets() {
         AddRadioButton(level[i], list, LevelButtonX(), 46 + 20 * i, LevelGroup, LevelName(0, i), 0,
                        0, nullptr);
     }
-    AddButton(B.viewMap, list, LevelButtonX(), 223, 140, 22, "View Map", Bevelled, 0, nullptr);
+    AddButton(buttons.viewMap, list, LevelButtonX(), 223, 140, 22, "View Map", Bevelled, 0,
+              nullptr);
     DrawFrame(kLevelFrame);
     for (int i = 0; i < kSkillRecords; i++) {
         AddRadioButton(skill[i], list, 25, 146 + 20 * i, SkillGroup, SkillNames()[i], 0, 0,
@@ -115,7 +117,7 @@ void BuildGadgets() {
     AddRadioButton(playdemo, list, 25, 390, DemoGroup, "Play", 0, 0, nullptr);
     AddStringGadget(playdemo_s, list, 90, 389, 90, playdemo_s.Buffer, SharedUndoBuffer,
                     kDemoNameMaxChars, Borderless, 0, nullptr);
-    AddButton(B.demoChooser, list, 185, 388, 18, 18, "?", Bevelled, 0, nullptr);
+    AddButton(buttons.demoChooser, list, 185, 388, 18, 18, "?", Bevelled, 0, nullptr);
     DrawFrame(kDemoFrame);
 
     AddRadioButton(cooperative, list, 375, 46, GameTypeGroup, "Cooperative mode", 0, 0, nullptr);
@@ -135,18 +137,18 @@ void BuildGadgets() {
                     kNumberTextSize, Bevelled | Borderless, 0, nullptr);
     DrawFrame(kIpxFrame);
 
-    AddButton(B.setupSerial, list, 510, 154, 96, 22, "Setup Serial", Bevelled, 0, nullptr);
-    AddButton(B.setupModem, list, 510, 178, 96, 22, "Setup modem", Bevelled, 0, nullptr);
-    AddButton(B.chatMacros, list, 510, 202, 96, 22, "Chat macros", Bevelled, 0, nullptr);
-    AddButton(B.runSetup, list, 510, 226, 96, 22, "Run SETUP", Bevelled, 0, nullptr);
+    AddButton(buttons.setupSerial, list, 510, 154, 96, 22, "Setup Serial", Bevelled, 0, nullptr);
+    AddButton(buttons.setupModem, list, 510, 178, 96, 22, "Setup modem", Bevelled, 0, nullptr);
+    AddButton(buttons.chatMacros, list, 510, 202, 96, 22, "Chat macros", Bevelled, 0, nullptr);
+    AddButton(buttons.runSetup, list, 510, 226, 96, 22, "Run SETUP", Bevelled, 0, nullptr);
 
     AddCheckBox(respawn, list, 225, 270, "Respawn after 8 secs", 0, 0, nullptr);
     AddCheckBox(fast, list, 225, 290, "Fast mode (3x)", 0, 0, nullptr);
     AddCheckBox(devparm, list, 225, 310, "Development mode", 0, 0, nullptr);
-    AddButton(B.wad[0], list, 225, 341, 150, 20, "", Bevelled, 0, nullptr);
-    AddButton(B.wad[1], list, 225, 381, 150, 20, "", Bevelled, 0, nullptr);
-    AddButton(B.wadDatabase[0], list, 385, 341, 20, 20, "?", Bevelled, 0, nullptr);
-    AddButton(B.wadDatabase[1], list, 385, 381, 20, 20, "?", Bevelled, 0, nullptr);
+    AddButton(buttons.wad[0], list, 225, 341, 150, 20, "", Bevelled, 0, nullptr);
+    AddButton(buttons.wad[1], list, 225, 381, 150, 20, "", Bevelled, 0, nullptr);
+    AddButton(buttons.wadDatabase[0], list, 385, 341, 20, 20, "?", Bevelled, 0, nullptr);
+    AddButton(buttons.wadDatabase[1], list, 385, 381, 20, 20, "?", Bevelled, 0, nullptr);
     AddCheckBox(turbo, list, 435, 390, "Turbo", 0, 0, nullptr);
     AddStringGadget(turbo_s, list, 495, 389, 100, turbo_s.Buffer, SharedUndoBuffer, kNumberTextSize,
                     Bevelled | Borderless, 0, nullptr);
@@ -157,17 +159,15 @@ void BuildGadgets() {
     AddCheckBox(nosfx, list, 435, 350, "No SFX", 0, 0, nullptr);
     DrawFrame(kPlayingFrame);
 
-    AddButton(B.startSingle, list, 16, 420, 142, 32, "Start Single Player", Bevelled, 0, nullptr);
-    AddButton(B.startIpx, list, 166, 420, 142, 32, "Start IPX Game", Bevelled, 0, nullptr);
-    AddButton(B.startSerial, list, 316, 420, 142, 32, "Start Serial/Modem", Bevelled, 0, nullptr);
-    AddButton(B.quit, list, 466, 420, 142, 32, "Quit Fragdock", Bevelled, 0, nullptr);
+    AddButton(buttons.startSingle, list, 16, 420, 142, 32, "Start Single Player", Bevelled, 0,
+              nullptr);
+    AddButton(buttons.startIpx, list, 166, 420, 142, 32, "Start IPX Game", Bevelled, 0, nullptr);
+    AddButton(buttons.startSerial, list, 316, 420, 142, 32, "Start Serial/Modem", Bevelled, 0,
+              nullptr);
+    AddButton(buttons.quit, list, 466, 420, 142, 32, "Quit Fragdock", Bevelled, 0, nullptr);
 }
 
 // ---------------------------------------------------------------- field rules
-
-bool EndedByEnterOrTab() {
-    return GetEndReason(0) == 2 && (GetEndReason(1) == kKeyEnter || GetEndReason(1) == kKeyTab);
-}
 
 void SwitchOn(Gadget& g, bool on) {
     SetOn(g, on);
@@ -193,14 +193,14 @@ long Clamp(long v, long lo, long hi) {
 constexpr long kMaxPortValue = 999999999;
 
 void ApplyNumberRule(Gadget& field, Gadget& box, long lo, long hi) {
-    if (EndedByEnterOrTab()) {
+    if (EditEndedByEnterOrTab()) {
         SwitchOn(box, true);
     }
     RewriteField(field, "%ld", Clamp(EvaluateExpression(field.Buffer), lo, hi));
 }
 
 void ApplyDemoNameRule(Gadget& chosen, Gadget& other) {
-    if (!EndedByEnterOrTab()) {
+    if (!EditEndedByEnterOrTab()) {
         return;
     }
     SwitchOn(nodemo, false);
@@ -250,12 +250,12 @@ void DrawMainGadgets() {
     DrawGadgets(MainGadgetList);
     const char* paths[2] = {PwadPath1, PwadPath2};
     for (int i = 0; i < 2; i++) {
-        const Gadget& g = B.wad[i];
+        const Gadget& g = buttons.wad[i];
         DrawTextClipped(SystemFont, g.X + 5, g.Y + 1, paths[i][0] != '\0' ? paths[i] : "(none)", 0,
                         g.Width - 8);
     }
-    DrawText(SystemFont, B.wad[0].X + 2, B.wad[0].Y - 14, "External WAD file:", 0);
-    DrawText(SystemFont, B.wad[1].X + 2, B.wad[1].Y - 14, "External WAD file 2:", 0);
+    DrawText(SystemFont, buttons.wad[0].X + 2, buttons.wad[0].Y - 14, "External WAD file:", 0);
+    DrawText(SystemFont, buttons.wad[1].X + 2, buttons.wad[1].Y - 14, "External WAD file 2:", 0);
     DrawText(SystemFont, skill[0].X, skill[0].Y - 14, "Skill:", 0);
 }
 
@@ -304,36 +304,36 @@ void MainScreenPass() {
         RedrawMainScreen();
     }
     Gadget* g = HandleGadgetEvent(MainGadgetList);
-    if (g == &B.quit) {
+    if (g == &buttons.quit) {
         ConfirmQuit();
-    } else if (g == &B.startSingle || key == kKeyShiftF1) {
+    } else if (g == &buttons.startSingle || key == kKeyShiftF1) {
         StartGame(kSinglePlayer);
-    } else if (g == &B.startIpx || key == kKeyShiftF1 + 1) {
+    } else if (g == &buttons.startIpx || key == kKeyShiftF1 + 1) {
         StartGame(kIpxGame);
-    } else if (g == &B.startSerial || key == kKeyShiftF1 + 2) {
+    } else if (g == &buttons.startSerial || key == kKeyShiftF1 + 2) {
         StartGame(kSerialGame);
-    } else if (g == &B.wad[0] || g == &B.wad[1]) {
-        SelectPwad(g == &B.wad[0] ? 0 : 1);
-    } else if (g == &B.setupSerial) {
+    } else if (g == &buttons.wad[0] || g == &buttons.wad[1]) {
+        SelectPwad(g == &buttons.wad[0] ? 0 : 1);
+    } else if (g == &buttons.setupSerial) {
         SerialDialog();
         RedrawMainScreen();
-    } else if (g == &B.chatMacros) {
+    } else if (g == &buttons.chatMacros) {
         ChatMacroDialog("default.cfg");
         RedrawMainScreen();
     } else if (ApplyFieldRules(g)) {
         return;
     } else if (g != nullptr && g >= &episode[0] && g < &episode[kEpisodeRecords]) {
         ShowLevelNames(static_cast<int>(g - &episode[0]));
-    } else if (g == &B.runSetup) {
+    } else if (g == &buttons.runSetup) {
         RunSetup();
-    } else if (g == &B.demoChooser) {
+    } else if (g == &buttons.demoChooser) {
         SelectRecording();
-    } else if (g == &B.wadDatabase[0] || g == &B.wadDatabase[1]) {
-        WadDatabaseScreen(g == &B.wadDatabase[0] ? 0 : 1);
-    } else if (g == &B.setupModem) {
+    } else if (g == &buttons.wadDatabase[0] || g == &buttons.wadDatabase[1]) {
+        WadDatabaseScreen(g == &buttons.wadDatabase[0] ? 0 : 1);
+    } else if (g == &buttons.setupModem) {
         ModemSetupDialog();
         RedrawMainScreen();
-    } else if (g == &B.viewMap) {
+    } else if (g == &buttons.viewMap) {
         ViewSelectedMap();
     }
 }

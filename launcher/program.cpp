@@ -96,7 +96,7 @@ void ConfirmQuit() {
     }
 }
 
-void OnInterrupt(int signalNumber) {
+void OnInterrupt(int /*signalNumber*/) {
     // A second Ctrl-C during the exit does nothing.
     PlatformIgnoreInterrupt();
     ExitCode = kQuitStatus;

@@ -1,5 +1,6 @@
 #include "launcher/response_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "requesters/message.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "waddb/play_time.h"
 #include "waddb/wad_record.h"
@@ -21,7 +23,6 @@ namespace {
 using namespace LaunchSettings;
 
 constexpr int kLineSize = 2 * kPwadPathSize + 16;  // the longest line: "-file A B"
-constexpr int kRunInfoPathSize = 80;               // the WAD record's path field
 
 // A line kind that only needs one setting to be on.
 struct SwitchLine {
@@ -143,6 +144,11 @@ const char* ProgramName(int mode) {
     return IsHeretic ? "HERETIC" : "DOOM";
 }
 
+// The RunInfo file keeps the first 79 characters of the path; the record is all zeros.
+void KeepRunPath(WadRecord& record, const char* path) {
+    std::memcpy(record.path, path, std::min(std::strlen(path), sizeof record.path - 1));
+}
+
 }  // namespace
 
 int WriteResponseFile(int mode) {
@@ -238,11 +244,11 @@ int WriteResponseFile(int mode) {
             Line(f, "-file %s\n", PwadPath1);
         }
         UsedExternalWad = 1;
-        std::strncpy(record.path, PwadPath1, sizeof record.path - 1);
+        KeepRunPath(record, PwadPath1);
     } else if (PwadPath2[0] != '\0') {
         Line(f, "-file %s\n", PwadPath2);
         UsedExternalWad = 1;
-        std::strncpy(record.path, PwadPath2, sizeof record.path - 1);
+        KeepRunPath(record, PwadPath2);
     }
     std::fclose(f);
     return WriteRunInfo(record);

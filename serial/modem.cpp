@@ -209,16 +209,11 @@ int16_t ModemSetupDialog() {
 
     int n = 0;
     for (;;) {
-        FieldStep step = StepAfterEdit(ActivateGadget(state.list, state.fields[n]));
+        FieldStep step = EditCurrentField(state.list, state.fields, kFieldCount, n);
         if (step == FieldStep::Leave) {
             break;
         }
-        if (step == FieldStep::Next) {
-            n = (n + 1) % kFieldCount;
-            continue;
-        }
-        if (step == FieldStep::Previous) {
-            n = (n + kFieldCount - 1) % kFieldCount;
+        if (step != FieldStep::Other) {
             continue;
         }
         Gadget* g = HandleGadgetEvent(state.list);
@@ -232,11 +227,7 @@ int16_t ModemSetupDialog() {
         if (g == &state.select) {
             SelectModem();
         }
-        for (int i = 0; i < kFieldCount; ++i) {
-            if (g == &state.fields[i]) {
-                n = i;
-            }
-        }
+        FollowFieldClick(g, state.fields, kFieldCount, n);
     }
     ClearPanel(p);
     WriteModemConfig();

@@ -3,6 +3,7 @@
 
 #include "settings/settings.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -20,7 +21,7 @@ struct SerialState {
     GadgetList list;  // the settings records and "OK"
     Gadget ok;        // "OK"
 };
-SerialState state;
+SerialState dialog;
 
 struct RadioSpec {
     Gadget* g;
@@ -42,7 +43,7 @@ const Coupling kCouplings[] = {
 };
 
 void PlacePanel() {
-    Panel& p = state.panel;
+    Panel& p = dialog.panel;
     p.Title = "Serial/Modem parameters";
     p.Width = kPanelWidth;
     p.Height = kPanelHeight;
@@ -51,17 +52,17 @@ void PlacePanel() {
 }
 
 void AddRadio(const RadioSpec& r) {
-    AddRadioButton(*r.g, state.list, r.x, r.y, r.group, r.label, 0, 0, nullptr);
+    AddRadioButton(*r.g, dialog.list, r.x, r.y, r.group, r.label, 0, 0, nullptr);
 }
 
 }  // namespace
 
 void BuildSerialDialog() {
     PlacePanel();
-    InitGadgetList(state.list);
+    InitGadgetList(dialog.list);
     AddRadio({&nullmodem, 25, 46, ConnectionGroup, "Already connected (nullmodem)"});
     AddRadio({&dial, 25, 66, ConnectionGroup, "Dial"});
-    AddStringGadget(dial_phone, state.list, 25 + 50, 66 - 1, 180, dial_phone.Buffer,
+    AddStringGadget(dial_phone, dialog.list, 25 + 50, 66 - 1, 180, dial_phone.Buffer,
                     SharedUndoBuffer, kPhoneSize, Bevelled | Borderless, 0, nullptr);
     const RadioSpec radios[] = {
         {&answer, 25, 86, ConnectionGroup, "Wait for call (answer)"},
@@ -79,7 +80,7 @@ void BuildSerialDialog() {
     for (const RadioSpec& r : radios) {
         AddRadio(r);
     }
-    AddCheckBox(uart8250, state.list, 25, 242, "8250 UART", 0, 0, nullptr);
+    AddCheckBox(uart8250, dialog.list, 25, 242, "8250 UART", 0, 0, nullptr);
     const RadioSpec bauds[] = {
         {&baud9600, 25, 286, BaudGroup, "9600 bps"},
         {&baud14400, 155, 286, BaudGroup, "14,400 bps"},
@@ -89,20 +90,20 @@ void BuildSerialDialog() {
     for (const RadioSpec& r : bauds) {
         AddRadio(r);
     }
-    AddButton(state.ok, state.list, kPanelWidth / 2 - 75, kPanelHeight - 42, 150, 22, "OK",
+    AddButton(dialog.ok, dialog.list, kPanelWidth / 2 - 75, kPanelHeight - 42, 150, 22, "OK",
               Bevelled, 0, nullptr);
-    OffsetGadgets(state.list, state.panel.X, state.panel.Y);
+    OffsetGadgets(dialog.list, dialog.panel.X, dialog.panel.Y);
 }
 
 void SerialDialog() {
     PlacePanel();
-    const Panel& p = state.panel;
+    const Panel& p = dialog.panel;
     OpenPanel(p);
     HidePointer();
     DrawGroupFrame(p.X + 20, p.Y + 34, kPanelWidth - 55, 75, "Connection");
     DrawGroupFrame(p.X + 20, p.Y + 118, kPanelWidth - 55, 147, "Port settings");
     DrawGroupFrame(p.X + 20, p.Y + 274, kPanelWidth - 55, 55, "Connection speed");
-    DrawGadgets(state.list);
+    DrawGadgets(dialog.list);
     ShowPointer();
 
     for (;;) {
@@ -110,11 +111,11 @@ void SerialDialog() {
         if (key == kKeyEsc || key == kKeyEnter) {
             break;
         }
-        Gadget* g = HandleGadgetEvent(state.list);
+        Gadget* g = HandleGadgetEvent(dialog.list);
         if (g == nullptr) {
             continue;
         }
-        if (g == &state.ok) {
+        if (g == &dialog.ok) {
             break;
         }
         for (const Coupling& c : kCouplings) {
@@ -124,11 +125,10 @@ void SerialDialog() {
                 }
                 SetOn(*c.port, true);
                 SetOn(*c.irq, true);
-                DrawGadgets(state.list);
+                DrawGadgets(dialog.list);
             }
         }
-        if (g == &dial_phone && GetEndReason(0) == 2 &&
-            (GetEndReason(1) == kKeyEnter || GetEndReason(1) == kKeyTab)) {
+        if (g == &dial_phone && EditEndedByEnterOrTab()) {
             SetOn(dial, true);
             SetOn(nullmodem, false);
             SetOn(answer, false);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -33,21 +34,45 @@ void CopyCut(char* out, int size, const char* in) {
     out[n] = '\0';
 }
 
+// Where lines come from: an open stream, or the bytes of a loaded image.
+struct LineSource {
+    FILE* file = nullptr;        // read with fgetc when set
+    const char* data = nullptr;  // else these bytes
+    long size = 0;
+    long at = 0;  // next byte of data
+};
+
+int GetByte(LineSource& in) {
+    if (in.file != nullptr) {
+        return std::fgetc(in.file);
+    }
+    return in.at < in.size ? static_cast<unsigned char>(in.data[in.at++]) : EOF;
+}
+
+// Gives back the byte just read.
+void UngetByte(LineSource& in, int c) {
+    if (in.file != nullptr) {
+        std::ungetc(c, in.file);
+    } else {
+        in.at--;
+    }
+}
+
 // One line the way a DOS text-mode stream gives it: CR LF seen as LF, at most
 // kIniLineSize - 1 characters a piece. Its length (a NUL byte may be inside); 0 at the end.
-int ReadLine(FILE* f, char* line) {
+int ReadLine(LineSource& in, char* line) {
     int n = 0;
     while (n < kIniLineSize - 1) {
-        int c = std::fgetc(f);
+        int c = GetByte(in);
         if (c == EOF) {
             break;
         }
         if (c == '\r') {
-            int next = std::fgetc(f);
+            int next = GetByte(in);
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
-                std::ungetc(next, f);
+                UngetByte(in, next);
             }
         }
         line[n++] = static_cast<char>(c);
@@ -57,6 +82,12 @@ int ReadLine(FILE* f, char* line) {
     }
     line[n] = '\0';
     return n;
+}
+
+int ReadLine(FILE* f, char* line) {
+    LineSource in;
+    in.file = f;
+    return ReadLine(in, line);
 }
 
 // Writes bytes the way a DOS text-mode stream does: every LF goes to disk as CR LF.
@@ -126,13 +157,12 @@ int IniTempName(char* out) {
     return 0;
 }
 
-int IniReadString(const char* section, const char* key, const char* defaultValue, char* out,
-                  int size, const char* path) {
-    FILE* f = DosOpen(path, "rb");
-    if (f == nullptr) {
-        CopyCut(out, size, "");
-        return -1;
-    }
+namespace {
+
+// The first key line of `key` after the header of `section`, copied into out; the default
+// when there is none.
+int FindValue(LineSource& in, const char* section, const char* key, const char* defaultValue,
+              char* out, int size) {
     char upperSection[kNameSize];
     char upperKey[kNameSize];
     CopyUpper(upperSection, section);
@@ -140,7 +170,7 @@ int IniReadString(const char* section, const char* key, const char* defaultValue
 
     char line[kIniLineSize];
     bool inSection = false;
-    while (ReadLine(f, line) > 0) {
+    while (ReadLine(in, line) > 0) {
         if (!inSection) {
             inSection = IsSectionHeader(line, upperSection);
             continue;
@@ -153,22 +183,102 @@ int IniReadString(const char* section, const char* key, const char* defaultValue
                 line[n - 1] = '\0';
             }
             CopyCut(out, size, std::strchr(line, '=') + 1);
-            std::fclose(f);
             return static_cast<int>(std::strlen(out));
         }
     }
-    std::fclose(f);
     CopyCut(out, size, defaultValue);
     return static_cast<int>(std::strlen(out));
+}
+
+int16_t ToInt(int result, const char* value, int16_t defaultValue) {
+    if (result == -1 || value[0] == '\0') {
+        return defaultValue;
+    }
+    return static_cast<int16_t>(static_cast<uint16_t>(EvaluateExpression(value) & 0xFFFF));
+}
+
+}  // namespace
+
+int IniReadString(const char* section, const char* key, const char* defaultValue, char* out,
+                  int size, const char* path) {
+    FILE* f = DosOpen(path, "rb");
+    if (f == nullptr) {
+        CopyCut(out, size, "");
+        return -1;
+    }
+    LineSource in;
+    in.file = f;
+    int result = FindValue(in, section, key, defaultValue, out, size);
+    std::fclose(f);
+    return result;
 }
 
 int16_t IniReadInt(const char* section, const char* key, int16_t defaultValue, const char* path) {
     char value[kIniLineSize];
     int result = IniReadString(section, key, "", value, sizeof value, path);
-    if (result == -1 || value[0] == '\0') {
-        return defaultValue;
+    return ToInt(result, value, defaultValue);
+}
+
+void IniLoadImage(const char* path, IniImage* image) {
+    IniFreeImage(image);
+    FILE* f = DosOpen(path, "rb");
+    if (f == nullptr) {
+        return;
     }
-    return static_cast<int16_t>(static_cast<uint16_t>(EvaluateExpression(value) & 0xFFFF));
+    // Read in growing pieces until the end: no size is taken from a seek.
+    long capacity = 4096;
+    char* data = static_cast<char*>(std::malloc(capacity));
+    long size = 0;
+    bool ok = data != nullptr;
+    while (ok) {
+        if (size == capacity) {
+            char* bigger = static_cast<char*>(std::realloc(data, capacity * 2));
+            if (bigger == nullptr) {
+                ok = false;
+                break;
+            }
+            data = bigger;
+            capacity *= 2;
+        }
+        size_t got = std::fread(data + size, 1, static_cast<size_t>(capacity - size), f);
+        size += static_cast<long>(got);
+        if (got == 0) {
+            ok = !std::ferror(f);
+            break;
+        }
+    }
+    std::fclose(f);
+    if (!ok) {
+        std::free(data);
+        return;
+    }
+    image->data = data;
+    image->size = size;
+    image->exists = true;
+}
+
+void IniFreeImage(IniImage* image) {
+    std::free(image->data);
+    *image = IniImage();
+}
+
+int IniReadStringIn(const IniImage& image, const char* section, const char* key,
+                    const char* defaultValue, char* out, int size) {
+    if (!image.exists) {
+        CopyCut(out, size, "");
+        return -1;
+    }
+    LineSource in;
+    in.data = image.data;
+    in.size = image.size;
+    return FindValue(in, section, key, defaultValue, out, size);
+}
+
+int16_t IniReadIntIn(const IniImage& image, const char* section, const char* key,
+                     int16_t defaultValue) {
+    char value[kIniLineSize];
+    int result = IniReadStringIn(image, section, key, "", value, sizeof value);
+    return ToInt(result, value, defaultValue);
 }
 
 int IniWriteString(const char* section, const char* key, const char* value, const char* path) {

@@ -1,4 +1,6 @@
 // The per-game label tables of the episode, level, skill and player-count buttons.
+#include "settings/labels.h"
+
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 

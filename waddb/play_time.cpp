@@ -8,6 +8,8 @@
 #include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "waddb/record_editor.h"
+#include "waddb/wad_database.h"
 
 namespace {
 

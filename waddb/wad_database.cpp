@@ -1,4 +1,6 @@
 // The database file "fragdock.wdb": opened for one piece of work and closed after it.
+#include "waddb/wad_database.h"
+
 #include <cstdio>
 
 #include "platform/platform.h"

@@ -3,6 +3,7 @@
 #include "gamedata/wad_inspect.h"
 #include "toolkit/font.h"
 #include "waddb/wad_browser.h"
+#include "waddb/wad_database.h"
 
 int ChooseWadFromDatabase(WadRecord& chosen) {
     if (!OpenWadDatabase()) {

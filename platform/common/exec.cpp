@@ -22,27 +22,27 @@ struct ExecState {
     int sessionFd = -2;       // fragdock-session's pipe (FRAGDOCK_SESSION_FD); -1 none, -2 unread
 };
 
-ExecState gExec;
+ExecState handover;
 
 // Tells a session that waits for this process what its end will mean: 'G' a game or SETUP
 // runs in it from here on, 'F' that start failed and Fragdock carries on.
 void TellSession(char what) {
-    if (gExec.sessionFd == -2) {
+    if (handover.sessionFd == -2) {
         const char* value = std::getenv("FRAGDOCK_SESSION_FD");
         char* end = nullptr;
         const long fd = value != nullptr ? std::strtol(value, &end, 10) : -1;
-        gExec.sessionFd = value != nullptr && *value != '\0' && *end == '\0' && fd > 2 &&
-                                  fd < INT_MAX && fcntl(static_cast<int>(fd), F_GETFD) != -1
-                              ? static_cast<int>(fd)
-                              : -1;
+        handover.sessionFd = value != nullptr && *value != '\0' && *end == '\0' && fd > 2 &&
+                                     fd < INT_MAX && fcntl(static_cast<int>(fd), F_GETFD) != -1
+                                 ? static_cast<int>(fd)
+                                 : -1;
         // The game has no use for it, and must not keep the pipe open.
         unsetenv("FRAGDOCK_SESSION_FD");
-        if (gExec.sessionFd >= 0) {
-            fcntl(gExec.sessionFd, F_SETFD, FD_CLOEXEC);
+        if (handover.sessionFd >= 0) {
+            fcntl(handover.sessionFd, F_SETFD, FD_CLOEXEC);
         }
     }
-    if (gExec.sessionFd >= 0 && write(gExec.sessionFd, &what, 1) != 1) {
-        gExec.sessionFd = -1;
+    if (handover.sessionFd >= 0 && write(handover.sessionFd, &what, 1) != 1) {
+        handover.sessionFd = -1;
     }
 }
 
@@ -145,10 +145,10 @@ void PlatformStuffKey(uint16_t word) {
     if (c != 0 && isatty(STDIN_FILENO) == 1 && ioctl(STDIN_FILENO, TIOCSTI, &c) == 0) {
         return;
     }
-    if (!gExec.stuffedKeys.empty()) {
-        gExec.stuffedKeys += ",";
+    if (!handover.stuffedKeys.empty()) {
+        handover.stuffedKeys += ",";
     }
-    gExec.stuffedKeys += std::to_string(word);
+    handover.stuffedKeys += std::to_string(word);
 }
 
 int PlatformExecCommandInterpreter(const char* commandLine) {
@@ -160,8 +160,8 @@ int PlatformExecCommandInterpreter(const char* commandLine) {
     if (interpreter.empty()) {
         return ENOENT;
     }
-    if (!gExec.stuffedKeys.empty()) {
-        setenv("FRAGDOCK_STUFFED_KEY", gExec.stuffedKeys.c_str(), 1);
+    if (!handover.stuffedKeys.empty()) {
+        setenv("FRAGDOCK_STUFFED_KEY", handover.stuffedKeys.c_str(), 1);
     }
     std::fflush(stdout);
     std::fflush(stderr);
@@ -175,6 +175,6 @@ int PlatformExecCommandInterpreter(const char* commandLine) {
     TellSession('F');
     // The program carries on: the key is not left for a later start.
     unsetenv("FRAGDOCK_STUFFED_KEY");
-    gExec.stuffedKeys.clear();
+    handover.stuffedKeys.clear();
     return error;
 }

@@ -549,7 +549,7 @@ int MidpakRegisterSong(const uint8_t* song, uint32_t size) {
     return driver.registered ? 1 : 0;
 }
 
-void MidpakSetRelativeVolume(int volume, int time) {
+void MidpakSetRelativeVolume(int volume, int /*time*/) {
     if (volume < 0) {
         volume = 0;
     }

@@ -303,8 +303,9 @@ bool FindSequence(const uint8_t* xmi, size_t size, int sequence, Chunk* form) {
 
 bool XmiToMidi(const uint8_t* xmi, size_t size, int sequence, std::vector<uint8_t>* midi) {
     midi->clear();
-    Chunk form;
-    Chunk events;
+    // Filled only on success, which the optimizer cannot always follow through the calls.
+    Chunk form = {};
+    Chunk events = {};
     if (xmi == nullptr || sequence < 0 || !FindSequence(xmi, size, sequence, &form) ||
         !FindEvents(form.body, form.length, &events)) {
         return false;

@@ -49,7 +49,7 @@ struct SdlState {
     bool textIsKey = false;                // the last key press was made with Ctrl or left Alt held
 };
 
-SdlState gSdl;
+SdlState sdl;
 
 // Extended keys: SDL scan code -> the PC scan code plain, with Shift, Ctrl and Alt.
 // Keypad keys count only with Num Lock off; with it on they type digits.
@@ -119,56 +119,56 @@ int WindowScale() {
 }
 
 void CloseWindow() {
-    if (gSdl.texture != nullptr) {
-        SDL_DestroyTexture(gSdl.texture);
+    if (sdl.texture != nullptr) {
+        SDL_DestroyTexture(sdl.texture);
     }
-    if (gSdl.renderer != nullptr) {
-        SDL_DestroyRenderer(gSdl.renderer);
+    if (sdl.renderer != nullptr) {
+        SDL_DestroyRenderer(sdl.renderer);
     }
-    if (gSdl.window != nullptr) {
-        SDL_DestroyWindow(gSdl.window);
+    if (sdl.window != nullptr) {
+        SDL_DestroyWindow(sdl.window);
     }
-    gSdl.texture = nullptr;
-    gSdl.renderer = nullptr;
-    gSdl.window = nullptr;
-    gSdl.xFd = -1;
-    gSdl.textureWidth = 0;
-    gSdl.textureHeight = 0;
+    sdl.texture = nullptr;
+    sdl.renderer = nullptr;
+    sdl.window = nullptr;
+    sdl.xFd = -1;
+    sdl.textureWidth = 0;
+    sdl.textureHeight = 0;
 }
 
 bool OpenWindow() {
     const int scale = WindowScale();
-    gSdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kFrameWidth * scale, kFrameHeight * scale,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                       (gSdl.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (gSdl.window == nullptr) {
+    sdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kFrameWidth * scale, kFrameHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (sdl.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (sdl.window == nullptr) {
         return false;
     }
     // A 640x480 frame needs no GPU, and a GL renderer's start-up (a software GL under Xvfb:
     // ~60 ms) is most of the time to the first frame. SDL_RENDER_DRIVER still picks another.
-    gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (gSdl.renderer == nullptr) {
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl.renderer == nullptr) {
         CloseWindow();
         return false;
     }
-    SDL_RenderSetLogicalSize(gSdl.renderer, kFrameWidth, kFrameHeight);
-    SDL_RenderSetIntegerScale(gSdl.renderer, SDL_TRUE);
+    SDL_RenderSetLogicalSize(sdl.renderer, kFrameWidth, kFrameHeight);
+    SDL_RenderSetIntegerScale(sdl.renderer, SDL_TRUE);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    gSdl.xFd = -1;
-    if (SDL_GetWindowWMInfo(gSdl.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        gSdl.xFd = ConnectionNumber(info.info.x11.display);
+    sdl.xFd = -1;
+    if (SDL_GetWindowWMInfo(sdl.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        sdl.xFd = ConnectionNumber(info.info.x11.display);
     }
-    SDL_ShowCursor(gSdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(sdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     return true;
 }
 
 // Whether video memory holds a frame the window does not show yet.
 bool FramePending() {
-    return gSdl.clock.forced || gSdl.shownMode != PlatformCurrentMode() ||
-           std::memcmp(&gSdl.shown, &Video(), sizeof gSdl.shown) != 0;
+    return sdl.clock.forced || sdl.shownMode != PlatformCurrentMode() ||
+           std::memcmp(&sdl.shown, &Video(), sizeof sdl.shown) != 0;
 }
 
 // For the start-up benchmarks: when the first frame, or the first frame of a screen that waits
@@ -177,9 +177,9 @@ bool FramePending() {
 void ReportFrameForBenchmark() {
     static const bool firstFrame = std::getenv("FRAGDOCK_EXIT_AFTER_FIRST_FRAME") != nullptr;
     static const char* const main = std::getenv("FRAGDOCK_EXIT_AFTER_MAIN_SCREEN");
-    const bool mainScreen = main != nullptr && gSdl.keyPolled && gSdl.window != nullptr &&
-                            gSdl.shownMode == PlatformCurrentMode() &&
-                            std::memcmp(&gSdl.shown, &Video(), sizeof gSdl.shown) == 0 &&
+    const bool mainScreen = main != nullptr && sdl.keyPolled && sdl.window != nullptr &&
+                            sdl.shownMode == PlatformCurrentMode() &&
+                            std::memcmp(&sdl.shown, &Video(), sizeof sdl.shown) == 0 &&
                             (std::strcmp(main, "1") == 0 || access(main, F_OK) == 0);
     if (!firstFrame && !mainScreen) {
         return;
@@ -194,26 +194,26 @@ void ReportFrameForBenchmark() {
 void Present() {
     int width = 0;
     int height = 0;
-    gSdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-    FrameToArgb(gSdl.pixels.data(), &width, &height);
-    if (gSdl.texture == nullptr || gSdl.textureWidth != width || gSdl.textureHeight != height) {
-        if (gSdl.texture != nullptr) {
-            SDL_DestroyTexture(gSdl.texture);
+    sdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    FrameToArgb(sdl.pixels.data(), &width, &height);
+    if (sdl.texture == nullptr || sdl.textureWidth != width || sdl.textureHeight != height) {
+        if (sdl.texture != nullptr) {
+            SDL_DestroyTexture(sdl.texture);
         }
-        gSdl.texture = SDL_CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-        gSdl.textureWidth = width;
-        gSdl.textureHeight = height;
-        if (gSdl.texture == nullptr) {
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl.textureWidth = width;
+        sdl.textureHeight = height;
+        if (sdl.texture == nullptr) {
             return;
         }
     }
-    SDL_UpdateTexture(gSdl.texture, nullptr, gSdl.pixels.data(), width * 4);
-    SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gSdl.renderer);
+    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), width * 4);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
     // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
-    SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(gSdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl.renderer);
     ReportFrameForBenchmark();
 }
 
@@ -228,7 +228,7 @@ int IdleTimeoutMs(uint32_t now) {
     clock_gettime(CLOCK_REALTIME, &clock);
     int timeout = 1000 - static_cast<int>(clock.tv_nsec / 1000000);
     if (FramePending()) {
-        const int sincePresent = static_cast<int>(now - gSdl.clock.lastPresent);
+        const int sincePresent = static_cast<int>(now - sdl.clock.lastPresent);
         const int due = sincePresent >= kPresentIntervalMs ? 0 : kPresentIntervalMs - sincePresent;
         timeout = due < timeout ? due : timeout;
     }
@@ -239,14 +239,14 @@ int IdleTimeoutMs(uint32_t now) {
 // Only reads from the server: nothing is sent to a window that may be closing. Xlib's queue
 // is empty here, since the caller has just drained it through SDL_PollEvent.
 void WaitForInput(int timeoutMs) {
-    if (gSdl.xFd < 0) {
+    if (sdl.xFd < 0) {
         SDL_Delay(static_cast<uint32_t>(timeoutMs < kFallbackWaitMs ? timeoutMs : kFallbackWaitMs));
         return;
     }
-    pollfd fds[2] = {{gSdl.xFd, POLLIN, 0}, {gSdl.wakePipe[0], POLLIN, 0}};
-    if (poll(fds, gSdl.wakePipe[0] >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+    pollfd fds[2] = {{sdl.xFd, POLLIN, 0}, {sdl.wakePipe[0], POLLIN, 0}};
+    if (poll(fds, sdl.wakePipe[0] >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
         char drained[64];
-        while (read(gSdl.wakePipe[0], drained, sizeof drained) > 0) {
+        while (read(sdl.wakePipe[0], drained, sizeof drained) > 0) {
         }
     }
 }
@@ -254,10 +254,10 @@ void WaitForInput(int timeoutMs) {
 }  // namespace
 
 void WakeIdlePoll() {
-    if (gSdl.wakePipe[1] >= 0) {
+    if (sdl.wakePipe[1] >= 0) {
         const char byte = 1;
         // A full pipe already holds a wake-up.
-        const ssize_t written = write(gSdl.wakePipe[1], &byte, 1);
+        const ssize_t written = write(sdl.wakePipe[1], &byte, 1);
         (void)written;
     }
 }
@@ -311,13 +311,13 @@ namespace {
 
 // Full screen keeps the integer scale of the logical frame, black around it.
 void ToggleFullScreen() {
-    if (gSdl.window == nullptr ||
-        SDL_SetWindowFullscreen(gSdl.window, gSdl.fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+    if (sdl.window == nullptr ||
+        SDL_SetWindowFullscreen(sdl.window, sdl.fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
             0) {
         return;
     }
-    gSdl.fullScreen = !gSdl.fullScreen;
-    gSdl.clock.forced = true;
+    sdl.fullScreen = !sdl.fullScreen;
+    sdl.clock.forced = true;
 }
 
 void OnKeyDown(const SDL_Keysym& k, bool repeat) {
@@ -328,11 +328,11 @@ void OnKeyDown(const SDL_Keysym& k, bool repeat) {
         if (!repeat) {
             ToggleFullScreen();
         }
-        gSdl.textIsKey = true;
+        sdl.textIsKey = true;
         return;
     }
     // The text of this press follows it; the modifiers may be up by the time it is read.
-    gSdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+    sdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
     if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
                  k.scancode == SDL_SCANCODE_CANCEL)) {
         RaiseInterrupt();
@@ -346,7 +346,7 @@ void OnKeyDown(const SDL_Keysym& k, bool repeat) {
 
 void OnText(const char* text) {
     // With Ctrl or Alt held the key press already made the key word.
-    if (gSdl.textIsKey) {
+    if (sdl.textIsKey) {
         return;
     }
     for (size_t i = 0; text[i] != '\0';) {
@@ -380,7 +380,7 @@ void SdlHandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                gSdl.clock.forced = true;
+                sdl.clock.forced = true;
             }
             break;
         case SDL_MOUSEMOTION:
@@ -395,12 +395,12 @@ void SdlHandleEvent(const SDL_Event& e) {
             MouseTo(e.button.x, e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 m.buttons |= bit;
-                gSdl.pressedSincePoll |= bit;
-                gSdl.heldRelease &= ~bit;
-            } else if ((gSdl.pressedSincePoll & bit) != 0) {
+                sdl.pressedSincePoll |= bit;
+                sdl.heldRelease &= ~bit;
+            } else if ((sdl.pressedSincePoll & bit) != 0) {
                 // Pressed and released between two polls: the program still gets its click.
-                gSdl.heldRelease |= bit;
-                gSdl.heldPolls = 0;
+                sdl.heldRelease |= bit;
+                sdl.heldPolls = 0;
             } else {
                 m.buttons &= ~bit;
             }
@@ -418,7 +418,7 @@ void SdlHandleEvent(const SDL_Event& e) {
 }
 
 bool SdlStart(std::string* error) {
-    if (gSdl.started) {
+    if (sdl.started) {
         return true;
     }
     // Ctrl-C in the terminal stays a SIGINT for the platform, not a quit event.
@@ -445,13 +445,13 @@ bool SdlStart(std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    if (gSdl.wakePipe[0] < 0 && pipe2(gSdl.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        gSdl.wakePipe[0] = gSdl.wakePipe[1] = -1;
+    if (sdl.wakePipe[0] < 0 && pipe2(sdl.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        sdl.wakePipe[0] = sdl.wakePipe[1] = -1;
     }
     const char* fullScreen = std::getenv("FRAGDOCK_FULLSCREEN");
-    gSdl.fullScreen = fullScreen != nullptr && std::strcmp(fullScreen, "1") == 0;
-    gSdl.started = true;
-    gSdl.lastNews = SDL_GetTicks();
+    sdl.fullScreen = fullScreen != nullptr && std::strcmp(fullScreen, "1") == 0;
+    sdl.started = true;
+    sdl.lastNews = SDL_GetTicks();
     return true;
 }
 
@@ -461,47 +461,47 @@ void SdlModeChanged(int mode) {
         return;
     }
     std::string error;
-    if (!gSdl.started && !SdlStart(&error)) {
+    if (!sdl.started && !SdlStart(&error)) {
         return;
     }
-    if (gSdl.window == nullptr && !OpenWindow()) {
+    if (sdl.window == nullptr && !OpenWindow()) {
         return;
     }
-    gSdl.clock.forced = true;
+    sdl.clock.forced = true;
     SdlPresentIfDue(true);
 }
 
 void SdlPresentIfDue(bool showPointer) {
-    if (gSdl.window == nullptr) {
+    if (sdl.window == nullptr) {
         return;
     }
     const uint32_t now = SDL_GetTicks();
-    if (!PresentCheckDue(gSdl.clock, now, showPointer)) {
+    if (!PresentCheckDue(sdl.clock, now, showPointer)) {
         return;
     }
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
     const bool changed =
-        gSdl.clock.forced || gSdl.shownMode != mode || std::memcmp(&gSdl.shown, &v, sizeof v) != 0;
+        sdl.clock.forced || sdl.shownMode != mode || std::memcmp(&sdl.shown, &v, sizeof v) != 0;
     if (changed) {
-        std::memcpy(&gSdl.shown, &v, sizeof v);
-        gSdl.shownMode = mode;
+        std::memcpy(&sdl.shown, &v, sizeof v);
+        sdl.shownMode = mode;
         Present();
     }
-    PresentChecked(&gSdl.clock, now, changed);
+    PresentChecked(&sdl.clock, now, changed);
 }
 
 void SdlPumpEvents(PollKind kind) {
-    if (!gSdl.started) {
+    if (!sdl.started) {
         return;
     }
     // A release that came with its press waits until two button polls have seen it down.
-    if (gSdl.heldRelease != 0 && kind == PollKind::kButtons && gSdl.heldPolls >= 2) {
-        Mouse().buttons &= ~gSdl.heldRelease;
-        gSdl.heldRelease = 0;
+    if (sdl.heldRelease != 0 && kind == PollKind::kButtons && sdl.heldPolls >= 2) {
+        Mouse().buttons &= ~sdl.heldRelease;
+        sdl.heldRelease = 0;
     }
-    if (kind == PollKind::kKey && !gSdl.keyPolled) {
-        gSdl.keyPolled = true;
+    if (kind == PollKind::kKey && !sdl.keyPolled) {
+        sdl.keyPolled = true;
         ReportFrameForBenchmark();
     }
     bool news = false;
@@ -512,17 +512,17 @@ void SdlPumpEvents(PollKind kind) {
     }
     if (kind == PollKind::kButtons) {
         // This poll shows the buttons as they now stand.
-        gSdl.pressedSincePoll = 0;
-        gSdl.heldPolls += gSdl.heldRelease != 0;
+        sdl.pressedSincePoll = 0;
+        sdl.heldPolls += sdl.heldRelease != 0;
     }
     uint32_t now = SDL_GetTicks();
-    if (news || ScriptBusy() || gSdl.heldRelease != 0) {
-        gSdl.lastNews = now;
+    if (news || ScriptBusy() || sdl.heldRelease != 0) {
+        sdl.lastNews = now;
         return;
     }
     // Quiet for a while: wait for the next event or the next moment something can change, so
     // that a screen waiting for the user costs nothing; an event ends the wait at once.
-    if (now - gSdl.lastNews <= kIdleAfterMs || gSdl.pollsSinceWake++ < kPollsAfterWake) {
+    if (now - sdl.lastNews <= kIdleAfterMs || sdl.pollsSinceWake++ < kPollsAfterWake) {
         return;
     }
     // What the window shows must be current before the wait: present a due frame, then drain
@@ -540,27 +540,27 @@ void SdlPumpEvents(PollKind kind) {
             SdlHandleEvent(e);
         }
     }
-    gSdl.pollsSinceWake = 0;
+    sdl.pollsSinceWake = 0;
     now = SDL_GetTicks();
     if (news) {
-        gSdl.lastNews = now;
+        sdl.lastNews = now;
     }
 }
 
 void SdlPointerVisible(bool visible) {
-    if (visible == gSdl.cursorVisible) {
+    if (visible == sdl.cursorVisible) {
         return;
     }
-    gSdl.cursorVisible = visible;
-    if (gSdl.started) {
+    sdl.cursorVisible = visible;
+    if (sdl.started) {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 }
 
 void SdlStop() {
     CloseWindow();
-    if (gSdl.started) {
+    if (sdl.started) {
         SDL_Quit();
     }
-    gSdl.started = false;
+    sdl.started = false;
 }

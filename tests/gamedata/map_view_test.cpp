@@ -40,8 +40,8 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
     ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
     const int x1 = 100, y1 = 50, x2 = 540, y2 = 370;
     FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
+    DrawMapLines(x1, y2);
+    DrawMapThings(x1, y2);
     FreeMapLumps();
 
     // The expected picture: face colour, the box and the inner line in black (the linedef
@@ -104,7 +104,7 @@ void StartGameScreen(bool doom2) {
 }
 
 // "View Map" with the given script; the script's shot is written to shot.png.
-void ViewWithScript(const ScratchGame& game, const std::string& body) {
+void ViewWithScript(const std::string& body) {
     // The window closes into the main screen's redraw; start every view from a clear screen.
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 7);
     std::string script = body + "key F10\n";
@@ -127,7 +127,7 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
         fs::create_symlink(kFreedoom2, game.dir() / "doom2.wad");
         StartGameScreen(true);
         PwadPath1[0] = '\0';
-        ViewWithScript(game, ShotLine(game) + "key Enter\n");
+        ViewWithScript(ShotLine(game) + "key Enter\n");
         EXPECT_TRUE(
             MatchesGoldenFile("map_view_freedoom2_map01", (game.dir() / "shot.png").string()));
     }
@@ -139,7 +139,7 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
         SetOn(LaunchSettings::episode[0], true);
         SetOn(LaunchSettings::level[0], true);
         PwadPath1[0] = '\0';
-        ViewWithScript(game, ShotLine(game) + "key Esc\n");
+        ViewWithScript(ShotLine(game) + "key Esc\n");
         EXPECT_TRUE(
             MatchesGoldenFile("map_view_freedoom1_e1m1", (game.dir() / "shot.png").string()));
     }
@@ -155,7 +155,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
 
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
-    ViewWithScript(game, ShotLine(game) + "key Enter\n");
+    ViewWithScript(ShotLine(game) + "key Enter\n");
     EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_pwad", (game.dir() / "shot.png").string()));
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
@@ -163,9 +163,9 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     SetOn(LaunchSettings::level[2], false);
     SetOn(LaunchSettings::level[0], true);
     fs::remove(game.dir() / "shot.png");
-    ViewWithScript(game, "key Esc\n");
+    ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
-    ViewWithScript(game, "key Enter\n" + ShotLine(game) + "key Enter\n");
+    ViewWithScript("key Enter\n" + ShotLine(game) + "key Enter\n");
     EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
 }
 

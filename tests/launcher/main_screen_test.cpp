@@ -8,6 +8,7 @@
 #include "gamedata/savegames.h"
 #include "music/music.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"

@@ -1,3 +1,5 @@
+#include "waddb/record_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -18,6 +18,7 @@
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 #include "waddb/record_file.h"
+#include "waddb/wad_database.h"
 #include "waddb/wad_record.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "waddb/wad_database.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

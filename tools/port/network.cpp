@@ -2,7 +2,7 @@
 
 // IPX games become the port's network game over UDP: -nodes, -port, -deathmatch, -altdeath and
 // -timer mean the same there.
-std::string IpxSetupScript(const std::string& portName, const std::string& start) {
+std::string IpxSetupScript(const std::string& /*portName*/, const std::string& start) {
     return "# A private server that starts when -nodes players have joined;\n"
            "# FRAGDOCK_NET_JOIN=ADDRESS joins one instead (\"auto\": find it on the LAN).\n"
            "case \"$FRAGDOCK_NET_JOIN\" in\n"
