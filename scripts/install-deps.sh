@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libsdl2-dev libfluidsynth-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
     timgm6mb-soundfont freedoom chocolate-doom dosbox nasm
-    xvfb xauth xdotool imagemagick netpbm
+    xvfb xauth xdotool imagemagick netpbm evilwm
 )
 missing=()
 for p in "${packages[@]}"; do
