@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libfluidsynth-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
     timgm6mb-soundfont freedoom dosbox nasm
     chocolate-doom crispy-doom woof-doom dsda-doom
-    xvfb xauth xdotool imagemagick netpbm evilwm
+    xvfb xauth xdotool imagemagick netpbm evilwm iproute2
 )
 missing=()
 for p in "${packages[@]}"; do
