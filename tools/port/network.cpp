@@ -57,6 +57,7 @@ std::string Fill(std::string text,
     return text;
 }
 
+// The first installed program that can search for the port's games, "" when none is.
 std::string SearchProgram(const std::string& portName, ProgramFinder find) {
     const NetworkPort* port = FindNetworkPort(portName);
     if (port == nullptr) {
