@@ -57,6 +57,15 @@ void BeginText(int top) {
     pending.lastColumn = -1;
 }
 
+// A big-endian word as it lies in memory: its highest byte first.
+inline uint32_t ToScreenOrder(uint32_t word) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+    uint32_t out;
+    std::memcpy(&out, bytes, 4);
+    return out;
+}
+
 // Adds glyph rows firstRow..lastRow with column k of a row at screen x left + 1 + k; columns
 // off the screen are dropped.
 void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, int lastRow) {
@@ -81,13 +90,9 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
         }
         const uint32_t wide = static_cast<uint32_t>(bits) << shift;
         if (whole) {
-            // The three bytes in screen order, merged with one word.
-            const uint8_t three[4] = {static_cast<uint8_t>(wide >> 16),
-                                      static_cast<uint8_t>(wide >> 8), static_cast<uint8_t>(wide),
-                                      0};
-            uint32_t add;
+            // The three bytes in screen order (the highest first), merged with one word.
+            const uint32_t add = ToScreenOrder(wide << 8);
             uint32_t word;
-            std::memcpy(&add, three, 4);
             std::memcpy(&word, pending.rows[r] + byteColumn, 4);
             word |= add;
             std::memcpy(pending.rows[r] + byteColumn, &word, 4);
