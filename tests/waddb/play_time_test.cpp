@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "tests/waddb/script.h"
+#include "tests/support/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
