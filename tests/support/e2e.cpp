@@ -1,40 +1,11 @@
 #include "tests/support/e2e.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/spawn.h"
-
-std::string MakeScratchDir(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(FRAGDOCK_BINARY_DIR) / "test-scratch" / name;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
-    return dir.string();
-}
-
-bool WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << content;
-    return static_cast<bool>(f);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 RunResult RunFragdock(const std::string& dir, const std::string& script,
                       const std::vector<std::string>& args, const std::vector<std::string>& env,
