@@ -62,7 +62,7 @@ PictureMasks MasksOf(const char* const* rows, int size) {
     return m;
 }
 
-const PictureMasks& Masks(const char* const* rows, int size) {
+const PictureMasks& Masks(const char* const* rows) {
     static const PictureMasks radioOff = MasksOf(kRadioOff, kRadioSize);
     static const PictureMasks radioOn = MasksOf(kRadioOn, kRadioSize);
     static const PictureMasks checkOff = MasksOf(kCheckOff, kCheckSize);
@@ -79,7 +79,7 @@ const PictureMasks& Masks(const char* const* rows, int size) {
 // The picture with its top-left pixel at (x, y); pixels off the screen are dropped, '.'
 // pixels left alone.
 void DrawPicture(int x, int y, const char* const* rows, int size) {
-    const PictureMasks& m = Masks(rows, size);
+    const PictureMasks& m = Masks(rows);
     const int colours[kPictureColours] = {DarkColour, ShadowColour, HighlightColour, FaceColour};
     const int right = ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8;
     const int bottom = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
