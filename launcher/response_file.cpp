@@ -1,6 +1,7 @@
 #include "launcher/response_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +83,22 @@ void FirstOn(FILE* f, const SwitchLine (&lines)[N]) {
 
 long ValueOf(const Gadget& field) {
     return static_cast<long>(EvaluateExpression(field.Buffer));
+}
+
+// Whether the evaluator finds a literal at the start of `text` (after spaces and prefix
+// operators), rather than taking 0 for the lack of one: "", "K", "$" hold no number.
+bool HoldsNumber(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || *p == '(' || *p == '-' || *p == '+' || *p == '~') {
+        p++;
+    }
+    if (*p >= '0' && *p <= '9') {
+        return true;
+    }
+    if (*p == '$') {
+        return std::isxdigit(static_cast<unsigned char>(p[1])) != 0;
+    }
+    return *p == '#' && (p[1] == '0' || p[1] == '1');
 }
 
 // Highest index among the first `count` members that is on; 0 when none is.
@@ -209,8 +226,10 @@ int WriteResponseFile(int mode) {
     }
     if (IsOn(recdemo)) {
         Line(f, "-record %s\n", recdemo_s.Buffer);
+        // A buffer that holds no number is the game's default, not a buffer of 0 that
+        // would end the recording at once.
         long size = ValueOf(maxdemo_s);
-        if (size != 128) {
+        if (size != 128 && HoldsNumber(maxdemo_s.Buffer)) {
             Line(f, "-maxdemo %ld\n", size);
         }
     } else if (IsOn(playdemo)) {

@@ -72,7 +72,11 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
     pending.lastColumn = to > pending.lastColumn ? to : pending.lastColumn;
     const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
     for (int r = firstRow; r <= lastRow && r < rows; ++r) {
-        const uint32_t wide = static_cast<uint32_t>(GlyphRow(glyph, r)) << shift;
+        const int bits = GlyphRow(glyph, r);
+        if (bits == 0) {
+            continue;
+        }
+        const uint32_t wide = static_cast<uint32_t>(bits) << shift;
         for (int column = from; column <= to; ++column) {
             pending.rows[r][column] |= static_cast<uint8_t>(wide >> (16 - 8 * (column - byteColumn)));
         }
@@ -118,8 +122,12 @@ void EndText(int colour) {
             for (int c = 0; c < width; c += 8) {
                 const int count = width - c < 8 ? width - c : 8;
                 uint64_t any = 0;
-                for (int i = 0; i < count; ++i) {
-                    any |= masks[c + i];
+                if (count == 8) {
+                    std::memcpy(&any, masks + c, 8);
+                } else {
+                    for (int i = 0; i < count; ++i) {
+                        any |= masks[c + i];
+                    }
                 }
                 if (any == 0) {
                     continue;

@@ -17,6 +17,7 @@ MouseState mouse = {kFrameWidth / 2, kFrameHeight / 2, 0, -1};
 
 extern "C" void OnSigint(int) {
     interrupt.pending = 1;
+    WakeIdlePoll();
 }
 
 }  // namespace

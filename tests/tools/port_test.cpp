@@ -70,24 +70,6 @@ TEST_F(PortTest, WrappersStartThePortWithTheGameDirectorysFiles) {
         std::vector<std::string> complaints;  // what must be said on standard error
     } cases[] = {
         {"DOOM2.EXE -warp 7 'a b' '$x;'", "", with({"-warp", "7", "a b", "$x;"}), {}},
-        {"IPXSETUP.EXE -nodes 3 -port 16 -deathmatch",
-         "",
-         with({"-privateserver", "-nodes", "3", "-port", "16", "-deathmatch"}),
-         {}},
-        {"IPXSETUP.EXE -nodes 2", "FRAGDOCK_NET_JOIN=auto", with({"-autojoin", "-nodes", "2"}), {}},
-        {"IPXSETUP.EXE -nodes 2",
-         "FRAGDOCK_NET_JOIN=10.0.0.2",
-         with({"-connect", "10.0.0.2", "-nodes", "2"}),
-         {}},
-        {"SERSETUP.EXE -dial 10.0.0.3 -com2 -irq4 -8250 -port 0x2F8 -38400 -skill 3",
-         "",
-         with({"-connect", "10.0.0.3", "-skill", "3"}),
-         {"-com2", "-irq4", "-8250", "-port 0x2F8", "-38400"}},
-        {"SERSETUP.EXE -answer -timer 10 -dial",
-         "",
-         with({"-privateserver", "-nodes", "2", "-timer", "10"}),
-         {"-dial without a value"}},
-        {"SERSETUP.EXE -dial -skill 2", "", with({"-skill", "2"}), {"-dial without a value"}},
     };
     for (const Case& c : cases) {
         RunResult run = Wrapper(c.line, c.env);

@@ -508,8 +508,12 @@ int main(int argc, char** argv) {
         }
     }
     ok = WriteScript(dir, "SETUP.EXE", tag + setupBody) && ok;
-    ok = WriteScript(dir, "IPXSETUP.EXE", head + IpxSetupScript(port->name, "start_port")) && ok;
-    ok = WriteScript(dir, "SERSETUP.EXE", head + SerSetupScript(port->name, "start_port")) && ok;
+    ok = WriteScript(dir, "IPXSETUP.EXE",
+                     head + IpxSetupScript(port->name, game.title, "start_port", FindProgram)) &&
+         ok;
+    ok = WriteScript(dir, "SERSETUP.EXE",
+                     head + SerSetupScript(port->name, game.title, "start_port", FindProgram)) &&
+         ok;
     if (!ok) {
         std::fprintf(stderr, "fragdock-port: cannot write the programs into %s\n", argv[1]);
         return 1;
