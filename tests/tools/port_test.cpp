@@ -477,4 +477,21 @@ TEST_F(PortTest, DemoDirectoryRunsTheRealPortHeadless) {
     EXPECT_EQ(header[4], 0);  // no deathmatch
 }
 
+// Installed, the tool takes the shipped files from ../share/fragdock beside its own folder, not
+// from the tree it was built in.
+TEST_F(PortTest, InstalledToolShipsTheInstalledFiles) {
+    fs::path inst = root_ / "inst";
+    fs::create_directories(inst / "bin");
+    fs::copy_file(FRAGDOCK_BINARY_DIR "/fragdock-port", inst / "bin" / "fragdock-port");
+    WriteHostFile(inst / "share" / "fragdock" / "FRAGDOCK.TXT", "installed help");
+    WriteHostFile(game_ / "doom2.wad", "");
+    RunResult r = RunShell(root_, root_,
+                           "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) + " " +
+                               ShellQuoted((inst / "bin" / "fragdock-port").string()) + " " +
+                               ShellQuoted(game_.string()) + " chocolate-doom");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(game_ / "FRAGDOCK.TXT"), "installed help");
+    EXPECT_FALSE(fs::exists(game_ / "SBFM.ADV"));
+}
+
 }  // namespace
