@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen_fixture.h"
+#include "tests/support/screen.h"
 #include "tests/support/golden.h"
 #include "toolkit/panel.h"
 

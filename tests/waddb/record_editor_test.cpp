@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/toolkit/screen_fixture.h"
+#include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
