@@ -7,7 +7,7 @@
 #include <string>
 
 #include "requesters/file_requester.h"
-#include "tests/gamedata/game_data_support.h"
+#include "tests/support/game_data.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     }
     // One directory per test: ctest runs the tests in parallel processes.
     ScratchDir game_{std::string("file_requester_") +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(FileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {

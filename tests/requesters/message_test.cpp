@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gadgets.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/toolkit/gadget_test_support.h"
 
 namespace {
 

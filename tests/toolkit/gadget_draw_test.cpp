@@ -2,8 +2,8 @@
 // drawing order of a list.
 #include <gtest/gtest.h>
 
+#include "tests/support/gadgets.h"
 #include "tests/support/golden.h"
-#include "tests/toolkit/gadget_test_support.h"
 #include "toolkit/string_edit.h"
 
 namespace {

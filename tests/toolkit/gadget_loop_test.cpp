@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gadgets.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/toolkit/gadget_test_support.h"
 #include "toolkit/saved_area.h"
 
 namespace {

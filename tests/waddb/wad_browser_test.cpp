@@ -14,7 +14,7 @@
 #include "settings/settings.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/waddb/waddb_fixture.h"
+#include "tests/support/waddb.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"

@@ -10,7 +10,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/script.h"
-#include "tests/waddb/waddb_fixture.h"
+#include "tests/support/waddb.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
