@@ -11,6 +11,7 @@
 #include "requesters/file_requester.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
+#include "tests/support/game.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
 
@@ -18,11 +19,8 @@ namespace {
 
 using namespace game_data_test;
 
-enum Game { kDoom, kDoom2, kHeretic };
-
 void StartGameScreen(Game game) {
-    IsDoom2 = game == kDoom2;
-    IsHeretic = game == kHeretic;
+    SetGame(game);
     FreshScreen();
     BuildMainScreen();
 }
