@@ -107,7 +107,7 @@ TEST(GadgetDraw, SheetOfEveryKindAndState) {
     for (int i : {4, 5, 6, 7}) {
         DrawStringCursor(sheet.strings[i]);
     }
-    EXPECT_TRUE(MatchesGolden("gadget_sheet"));
+    EXPECT_TRUE(MatchesGolden("toolkit/gadget-sheet"));
 }
 
 TEST(GadgetDraw, ListIsDrawnNewestFirstSoTheOldestEndsOnTop) {

@@ -87,7 +87,7 @@ class ToolkitSheet : public ScreenTest {};
 
 TEST_F(ToolkitSheet, MatchesItsGolden) {
     DrawSheet();
-    EXPECT_TRUE(MatchesGolden("toolkit_sheet"));
+    EXPECT_TRUE(MatchesGolden("toolkit/toolkit-sheet"));
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(RecordEditorTest, DamagedNumbersFitTheirFields) {
 TEST_F(RecordEditorTest, Screen) {
     UseScript("wait 20\n" + ShotLine("editor.png") + "wait 20\nkey Esc\n");
     EditWadRecord(record, "Save", "Forget it");
-    EXPECT_TRUE(MatchesGoldenFile("waddb_record_editor", "editor.png"));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-record-editor", "editor.png"));
 }
 
 TEST_F(RecordEditorTest, PlayKindsChangeOnlyOnAccept) {
