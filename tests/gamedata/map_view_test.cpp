@@ -11,8 +11,8 @@
 #include "launcher/main_commands.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/game_data_support.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Enter\n");
         EXPECT_TRUE(
-            MatchesGoldenFile("map_view_freedoom2_map01", (game.dir() / "shot.png").string()));
+            MatchesGoldenFile("gamedata/map-view-freedoom2-map01", (game.dir() / "shot.png").string()));
     }
     {
         // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD.
@@ -141,7 +141,7 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Esc\n");
         EXPECT_TRUE(
-            MatchesGoldenFile("map_view_freedoom1_e1m1", (game.dir() / "shot.png").string()));
+            MatchesGoldenFile("gamedata/map-view-freedoom1-e1m1", (game.dir() / "shot.png").string()));
     }
 }
 
@@ -156,7 +156,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
     ViewWithScript(ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_pwad", (game.dir() / "shot.png").string()));
+    EXPECT_TRUE(MatchesGoldenFile("gamedata/map-view-tiny-pwad", (game.dir() / "shot.png").string()));
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
     // else), View goes on to the main WAD.
@@ -166,7 +166,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
     ViewWithScript("key Enter\n" + ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
+    EXPECT_TRUE(MatchesGoldenFile("gamedata/map-view-tiny-main", (game.dir() / "shot.png").string()));
 }
 
 }  // namespace
