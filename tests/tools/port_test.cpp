@@ -272,6 +272,12 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
     for (const Case& c : cases) {
         RunResult made = Port(c.port);
         ASSERT_EQ(made.status, 0) << c.port << ": " << made.err;
+        // Only this game's program: fragdock would take a DOOM II wrapper left behind first.
+        int programs = 0;
+        for (const char* name : {"DOOM2.EXE", "DOOM.EXE", "HERETIC.EXE"}) {
+            programs += fs::exists(game_ / name);
+        }
+        EXPECT_EQ(programs, 1) << c.port;
         RunResult run = Wrapper(std::string(c.program) + line);
         std::vector<std::string> expected = {std::string("ran ") + c.port};
         expected.insert(expected.end(), c.args.begin(), c.args.end());
@@ -284,6 +290,11 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
         EXPECT_EQ(Lines(setup.out), c.setup) << c.port;
         EXPECT_EQ(setup.status, c.setupStatus) << c.port;
     }
+    // A real DOS program of another game is no wrapper of ours and stays.
+    WriteHostFile(game_ / "DOOM.EXE", "MZ");
+    ASSERT_EQ(Port("dsda-heretic").status, 0);
+    EXPECT_EQ(ReadFile(game_ / "DOOM.EXE"), "MZ");
+
     // A demo recorded at a compatibility of the player's own keeps it.
     ASSERT_EQ(Port("dsda-doom").status, 0);
     RunResult own = Wrapper("DOOM2.EXE -record D -complevel 9");
@@ -464,6 +475,23 @@ TEST_F(PortTest, DemoDirectoryRunsTheRealPortHeadless) {
     EXPECT_EQ(header[3], 7);  // map
     EXPECT_NE(header[7], 0);  // no monsters
     EXPECT_EQ(header[4], 0);  // no deathmatch
+}
+
+// Installed, the tool takes the shipped files from ../share/fragdock beside its own folder, not
+// from the tree it was built in.
+TEST_F(PortTest, InstalledToolShipsTheInstalledFiles) {
+    fs::path inst = root_ / "inst";
+    fs::create_directories(inst / "bin");
+    fs::copy_file(FRAGDOCK_BINARY_DIR "/fragdock-port", inst / "bin" / "fragdock-port");
+    WriteHostFile(inst / "share" / "fragdock" / "FRAGDOCK.TXT", "installed help");
+    WriteHostFile(game_ / "doom2.wad", "");
+    RunResult r = RunShell(root_, root_,
+                           "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) + " " +
+                               ShellQuoted((inst / "bin" / "fragdock-port").string()) + " " +
+                               ShellQuoted(game_.string()) + " chocolate-doom");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(game_ / "FRAGDOCK.TXT"), "installed help");
+    EXPECT_FALSE(fs::exists(game_ / "SBFM.ADV"));
 }
 
 }  // namespace

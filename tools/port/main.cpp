@@ -2,8 +2,6 @@
 // programs a DOS install had (DOOM2.EXE or DOOM.EXE or HERETIC.EXE, SETUP.EXE, IPXSETUP.EXE,
 // SERSETUP.EXE) as short scripts that start the port with the game directory's own files, the
 // files that ship with fragdock, a configuration in the port's format, and the main WAD.
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +27,14 @@ const char* const kChatMacros[10] = {
 };
 
 struct Port {
-    const char* name;   // as given on the command line; its program in the games folders
-    bool heretic;       // plays Heretic, else DOOM and DOOM II
-    const char* setup;  // its set-up program and what it is given first; null: none
-    const char* setupArguments;
-    const char* extraConfig;  // the port's second configuration file; null: one file only
-    const char* saveOption;   // names the folder for savegames
-    bool chatMacros;          // keeps chat macros in its configuration
-    const char* quiet;        // configuration lines that keep the port from waiting at its end
+    const char* name;            // as given on the command line; its program in the games folders
+    bool heretic;                // plays Heretic, else DOOM and DOOM II
+    const char* setup;           // its set-up program; null: it has none
+    const char* setupArguments;  // what the set-up program is given first (which game)
+    const char* extraConfig;     // the port's second configuration file; null: one file only
+    const char* saveOption;      // names the folder for savegames
+    bool chatMacros;             // keeps chat macros in its configuration
+    const char* quiet;           // configuration lines that keep the port from waiting at its end
     // Parameters fragdock can pass that the port does not accept (it would refuse to start or
     // ignore them), each with the most values it takes: "-maxdemo:1 -nomouse:0".
     const char* lacks;
@@ -290,6 +288,27 @@ bool WriteScript(const fs::path& dir, const char* name, const std::string& body)
     return WriteWhole(dir / name, "#!/bin/sh\n" + body, fs::perms(0755));
 }
 
+// Removes the programs of the other games that fragdock-port wrote (a folder ported again for
+// another game would otherwise still be taken for the old one); a real DOS program stays.
+void RemoveOtherWrappers(const fs::path& dir, const Game& game) {
+    std::error_code error;
+    for (const Game& other : kGames) {
+        std::string name = FindNoCase(dir, other.program);
+        if (&other == &game || name.empty()) {
+            continue;
+        }
+        std::ifstream in(dir / name, std::ios::binary);
+        std::string first, second;
+        std::getline(in, first);
+        std::getline(in, second);
+        if (first == "#!/bin/sh" &&
+            second.find(", written by fragdock-port.") != std::string::npos) {
+            in.close();
+            fs::remove(dir / name, error);
+        }
+    }
+}
+
 // Copies what ships into DIR, each under its shipped name, the player's music set-up kept.
 bool CopyAssets(const fs::path& dir, const fs::path& assets) {
     std::error_code error;
@@ -461,6 +480,7 @@ int main(int argc, char** argv) {
         std::string("# ") + game.title + " on " + port->name + ", written by fragdock-port.\n";
     std::string head = tag + StartFunction(*port, game, binary, iwad);
     ok = WriteScript(dir, game.program, head + "start_port \"$@\"\n") && ok;
+    RemoveOtherWrappers(dir, game);
 
     // The game directory's own configuration (the chat-macro dialog edits default.cfg) and
     // savegames (the savegame list reads them), not the port's files under $HOME.
