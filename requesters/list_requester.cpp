@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos_text.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
@@ -42,7 +43,6 @@ void CloseFiles() {
     if (requester.index != nullptr) {
         fclose(requester.index);
         requester.index = nullptr;
-        DosRemove(kIndexName);
     }
     if (requester.items != nullptr) {
         fclose(requester.items);
@@ -51,8 +51,8 @@ void CloseFiles() {
 }
 
 void WriteOffset(int32_t offset) {
-    uint8_t bytes[4] = {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16),
-                        uint8_t(offset >> 24)};
+    uint8_t bytes[4];
+    PutLe32(bytes, uint32_t(offset));
     fwrite(bytes, 1, 4, requester.index);
 }
 
@@ -76,7 +76,7 @@ void ReadLine(int32_t i) {
     if (fseek(requester.index, 4L * i, SEEK_SET) != 0 || fread(bytes, 1, 4, requester.index) != 4) {
         return;
     }
-    int32_t offset = int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24);
+    int32_t offset = GetLeInt32(bytes);
     clearerr(requester.items);
     if (fseek(requester.items, offset, SEEK_SET) != 0 ||
         DosGets(requester.line, kLineBufferSize - 1, requester.items) == nullptr) {
@@ -208,6 +208,9 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
     if (requester.index == nullptr) {
         return -1;
     }
+    // The open stream is all the index needs: deleted at once, it is left behind by no way
+    // of ending, Ctrl-C in the list included.
+    DosRemove(kIndexName);
     requester.items = DosOpen(itemFile, "rb");
     if (requester.items == nullptr) {
         CloseFiles();

@@ -34,45 +34,21 @@ void CopyCut(char* out, int size, const char* in) {
     out[n] = '\0';
 }
 
-// Where lines come from: an open stream, or the bytes of a loaded image.
-struct LineSource {
-    FILE* file = nullptr;        // read with fgetc when set
-    const char* data = nullptr;  // else these bytes
-    long size = 0;
-    long at = 0;  // next byte of data
-};
-
-int GetByte(LineSource& in) {
-    if (in.file != nullptr) {
-        return std::fgetc(in.file);
-    }
-    return in.at < in.size ? static_cast<unsigned char>(in.data[in.at++]) : EOF;
-}
-
-// Gives back the byte just read.
-void UngetByte(LineSource& in, int c) {
-    if (in.file != nullptr) {
-        std::ungetc(c, in.file);
-    } else {
-        in.at--;
-    }
-}
-
 // One line the way a DOS text-mode stream gives it: CR LF seen as LF, at most
 // kIniLineSize - 1 characters a piece. Its length (a NUL byte may be inside); 0 at the end.
-int ReadLine(LineSource& in, char* line) {
+int ReadLine(FILE* f, char* line) {
     int n = 0;
     while (n < kIniLineSize - 1) {
-        int c = GetByte(in);
+        int c = std::fgetc(f);
         if (c == EOF) {
             break;
         }
         if (c == '\r') {
-            int next = GetByte(in);
+            int next = std::fgetc(f);
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
-                UngetByte(in, next);
+                std::ungetc(next, f);
             }
         }
         line[n++] = static_cast<char>(c);
@@ -82,12 +58,6 @@ int ReadLine(LineSource& in, char* line) {
     }
     line[n] = '\0';
     return n;
-}
-
-int ReadLine(FILE* f, char* line) {
-    LineSource in;
-    in.file = f;
-    return ReadLine(in, line);
 }
 
 // Writes bytes the way a DOS text-mode stream does: every LF goes to disk as CR LF.
@@ -161,7 +131,7 @@ namespace {
 
 // The first key line of `key` after the header of `section`, copied into out; the default
 // when there is none.
-int FindValue(LineSource& in, const char* section, const char* key, const char* defaultValue,
+int FindValue(FILE* in, const char* section, const char* key, const char* defaultValue,
               char* out, int size) {
     char upperSection[kNameSize];
     char upperKey[kNameSize];
@@ -206,9 +176,7 @@ int IniReadString(const char* section, const char* key, const char* defaultValue
         CopyCut(out, size, "");
         return -1;
     }
-    LineSource in;
-    in.file = f;
-    int result = FindValue(in, section, key, defaultValue, out, size);
+    int result = FindValue(f, section, key, defaultValue, out, size);
     std::fclose(f);
     return result;
 }
@@ -219,46 +187,58 @@ int16_t IniReadInt(const char* section, const char* key, int16_t defaultValue, c
     return ToInt(result, value, defaultValue);
 }
 
+namespace {
+
+// Appends text and its NUL to a growing heap buffer; false when memory runs out.
+bool Append(char** buffer, long* size, long* capacity, const char* text) {
+    const long n = static_cast<long>(std::strlen(text)) + 1;
+    if (*size + n > *capacity) {
+        long bigger = *capacity * 2 > *size + n ? *capacity * 2 : *size + n;
+        char* grown = static_cast<char*>(std::realloc(*buffer, static_cast<size_t>(bigger)));
+        if (grown == nullptr) {
+            return false;
+        }
+        *buffer = grown;
+        *capacity = bigger;
+    }
+    std::memcpy(*buffer + *size, text, static_cast<size_t>(n));
+    *size += n;
+    return true;
+}
+
+}  // namespace
+
 void IniLoadImage(const char* path, IniImage* image) {
     IniFreeImage(image);
     FILE* f = DosOpen(path, "rb");
     if (f == nullptr) {
         return;
     }
-    // Read in growing pieces until the end: no size is taken from a seek.
-    long capacity = 4096;
-    char* data = static_cast<char*>(std::malloc(capacity));
+    // Each line is read as IniReadString reads it and kept in the two forms it compares.
+    char* lines = nullptr;
     long size = 0;
-    bool ok = data != nullptr;
-    while (ok) {
-        if (size == capacity) {
-            char* bigger = static_cast<char*>(std::realloc(data, capacity * 2));
-            if (bigger == nullptr) {
-                ok = false;
-                break;
-            }
-            data = bigger;
-            capacity *= 2;
-        }
-        size_t got = std::fread(data + size, 1, static_cast<size_t>(capacity - size), f);
-        size += static_cast<long>(got);
-        if (got == 0) {
-            ok = !std::ferror(f);
-            break;
-        }
+    long capacity = 0;
+    bool ok = true;
+    char line[kIniLineSize];
+    char upper[kIniLineSize];
+    while (ok && ReadLine(f, line) > 0) {
+        CopyUpper(upper, line);
+        IniUpperKey(line);
+        ok = Append(&lines, &size, &capacity, line) && Append(&lines, &size, &capacity, upper);
     }
+    ok = ok && !std::ferror(f);
     std::fclose(f);
     if (!ok) {
-        std::free(data);
+        std::free(lines);
         return;
     }
-    image->data = data;
+    image->lines = lines;
     image->size = size;
     image->exists = true;
 }
 
 void IniFreeImage(IniImage* image) {
-    std::free(image->data);
+    std::free(image->lines);
     *image = IniImage();
 }
 
@@ -268,10 +248,38 @@ int IniReadStringIn(const IniImage& image, const char* section, const char* key,
         CopyCut(out, size, "");
         return -1;
     }
-    LineSource in;
-    in.data = image.data;
-    in.size = image.size;
-    return FindValue(in, section, key, defaultValue, out, size);
+    char upperSection[kNameSize];
+    char upperKey[kNameSize];
+    CopyUpper(upperSection, section);
+    CopyUpper(upperKey, key);
+    const size_t sectionLength = std::strlen(upperSection);
+    bool inSection = false;
+    for (long at = 0; at < image.size;) {
+        const char* keyed = image.lines + at;
+        const char* upper = keyed + std::strlen(keyed) + 1;
+        at = (upper - image.lines) + static_cast<long>(std::strlen(upper)) + 1;
+        if (!inSection) {
+            // As IsSectionHeader, on the line upper-cased once at loading.
+            inSection = keyed[0] == '[' &&
+                        std::strncmp(upper + 1, upperSection, sectionLength) == 0 &&
+                        upper[1 + sectionLength] == ']';
+            continue;
+        }
+        if (IsKeyLine(keyed, upperKey)) {
+            const char* value = std::strchr(keyed, '=') + 1;
+            size_t n = std::strlen(value);
+            if (n > 0 && value[n - 1] == '\n') {
+                n--;
+            }
+            char text[kIniLineSize];
+            std::memcpy(text, value, n);
+            text[n] = '\0';
+            CopyCut(out, size, text);
+            return static_cast<int>(std::strlen(out));
+        }
+    }
+    CopyCut(out, size, defaultValue);
+    return static_cast<int>(std::strlen(out));
 }
 
 int16_t IniReadIntIn(const IniImage& image, const char* section, const char* key,

@@ -7,9 +7,11 @@
 
 // The bytes of one INI file, read once; owns its heap copy until IniFreeImage.
 struct IniImage {
-    char* data = nullptr;  // the file's bytes, exactly as on disk
-    long size = 0;         // number of bytes in data
-    bool exists = false;   // the file could be opened
+    // The file's lines as a reader sees them (pieces of at most 255 characters, CR LF as LF,
+    // cut at a NUL byte), each twice: key part upper-cased, then wholly upper-cased.
+    char* lines = nullptr;
+    long size = 0;        // bytes in lines
+    bool exists = false;  // the file could be opened and read
 };
 
 constexpr int kIniLineSize = 256;     // lines are seen in pieces of at most 255 characters

@@ -1,4 +1,4 @@
-// The labels of the main screen's level, skill and player-count buttons for the installed game.
+// The labels of the main screen's episode, level and skill buttons for the installed game.
 #pragma once
 
 #include "settings/settings.h"
@@ -7,7 +7,6 @@
 const char* const* EpisodeNames();  // EpisodeCount() entries
 const char* const* LevelNames();    // DOOM, Heretic: episode * 9 + level; DOOM II: map - 1
 const char* const* SkillNames();    // five
-extern const char* const PlayerCountNames[kPlayersRecords];
 
 int EpisodeCount();  // 3, DOOM II 4
 int LevelCount();    // 9, DOOM II 8

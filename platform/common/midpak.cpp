@@ -17,6 +17,7 @@
 #include "platform/common/midpak_files.h"
 #include "platform/common/platform_internal.h"
 #include "platform/common/xmi_to_midi.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -482,8 +483,7 @@ int MidpakLoadDriver(const char* driverFile, const char* deviceFile, const char*
         return 0;  // the locals take everything read with them
     }
     driver.image.swap(image);
-    driver.port =
-        uint16_t(driver.image[kMidpakPortOffset] | (driver.image[kMidpakPortOffset + 1] << 8));
+    driver.port = GetLe16(driver.image.data() + kMidpakPortOffset);
     driver.device = setup;
     std::memcpy(driver.fonts, fonts, sizeof fonts);
     driver.fontCount = fontCount;
