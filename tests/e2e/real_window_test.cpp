@@ -199,8 +199,6 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
         ASSERT_EQ(WaitFor(fragdock_, 0), -1)
             << "the session ended: " << ReadFile(root_ + "/fragdock.err");
     }
-    // The first window closed before the game's opened, so this one is the new Fragdock's
-    // (the X server may give it the same id).
     ASSERT_FALSE(back.empty()) << "Fragdock did not come back; it said: "
                                << ReadFile(root_ + "/fragdock.err");
     window_ = back;
