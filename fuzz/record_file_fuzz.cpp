@@ -3,30 +3,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_scratch.h"
 #include "waddb/record_file.h"
 
 namespace {
 
 const char* kName = "FUZZ.DB";
 
-void EnterScratchDir() {
-    static bool done = false;
-    if (!done) {
-        auto dir = std::filesystem::temp_directory_path() / "fragdock-record-file-fuzz";
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        done = true;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterScratchDir();
+    FuzzScratchScope scratch("record-file-fuzz");
     if (size < 1) {
         return 0;
     }

@@ -161,6 +161,10 @@ bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity);
 // (SDL is shut down first). Returns only on failure, with the errno of the attempt.
 int PlatformExecCommandInterpreter(const char* commandLine);
 
+// True when fragdock-session started this process again after a game or SETUP it ran: the
+// player is coming back, not starting afresh.
+bool PlatformSessionReturn();
+
 // ---------------------------------------------------------------- music driver
 
 // The MIDPAK operations over FluidSynth. Each returns 1 on success, 0 on failure.

@@ -41,7 +41,9 @@ int GlyphRow(const uint8_t* glyph, int row) {
 // a single colour drawn transparently, so the union of the glyphs is the same picture, and
 // a row of masks is written eight bytes at a time instead of a glyph byte at a time.
 struct TextMasks {
-    uint8_t rows[kGlyphRows][kPlaneRowBytes];  // zero outside a drawing call
+    // Zero outside a drawing call; each row has a tail of zeros, so a row is read and a glyph
+    // row is merged a word at a time without bounds on the last columns.
+    uint8_t rows[kGlyphRows][kPlaneRowBytes + 8];
     int top = 0;                               // screen y of glyph row 0
     int firstColumn = kPlaneRowBytes;          // the byte columns used, first > last when none
     int lastColumn = -1;
@@ -53,6 +55,15 @@ void BeginText(int top) {
     pending.top = top;
     pending.firstColumn = kPlaneRowBytes;
     pending.lastColumn = -1;
+}
+
+// A big-endian word as it lies in memory: its highest byte first.
+inline uint32_t ToScreenOrder(uint32_t word) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+    uint32_t out;
+    std::memcpy(&out, bytes, 4);
+    return out;
 }
 
 // Adds glyph rows firstRow..lastRow with column k of a row at screen x left + 1 + k; columns
@@ -71,12 +82,22 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
     pending.firstColumn = from < pending.firstColumn ? from : pending.firstColumn;
     pending.lastColumn = to > pending.lastColumn ? to : pending.lastColumn;
     const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
+    const bool whole = byteColumn >= 0 && byteColumn + 2 < columns;
     for (int r = firstRow; r <= lastRow && r < rows; ++r) {
         const int bits = GlyphRow(glyph, r);
         if (bits == 0) {
             continue;
         }
         const uint32_t wide = static_cast<uint32_t>(bits) << shift;
+        if (whole) {
+            // The three bytes in screen order (the highest first), merged with one word.
+            const uint32_t add = ToScreenOrder(wide << 8);
+            uint32_t word;
+            std::memcpy(&word, pending.rows[r] + byteColumn, 4);
+            word |= add;
+            std::memcpy(pending.rows[r] + byteColumn, &word, 4);
+            continue;
+        }
         for (int column = from; column <= to; ++column) {
             pending.rows[r][column] |= static_cast<uint8_t>(wide >> (16 - 8 * (column - byteColumn)));
         }
@@ -120,15 +141,11 @@ void EndText(int colour) {
         if (y >= 0 && y < screenRows) {
             const int offset = y * pitch + first;
             for (int c = 0; c < width; c += 8) {
-                const int count = width - c < 8 ? width - c : 8;
+                // Past the used columns the masks are zero, so a whole word changes nothing
+                // there; only the very end of video memory needs the short form.
+                const int count = offset + c + 8 <= kPlaneBytes ? 8 : width - c;
                 uint64_t any = 0;
-                if (count == 8) {
-                    std::memcpy(&any, masks + c, 8);
-                } else {
-                    for (int i = 0; i < count; ++i) {
-                        any |= masks[c + i];
-                    }
-                }
+                std::memcpy(&any, masks + c, 8);
                 if (any == 0) {
                     continue;
                 }

@@ -188,7 +188,11 @@ void DrawChoice(Gadget& g) {
     DrawRaisedBox(g.X, g.Y, g.Width - kChoiceArrowBox, g.Height);
     const int current = Current(g);
     if (g.Labels != nullptr && current >= 0 && current < Count(g) && g.Labels[current] != nullptr) {
-        DrawLabel(g.X + 4, g.Y + 2, g.Labels[current]);
+        // Cut before the face's right bevel: a long savegame title never runs into the arrow
+        // box. The shadow's pen decides, so both passes show the same characters.
+        const int width = g.Width - kChoiceArrowBox - 2 - 5;
+        DrawTextClipped(SystemFont, g.X + 5, g.Y + 3, g.Labels[current], ShadowColour, width);
+        DrawTextClipped(SystemFont, g.X + 4, g.Y + 2, g.Labels[current], HighlightColour, width);
     }
     DrawLabel(g.X + g.Width - 14, g.Y + 2, kDownArrow);
 }

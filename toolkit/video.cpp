@@ -184,15 +184,17 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
         }
         return;
     }
-    for (int plane = 0; plane < 4; ++plane) {
-        uint8_t* row = video.planes[plane] + first;
-        for (int r = 0; r < rows; ++r, row += pitch) {
-            row[0] = Merge(row[0], keepLeft[plane], addLeft[plane]);
-            if (n == 0) {
-                continue;
+    // Row by row with the four planes side by side: gadgets are many short lines.
+    const uint8_t keepL = keepLeft[0];
+    const uint8_t keepR = keepRight[0];
+    for (int r = 0, at = first; r < rows; ++r, at += pitch) {
+        for (int plane = 0; plane < 4; ++plane) {
+            uint8_t* row = video.planes[plane] + at;
+            row[0] = Merge(row[0], keepL, addLeft[plane]);
+            if (n > 0) {
+                FillBytes(row + 1, fill[plane], n - 1);
+                row[n] = Merge(row[n], keepR, addRight[plane]);
             }
-            FillBytes(row + 1, fill[plane], n - 1);
-            row[n] = Merge(row[n], keepRight[plane], addRight[plane]);
         }
     }
 }

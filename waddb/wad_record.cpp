@@ -2,6 +2,7 @@
 #include "waddb/wad_record.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -19,11 +20,14 @@ void GetText(char* field, const uint8_t* p, size_t size) {
 }
 
 // Appends printf text to out without passing its capacity.
-template <typename... Args>
-void Append(char* out, size_t capacity, const char* format, Args... args) {
+__attribute__((format(printf, 3, 4))) void Append(char* out, size_t capacity, const char* format,
+                                                  ...) {
     size_t used = std::strlen(out);
     if (used + 1 < capacity) {
-        std::snprintf(out + used, capacity - used, format, args...);
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(out + used, capacity - used, format, args);
+        va_end(args);
     }
 }
 

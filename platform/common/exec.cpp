@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/common/platform_internal.h"
@@ -137,6 +138,17 @@ std::string FindCommandInterpreter() {
         found = FindOnPath("fragdock-command", false);
     }
     return found;
+}
+
+bool PlatformSessionReturn() {
+    static const bool back = [] {
+        const char* value = std::getenv("FRAGDOCK_SESSION_RETURN");
+        const bool set = value != nullptr && std::strcmp(value, "1") == 0;
+        // Not for the game this process may become.
+        unsetenv("FRAGDOCK_SESSION_RETURN");
+        return set;
+    }();
+    return back;
 }
 
 void PlatformStuffKey(uint16_t word) {

@@ -113,7 +113,7 @@ void ViewWithScript(const std::string& body) {
     PlatformUseScript(nullptr);
 }
 
-std::string ShotLine(const ScratchGame& game) {
+std::string ShotLine(const ScratchDir& game) {
     return "shot " + (game.dir() / "shot.png").string() + "\n";
 }
 
@@ -123,7 +123,7 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
     }
     {
         // DOOM II, nothing selected: the first level, MAP01.
-        ScratchGame game("map_view_doom2");
+        ScratchDir game("map_view_doom2");
         fs::create_symlink(kFreedoom2, game.dir() / "doom2.wad");
         StartGameScreen(true);
         PwadPath1[0] = '\0';
@@ -133,7 +133,7 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
     }
     {
         // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD.
-        ScratchGame game("map_view_doom");
+        ScratchDir game("map_view_doom");
         fs::create_symlink(kFreedoom1, game.dir() / "DOOM.WAD");
         StartGameScreen(false);
         SetOn(LaunchSettings::episode[0], true);
@@ -146,7 +146,7 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
 }
 
 TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
-    ScratchGame game("map_view_pwad");
+    ScratchDir game("map_view_pwad");
     game.Write("DOOM2.WAD", TinyLevel("MAP01"));
     game.Write("TINY.WAD", TinyLevel("MAP03"));
     StartGameScreen(true);

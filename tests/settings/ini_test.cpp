@@ -178,7 +178,7 @@ TEST_F(LauncherIni, WriteStringCases) {
         }
         EXPECT_EQ(IniWriteString(c.section, c.key, c.value, "test.ini"), 1) << c.name;
         EXPECT_EQ(ReadFile("test.ini"), c.after) << c.name;
-        EXPECT_FALSE(Exists("tempfile.$00")) << c.name;
+        EXPECT_FALSE(FileExists("tempfile.$00")) << c.name;
     }
 }
 

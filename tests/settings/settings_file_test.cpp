@@ -94,7 +94,7 @@ TEST_F(LauncherSettingsFile, WritesSixtySixLinesInFileOrder) {
         expected += k + "=" + value + "\r\n";
     }
     EXPECT_EQ(ReadFile("fragdock.ini"), expected);
-    EXPECT_FALSE(Exists("tempfile.$00"));
+    EXPECT_FALSE(FileExists("tempfile.$00"));
 }
 
 TEST_F(LauncherSettingsFile, RoundTripOfEverySetting) {
@@ -148,7 +148,7 @@ TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {
     LoadSettings("nothere.ini");
     EXPECT_FALSE(IsOn(skill[2]));
     EXPECT_STREQ(PwadPath1, "");
-    EXPECT_FALSE(Exists("nothere.ini"));
+    EXPECT_FALSE(FileExists("nothere.ini"));
 }
 
 TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
@@ -314,7 +314,7 @@ TEST_F(LauncherSettingsFile, WrittenInPlaceEvenWhenNoTemporaryNameIsFree) {
 TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
     SetOn(skill[0], true);
     SaveSettings("NOSUCHDIR\\FRAGDOCK.INI");
-    EXPECT_FALSE(Exists("tempfile.$00"));
+    EXPECT_FALSE(FileExists("tempfile.$00"));
 }
 
 }  // namespace

@@ -79,6 +79,19 @@ TEST(Session, FragdockComesBackAfterEveryGameUntilTheQuit) {
     }
 }
 
+// After SETUP (which leaves no RunInfo file) Fragdock comes back on the main screen: the
+// splash belongs to the session's first start only.
+TEST(Session, FragdockComesBackAfterSetupWithoutTheSplash) {
+    const Session s = MakeSession("setup", {"key 32\nclick 560 240\nwait 5000\n", ""});
+    const std::string shot = s.dir + ".png";
+    WriteHostFile(s.script + ".1", "shot " + shot + "\nkey Esc\nkey Enter\nwait 5000\n");
+    const RunResult r = RunSession(s, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(s.dir + "/games.log"), "SETUP.EXE\n");
+    // The main screen is 640 pixels wide, the splash 320 (the PNG header's width).
+    EXPECT_EQ(ReadFile(shot).substr(16, 4), std::string("\0\0\x02\x80", 4)) << r.err;
+}
+
 // Fragdock ending on its own, before or after a start that failed, ends the session at once
 // with Fragdock's status: one run, never a loop.
 TEST(Session, FragdockEndingWithoutAGameEndsTheSessionWithItsStatus) {

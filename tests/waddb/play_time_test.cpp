@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
-#include "tests/waddb/script.h"
+#include "tests/support/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"

@@ -345,8 +345,8 @@ TEST_F(RecordFileTest, InsertBuildAndRemoveOverManyBlocksGiveTheLayoutsBytes) {
     f = RecordFile::Build("ALL.DB", kBigKey, kBigData, all.data(), int32_t(records.size()));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(RecordFile::Count(f), 300);
-    char key[kBigKey + 1];
-    ASSERT_EQ(RecordFile::Find(f, "M37"), 1);
+    char key[kBigKey + 1] = "M37";
+    ASSERT_EQ(RecordFile::Find(f, key), 1);
     RecordFile::Close(f);
     EXPECT_TRUE(ReadAll("ALL.DB") == expected) << "built at once";
 
@@ -398,7 +398,8 @@ TEST_F(RecordFileTest, InsertOnAFullDiskLeavesTheRecordsAsTheyWere) {
         f = RecordFile::Open(path.c_str(), kPageKey, kPageData);
         ASSERT_NE(f, nullptr);
         const BigRecord extra = MakeBig(kPageKey, kPageData, key, 99);
-        EXPECT_EQ(RecordFile::Insert(f, key, extra.bytes.data() + kPageKey + 1), 0) << key;
+        const char* keyBuffer = reinterpret_cast<const char*>(extra.bytes.data());  // K + 1 bytes
+        EXPECT_EQ(RecordFile::Insert(f, keyBuffer, extra.bytes.data() + kPageKey + 1), 0) << key;
         EXPECT_EQ(RecordFile::Count(f), 40) << key;
         RecordFile::Close(f);
         Bytes now = ReadAll(path.c_str());

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
-#include "tests/waddb/script.h"
+#include "tests/support/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -57,11 +57,9 @@ TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreKeptAsideAndReplaced) {
 
 TEST_F(WadDatabaseTest, UnusableFileGivesTheError) {
     std::filesystem::create_directory(kWadDatabaseFile);  // can be neither opened nor created
-    GoldenCapture::Arm("waddb_database_error");
-    UseScript("wait 20\ninterrupt\nwait 20\nkey Enter\n");
+    UseScript("wait 20\n" + ShotLine("error.png") + "wait 20\nkey Enter\n");
     EXPECT_EQ(OpenWadDatabase(), 0);
-    PlatformIgnoreInterrupt();
-    EXPECT_TRUE(GoldenCapture::Result());
+    EXPECT_TRUE(MatchesGoldenFile("waddb_database_error", "error.png"));
     EXPECT_EQ(WadDatabase, nullptr);
 }
 

@@ -138,7 +138,9 @@ int main(int argc, char** argv) {
         if (!gameStarted) {
             return status;
         }
-        // The music set-up is asked for once, not after every game.
+        // The music set-up is asked for once, not after every game, and the splash is shown
+        // once too.
+        setenv("FRAGDOCK_SESSION_RETURN", "1", 1);
         std::vector<std::string> next;
         for (const std::string& a : args) {
             if (a != "-s") {
