@@ -154,37 +154,41 @@ void EndText(int colour) {
     }
     const int first = pending.firstColumn;
     const int width = pending.lastColumn - first + 1;
+    const uint64_t zero = 0;
     for (int r = 0; r < kGlyphRows; ++r) {
         uint8_t* masks = pending.rows[r] + first;
         const int y = pending.top + r;
-        if (y >= 0 && y < screenRows) {
-            const int offset = y * pitch + first;
-            for (int c = 0; c < width; c += 8) {
-                uint64_t mask;
-                std::memcpy(&mask, masks + c, 8);
-                if (mask == 0) {
-                    continue;
+        const bool shown = y >= 0 && y < screenRows;
+        const int offset = y * pitch + first;
+        for (int c = 0; c < width; c += 8) {
+            // Each word of masks is read and cleared for the next call (the row's zero tail
+            // takes what lies past its end).
+            uint64_t mask;
+            std::memcpy(&mask, masks + c, 8);
+            std::memcpy(masks + c, &zero, 8);
+            if (mask == 0 || !shown) {
+                continue;
+            }
+            const int at = offset + c;
+            if (at + 8 <= kPlaneBytes) {
+                for (int plane = 0; plane < 4; ++plane) {
+                    uint64_t bytes;
+                    std::memcpy(&bytes, video.planes[plane] + at, 8);
+                    bytes = (bytes & ~mask) | (mask & ink[plane]);
+                    std::memcpy(video.planes[plane] + at, &bytes, 8);
                 }
-                const int at = offset + c;
-                if (at + 8 <= kPlaneBytes) {
-                    for (int plane = 0; plane < 4; ++plane) {
-                        uint64_t bytes;
-                        std::memcpy(&bytes, video.planes[plane] + at, 8);
-                        bytes = (bytes & ~mask) | (mask & ink[plane]);
-                        std::memcpy(video.planes[plane] + at, &bytes, 8);
-                    }
-                    continue;
-                }
-                for (int i = 0; i < width - c; ++i) {
-                    const uint8_t m = masks[c + i];
-                    for (int plane = 0; plane < 4; ++plane) {
-                        uint8_t& byte = video.planes[plane][at + i];
-                        byte = static_cast<uint8_t>((byte & ~m) | (m & ink[plane]));
-                    }
+                continue;
+            }
+            uint8_t bytesOfMask[8];
+            std::memcpy(bytesOfMask, &mask, 8);
+            for (int i = 0; i < width - c; ++i) {
+                const uint8_t m = bytesOfMask[i];
+                for (int plane = 0; plane < 4; ++plane) {
+                    uint8_t& byte = video.planes[plane][at + i];
+                    byte = static_cast<uint8_t>((byte & ~m) | (m & ink[plane]));
                 }
             }
         }
-        std::memset(masks, 0, static_cast<size_t>(width));
     }
 }
 
