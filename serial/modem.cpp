@@ -167,7 +167,14 @@ int OpenModemDatabase() {
         return 1;
     }
     // None there, one of other sizes, or one a kill left half-built (it has no magic yet):
-    // the database is only a copy of the list, made anew.
+    // the database is only a copy of the list, made anew. It is emptied first, so a file
+    // that cannot be made is reported before the list is read.
+    FILE* empty = DosOpen(kDatabaseName, "wb");
+    if (empty == nullptr) {
+        ShowError("Could not create modem selection file!");
+        return 0;
+    }
+    fclose(empty);
     FILE* list = DosOpen(kListName, "rb");
     if (list == nullptr) {
         // An empty database stays, so later calls offer an empty list.
