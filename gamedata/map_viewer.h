@@ -32,7 +32,10 @@ struct MapTables {
 
 extern MapTables MapData;
 
-constexpr int32_t kMaxMapLumpBytes = 65536;  // LINEDEFS and THINGS must be smaller
+// The most linedefs and things a level can hold: the format numbers both with 16 bits (segs
+// name their linedef so, and the games count things in the same width). Bigger lumps are
+// refused as too many, and so is a table that memory cannot give.
+constexpr int32_t kMaxMapRecords = 65536;
 
 // Why a level could not be loaded; each has its own "Error" line.
 enum MapLoadStatus {

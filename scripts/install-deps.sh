@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libsdl2-dev libfluidsynth-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-    timgm6mb-soundfont freedoom chocolate-doom dosbox
+    timgm6mb-soundfont freedoom freedm chocolate-doom dosbox
     xvfb xauth xdotool imagemagick netpbm
 )
 missing=()
