@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gamedata/level_names.h"
 #include "launcher/main_screen.h"
 #include "launcher/program.h"
 #include "launcher/settings.h"
@@ -27,7 +28,8 @@ constexpr int32_t kEntryChunk = 64;
 constexpr int kWindowWidth = 500;
 constexpr int kWindowHeight = 410;
 constexpr int kMarkerReach = 2;  // a start marker reaches this far around its centre
-constexpr int kTitleSize = 160;  // "%s from WAD '%s'" with an 8-character name, a 127-char path
+// "%s: %s from WAD '%s'": an 8-character marker, a level's own name, a 127-character path.
+constexpr int kTitleSize = 16 + kLevelNameSize + kPwadPathSize;
 
 // The fit: pixels per map unit times 10000, and the offsets added before scaling.
 struct MapFit {
@@ -435,8 +437,8 @@ void DrawMapLines(int x1, int y1, int x2, int y2) {
 
 void DrawMapThings(int x1, int y1, int x2, int y2) {
     // A marker on the area's edge is drawn whole; the window's margin holds its overhang.
-    const ClipBox box = OnScreen({x1 - kMarkerReach, y1 - kMarkerReach, x2 + kMarkerReach,
-                                  y2 + kMarkerReach});
+    const ClipBox box =
+        OnScreen({x1 - kMarkerReach, y1 - kMarkerReach, x2 + kMarkerReach, y2 + kMarkerReach});
     for (int32_t i = 0; i < MapData.thingCount; ++i) {
         const MapThing& t = MapData.things[i];
         int colour;
@@ -468,7 +470,14 @@ void ShowMap(const char* wadPath, const char* levelName) {
               Bevelled, 0, nullptr);
     OffsetGadgets(View.list, panel.X, panel.Y);
 
-    std::snprintf(View.title, sizeof View.title, "%s from WAD '%s'", levelName, wadPath);
+    // The level's own name, as on its button, where the game data gives one.
+    const char* ownName = WadLevelName(levelName);
+    if (ownName != nullptr) {
+        std::snprintf(View.title, sizeof View.title, "%s: %s from WAD '%s'", levelName, ownName,
+                      wadPath);
+    } else {
+        std::snprintf(View.title, sizeof View.title, "%s from WAD '%s'", levelName, wadPath);
+    }
     panel.Title = View.title;
     OpenPanel(panel);
     HidePointer();
@@ -522,6 +531,5 @@ void ViewSelectedMap() {
             return;
         }
     }
-    const char* mainWad = IsDoom2 ? "DOOM2.WAD" : (IsHeretic ? "HERETIC1.WAD" : "DOOM.WAD");
-    ShowMap(mainWad, name);
+    ShowMap(MainWadName(), name);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
 #include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
@@ -77,6 +78,60 @@ int LevelButtonX() {
     return IsHeretic ? 210 : 190;
 }
 
+// The level buttons end inside the "Level & Skill" frame, whose lines are at x 364 and 365.
+constexpr int kLevelButtonRight = 363;
+constexpr int kRadioLabelGap = 18;  // a radio button's width beyond its label
+
+// The labels of the level buttons: the level's own name from the game data or the fixed
+// table's, cut to the characters that fit the button.
+char LevelLabels[kLevelRecords][kLevelNameSize];
+
+const char* LevelLabel(int episodeIndex, int i) {
+    const char* fixed = LevelName(episodeIndex, i);
+    if (fixed == nullptr) {
+        return nullptr;
+    }
+    char marker[16];
+    LevelMarker(episodeIndex, i, marker, sizeof marker);
+    const char* own = WadLevelName(marker);
+    char* label = LevelLabels[i];
+    std::snprintf(label, kLevelNameSize, "%s", own != nullptr ? own : fixed);
+    const int maxWidth = kLevelButtonRight - (LevelButtonX() + kPanelMargin) + 1;
+    size_t length = std::strlen(label);
+    while (length > 0 && TextWidth(SystemFont, label) + kRadioLabelGap > maxWidth) {
+        label[--length] = '\0';
+    }
+    return label;
+}
+
+// Gives the level buttons the labels of `episodeIndex`, sized to them; nothing is drawn.
+void SetLevelLabels(int episodeIndex) {
+    for (int i = 0; i < LevelCount(); i++) {
+        const char* label = LevelLabel(episodeIndex, i);
+        if (label != nullptr) {
+            level[i].Label = label;
+            level[i].Width = TextWidth(SystemFont, label) + kRadioLabelGap;
+        }
+    }
+}
+
+// The episode whose levels the buttons show: the selected one, else the first.
+int ShownEpisode() {
+    int shown = 0;
+    for (int i = 0; i < EpisodeCount(); i++) {
+        if (IsOn(episode[i])) {
+            shown = i;
+        }
+    }
+    return shown;
+}
+
+// Reads the level names again after an add-on WAD changed, and relabels the buttons.
+void RefreshLevelNames() {
+    LoadLevelNames();
+    ShowLevelNames(ShownEpisode());
+}
+
 void BuildGadgets() {
     GadgetList& list = MainGadgetList;
     InitGadgetList(list);
@@ -88,7 +143,7 @@ void BuildGadgets() {
                        nullptr);
     }
     for (int i = 0; i < levels; i++) {
-        AddRadioButton(level[i], list, LevelButtonX(), 46 + 20 * i, LevelGroup, LevelName(0, i), 0,
+        AddRadioButton(level[i], list, LevelButtonX(), 46 + 20 * i, LevelGroup, LevelLabel(0, i), 0,
                        0, nullptr);
     }
     AddButton(B.viewMap, list, LevelButtonX(), 223, 140, 22, "View Map", Bevelled, 0, nullptr);
@@ -232,13 +287,13 @@ void ShowLevelNames(int episodeIndex) {
     HidePointer();
     for (int i = 0; i < LevelCount(); i++) {
         Gadget& g = level[i];
-        const char* label = LevelName(episodeIndex, i);
+        const char* label = LevelLabel(episodeIndex, i);
         if (label == nullptr) {
             continue;
         }
         FillRect(g.X, g.Y, g.X + g.Width - 1, g.Y + g.Height - 1, 7);
         g.Label = label;
-        g.Width = TextWidth(SystemFont, label) + 18;
+        g.Width = TextWidth(SystemFont, label) + kRadioLabelGap;
         DrawGadget(g);
     }
     ShowPointer();
@@ -280,6 +335,8 @@ void BuildMainScreen() {
     BuildGadgets();
     OffsetGadgets(MainGadgetList, MainPanel.X, MainPanel.Y);
     LoadSettings(kSettingsFileName);
+    LoadLevelNames();
+    SetLevelLabels(0);
     DrawMainGadgets();
     for (int i = 0; i < EpisodeCount(); i++) {
         if (IsOn(episode[i])) {
@@ -312,6 +369,7 @@ void MainScreenPass() {
         StartGame(kSerialGame);
     } else if (g == &B.wad[0] || g == &B.wad[1]) {
         SelectPwad(g == &B.wad[0] ? 0 : 1);
+        RefreshLevelNames();
     } else if (g == &B.setupSerial) {
         SerialDialog();
         RedrawMainScreen();
@@ -328,6 +386,7 @@ void MainScreenPass() {
         SelectRecording();
     } else if (g == &B.wadDatabase[0] || g == &B.wadDatabase[1]) {
         WadDatabaseScreen(g == &B.wadDatabase[0] ? 0 : 1);
+        RefreshLevelNames();
     } else if (g == &B.setupModem) {
         ModemSetupDialog();
         RedrawMainScreen();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
 #include "launcher/program.h"
 #include "launcher/settings.h"
@@ -122,10 +123,9 @@ TEST(MapViewerDraw, ExtremeCoordinatesStayInsideTheArea) {
 // A level shaped like an "F" with a room beside it: asymmetric on both axes, so that a flip or
 // a swapped axis shows; wider than 440:320 (centred vertically) or, turned, taller.
 Bytes FLevel(const char* marker, bool tall) {
-    std::vector<std::pair<int, int>> points = {{0, 0},      {256, 0},    {256, 1024}, {768, 1024},
-                                               {768, 1280}, {0, 1280},   {256, 512},  {640, 512},
-                                               {640, 768},  {256, 768},  {1024, 128}, {1536, 128},
-                                               {1536, 640}, {1024, 640}};
+    std::vector<std::pair<int, int>> points = {
+        {0, 0},     {256, 0},   {256, 1024}, {768, 1024}, {768, 1280}, {0, 1280},   {256, 512},
+        {640, 512}, {640, 768}, {256, 768},  {1024, 128}, {1536, 128}, {1536, 640}, {1024, 640}};
     if (!tall) {
         for (auto& [x, y] : points) {
             std::swap(x, y);
@@ -133,29 +133,28 @@ Bytes FLevel(const char* marker, bool tall) {
         }
     }
     auto at = [&](int i) { return points[size_t(i)]; };
-    return BuildWad(
-        {{marker, {}},
-         {"THINGS", Things({{at(0).first + 128, at(0).second + 128, 1},
-                            {at(7).first - 64, at(7).second + 64, 2},
-                            {at(11).first, at(11).second, 11},
-                            {at(13).first + 100, at(13).second - 100, 11},
-                            {at(3).first, at(3).second, 3000}})},
-         {"LINEDEFS", Linedefs({{0, 1},
-                                {1, 6},
-                                {6, 7},
-                                {7, 8},
-                                {8, 9},
-                                {9, 2},
-                                {2, 3},
-                                {3, 4},
-                                {4, 5},
-                                {5, 0},
-                                {10, 11},
-                                {11, 12},
-                                {12, 13},
-                                {13, 10}})},
-         {"SIDEDEFS", {}},
-         {"VERTEXES", Vertexes(points)}});
+    return BuildWad({{marker, {}},
+                     {"THINGS", Things({{at(0).first + 128, at(0).second + 128, 1},
+                                        {at(7).first - 64, at(7).second + 64, 2},
+                                        {at(11).first, at(11).second, 11},
+                                        {at(13).first + 100, at(13).second - 100, 11},
+                                        {at(3).first, at(3).second, 3000}})},
+                     {"LINEDEFS", Linedefs({{0, 1},
+                                            {1, 6},
+                                            {6, 7},
+                                            {7, 8},
+                                            {8, 9},
+                                            {9, 2},
+                                            {2, 3},
+                                            {3, 4},
+                                            {4, 5},
+                                            {5, 0},
+                                            {10, 11},
+                                            {11, 12},
+                                            {12, 13},
+                                            {13, 10}})},
+                     {"SIDEDEFS", {}},
+                     {"VERTEXES", Vertexes(points)}});
 }
 
 // A plain screen rather than the main screen, so that the pictures show only the window.
@@ -230,6 +229,23 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
     ViewWithScript(game, "key Enter\n" + ShotLine(game) + "key Enter\n");
     EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
+}
+
+TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
+    {
+        ScratchGame game("map_view_named");
+        std::string patch = "[STRINGS]\nHUSTR_2 = MAP02: Filtration Tunnels\n";
+        game.Write("DOOM2.WAD", BuildWad({{"DEHACKED", Bytes(patch.begin(), patch.end())}}));
+        game.Write("FLEVEL.WAD", FLevel("MAP02", false));
+        StartGameScreen(true);
+        SetOn(LaunchSettings::level[1], true);
+        std::strcpy(PwadPath1, "FLEVEL.WAD");
+        LoadLevelNames();
+        ViewWithScript(game, ShotLine(game) + "key Enter\n");
+        EXPECT_TRUE(MatchesGoldenFile("map_view_named_title", (game.dir() / "shot.png").string()));
+        PwadPath1[0] = '\0';
+    }
+    LoadLevelNames();  // outside the game directory: no names for the tests after this one
 }
 
 }  // namespace
