@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "platform/platform.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 
 namespace {
 

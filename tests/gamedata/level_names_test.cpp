@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "launcher/program.h"
+#include "settings/game_mode.h"
 #include "tests/gamedata/wad_builder.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "launcher/main_screen.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "music/music.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/gamedata/wad_builder.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"

@@ -1,12 +1,12 @@
-#include "launcher/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "launcher/settings.h"
-#include "tests/launcher/settings_support.h"
+#include "settings/settings.h"
+#include "tests/settings/settings_support.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
