@@ -5,6 +5,7 @@
 
 #include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
+#include "gamedata/start_checks.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/main_screen.h"
 #include "requesters/file_requester.h"
@@ -54,6 +55,9 @@ void SelectPwad(int slot) {
         }
         if (verdict != 0) {
             std::memcpy(target, path, std::strlen(path) + 1);
+            if (slot == 1) {
+                ReportOverriddenLevels(PwadPath1, PwadPath2);
+            }
         }
     }
     DrawMainGadgets();
