@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr int32_t kEntryChunk = 256;  // directory entries read at once
-constexpr int kShownEpisodes = 3;     // DOOM's originals: the episodes the launcher shows
+constexpr int32_t kMaxDirectoryRead = 65536;  // directory entries read at once (1 MB)
+constexpr int kMaxNameLumps = 16;  // DEHACKED (and UMAPINFO) lumps of one WAD that are read
+constexpr int kShownEpisodes = 3;  // DOOM's originals: the episodes the launcher shows
 constexpr int kEpisodeLevels = 9;
 
 // The names of the game installed, as LoadLevelNames last read them.
@@ -22,14 +23,18 @@ struct LevelNamesState {
 
 LevelNamesState Names = {};
 
+// ASCII only: the lumps' keywords are, and the C library's locale lookup is slow.
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool SameWord(const char* a, size_t aLength, const char* b) {
     size_t bLength = std::strlen(b);
     if (aLength != bLength) {
         return false;
     }
     for (size_t i = 0; i < aLength; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
+        if (Upper(a[i]) != Upper(b[i])) {
             return false;
         }
     }
@@ -58,7 +63,7 @@ int SmallNumber(const char* text, size_t length) {
 // The slot a BEX mnemonic names: HUSTR_1 .. HUSTR_32, HUSTR_E1M1 .. HUSTR_E4M9; -1 otherwise.
 int MnemonicSlot(const char* key, size_t length) {
     constexpr size_t kPrefix = 6;  // "HUSTR_"
-    if (length <= kPrefix || !SameWord(key, kPrefix, "HUSTR_")) {
+    if (length <= kPrefix || Upper(key[0]) != 'H' || !SameWord(key, kPrefix, "HUSTR_")) {
         return -1;
     }
     const char* rest = key + kPrefix;
@@ -90,9 +95,8 @@ struct Line {
 
 Line NextLine(const char* text, size_t length, size_t& at) {
     Line line = {at, at};
-    while (at < length && text[at] != '\n') {
-        ++at;
-    }
+    const void* end = at < length ? std::memchr(text + at, '\n', length - at) : nullptr;
+    at = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - text) : length;
     line.end = at;
     if (line.end > line.begin && text[line.end - 1] == '\r') {
         --line.end;
@@ -245,6 +249,16 @@ char* ReadNameLump(const WadSource& src, const WadEntry& entry, size_t& length) 
     return text;
 }
 
+// Appends an entry to a list of at most kMaxNameLumps, dropping the oldest when it is full:
+// the last lumps are the ones whose names win.
+void KeepLast(WadEntry* list, int& count, const uint8_t* raw) {
+    if (count == kMaxNameLumps) {
+        std::memmove(list, list + 1, sizeof(WadEntry) * (kMaxNameLumps - 1));
+        --count;
+    }
+    DecodeWadEntry(raw, list[count++]);
+}
+
 void ApplyWadFile(const char* path, const LevelNameTable& originals, LevelNameTable& table) {
     if (path == nullptr || path[0] == '\0') {
         return;
@@ -262,7 +276,7 @@ void ApplyWadFile(const char* path, const LevelNameTable& originals, LevelNameTa
 
 int LevelNameSlot(const char* marker) {
     size_t length = std::strlen(marker);
-    auto up = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+    auto up = Upper;
     if (length == 5 && up(marker[0]) == 'M' && up(marker[1]) == 'A' && up(marker[2]) == 'P') {
         int map = SmallNumber(marker + 3, 2);
         return map >= 1 && map <= kMapSlots ? map - 1 : -1;
@@ -316,7 +330,8 @@ void FillOriginalNames(LevelNameTable& originals) {
             char* out = originals.names[map];
             int n = std::snprintf(out, kLevelNameSize, "level %d: %s", map + 1, names[map]);
             for (int i = 0; i < n && i < kLevelNameSize; ++i) {
-                out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+                out[i] =
+                    out[i] >= 'A' && out[i] <= 'Z' ? static_cast<char>(out[i] - 'A' + 'a') : out[i];
             }
         }
         return;
@@ -453,24 +468,35 @@ int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals,
         return 0;
     }
     // DEHACKED first, then UMAPINFO, whose names the ports put above a patch's.
-    constexpr int kMaxLumps = 16;
-    WadEntry dehacked[kMaxLumps];
-    WadEntry umapinfo[kMaxLumps];
+    WadEntry dehacked[kMaxNameLumps];
+    WadEntry umapinfo[kMaxNameLumps];
     int dehackedCount = 0, umapinfoCount = 0;
-    WadEntry chunk[kEntryChunk];
-    for (int32_t first = 0; first < header.EntryCount; first += kEntryChunk) {
-        int32_t got = ReadWadEntries(src, header, first, chunk, kEntryChunk);
-        for (int32_t i = 0; i < got; ++i) {
-            if (std::strcmp(chunk[i].Name, "DEHACKED") == 0 && dehackedCount < kMaxLumps) {
-                dehacked[dehackedCount++] = chunk[i];
-            } else if (std::strcmp(chunk[i].Name, "UMAPINFO") == 0 && umapinfoCount < kMaxLumps) {
-                umapinfo[umapinfoCount++] = chunk[i];
+    // The directory in one read when memory allows (a main WAD has thousands of entries),
+    // else in chunks; only the entries of the two names are decoded.
+    int32_t chunk = header.EntryCount < kMaxDirectoryRead ? header.EntryCount : kMaxDirectoryRead;
+    uint8_t* bytes =
+        chunk > 0 ? static_cast<uint8_t*>(std::malloc(size_t(chunk) * kWadEntrySize)) : nullptr;
+    for (int32_t first = 0; bytes != nullptr && first < header.EntryCount; first += chunk) {
+        int32_t want = header.EntryCount - first < chunk ? header.EntryCount - first : chunk;
+        int64_t at = int64_t(header.DirectoryOffset) + int64_t(first) * kWadEntrySize;
+        size_t got = ReadWadBytes(src, at, bytes, size_t(want) * kWadEntrySize);
+        int32_t whole = int32_t(got / kWadEntrySize);
+        for (int32_t i = 0; i < whole; ++i) {
+            // Both names are exactly 8 characters: no terminator to look for.
+            const uint8_t* raw = bytes + i * kWadEntrySize;
+            bool isDehacked = std::memcmp(raw + 8, "DEHACKED", 8) == 0;
+            bool isUmapinfo = !isDehacked && std::memcmp(raw + 8, "UMAPINFO", 8) == 0;
+            if (isDehacked) {
+                KeepLast(dehacked, dehackedCount, raw);
+            } else if (isUmapinfo) {
+                KeepLast(umapinfo, umapinfoCount, raw);
             }
         }
-        if (got < kEntryChunk) {
+        if (whole < want) {
             break;
         }
     }
+    std::free(bytes);
     for (int i = 0; i < dehackedCount + umapinfoCount; ++i) {
         bool isDehacked = i < dehackedCount;
         const WadEntry& entry = isDehacked ? dehacked[i] : umapinfo[i - dehackedCount];
