@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 
 namespace {

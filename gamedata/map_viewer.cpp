@@ -298,25 +298,25 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
 
     for (int32_t i = 0; i < vertexCount; ++i) {
         const uint8_t* p = vertexBytes + i * kVertexBytes;
-        MapData.vertices[i] = {ReadLe16(p), ReadLe16(p + 2)};
+        MapData.vertices[i] = {GetLeInt16(p), GetLeInt16(p + 2)};
     }
     for (int32_t i = 0; i < linedefCount; ++i) {
         const uint8_t* p = linedefBytes + i * kLinedefBytes;
         MapLinedef& l = MapData.linedefs[i];
-        l.start = static_cast<uint16_t>(ReadLe16(p));
-        l.end = static_cast<uint16_t>(ReadLe16(p + 2));
+        l.start = static_cast<uint16_t>(GetLeInt16(p));
+        l.end = static_cast<uint16_t>(GetLeInt16(p + 2));
         for (int k = 0; k < 5; ++k) {
-            l.rest[k] = static_cast<uint16_t>(ReadLe16(p + 4 + 2 * k));
+            l.rest[k] = static_cast<uint16_t>(GetLeInt16(p + 4 + 2 * k));
         }
     }
     for (int32_t i = 0; i < thingCount; ++i) {
         const uint8_t* p = thingBytes + i * kThingBytes;
         MapThing& t = MapData.things[i];
-        t.x = ReadLe16(p);
-        t.y = ReadLe16(p + 2);
-        t.angle = static_cast<uint16_t>(ReadLe16(p + 4));
-        t.type = static_cast<uint16_t>(ReadLe16(p + 6));
-        t.flags = static_cast<uint16_t>(ReadLe16(p + 8));
+        t.x = GetLeInt16(p);
+        t.y = GetLeInt16(p + 2);
+        t.angle = static_cast<uint16_t>(GetLeInt16(p + 4));
+        t.type = static_cast<uint16_t>(GetLeInt16(p + 6));
+        t.flags = static_cast<uint16_t>(GetLeInt16(p + 8));
     }
     MapData.vertexCount = vertexCount;
     MapData.linedefCount = linedefCount;

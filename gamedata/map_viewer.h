@@ -73,7 +73,9 @@ void FitMapToArea(int x1, int y1, int x2, int y2);
 int16_t MapToScreenX(int16_t mapX);
 int16_t MapToScreenY(int16_t mapY);
 
-// Black wall lines, then the start markers; the caller hides the pointer.
+// Black wall lines, then the start markers, in FitMapToArea's scale from the area's
+// bottom-left corner, clipped to the area (markers may reach 2 pixels beyond its edge);
+// the caller hides the pointer.
 void DrawMapLines(int x1, int y1, int x2, int y2);
 void DrawMapThings(int x1, int y1, int x2, int y2);
 

@@ -6,6 +6,7 @@
 #include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
 #include "gamedata/wad_inspect.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "settings/settings.h"
@@ -164,7 +165,7 @@ int ReadLevelStarts(const WadSource& src, const char* level, LevelStarts& starts
                                   size_t(want) * kThingBytes);
         int32_t whole = int32_t(got / kThingBytes);
         for (int32_t i = 0; i < whole; ++i) {
-            int type = static_cast<uint16_t>(ReadLe16(chunk + i * kThingBytes + kThingTypeOffset));
+            int type = GetLe16(chunk + i * kThingBytes + kThingTypeOffset);
             if (type == kDeathmatchType) {
                 ++starts.deathmatch;
             } else if (type >= 1 && type <= kMaxPlayers) {

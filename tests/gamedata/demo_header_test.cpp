@@ -15,14 +15,14 @@
 #include "settings/settings.h"
 #include "tests/gamedata/game_data_support.h"
 #include "tests/gamedata/wad_builder.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using namespace game_data_test;
 
 Bytes Recording(const char* name) {
-    std::string text = ReadAll(fs::path(FRAGDOCK_SOURCE_DIR) / "tests/gamedata/data" / name);
-    return Bytes(text.begin(), text.end());
+    return ReadAll((fs::path(FRAGDOCK_SOURCE_DIR) / "tests/gamedata/data" / name).string());
 }
 
 std::vector<std::string> Notice(const DemoInfo& info, const char* marker, const char* name,
@@ -129,7 +129,7 @@ void DrawPickedDemo(const char* name) {
 }
 
 TEST(DemoHeader, NoticeAfterPickingADemo) {
-    ScratchGame game("demo_notice");
+    ScratchDir game("demo_notice");
     IsDoom2 = 1;
     IsHeretic = 0;
     Bytes dm = Recording("DM2.LMP");

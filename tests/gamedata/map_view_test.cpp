@@ -172,7 +172,7 @@ void StartGameScreen(bool doom2) {
 }
 
 // "View Map" with the given script; the script's shot is written to shot.png.
-void ViewWithScript(const ScratchGame& game, const std::string& body) {
+void ViewWithScript(const std::string& body) {
     // The window closes into the main screen's redraw; start every view from a clear screen.
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 7);
     std::string script = body + "key F10\n";
@@ -181,35 +181,35 @@ void ViewWithScript(const ScratchGame& game, const std::string& body) {
     PlatformUseScript(nullptr);
 }
 
-std::string ShotLine(const ScratchGame& game) {
+std::string ShotLine(const ScratchDir& game) {
     return "shot " + (game.dir() / "shot.png").string() + "\n";
 }
 
 TEST(MapViewerView, LevelsFromTheMainWad) {
     {
         // DOOM II, nothing selected: the first level, MAP01, a wide level.
-        ScratchGame game("map_view_doom2");
+        ScratchDir game("map_view_doom2");
         game.Write("doom2.wad", FLevel("MAP01", false));
         StartGameScreen(true);
         PwadPath1[0] = '\0';
-        ViewWithScript(game, ShotLine(game) + "key Enter\n");
+        ViewWithScript(ShotLine(game) + "key Enter\n");
         EXPECT_TRUE(MatchesGoldenFile("map_view_built_map01", (game.dir() / "shot.png").string()));
     }
     {
         // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD, a tall level.
-        ScratchGame game("map_view_doom");
+        ScratchDir game("map_view_doom");
         game.Write("DOOM.WAD", FLevel("E1M1", true));
         StartGameScreen(false);
         SetOn(LaunchSettings::episode[0], true);
         SetOn(LaunchSettings::level[0], true);
         PwadPath1[0] = '\0';
-        ViewWithScript(game, ShotLine(game) + "key Esc\n");
+        ViewWithScript(ShotLine(game) + "key Esc\n");
         EXPECT_TRUE(MatchesGoldenFile("map_view_built_e1m1", (game.dir() / "shot.png").string()));
     }
 }
 
 TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
-    ScratchGame game("map_view_pwad");
+    ScratchDir game("map_view_pwad");
     game.Write("DOOM2.WAD", TinyLevel("MAP01"));
     game.Write("TINY.WAD", TinyLevel("MAP03"));
     StartGameScreen(true);
@@ -218,7 +218,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
 
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
-    ViewWithScript(game, ShotLine(game) + "key Enter\n");
+    ViewWithScript(ShotLine(game) + "key Enter\n");
     EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_pwad", (game.dir() / "shot.png").string()));
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
@@ -226,15 +226,15 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     SetOn(LaunchSettings::level[2], false);
     SetOn(LaunchSettings::level[0], true);
     fs::remove(game.dir() / "shot.png");
-    ViewWithScript(game, "key Esc\n");
+    ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
-    ViewWithScript(game, "key Enter\n" + ShotLine(game) + "key Enter\n");
+    ViewWithScript("key Enter\n" + ShotLine(game) + "key Enter\n");
     EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
 }
 
 TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
     {
-        ScratchGame game("map_view_named");
+        ScratchDir game("map_view_named");
         std::string patch = "[STRINGS]\nHUSTR_2 = MAP02: Filtration Tunnels\n";
         game.Write("DOOM2.WAD", BuildWad({{"DEHACKED", Bytes(patch.begin(), patch.end())}}));
         game.Write("FLEVEL.WAD", FLevel("MAP02", false));
@@ -242,7 +242,7 @@ TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
         SetOn(LaunchSettings::level[1], true);
         std::strcpy(PwadPath1, "FLEVEL.WAD");
         LoadLevelNames();
-        ViewWithScript(game, ShotLine(game) + "key Enter\n");
+        ViewWithScript(ShotLine(game) + "key Enter\n");
         EXPECT_TRUE(MatchesGoldenFile("map_view_named_title", (game.dir() / "shot.png").string()));
         PwadPath1[0] = '\0';
     }

@@ -121,7 +121,7 @@ int Confirm(int mode, const std::string& answer, const fs::path& dir) {
 }
 
 TEST_F(StartQuestions, DeathmatchOnALevelWithTwoStarts) {
-    ScratchGame game("start_checks_dm");
+    ScratchDir game("start_checks_dm");
     game.Write("DOOM2.WAD", BuildWad({{"MAP01", {}}, {"THINGS", Things({})}}));
     game.Write("DM2.WAD",
                BuildWad({{"MAP01", {}}, {"THINGS", Things({{0, 0, 1}, {0, 0, 11}, {0, 0, 11}})}}));
@@ -154,7 +154,7 @@ TEST_F(StartQuestions, DeathmatchOnALevelWithTwoStarts) {
 }
 
 TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
-    ScratchGame game("start_checks_demo");
+    ScratchDir game("start_checks_demo");
     game.Write("mydemo.lmp", {109, 2, 1, 1});
     SetOn(LaunchSettings::recdemo, true);
     std::strcpy(LaunchSettings::recdemo_s.Buffer, "MYDEMO");
@@ -175,7 +175,7 @@ TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
 }
 
 TEST_F(StartQuestions, SecondWadOverridesLevelsOfTheFirst) {
-    ScratchGame game("start_checks_override");
+    ScratchDir game("start_checks_override");
     game.Write("A.WAD", WadOfNames({"MAP01", "THINGS", "MAP03", "MAP05", "MAP01"}));
     game.Write("B.WAD", WadOfNames({"MAP05", "MAP02", "MAP01"}));
     game.Write("C.WAD", WadOfNames({"MAP09"}));
