@@ -77,6 +77,9 @@ int WadDatabaseScreen(int slot) {
         if (ReportWadInspection() == kLevelOfferTaken) {
             ApplyLevelSelection();
         }
+        if (slot == 1) {
+            ReportOverriddenLevels(PwadPath1, PwadPath2);
+        }
         DrawMainGadgets();
     }
     return 1;
