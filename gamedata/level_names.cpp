@@ -46,7 +46,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Digits from text[at] on as a number below 100; -1 when there are none or more than two.
+// The one or two digits of text as a number; -1 for anything else.
 int SmallNumber(const char* text, size_t length) {
     if (length == 0 || length > 2) {
         return -1;
