@@ -22,7 +22,7 @@ struct LevelNamesState {
     LevelNameTable table;  // "" where no WAD names the level
 };
 
-LevelNamesState Names = {};
+LevelNamesState names = {};
 
 // ASCII only: the lumps' keywords are, and the C library's locale lookup is slow.
 char Upper(char c) {
@@ -519,18 +519,18 @@ int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals,
 void LoadLevelNames() {
     static LevelNameTable originals;
     FillOriginalNames(originals);
-    std::memset(&Names.table, 0, sizeof Names.table);
-    ApplyWadFile(MainWadName(), originals, Names.table);
-    ApplyWadFile(PwadPath1, originals, Names.table);
-    ApplyWadFile(PwadPath2, originals, Names.table);
+    std::memset(&names.table, 0, sizeof names.table);
+    ApplyWadFile(MainWadName(), originals, names.table);
+    ApplyWadFile(PwadPath1, originals, names.table);
+    ApplyWadFile(PwadPath2, originals, names.table);
 }
 
 const char* WadLevelName(const char* marker) {
     int slot = LevelNameSlot(marker);
-    if (slot < 0 || Names.table.names[slot][0] == '\0') {
+    if (slot < 0 || names.table.names[slot][0] == '\0') {
         return nullptr;
     }
-    return Names.table.names[slot];
+    return names.table.names[slot];
 }
 
 const char* MainWadName() {

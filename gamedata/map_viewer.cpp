@@ -46,7 +46,7 @@ struct MapViewState {
     char title[kTitleSize];  // "NAME from WAD 'PATH'", the panel's title
 };
 
-MapViewState View = {{1, 0, 0}, {}, {}, {}, {}};
+MapViewState view = {{1, 0, 0}, {}, {}, {}, {}};
 
 // Where one lump's data lies and how many whole records of it the file really holds.
 int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceSize) {
@@ -77,7 +77,7 @@ int16_t Wrap16(int32_t v) {
 
 // ((v + offset) * scale) / 10000 with the 32-bit product wrapping as the machine's did.
 int16_t ScaleToScreen(int16_t v, int16_t offset) {
-    int64_t product = static_cast<int64_t>(v + offset) * View.fit.scale;
+    int64_t product = static_cast<int64_t>(v + offset) * view.fit.scale;
     int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(product));
     return Wrap16(wrapped / 10000);
 }
@@ -372,8 +372,8 @@ void FitMapToArea(int x1, int y1, int x2, int y2) {
         minY = v.y < minY ? v.y : minY;
         maxY = v.y > maxY ? v.y : maxY;
     }
-    View.fit.offsetX = Wrap16(-minX);
-    View.fit.offsetY = Wrap16(-minY);
+    view.fit.offsetX = Wrap16(-minX);
+    view.fit.offsetY = Wrap16(-minY);
     int32_t w = x2 - x1;
     int32_t h = y2 - y1;
     if (maxX <= minX) {
@@ -388,25 +388,25 @@ void FitMapToArea(int x1, int y1, int x2, int y2) {
     sy = sy < 1 ? 1 : sy;
 
     if (sx < sy) {
-        View.fit.scale = sx;
+        view.fit.scale = sx;
         int32_t e = MapToScreenY(Wrap16(maxY)) - MapToScreenY(Wrap16(minY));
-        View.fit.offsetY =
-            Wrap16(View.fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
-                                                           10000 / View.fit.scale));
+        view.fit.offsetY =
+            Wrap16(view.fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
+                                                           10000 / view.fit.scale));
     } else {
-        View.fit.scale = sy;
+        view.fit.scale = sy;
         int32_t e = MapToScreenX(Wrap16(maxX)) - MapToScreenX(Wrap16(minX));
-        View.fit.offsetX =
-            Wrap16(View.fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
-                                                           10000 / View.fit.scale));
+        view.fit.offsetX =
+            Wrap16(view.fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
+                                                           10000 / view.fit.scale));
     }
 }
 
 int16_t MapToScreenX(int16_t mapX) {
-    return ScaleToScreen(mapX, View.fit.offsetX);
+    return ScaleToScreen(mapX, view.fit.offsetX);
 }
 int16_t MapToScreenY(int16_t mapY) {
-    return ScaleToScreen(mapY, View.fit.offsetY);
+    return ScaleToScreen(mapY, view.fit.offsetY);
 }
 
 void DrawMapLines(int x1, int y1, int x2, int y2) {
@@ -459,28 +459,28 @@ int ShowMap(const char* wadPath, const char* levelName) {
     if (LoadMapLumps(wadPath, levelName) == 0) {
         return 0;
     }
-    Panel& panel = View.panel;
+    Panel& panel = view.panel;
     panel.Width = kWindowWidth;
     panel.Height = kWindowHeight;
     panel.X = static_cast<int16_t>(ScreenWidth / 2 - kWindowWidth / 2);
     panel.Y = static_cast<int16_t>((ScreenHeight - kWindowHeight) / 2);
-    InitGadgetList(View.list);
-    AddButton(View.ok, View.list, kWindowWidth / 2 - 53, kWindowHeight - 45, 100, 25, "OK",
+    InitGadgetList(view.list);
+    AddButton(view.ok, view.list, kWindowWidth / 2 - 53, kWindowHeight - 45, 100, 25, "OK",
               Bevelled, 0, nullptr);
-    OffsetGadgets(View.list, panel.X, panel.Y);
+    OffsetGadgets(view.list, panel.X, panel.Y);
 
     // The level's own name, as on its button, where the game data gives one.
     const char* ownName = WadLevelName(levelName);
     if (ownName != nullptr) {
-        std::snprintf(View.title, sizeof View.title, "%s: %s from WAD '%s'", levelName, ownName,
+        std::snprintf(view.title, sizeof view.title, "%s: %s from WAD '%s'", levelName, ownName,
                       wadPath);
     } else {
-        std::snprintf(View.title, sizeof View.title, "%s from WAD '%s'", levelName, wadPath);
+        std::snprintf(view.title, sizeof view.title, "%s from WAD '%s'", levelName, wadPath);
     }
-    panel.Title = View.title;
+    panel.Title = view.title;
     OpenPanel(panel);
     HidePointer();
-    DrawGadgets(View.list);
+    DrawGadgets(view.list);
     ShowPointer();
 
     int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
@@ -491,9 +491,9 @@ int ShowMap(const char* wadPath, const char* levelName) {
     ShowPointer();
 
     for (;;) {
-        Gadget* g = HandleGadgetEvent(View.list);
+        Gadget* g = HandleGadgetEvent(view.list);
         int key = ReadKey();
-        if (key == kKeyEnter || key == kKeyEsc || g == &View.ok) {
+        if (key == kKeyEnter || key == kKeyEsc || g == &view.ok) {
             break;
         }
     }

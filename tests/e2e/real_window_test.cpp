@@ -177,11 +177,13 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
     const std::vector<Picture> headless = HeadlessShots({""});
     StartWindow(1, FRAGDOCK_BINARY_DIR "/fragdock-session");
     ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
-    const std::string first = window_;
     Click(kStartX, kStartY);
     Place game;
     ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
         << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    // Fragdock's window is gone while the game runs (a window found later is the new one;
+    // the server may give it the same id).
+    ASSERT_EQ(Xdo(x_, {"search", "--name", "^Fragdock$"}), "");
     // The port's message box about the demo is closed as a player would.
     const auto deadline = Clock::now() + std::chrono::seconds(75);
     std::string back;
@@ -199,7 +201,6 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
     }
     ASSERT_FALSE(back.empty()) << "Fragdock did not come back; it said: "
                                << ReadFile(root_ + "/fragdock.err");
-    EXPECT_NE(back, first);
     window_ = back;
     EXPECT_EQ(ReadFile(game_ + "/RWDEMO.lmp").substr(0, 1).size(), 1u) << "no demo recorded";
     EXPECT_TRUE(ShowsScreen(headless[0], "back", 15000));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "settings/game_mode.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 

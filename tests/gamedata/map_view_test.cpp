@@ -12,8 +12,8 @@
 #include "launcher/main_commands.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/game_data_support.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -193,7 +193,8 @@ TEST(MapViewerView, LevelsFromTheMainWad) {
         StartGameScreen(true);
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Enter\n");
-        EXPECT_TRUE(MatchesGoldenFile("map_view_built_map01", (game.dir() / "shot.png").string()));
+        EXPECT_TRUE(
+            MatchesGoldenFile("gamedata/map-view-built-map01", (game.dir() / "shot.png").string()));
     }
     {
         // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD, a tall level.
@@ -204,7 +205,8 @@ TEST(MapViewerView, LevelsFromTheMainWad) {
         SetOn(LaunchSettings::level[0], true);
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Esc\n");
-        EXPECT_TRUE(MatchesGoldenFile("map_view_built_e1m1", (game.dir() / "shot.png").string()));
+        EXPECT_TRUE(
+            MatchesGoldenFile("gamedata/map-view-built-e1m1", (game.dir() / "shot.png").string()));
     }
 }
 
@@ -219,7 +221,8 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
     ViewWithScript(ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_pwad", (game.dir() / "shot.png").string()));
+    EXPECT_TRUE(
+        MatchesGoldenFile("gamedata/map-view-tiny-pwad", (game.dir() / "shot.png").string()));
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
     // else), View goes on to the main WAD.
@@ -229,7 +232,8 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
     ViewWithScript("key Enter\n" + ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
+    EXPECT_TRUE(
+        MatchesGoldenFile("gamedata/map-view-tiny-main", (game.dir() / "shot.png").string()));
 }
 
 TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
@@ -243,7 +247,8 @@ TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
         std::strcpy(PwadPath1, "FLEVEL.WAD");
         LoadLevelNames();
         ViewWithScript(ShotLine(game) + "key Enter\n");
-        EXPECT_TRUE(MatchesGoldenFile("map_view_named_title", (game.dir() / "shot.png").string()));
+        EXPECT_TRUE(
+            MatchesGoldenFile("gamedata/map-view-named-title", (game.dir() / "shot.png").string()));
         PwadPath1[0] = '\0';
     }
     LoadLevelNames();  // outside the game directory: no names for the tests after this one

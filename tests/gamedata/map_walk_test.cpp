@@ -9,7 +9,7 @@
 
 #include "gamedata/map_viewer.h"
 #include "gamedata/wad_inspect.h"
-#include "tests/gamedata/game_data_support.h"
+#include "tests/support/game_data.h"
 
 namespace {
 

@@ -11,18 +11,16 @@
 #include "requesters/file_requester.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/game_data_support.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/game.h"
+#include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
 using namespace game_data_test;
 
-enum Game { kDoom, kDoom2, kHeretic };
-
 void StartGameScreen(Game game) {
-    IsDoom2 = game == kDoom2;
-    IsHeretic = game == kHeretic;
+    SetGame(game);
     FreshScreen();
     BuildMainScreen();
 }

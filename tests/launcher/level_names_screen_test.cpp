@@ -10,9 +10,9 @@
 #include "music/music.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/wad_builder.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/wad_builder.h"
 #include "toolkit/font.h"
 #include "toolkit/video.h"
 
@@ -58,14 +58,14 @@ TEST_F(LevelNamesScreen, FreedoomPhase2AsDoom2) {
     Show(true, nullptr);
     EXPECT_STREQ(level[0].Label, "Hydroelectric Plant");
     EXPECT_STREQ(level[7].Label, "Astronomy Complex");
-    EXPECT_TRUE(MatchesGolden("main-screen-freedoom2-names"));
+    EXPECT_TRUE(MatchesGolden("launcher/main-screen-freedoom2-names"));
 }
 
 TEST_F(LevelNamesScreen, FreedoomPhase1AsDoom) {
     ASSERT_TRUE(LinkMainWad("freedoom1.wad", "DOOM.WAD")) << "the freedoom package is missing";
     Show(false, "[GADGETS]\r\nepisode0=1\r\nlevel0=1\r\n");
     EXPECT_STREQ(level[0].Label, "Outer Prison");
-    EXPECT_TRUE(MatchesGolden("main-screen-freedoom1-names"));
+    EXPECT_TRUE(MatchesGolden("launcher/main-screen-freedoom1-names"));
     // Another episode relabels from the same names.
     ShowLevelNames(2);
     EXPECT_STREQ(level[8].Label, "Acquainted With Grief");
@@ -98,7 +98,7 @@ TEST_F(LevelNamesScreen, AddOnWadsNameTheirLevelsTheLastOneWins) {
     EXPECT_GT(level[2].X + TextWidth(SystemFont, wide.substr(0, cut.size() + 1).c_str()) + 18 - 1,
               363);
     EXPECT_STREQ(level[3].Label, "The Focus");  // named by none: the fixed table
-    EXPECT_TRUE(MatchesGolden("main-screen-pwad-names"));
+    EXPECT_TRUE(MatchesGolden("launcher/main-screen-pwad-names"));
 }
 
 }  // namespace

@@ -126,12 +126,12 @@ TEST_F(LauncherMainScreen, EachGameWithoutAndWithEverySetting) {
         const char* settings;
         const char* firstLevel;
     } cases[] = {
-        {"main-screen-doom", false, false, nullptr, nullptr},
-        {"main-screen-doom-settings", false, false, kEverySetting, "Deimos Anomaly"},
-        {"main-screen-doom2", true, false, nullptr, nullptr},
-        {"main-screen-doom2-settings", true, false, kEverySetting, "The Pit"},
-        {"main-screen-heretic", false, true, nullptr, nullptr},
-        {"main-screen-heretic-settings", false, true, kEverySetting, "The Crater"},
+        {"launcher/main-screen-doom", false, false, nullptr, nullptr},
+        {"launcher/main-screen-doom-settings", false, false, kEverySetting, "Deimos Anomaly"},
+        {"launcher/main-screen-doom2", true, false, nullptr, nullptr},
+        {"launcher/main-screen-doom2-settings", true, false, kEverySetting, "The Pit"},
+        {"launcher/main-screen-heretic", false, true, nullptr, nullptr},
+        {"launcher/main-screen-heretic-settings", false, true, kEverySetting, "The Crater"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);

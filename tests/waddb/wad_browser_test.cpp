@@ -14,7 +14,7 @@
 #include "settings/settings.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/waddb/waddb_fixture.h"
+#include "tests/support/waddb.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -170,7 +170,7 @@ TEST_F(WadBrowserTest, Screen) {
 
     UseScript("key Down\nkey Down\nwait 20\n" + ShotLine("browser.png") + "wait 20\nkey Esc\n");
     EXPECT_EQ(RunWadBrowser(), -1);
-    EXPECT_TRUE(MatchesGoldenFile("waddb_browser", "browser.png"));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser", "browser.png"));
 }
 
 // Dragging the knob back to the top after the keys have scrolled redraws the rows while the
@@ -180,7 +180,7 @@ TEST_F(WadBrowserTest, DragAfterKeysRedrawsTheList) {
     UseScript("key PgDn\nkey PgDn\nmove 608 300\ndown\nmove 608 40\nwait 20\n" +
               ShotLine("dragged.png") + "wait 20\nup\nkey Enter\n");
     EXPECT_EQ(RunWadBrowser(), 24);
-    EXPECT_TRUE(MatchesGoldenFile("waddb_browser_dragged_top", "dragged.png"));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser-dragged-top", "dragged.png"));
 }
 
 // Choosing a record fills the slot's PWAD path and stands in for inspecting the file.
