@@ -130,4 +130,28 @@ TEST(WadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
     EXPECT_STREQ(PwadPath2, "");
 }
 
+TEST(WadInspectSelect, SecondWadSaysWhichLevelsItTakesOver) {
+    ScratchDir game("wad_second");
+    game.Write("A.WAD", WadOfNames({"MAP01", "MAP02"}));
+    game.Write("B.WAD", WadOfNames({"MAP02"}));
+    game.Write("C.WAD", WadOfNames({"MAP09"}));
+    StartGameScreen(kDoom2);
+    const fs::path shot = game.dir() / "after.png";
+    // After the level question's No, only the notice of the overridden levels still polls:
+    // the shot is taken when it is up (its text: StartQuestions in start_checks_test).
+    for (const char* second : {"B.WAD", "C.WAD"}) {
+        SCOPED_TRACE(second);
+        std::strcpy(PwadPath1, "A.WAD");
+        fs::remove(shot);
+        std::string script = std::string("up\ntype ") + second + "\nkey Enter\nkey Esc\nshot " +
+                             shot.string() + "\nkey Enter\nkey F10\n";
+        PlatformUseScript(script.c_str());
+        SelectPwad(1);
+        PlatformUseScript(nullptr);
+        EXPECT_STREQ(PwadPath2, second);
+        EXPECT_EQ(fs::exists(shot), std::string(second) == "B.WAD");
+    }
+    PwadPath1[0] = PwadPath2[0] = '\0';
+}
+
 }  // namespace
