@@ -76,7 +76,10 @@ void ReportFailedStart(const char* what, int error) {
 }  // namespace
 
 void StartGame(int mode) {
-    WriteResponseFile(mode);
+    // Without its whole response file the game would start with other parameters.
+    if (WriteResponseFile(mode) == kResponseFileFailed) {
+        return;
+    }
     SpawnGame();
 }
 

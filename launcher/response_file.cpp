@@ -126,6 +126,12 @@ const char* ProgramName(int mode) {
     return IsHeretic ? "HERETIC" : "DOOM";
 }
 
+// The response file could not be written whole: the error, and no start.
+int CannotWrite() {
+    MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
+    return kResponseFileFailed;
+}
+
 }  // namespace
 
 int WriteResponseFile(int mode) {
@@ -133,11 +139,11 @@ int WriteResponseFile(int mode) {
     WadRecord record;
     std::memset(&record, 0, sizeof record);
 
-    FILE* f = DosOpen(kResponseFileName, "wb");
+    // Written through a replacement: a game must never start from a response file cut short.
+    FILE* f = DosOpenReplace(kResponseFileName, "wb");
     if (f == nullptr) {
-        return MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
+        return CannotWrite();
     }
-    std::snprintf(LaunchCommand, sizeof LaunchCommand, "%s", ProgramName(mode));
     bool network = mode == kIpxGame || mode == kSerialGame;
 
     if (mode == kIpxGame) {
@@ -225,6 +231,10 @@ int WriteResponseFile(int mode) {
         UsedExternalWad = 1;
         std::strncpy(record.path, PwadPath2, sizeof record.path - 1);
     }
-    std::fclose(f);
+    if (DosClose(f) != 0) {
+        UsedExternalWad = 0;
+        return CannotWrite();
+    }
+    std::snprintf(LaunchCommand, sizeof LaunchCommand, "%s", ProgramName(mode));
     return WriteRunInfo(record);
 }

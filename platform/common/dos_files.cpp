@@ -358,6 +358,17 @@ bool IsDirectory(const std::string& host) {
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Something other than a regular file or a folder is there (a FIFO, a device, a socket).
+bool IsSpecial(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// The player may not write it: DOS refuses to replace a read-only file, so neither do we.
+bool IsReadOnly(const std::string& host) {
+    return faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT;
+}
+
 // A C stream mode without the letters this platform does not know ("t"): line ends are
 // never translated.
 bool CleanMode(const char* mode, char out[4]) {
@@ -372,6 +383,42 @@ bool CleanMode(const char* mode, char out[4]) {
     out[n++] = 'b';
     out[n] = '\0';
     return true;
+}
+
+// Opens `host` with the cleaned mode only when it is a regular file: a FIFO would block the
+// open or the first read and a device (a link to /dev/zero) would never end one, so anything
+// else is refused before it is read or truncated. Nothing special is opened at all when it
+// can be told beforehand; the check after the open closes the race.
+FILE* OpenRegular(const std::string& host, const char* clean) {
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return nullptr;
+    }
+    const bool update = clean[1] == '+';
+    int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (clean[0] == 'r') {
+        flags |= update ? O_RDWR : O_RDONLY;
+    } else {
+        flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | (clean[0] == 'a' ? O_APPEND : 0);
+    }
+    const int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    FILE* stream = nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    } else if (fcntl(fd, F_SETFL, flags & ~(O_NONBLOCK | O_CREAT | O_CLOEXEC)) == 0 &&
+               (clean[0] != 'w' || ftruncate(fd, 0) == 0)) {
+        stream = fdopen(fd, clean);
+    }
+    if (stream == nullptr) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return stream;
 }
 
 // ---------------------------------------------------------------- directory searches
@@ -464,11 +511,7 @@ FILE* DosOpen(const char* dosPath, const char* mode) {
     if (!Resolve(dosPath, clean[0] != 'r', &r) || (!r.exists && clean[0] == 'r')) {
         return nullptr;
     }
-    if (IsDirectory(r.host)) {
-        errno = EISDIR;
-        return nullptr;
-    }
-    return std::fopen(r.host.c_str(), clean);
+    return OpenRegular(r.host, clean);
 }
 
 FILE* DosOpenReplace(const char* dosPath, const char* mode) {
@@ -476,7 +519,11 @@ FILE* DosOpenReplace(const char* dosPath, const char* mode) {
         return nullptr;
     }
     Resolved r;
-    if (!Resolve(dosPath, true, &r) || IsDirectory(r.host)) {
+    if (!Resolve(dosPath, true, &r) || IsDirectory(r.host) || IsSpecial(r.host)) {
+        return nullptr;
+    }
+    if (r.exists && IsReadOnly(r.host)) {
+        errno = EACCES;
         return nullptr;
     }
     // Replace what a link points at, not the link.
@@ -546,7 +593,9 @@ int DosClose(FILE* stream) {
         }
         return ok ? 0 : EOF;
     }
-    return std::fclose(stream);
+    // A write that failed earlier may leave nothing for the close to report.
+    const bool ok = !std::ferror(stream);
+    return std::fclose(stream) == 0 && ok ? 0 : EOF;
 }
 
 int DosRemove(const char* dosPath) {
@@ -563,8 +612,17 @@ int DosRename(const char* fromDosPath, const char* toDosPath) {
     if (!Resolve(fromDosPath, false, &from) || from.isRoot || !Resolve(toDosPath, true, &to)) {
         return -1;
     }
-    if (to.exists && IsDirectory(to.host) && to.host != from.host) {
-        return -1;
+    if (to.exists && to.host != from.host) {
+        if (IsDirectory(to.host) || IsSpecial(to.host) || IsReadOnly(to.host)) {
+            return -1;
+        }
+        // The new file takes the place of the old one with the old one's permissions.
+        struct stat old;
+        struct stat moved;
+        if (stat(to.host.c_str(), &old) == 0 && lstat(from.host.c_str(), &moved) == 0 &&
+            S_ISREG(moved.st_mode)) {
+            chmod(from.host.c_str(), old.st_mode & 07777);
+        }
     }
     return std::rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : -1;
 }
