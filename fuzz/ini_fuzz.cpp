@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "launcher/ini.h"
+#include "settings/ini.h"
 
 namespace {
 constexpr const char* kPath = "fuzz.ini";

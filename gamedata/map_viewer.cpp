@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "launcher/main_screen.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -438,9 +437,9 @@ void DrawMapThings(int x1, int y1, int x2, int y2) {
     }
 }
 
-void ShowMap(const char* wadPath, const char* levelName) {
+int ShowMap(const char* wadPath, const char* levelName) {
     if (LoadMapLumps(wadPath, levelName) == 0) {
-        return;
+        return 0;
     }
     Panel& panel = View.panel;
     panel.Width = kWindowWidth;
@@ -475,7 +474,7 @@ void ShowMap(const char* wadPath, const char* levelName) {
     }
     FreeMapLumps();
     ClearPanel(panel);
-    RedrawMainScreen();
+    return 1;
 }
 
 void SelectedLevelName(char* out, size_t capacity) {
@@ -489,23 +488,4 @@ void SelectedLevelName(char* out, size_t capacity) {
         int l = SelectedIndex(LaunchSettings::level, 9);
         std::snprintf(out, capacity, "E%dM%d", (e < 0 ? 0 : e) + 1, (l < 0 ? 0 : l) + 1);
     }
-}
-
-void ViewSelectedMap() {
-    char name[16];
-    SelectedLevelName(name, sizeof name);
-    if (PwadPath1[0] != '\0') {
-        if (WadHasEntry(PwadPath1, name) == 1) {
-            ShowMap(PwadPath1, name);
-            return;
-        }
-        if (MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
-                             "The map you are about to view is not part of",
-                             "the selected WAD file. The one you will see is loaded",
-                             "straight from the original WAD file.") == 0) {
-            return;
-        }
-    }
-    const char* mainWad = IsDoom2 ? "DOOM2.WAD" : (IsHeretic ? "HERETIC1.WAD" : "DOOM.WAD");
-    ShowMap(mainWad, name);
 }

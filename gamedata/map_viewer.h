@@ -53,15 +53,13 @@ const char* MapLoadMessage(MapLoadStatus status);
 // Loads the three tables of levelName from any source; on failure nothing stays allocated.
 MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName);
 
-// The main screen's "View Map" command.
-void ViewSelectedMap();
-
 // 1 when the WAD's directory has an entry of exactly that name; 0 when not, or after an
 // "Error" requester when the file cannot be opened or is not a WAD.
 int16_t WadHasEntry(const char* wadPath, const char* name);
 
-// Opens the map window, draws the plan, waits for OK, Enter or Esc, closes it.
-void ShowMap(const char* wadPath, const char* levelName);
+// Opens the map window, draws the plan, waits for OK, Enter or Esc, closes it: 1, and the
+// caller redraws what the window covered; 0 after an "Error" requester.
+int ShowMap(const char* wadPath, const char* levelName);
 
 // 1 when the tables are loaded; 0 after an "Error" requester.
 int16_t LoadMapLumps(const char* wadPath, const char* levelName);
@@ -76,5 +74,5 @@ int16_t MapToScreenY(int16_t mapY);
 void DrawMapLines(int x1, int y1, int x2, int y2);
 void DrawMapThings(int x1, int y1, int x2, int y2);
 
-// The level name ViewSelectedMap uses for the current level selection.
+// The map name (MAP01, E1M1) of the current level selection.
 void SelectedLevelName(char* out, size_t capacity);

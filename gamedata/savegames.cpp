@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "platform/platform.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "toolkit/gadget.h"
 
 char SavegameTexts[kSavegameLabelCount][kSavegameLabelSize];
@@ -19,6 +19,14 @@ constexpr int kSlots = 6;
 constexpr int kMaxDemoName = 8;  // a DOS base name
 
 }  // namespace
+
+void SanitizeText(char* text) {
+    for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p != '\0'; p++) {
+        if (*p < 32 || *p > 127) {
+            *p = '?';
+        }
+    }
+}
 
 void BuildSavegameList() {
     for (int i = 0; i < kSavegameLabelCount; ++i) {

@@ -11,5 +11,8 @@ extern const char* SavegameLabels[kSavegameLabelCount];
 // Reads the six savegame descriptions of the installed game (once per run).
 void BuildSavegameList();
 
+// Bytes below 32 or above 127 become '?'.
+void SanitizeText(char* text);
+
 // Lets the user pick a .LMP in the current directory and makes it the demo to play.
 void SelectRecording();

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "launcher/main_screen.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "platform/platform.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "toolkit/gadget.h"
 
 WadInspectionRecord WadInspection = {kNoLevelFormat, kNoFirstLevel, 0};
@@ -31,10 +30,6 @@ LevelLayout CurrentLayout() {
         return {4, 8, 8};
     }
     return {3, 9, 10};
-}
-
-char* PwadPathOfSlot(int slot) {
-    return slot == 0 ? PwadPath1 : PwadPath2;
 }
 
 }  // namespace
@@ -156,20 +151,27 @@ int ReportWadInspection() {
         MessageRequester("Notice", nullptr, "OK", -1, -1, 1,
                          "The specified WAD file contains multiple levels.");
     } else if (w.FirstLevel >= 0 && w.FirstLevel <= kHighestOfferedLevel) {
-        OfferLevelSelection();
+        if (OfferLevelSelection()) {
+            return kLevelOfferTaken;
+        }
     }
     return 1;
 }
 
-void OfferLevelSelection() {
-    const WadInspectionRecord& w = WadInspection;
+bool FirstLevelButtons(int& episode, int& level) {
     LevelLayout layout = CurrentLayout();
-    int episode = w.FirstLevel / layout.perEpisode;
-    int level = w.FirstLevel % layout.perEpisode;
+    episode = WadInspection.FirstLevel / layout.perEpisode;
+    level = WadInspection.FirstLevel % layout.perEpisode;
     // A code that names no button the game shows (MAP33, E2M0, E4M1) cannot be reflected
-    // in the selection, so the question is not asked.
-    if (w.FirstLevel < 0 || episode >= layout.episodes || level >= layout.levels) {
-        return;
+    // in the selection.
+    return WadInspection.FirstLevel >= 0 && episode < layout.episodes && level < layout.levels;
+}
+
+bool OfferLevelSelection() {
+    const WadInspectionRecord& w = WadInspection;
+    int episode, level;
+    if (!FirstLevelButtons(episode, level)) {
+        return false;
     }
 
     const char* verb = w.MultipleLevels == 1 ? "starts at" : "replaces";
@@ -181,20 +183,8 @@ void OfferLevelSelection() {
         std::snprintf(sentence, sizeof sentence, "The specified WAD file %s level E%dM%d.", verb,
                       w.FirstLevel / 10 + 1, w.FirstLevel % 10 + 1);
     }
-    if (MessageRequester("Notice", "Yes", "No", -1, -1, 2, sentence,
-                         "Do you wish to reflect this in the level-selection settings?") == 0) {
-        return;
-    }
-
-    for (Gadget& g : LaunchSettings::episode) {
-        SetOn(g, false);
-    }
-    for (Gadget& g : LaunchSettings::level) {
-        SetOn(g, false);
-    }
-    SetOn(LaunchSettings::episode[episode], true);
-    SetOn(LaunchSettings::level[level], true);
-    ShowLevelNames(episode);
+    return MessageRequester("Notice", "Yes", "No", -1, -1, 2, sentence,
+                            "Do you wish to reflect this in the level-selection settings?") != 0;
 }
 
 int CheckPwad(const char* path) {
@@ -202,20 +192,4 @@ int CheckPwad(const char* path) {
         return 0;
     }
     return ReportWadInspection();
-}
-
-void SelectPwad(int slot) {
-    char* target = PwadPathOfSlot(slot);
-    FileRequesterPreset(nullptr, nullptr, "*.WAD");
-    const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
-    if (path == nullptr) {
-        target[0] = '\0';
-    } else if (std::strlen(path) >= static_cast<size_t>(kPwadPathSize)) {
-        // A deep drawer and a name can outgrow the path setting; a cut path would name
-        // another file, so the old one stays.
-        ShowError("The path of this WAD file is too long.");
-    } else if (CheckPwad(path) == 1) {
-        std::memcpy(target, path, std::strlen(path) + 1);
-    }
-    DrawMainGadgets();
 }

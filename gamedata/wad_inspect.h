@@ -1,5 +1,4 @@
-// Inspecting add-on WADs: is it a WAD, which levels does it bring, for which game; and the
-// main screen's two PWAD commands.
+// Inspecting add-on WADs: is it a WAD, which levels does it bring, for which game.
 #pragma once
 
 #include <cstddef>
@@ -41,14 +40,20 @@ int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& resu
 // 1 when the file was read and WadInspection filled; 0 after an "Error" requester.
 int16_t InspectWad(const char* path);
 
-// Warns or offers the level selection according to WadInspection; always 1.
+// ReportWadInspection's answer when the user wants the first level as the level selection.
+constexpr int kLevelOfferTaken = 2;
+
+// Warns or offers the level selection according to WadInspection: 1, or kLevelOfferTaken
+// (the caller applies the selection; nothing is changed here).
 int ReportWadInspection();
 
-// Asks whether the first level should become the level selection, and sets it on Yes.
-void OfferLevelSelection();
+// The episode (DOOM II: block of eight maps) and level buttons of WadInspection.FirstLevel;
+// false when the game shows no such buttons.
+bool FirstLevelButtons(int& episode, int& level);
+
+// Asks whether the first level should become the level selection: true on Yes; false
+// without asking when FirstLevelButtons finds no buttons.
+bool OfferLevelSelection();
 
 // 0 when InspectWad fails, else ReportWadInspection's result.
 int CheckPwad(const char* path);
-
-// The main screen's PWAD button of slot 0 (PwadPath1) or 1 (PwadPath2).
-void SelectPwad(int slot);

@@ -6,17 +6,19 @@
 #include "gamedata/map_viewer.h"
 #include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
-#include "launcher/expression.h"
 #include "launcher/launch.h"
+#include "launcher/main_commands.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
-#include "launcher/settings.h"
-#include "launcher/settings_file.h"
 #include "music/music.h"
 #include "requesters/text_viewer.h"
 #include "serial/chat_macros.h"
 #include "serial/modem.h"
 #include "serial/serial_dialog.h"
+#include "settings/expression.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -338,7 +340,7 @@ void MainScreenPass() {
 
 void RunMainScreen() {
     BuildMainScreen();
-    ProcessRunInfo();
+    ProcessRunInfo(RedrawMainScreen);
     for (;;) {
         MainScreenPass();
     }

@@ -7,14 +7,12 @@
 #include "platform/platform.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "settings/game_mode.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 
 int16_t ExitCode;
-uint8_t ForceMusicSetup;
-uint8_t IsDoom2;
-uint8_t IsHeretic;
 
 namespace {
 constexpr int16_t kQuitStatus = 123;
@@ -25,21 +23,6 @@ void ParseCommandLine(int argc, char** argv) {
         if (argv[i] != nullptr && std::strcmp(argv[i], "-s") == 0) {
             ForceMusicSetup = 1;
         }
-    }
-}
-
-void DetectGame() {
-    // Only existence counts; the DOS view matches the names without regard to case.
-    FILE* f = DosOpen("DOOM2.exe", "rb");
-    if (f != nullptr) {
-        IsDoom2 = 1;
-        std::fclose(f);
-        return;
-    }
-    f = DosOpen("HERETIC.EXE", "rb");
-    if (f != nullptr) {
-        IsHeretic = 1;
-        std::fclose(f);
     }
 }
 
@@ -84,12 +67,4 @@ void OnInterrupt(int signalNumber) {
     PlatformIgnoreInterrupt();
     ExitCode = kQuitStatus;
     ExitProgram(nullptr);
-}
-
-void SanitizeText(char* text) {
-    for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p != '\0'; p++) {
-        if (*p < 32 || *p > 127) {
-            *p = '?';
-        }
-    }
 }

@@ -3,20 +3,13 @@
 
 #include <cstdint>
 
-extern int16_t ExitCode;         // status of ExitProgram; 123 after a quit
-extern uint8_t ForceMusicSetup;  // "-s" was given
-extern uint8_t IsDoom2;          // DOOM II installed
-extern uint8_t IsHeretic;        // Heretic installed (never with IsDoom2)
+extern int16_t ExitCode;  // status of ExitProgram; 123 after a quit
 
-// Scans the command line for "-s".
+// Scans the command line for "-s" (sets ForceMusicSetup).
 void ParseCommandLine(int argc, char** argv);
 // Video, input, fonts, file-requester preset, handlers, game detection, music, desktop.
 void StartUp();
-// Game detection: "DOOM2.exe", then "HERETIC.EXE".
-void DetectGame();
 [[noreturn]] void ExitProgram(const char* message);
 // Asks "Are you sure you want to quit?"; exits with 123 on OK.
 void ConfirmQuit();
 void OnInterrupt(int signalNumber);
-// Bytes below 32 or above 127 become '?'.
-void SanitizeText(char* text);

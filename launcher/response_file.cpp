@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launcher/expression.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "settings/expression.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "waddb/play_time.h"
 #include "waddb/wad_record.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "launcher/ini.h"
-#include "launcher/program.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/ini.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"

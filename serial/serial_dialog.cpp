@@ -1,7 +1,7 @@
 // The serial/modem parameters dialog over the serial settings records.
 #include "serial/serial_dialog.h"
 
-#include "launcher/settings.h"
+#include "settings/settings.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"

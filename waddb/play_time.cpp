@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "gamedata/wad_inspect.h"
-#include "launcher/main_screen.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 
@@ -58,7 +57,7 @@ int WriteRunInfo(const WadRecord& record) {
     return 1;
 }
 
-int ProcessRunInfo() {
+int ProcessRunInfo(void (*redrawScreen)()) {
     FILE* f = DosOpen(kRunInfoFile, "rb");
     if (f == nullptr) {
         return 0;
@@ -130,7 +129,7 @@ int ProcessRunInfo() {
             record.flags |= kWadMapLevels;
         }
         int save = EditWadRecord(record, "Save", "Forget it");
-        RedrawMainScreen();
+        redrawScreen();
         if (save == 1) {
             uint8_t data[kWadRecordSize];
             EncodeWadRecord(record, data);

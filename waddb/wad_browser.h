@@ -11,9 +11,5 @@ constexpr int kBrowserRows = 20;
 constexpr int kBrowserTabStopCount = 8;
 extern const int16_t kBrowserTabStops[kBrowserTabStopCount];
 
-// The browser for PWAD slot 0 (PwadPath1) or 1 (PwadPath2); 0 when the database cannot be
-// opened, else 1.
-int WadDatabaseScreen(int slot);
-
 // The browser over the open database: the index of the chosen record, or -1.
 int32_t RunWadBrowser();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launcher/expression.h"
+#include "settings/expression.h"
 
 namespace {
 

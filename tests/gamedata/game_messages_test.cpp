@@ -8,10 +8,11 @@
 #include "gamedata/map_viewer.h"
 #include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
+#include "launcher/main_commands.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/gamedata/game_data_support.h"
 #include "tests/gamedata/wad_builder.h"
 

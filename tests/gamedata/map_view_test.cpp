@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "gamedata/map_viewer.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
+#include "launcher/main_commands.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/gamedata/game_data_support.h"
 #include "tests/gamedata/wad_builder.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "launcher/program.h"
-#include "launcher/settings.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/gamedata/game_data_support.h"
 #include "tests/gamedata/wad_builder.h"
 
@@ -88,6 +88,23 @@ TEST(Savegames, SelectRecording) {
         EXPECT_EQ(IsOn(LaunchSettings::playdemo), c.play);
         EXPECT_EQ(IsOn(LaunchSettings::nodemo), !c.play);
         EXPECT_FALSE(IsOn(LaunchSettings::recdemo));
+    }
+}
+
+TEST(Savegames, SanitizeTextKeepsPrintableAsciiAnd127) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"E1M1 saved", "E1M1 saved"},
+        {"a\tb\x1f", "a?b?"},
+        {" ~\x7f", " ~\x7f"},
+        {"\x80\xff\xb0z", "???z"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        SanitizeText(text.data());
+        EXPECT_EQ(text, c.out) << c.in;
     }
 }
 

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "gamedata/wad_inspect.h"
+#include "launcher/main_commands.h"
 #include "launcher/main_screen.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "requesters/file_requester.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/gamedata/game_data_support.h"
 #include "tests/gamedata/wad_builder.h"
 

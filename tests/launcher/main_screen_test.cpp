@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "gamedata/savegames.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
 #include "music/music.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_dir.h"
+#include "settings/game_mode.h"
 
 namespace {
 
@@ -32,58 +32,6 @@ TEST(LauncherProgram, OnlyAnExactDashSForcesTheMusicSetup) {
     ForceMusicSetup = 0;
     ParseCommandLine(1, only);
     EXPECT_EQ(ForceMusicSetup, 0);
-}
-
-class LauncherGameDetection : public ScratchDirTest {
-protected:
-    void TearDown() override {
-        IsDoom2 = 0;
-        IsHeretic = 0;
-        ScratchDirTest::TearDown();
-    }
-};
-
-TEST_F(LauncherGameDetection, Doom2ThenHereticElseDoom) {
-    const struct {
-        std::vector<const char*> files;
-        int doom2, heretic;
-    } cases[] = {
-        {{}, 0, 0},
-        {{"DOOM2.EXE"}, 1, 0},
-        {{"heretic.exe"}, 0, 1},
-        {{"doom2.exe", "HERETIC.EXE"}, 1, 0},
-        {{"DOOM.EXE", "DOOM2.WAD"}, 0, 0},
-    };
-    for (const auto& c : cases) {
-        for (const char* f : c.files) {
-            WriteFile(f, "");
-        }
-        IsDoom2 = 0;
-        IsHeretic = 0;
-        DetectGame();
-        EXPECT_EQ(IsDoom2, c.doom2) << c.files.size();
-        EXPECT_EQ(IsHeretic, c.heretic) << c.files.size();
-        for (const char* f : c.files) {
-            std::filesystem::remove(f);
-        }
-    }
-}
-
-TEST(LauncherProgram, SanitizeTextKeepsPrintableAsciiAnd127) {
-    const struct {
-        std::string in, out;
-    } cases[] = {
-        {"", ""},
-        {"E1M1 saved", "E1M1 saved"},
-        {"a\tb\x1f", "a?b?"},
-        {" ~\x7f", " ~\x7f"},
-        {"\x80\xff\xb0z", "???z"},
-    };
-    for (const auto& c : cases) {
-        std::string text = c.in;
-        SanitizeText(text.data());
-        EXPECT_EQ(text, c.out) << c.in;
-    }
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "launcher/program.h"
-#include "launcher/settings.h"
-#include "tests/launcher/settings_support.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
+#include "tests/settings/settings_support.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

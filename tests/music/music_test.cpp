@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "launcher/program.h"
 #include "platform/platform.h"
+#include "settings/game_mode.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/settings.h"
 #include "platform/platform.h"
 #include "requesters/list_requester.h"
 #include "serial/chat_macros.h"
 #include "serial/modem.h"
 #include "serial/serial_dialog.h"
+#include "settings/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/golden.h"
 #include "toolkit/input.h"

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "launcher/settings.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "toolkit/input.h"
 
 namespace {

@@ -16,6 +16,12 @@
 
 namespace {
 
+// How often ProcessRunInfo asked for the screen under its record editor to be redrawn.
+int Redraws = 0;
+void CountRedraw() {
+    ++Redraws;
+}
+
 class PlayTimeTest : public WadScreenTest {
 protected:
     // A RunInfo file written byte by byte: magic, 80 path bytes, start time.
@@ -84,9 +90,10 @@ TEST_F(PlayTimeTest, RunOfAKnownWadAddsTimeAndARun) {
     const char* paths[] = {"C:\\WADS\\MAPS.WAD", "maps.wad"};
     MakeDatabaseWithMaps();
     int32_t total = 100;
+    Redraws = 0;
     for (int i = 0; i < 2; ++i) {
         WriteRunInfoFile(paths[i], PlatformTimeSeconds() - 1800);
-        EXPECT_EQ(ProcessRunInfo(), 1);
+        EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
         EXPECT_FALSE(RunInfoExists());
         total += 1800;
         WadRecord r = StoredRecord(0);
@@ -101,13 +108,14 @@ TEST_F(PlayTimeTest, RunOfAKnownWadAddsTimeAndARun) {
         EXPECT_EQ(r.lastMonth, t->tm_mon + 1);
         EXPECT_EQ(r.lastYear, t->tm_year & 0xFF);
     }
+    EXPECT_EQ(Redraws, 0);  // no editor was shown
 }
 
 // A clock set back between the start and the return lowers the total of a known WAD.
 TEST_F(PlayTimeTest, ClockSetBackLowersTheTotal) {
     MakeDatabaseWithMaps();
     WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() + 60);
-    EXPECT_EQ(ProcessRunInfo(), 1);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     WadRecord r = StoredRecord(0);
     EXPECT_NEAR(r.playingTime, 100 - 60, 5);
     EXPECT_EQ(r.timesPlayed, 3);
@@ -116,14 +124,14 @@ TEST_F(PlayTimeTest, ClockSetBackLowersTheTotal) {
 TEST_F(PlayTimeTest, NothingToAccount) {
     MakeDatabaseWithMaps();
     std::vector<uint8_t> database = ReadAll(kWadDatabaseFile);
-    EXPECT_EQ(ProcessRunInfo(), 0);  // no file
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);  // no file
 
     WriteRunInfoFile("", PlatformTimeSeconds() - 60);  // game run without a WAD
-    EXPECT_EQ(ProcessRunInfo(), 0);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);
     EXPECT_TRUE(RunInfoExists());
 
     WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 60, "NOTMINE!");
-    EXPECT_EQ(ProcessRunInfo(), 0);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);
     EXPECT_TRUE(RunInfoExists());
     EXPECT_EQ(ReadAll(kWadDatabaseFile), database);
 }
@@ -132,12 +140,12 @@ TEST_F(PlayTimeTest, LongRunIsQuestioned) {
     MakeDatabaseWithMaps();
     WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 5 * 3600);
     UseScript("key Esc\n");  // "Cancel"
-    EXPECT_EQ(ProcessRunInfo(), 0);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);
     EXPECT_TRUE(RunInfoExists());
     EXPECT_EQ(StoredRecord(0).timesPlayed, 2);
 
     UseScript("key Enter\n");  // "Continue"
-    EXPECT_EQ(ProcessRunInfo(), 1);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_NEAR(StoredRecord(0).playingTime, 100 + 5 * 3600, 5);
 }
 
@@ -149,7 +157,9 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
 
     WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
     UseScript("wait 20\nkey Esc\n");  // "Forget it"
-    EXPECT_EQ(ProcessRunInfo(), 1);
+    Redraws = 0;
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    EXPECT_EQ(Redraws, 1);
     EXPECT_FALSE(RunInfoExists());
     RecordFile* f = RecordFile::Open(kWadDatabaseFile);
     ASSERT_NE(f, nullptr);
@@ -159,12 +169,13 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
     WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
     UseScript("wait 20\ntype Two rooms\nkey Enter\nwait 20\ntype 8\nkey Esc\n");
     // Esc leaves the editor without saving; the typed text never reaches the file.
-    EXPECT_EQ(ProcessRunInfo(), 1);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_EQ(StoredRecord(0).timesPlayed, 0);
 
     WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
     UseScript("wait 20\ntype Two rooms\nclick 160 370\n");  // "Save"
-    EXPECT_EQ(ProcessRunInfo(), 1);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    EXPECT_EQ(Redraws, 3);
     WadRecord r = StoredRecord(0);
     EXPECT_STREQ(r.name, "NEWMAP");
     EXPECT_STREQ(r.path, "newmap.wad");

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "gamedata/wad_inspect.h"
-#include "launcher/program.h"
-#include "launcher/settings.h"
+#include "launcher/main_commands.h"
 #include "platform/platform.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 #include "tests/waddb/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"

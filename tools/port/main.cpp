@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/port/network.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -195,53 +197,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fragdock-port: %s is not installed; no SETUP.EXE\n", port->setup);
     }
 
-    // IPX games become the port's network game over UDP: -nodes, -port, -deathmatch,
-    // -altdeath and -timer mean the same there.
-    ok = WriteScript(dir, "IPXSETUP.EXE",
-                     tag +
-                         "# A private server that starts when -nodes players have joined;\n"
-                         "# FRAGDOCK_NET_JOIN=ADDRESS joins one instead (\"auto\": find it on "
-                         "the LAN).\n"
-                         "case \"$FRAGDOCK_NET_JOIN\" in\n"
-                         "\"\") set -- -privateserver \"$@\" ;;\n"
-                         "auto) set -- -autojoin \"$@\" ;;\n"
-                         "*) set -- -connect \"$FRAGDOCK_NET_JOIN\" \"$@\" ;;\n"
-                         "esac\n" +
-                         start + " \"$@\"\n") &&
-         ok;
-
-    // Serial and modem games: -answer waits for the other player as a server, -dial
-    // connects to the address given as the number; the serial-line settings have no
-    // counterpart and are said so.
-    std::string say =
-        "echo \"SERSETUP: $a has no counterpart in " + std::string(port->name) + "; ignored\" >&2";
-    ok = WriteScript(dir, "SERSETUP.EXE",
-                     tag +
-                         "# -answer: a private server for two players; -dial ADDRESS: joins "
-                         "it.\n"
-                         "n=$#\n"
-                         "while [ \"$n\" -gt 0 ]; do\n"
-                         "    a=$1; shift; n=$((n - 1))\n"
-                         "    case \"$a\" in\n"
-                         "    -dial|-port)\n"
-                         "        if [ \"$n\" -eq 0 ] || [ \"${1#-}\" != \"$1\" ]; then\n"
-                         "            echo \"SERSETUP: $a without a value; ignored\" >&2; "
-                         "continue\n"
-                         "        fi\n"
-                         "        v=$1; shift; n=$((n - 1))\n"
-                         "        if [ \"$a\" = -dial ]; then set -- \"$@\" -connect \"$v\"; "
-                         "else a=\"$a $v\"; " +
-                         say +
-                         "; fi ;;\n"
-                         "    -answer) set -- \"$@\" -privateserver -nodes 2 ;;\n"
-                         "    -com[1-4]|-irq[34]|-8250|-9600|-14400|-38400|-57600) " +
-                         say +
-                         " ;;\n"
-                         "    *) set -- \"$@\" \"$a\" ;;\n"
-                         "    esac\n"
-                         "done\n" +
-                         start + " \"$@\"\n") &&
-         ok;
+    ok = WriteScript(dir, "IPXSETUP.EXE", tag + IpxSetupScript(port->name, start)) && ok;
+    ok = WriteScript(dir, "SERSETUP.EXE", tag + SerSetupScript(port->name, start)) && ok;
 
     if (!ok) {
         std::fprintf(stderr, "fragdock-port: cannot write the programs into %s\n", argv[1]);

@@ -1,4 +1,4 @@
-#include "launcher/ini.h"
+#include "settings/ini.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

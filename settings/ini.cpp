@@ -1,11 +1,11 @@
-#include "launcher/ini.h"
+#include "settings/ini.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "launcher/expression.h"
 #include "platform/platform.h"
+#include "settings/expression.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The per-game label tables of the episode, level, skill and player-count buttons.
-#include "launcher/program.h"
-#include "launcher/settings.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
 
 namespace {
 

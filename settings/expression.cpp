@@ -1,4 +1,4 @@
-#include "launcher/expression.h"
+#include "settings/expression.h"
 
 #include <cstring>
 

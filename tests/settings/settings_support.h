@@ -1,7 +1,7 @@
 // Shared by the settings-file and response-file tests: every launch setting at its zero.
 #pragma once
 
-#include "launcher/settings.h"
+#include "settings/settings.h"
 
 // Every on/off setting off, every text empty, every choice and group at its first entry.
 inline void ClearSettings() {

@@ -1,4 +1,4 @@
-#include "launcher/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/settings.h"
-#include "tests/launcher/settings_support.h"
+#include "settings/settings.h"
+#include "tests/settings/settings_support.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
 

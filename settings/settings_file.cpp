@@ -1,10 +1,10 @@
-#include "launcher/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cstdio>
 
-#include "launcher/ini.h"
-#include "launcher/settings.h"
 #include "platform/platform.h"
+#include "settings/ini.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -1,0 +1,97 @@
+#include "launcher/main_commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gamedata/map_viewer.h"
+#include "gamedata/wad_inspect.h"
+#include "launcher/main_screen.h"
+#include "requesters/file_requester.h"
+#include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
+#include "waddb/wad_database_screen.h"
+
+namespace {
+
+char* PwadPathOfSlot(int slot) {
+    return slot == 0 ? PwadPath1 : PwadPath2;
+}
+
+}  // namespace
+
+void ApplyLevelSelection() {
+    int episode, level;
+    if (!FirstLevelButtons(episode, level)) {
+        return;
+    }
+    for (Gadget& g : LaunchSettings::episode) {
+        SetOn(g, false);
+    }
+    for (Gadget& g : LaunchSettings::level) {
+        SetOn(g, false);
+    }
+    SetOn(LaunchSettings::episode[episode], true);
+    SetOn(LaunchSettings::level[level], true);
+    ShowLevelNames(episode);
+}
+
+void SelectPwad(int slot) {
+    char* target = PwadPathOfSlot(slot);
+    FileRequesterPreset(nullptr, nullptr, "*.WAD");
+    const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
+    if (path == nullptr) {
+        target[0] = '\0';
+    } else if (std::strlen(path) >= static_cast<size_t>(kPwadPathSize)) {
+        // A deep drawer and a name can outgrow the path setting; a cut path would name
+        // another file, so the old one stays.
+        ShowError("The path of this WAD file is too long.");
+    } else {
+        int verdict = CheckPwad(path);
+        if (verdict == kLevelOfferTaken) {
+            ApplyLevelSelection();
+        }
+        if (verdict != 0) {
+            std::memcpy(target, path, std::strlen(path) + 1);
+        }
+    }
+    DrawMainGadgets();
+}
+
+int WadDatabaseScreen(int slot) {
+    WadRecord r;
+    int chosen = ChooseWadFromDatabase(r);
+    if (chosen < 0) {
+        return 0;
+    }
+    if (chosen == 1) {
+        std::snprintf(PwadPathOfSlot(slot), kPwadPathSize, "%s", r.path);
+        RedrawMainScreen();
+        // The stored verdict stands in for inspecting the file again.
+        WadInspectionFromRecord(r);
+        if (ReportWadInspection() == kLevelOfferTaken) {
+            ApplyLevelSelection();
+        }
+        DrawMainGadgets();
+    }
+    return 1;
+}
+
+void ViewSelectedMap() {
+    char name[16];
+    SelectedLevelName(name, sizeof name);
+    const char* wad = IsDoom2 ? "DOOM2.WAD" : (IsHeretic ? "HERETIC1.WAD" : "DOOM.WAD");
+    if (PwadPath1[0] != '\0') {
+        if (WadHasEntry(PwadPath1, name) == 1) {
+            wad = PwadPath1;
+        } else if (MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
+                                    "The map you are about to view is not part of",
+                                    "the selected WAD file. The one you will see is loaded",
+                                    "straight from the original WAD file.") == 0) {
+            return;
+        }
+    }
+    if (ShowMap(wad, name) == 1) {
+        RedrawMainScreen();
+    }
+}

@@ -1,0 +1,11 @@
+// Which game is installed and how the program was started: flags every subsystem reads.
+#pragma once
+
+#include <cstdint>
+
+extern uint8_t ForceMusicSetup;  // "-s" was given
+extern uint8_t IsDoom2;          // DOOM II installed
+extern uint8_t IsHeretic;        // Heretic installed (never with IsDoom2)
+
+// Game detection: "DOOM2.exe", then "HERETIC.EXE".
+void DetectGame();

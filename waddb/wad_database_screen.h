@@ -1,0 +1,13 @@
+// The database behind the main screen's WAD database command: the browser over the opened
+// file, and a chosen record's stored inspection.
+#pragma once
+
+#include "waddb/wad_record.h"
+
+// Opens the database, runs the browser and closes it: 1 with the chosen record in `chosen`,
+// 0 when nothing was chosen, -1 when the database cannot be opened. Nothing is redrawn
+// under the closed browser.
+int ChooseWadFromDatabase(WadRecord& chosen);
+
+// WadInspection as stored in a record, standing in for inspecting its file again.
+void WadInspectionFromRecord(const WadRecord& r);
