@@ -145,13 +145,23 @@ double StartSeconds(const std::string& dir) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 123 ? s : -1;
 }
 
-// A start of fragdock in the folder of state.range(0) files over a start in an empty one.
-void BM_StartInGameDir(benchmark::State& state) {
+// A folder changed just now, as a game that has just saved leaves it.
+void TouchFolder(const std::string& dir) {
+    utimensat(AT_FDCWD, dir.c_str(), nullptr, 0);
+}
+
+// A start of fragdock in the folder of state.range(0) files over a start in an empty one;
+// with `changed`, each start follows a change of both folders.
+void StartInGameDir(benchmark::State& state, bool changed) {
     const int files = static_cast<int>(state.range(0));
     const std::string big = GameDir(files);
     const std::string empty = GameDir(0);
     std::vector<double> extra, yardstick;
     for (auto _ : state) {
+        if (changed) {
+            TouchFolder(big);
+            TouchFolder(empty);
+        }
         const auto t0 = Clock::now();
         ScanAndStat(big);
         yardstick.push_back(Seconds(Clock::now() - t0));
@@ -168,11 +178,27 @@ void BM_StartInGameDir(benchmark::State& state) {
     state.counters["scan_stat_ms"] = Median(yardstick) * 1000;
     state.counters["ratio"] = ratio;
     state.SetLabel("goal <= " + std::to_string(static_cast<int>(kStartGoal)));
-    if (files == kLargest) {
+    if (files == kLargest && !changed) {
         AddBenchRow("start in a game directory of 30,000 files / scan + stat", ratio, kStartGoal);
     }
+    AgeFolder(big, 0);
+    AgeFolder(empty, 0);
+}
+
+void BM_StartInGameDir(benchmark::State& state) {
+    StartInGameDir(state, false);
 }
 BENCHMARK(BM_StartInGameDir)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(kLargest)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartInJustChangedGameDir(benchmark::State& state) {
+    StartInGameDir(state, true);
+}
+BENCHMARK(BM_StartInJustChangedGameDir)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(kLargest)

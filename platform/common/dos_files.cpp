@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,6 +126,7 @@ struct Listing {
     dev_t device;                    // the folder as it was listed: a change of its entries
     ino_t inode;                     //   changes its modification time
     timespec modified;               //
+    int64_t windowNs;                // StampWindowNs of its file system
     bool recent;                     // modified too shortly before the listing for a later
                                      //   change to show in the time: names re-read at each use
     std::vector<std::string> order;  // host names as read, for that re-reading (when recent)
@@ -242,13 +244,45 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Whether a change made from now on could leave `modified` as it is: file systems stamp
-// changes with a coarse clock (FAT: two seconds).
-bool IsRecent(const timespec& modified, const timespec& now) {
-    constexpr int64_t kCoarsestStampNs = 2'000'000'000;
+// How far apart two changes of a folder on the file system of `dir` may be and still get the
+// same modification time: the local file systems that keep fine times stamp with the kernel's
+// coarse clock (two of its ticks, to be safe); the others may keep two seconds (FAT), and
+// network file systems take the server's word.
+int64_t StampWindowNs(const std::string& dir) {
+    constexpr int64_t kCoarseNs = 2'000'000'000;
+    constexpr int64_t kSpareNs = 1'000'000;
+    timespec tick;
+    const int64_t kLocalNs =
+        clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0
+            ? 2 * (int64_t(tick.tv_sec) * 1'000'000'000 + tick.tv_nsec) + kSpareNs
+            : kCoarseNs;
+    static const unsigned long kFineFileSystems[] = {
+        0xEF53,      // ext2, ext3, ext4
+        0x01021994,  // tmpfs
+        0x58465342,  // xfs
+        0x9123683E,  // btrfs
+        0x794C7630,  // overlayfs
+        0xF2F52010,  // f2fs
+        0x2FC12FC1,  // zfs
+        0xCA451A4E,  // bcachefs
+    };
+    struct statfs fs;
+    if (statfs(dir.c_str(), &fs) != 0) {
+        return kCoarseNs;
+    }
+    for (unsigned long type : kFineFileSystems) {
+        if (static_cast<unsigned long>(fs.f_type) == type) {
+            return kLocalNs;
+        }
+    }
+    return kCoarseNs;
+}
+
+// Whether a change made from `now` on could leave `modified` as it is.
+bool IsRecent(const timespec& modified, const timespec& now, int64_t windowNs) {
     const int64_t age = (int64_t(now.tv_sec) - modified.tv_sec) * 1'000'000'000 +
                         (int64_t(now.tv_nsec) - modified.tv_nsec);
-    return age < kCoarsestStampNs;
+    return age < windowNs;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -337,7 +371,7 @@ std::shared_ptr<const Listing> GetListing(const std::string& dir) {
                 for (size_t i = 0; same && i < names.size(); i++) {
                     same = names[i].host == l.order[i];
                 }
-                l.recent = IsRecent(l.modified, now);
+                l.recent = IsRecent(l.modified, now, l.windowNs);
                 if (!l.recent) {
                     l.order = std::vector<std::string>();
                 }
@@ -355,7 +389,8 @@ std::shared_ptr<const Listing> GetListing(const std::string& dir) {
     l.device = st.st_dev;
     l.inode = st.st_ino;
     l.modified = st.st_mtim;
-    l.recent = IsRecent(st.st_mtim, now);
+    l.windowNs = StampWindowNs(dir);
+    l.recent = IsRecent(st.st_mtim, now, l.windowNs);
     if (!ReadFolder(dir, &l.entries)) {
         return nullptr;
     }

@@ -1,9 +1,12 @@
 // The DOS names a folder shows stay exactly what they have always been, however the listing
 // is computed: short names kept (the first in byte order of a case-only pair), every other
 // name the lowest free NAME~N alias in byte order of the host names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -148,6 +151,23 @@ TEST_F(DosAliases, ListingFollowsEveryChangeOfTheFolderAtOnce) {
     EXPECT_EQ(Listing(), (std::map<std::string, std::string>{{"new long name.txt", "NEWLON~1.TXT"},
                                                              {"renamed long.wad", "RENAME~1.WAD"},
                                                              {"x y", "XY~1"}}));
+}
+
+TEST_F(DosAliases, ChangeWithinOneTickOfTheClockIsSeenToo) {
+    // A coarse clock gives two changes close together the same time: the folder's time is
+    // put back after the change, as such a clock would have left it.
+    WriteFile("first long name.txt", "");
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
+    EXPECT_EQ(Listing(),
+              (std::map<std::string, std::string>{{"first long name.txt", "FIRSTL~1.TXT"}}));
+    WriteFile("first long name 2.txt", "");
+    ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
+    EXPECT_EQ(Listing(),
+              (std::map<std::string, std::string>{{"first long name 2.txt", "FIRSTL~1.TXT"},
+                                                  {"first long name.txt", "FIRSTL~2.TXT"}}));
 }
 
 }  // namespace
