@@ -1,12 +1,14 @@
 # make run   - install what is missing, build, start fragdock in the demo game directory
 # make test  - install, build (normal and sanitized), run every test and the fuzz targets
 # make bench - build and run the benchmarks
+# make install - build and install under PREFIX (default /usr/local), staged under DESTDIR
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 GAME ?= doom2
 DEMO_DIR = build/demo-$(GAME)
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps build build-asan build-fuzz run test unit-test asan-test fuzz-test bench demo clean
+.PHONY: all deps build build-asan build-fuzz run test unit-test asan-test fuzz-test bench demo install clean
 
 all: build
 
@@ -28,9 +30,9 @@ build-fuzz: deps
 demo: build
 	scripts/make-demo.sh $(GAME) $(DEMO_DIR)
 
-# Quitting Fragdock ends it with status 123, which is no failure of `make run`.
+# Through the session: back on the main screen after each game, status 0 after a quit.
 run: demo
-	cd $(DEMO_DIR) && PATH="$(CURDIR)/build:$$PATH" ../fragdock || [ $$? -eq 123 ]
+	cd $(DEMO_DIR) && PATH="$(CURDIR)/build:$$PATH" ../fragdock-session
 
 unit-test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -49,6 +51,9 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFRAGDOCK_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-benchmarks.sh build-bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench

@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
+#include "bench/bench_table.h"
 #include "bench/vs_memset.h"
 #include "platform/platform.h"
 #include "toolkit/font.h"
@@ -19,15 +21,20 @@ void Prepare() {
     InitSystemFont();
 }
 
+// The last measured ratio of each alignment of the left edge (earlier calls are the
+// library's short trial runs).
+double fillRatios[8] = {};
+
 // Both are timed in the same loop so the ratio compares like with like. range(0) is the
-// left edge: 0 fills whole rows, 1 makes every row start with a masked byte.
+// left edge: 0 fills whole rows, 1..7 make every row start with a masked byte.
 void BM_FillRectVsMemset(benchmark::State& state) {
     Prepare();
     const int left = static_cast<int>(state.range(0));
     TimeAgainstMemset(state, "fill",
                       [left](int colour) { FillRect(left, 0, 639, 479, colour ^ 15); });
+    fillRatios[left] = state.counters["ratio"];
 }
-BENCHMARK(BM_FillRectVsMemset)->Arg(0)->Arg(1);
+BENCHMARK(BM_FillRectVsMemset)->DenseRange(0, 7);
 
 void BM_DrawText60(benchmark::State& state) {
     Prepare();
@@ -42,4 +49,18 @@ BENCHMARK(BM_DrawText60);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    double worstFillRatio = 0;
+    for (double ratio : fillRatios) {
+        worstFillRatio = ratio > worstFillRatio ? ratio : worstFillRatio;
+    }
+    if (worstFillRatio > 0) {
+        std::printf("full-screen FillRect, worst alignment: %.2fx a memset (goal <= 2)\n",
+                    worstFillRatio);
+        AddBenchRow("full-screen FillRect, worst left-edge alignment / memset", worstFillRatio, 2);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/bench_table.h"
 #include "bench/vs_memset.h"
 #include "platform/platform.h"
 #include "toolkit/font.h"
@@ -68,6 +69,8 @@ GadgetList BuildMainMix() {
     return list;
 }
 
+double drawRatio = 0;  // of the last, measured run
+
 void BM_DrawGadgetsVsMemset(benchmark::State& state) {
     GadgetList list = BuildMainMix();
     int count = 0;
@@ -76,9 +79,18 @@ void BM_DrawGadgetsVsMemset(benchmark::State& state) {
     }
     state.counters["gadgets"] = count;
     TimeAgainstMemset(state, "draw", [list](int) { DrawGadgets(list); });
+    drawRatio = state.counters["ratio"];
 }
 BENCHMARK(BM_DrawGadgetsVsMemset);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (drawRatio > 0) {
+        AddBenchRow("drawing 42 gadgets of the main screen's kinds / memset", drawRatio, 20);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,5 @@
 // Presenting a frame: turning the four planes into 32-bit pixels, against the floor of
-// copying a finished 32-bit frame. Goal: at most 2-3 times the copy.
+// copying a finished 32-bit frame. Goal: at most 2 times the copy.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "platform/common/platform_internal.h"
 #include "platform/platform.h"
 
@@ -48,6 +49,8 @@ void BM_MemcpyArgb(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyArgb);
 
+double presentRatio = 0;  // of the last, measured run
+
 // Both side by side in one run, so the ratio is printed with the numbers it came from.
 void BM_PresentVsMemcpy(benchmark::State& state) {
     FillScreen();
@@ -70,10 +73,19 @@ void BM_PresentVsMemcpy(benchmark::State& state) {
     }
     const double ratio = static_cast<double>(convert.count()) / static_cast<double>(copy.count());
     state.counters["ratio"] = ratio;
-    state.SetLabel("convert/memcpy = " + std::to_string(ratio) + " (goal <= 3)");
+    state.SetLabel("convert/memcpy = " + std::to_string(ratio) + " (goal <= 2)");
+    presentRatio = ratio;
 }
 BENCHMARK(BM_PresentVsMemcpy);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (presentRatio > 0) {
+        AddBenchRow("present: planes to the RGBA frame / memcpy of that frame", presentRatio, 2);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -81,8 +81,8 @@ void DrawMap01Once() {
         std::abort();
     }
     FitMapToArea(95, 70, 535, 390);
-    DrawMapLines(95, 70, 535, 390);
-    DrawMapThings(95, 70, 535, 390);
+    DrawMapLines(95, 390);
+    DrawMapThings(95, 390);
     FreeMapLumps();
 }
 

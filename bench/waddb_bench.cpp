@@ -74,7 +74,7 @@ void BM_Redraw20RowsOf10000(benchmark::State& state) {
         RecordFile::WriteAt(f, i, key, data);
     }
     RecordFile::Close(f);
-    f = RecordFile::Open("BIG.WDB");
+    f = RecordFile::Open("BIG.WDB", kWadKeyLength, kWadRecordSize);
     InitSystemFont();
     SetTabStops(kBrowserTabStopCount, kBrowserTabStops);
     char row[256];

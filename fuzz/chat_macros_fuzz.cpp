@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "fuzz/fuzz_scratch.h"
 #include "serial/chat_macros.h"
 
 namespace {
@@ -30,12 +30,7 @@ size_t Lines(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "fragdock-chat-fuzz";
-        std::filesystem::create_directories(d);
-        std::filesystem::current_path(d);
-        return d;
-    }();
+    FuzzScratchScope scratch("chat-fuzz");
     const std::string original(reinterpret_cast<const char*>(data), size);
     std::ofstream("default.cfg", std::ios::binary) << original;
     if (ReadChatMacros("default.cfg") != 1 || WriteChatMacros("default.cfg") != 1) {

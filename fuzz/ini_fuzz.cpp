@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_scratch.h"
 #include "settings/ini.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr const char* kPath = "fuzz.ini";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzScratchScope scratch("ini-fuzz");  // the file and its temporary files stay out of the tree
     FILE* f = std::fopen(kPath, "wb");
     if (f == nullptr) {
         return 0;

@@ -8,15 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_scratch.h"
 #include "serial/modem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "fragdock-modem-fuzz";
-        std::filesystem::create_directories(d);
-        std::filesystem::current_path(d);
-        return d;
-    }();
+    FuzzScratchScope scratch("modem-fuzz");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::filesystem::remove("fragdock.mdm");
     std::ofstream("modem.str", std::ios::binary) << bytes;

@@ -1,24 +1,16 @@
 // ShowPcx on arbitrary files: any header and data decode into video memory without
 // writing outside it or the row buffer.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_scratch.h"
 #include "platform/platform.h"
 #include "toolkit/pcx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/pcx_fuzzXXXXXX";
-        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
-            abort();
-        }
-        dir = pattern;
-    }
+    FuzzScratchScope scratch("pcx-fuzz");
     FILE* f = fopen("fuzz.pcx", "wb");
     if (f == nullptr) {
         abort();

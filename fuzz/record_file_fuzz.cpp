@@ -3,34 +3,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_scratch.h"
 #include "waddb/record_file.h"
 
 namespace {
 
 const char* kName = "FUZZ.DB";
 
-void EnterScratchDir() {
-    static bool done = false;
-    if (!done) {
-        auto dir = std::filesystem::temp_directory_path() / "fragdock-record-file-fuzz";
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        done = true;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterScratchDir();
+    FuzzScratchScope scratch("record-file-fuzz");
     if (size < 1) {
         return 0;
     }
-    size_t opCount = data[0] % 33;
+    size_t opCount = (data[0] & 0x7F) % 33;
     size_t opBytes = opCount * 2;
     if (size < 1 + opBytes) {
         return 0;
@@ -43,11 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data + 1 + opBytes, 1, size - 1 - opBytes, out);
     std::fclose(out);
 
-    RecordFile* f = RecordFile::Open(kName);
+    // The caller's sizes: mostly those the file declares, so the operations run; otherwise
+    // those of the WAD database, which a file of other sizes must not reach.
+    const uint8_t* file = data + 1 + opBytes;
+    size_t fileSize = size - 1 - opBytes;
+    int keyLength = 8, dataLength = 176;
+    if (fileSize >= 10 && (data[0] & 0x80) == 0) {
+        keyLength = file[6] | file[7] << 8;
+        dataLength = file[8] | file[9] << 8;
+    }
+    RecordFile* f = RecordFile::Open(kName, keyLength, dataLength);
     if (f == nullptr) {
         return 0;
     }
-    // Buffers of exactly the sizes the file declares, so any overrun is caught.
+    // Buffers of exactly the sizes the caller asked for, so any overrun is caught.
     std::vector<char> key(f->keyLength + 1u);
     std::vector<uint8_t> record(f->dataLength > 0 ? f->dataLength : 1u);
     for (size_t i = 0; i < opCount; ++i) {

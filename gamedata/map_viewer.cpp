@@ -286,25 +286,25 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
 
     for (int32_t i = 0; i < vertexCount; ++i) {
         const uint8_t* p = vertexBytes + i * kVertexBytes;
-        MapData.vertices[i] = {ReadLe16(p), ReadLe16(p + 2)};
+        MapData.vertices[i] = {GetLeInt16(p), GetLeInt16(p + 2)};
     }
     for (int32_t i = 0; i < linedefCount; ++i) {
         const uint8_t* p = linedefBytes + i * kLinedefBytes;
         MapLinedef& l = MapData.linedefs[i];
-        l.start = static_cast<uint16_t>(ReadLe16(p));
-        l.end = static_cast<uint16_t>(ReadLe16(p + 2));
+        l.start = static_cast<uint16_t>(GetLeInt16(p));
+        l.end = static_cast<uint16_t>(GetLeInt16(p + 2));
         for (int k = 0; k < 5; ++k) {
-            l.rest[k] = static_cast<uint16_t>(ReadLe16(p + 4 + 2 * k));
+            l.rest[k] = static_cast<uint16_t>(GetLeInt16(p + 4 + 2 * k));
         }
     }
     for (int32_t i = 0; i < thingCount; ++i) {
         const uint8_t* p = thingBytes + i * kThingBytes;
         MapThing& t = MapData.things[i];
-        t.x = ReadLe16(p);
-        t.y = ReadLe16(p + 2);
-        t.angle = static_cast<uint16_t>(ReadLe16(p + 4));
-        t.type = static_cast<uint16_t>(ReadLe16(p + 6));
-        t.flags = static_cast<uint16_t>(ReadLe16(p + 8));
+        t.x = GetLeInt16(p);
+        t.y = GetLeInt16(p + 2);
+        t.angle = static_cast<uint16_t>(GetLeInt16(p + 4));
+        t.type = static_cast<uint16_t>(GetLeInt16(p + 6));
+        t.flags = static_cast<uint16_t>(GetLeInt16(p + 8));
     }
     MapData.vertexCount = vertexCount;
     MapData.linedefCount = linedefCount;
@@ -397,7 +397,7 @@ int16_t MapToScreenY(int16_t mapY) {
     return ScaleToScreen(mapY, View.fit.offsetY);
 }
 
-void DrawMapLines(int x1, int y1, int x2, int y2) {
+void DrawMapLines(int left, int bottom) {
     for (int32_t i = 0; i < MapData.linedefCount; ++i) {
         const MapLinedef& l = MapData.linedefs[i];
         // A line naming a vertex the level does not have cannot be drawn.
@@ -406,10 +406,10 @@ void DrawMapLines(int x1, int y1, int x2, int y2) {
         }
         const MapVertex& s = MapData.vertices[l.start];
         const MapVertex& e = MapData.vertices[l.end];
-        int ax = x1 + MapToScreenX(s.x);
-        int ay = y2 - MapToScreenY(s.y);
-        int bx = x1 + MapToScreenX(e.x);
-        int by = y2 - MapToScreenY(e.y);
+        int ax = left + MapToScreenX(s.x);
+        int ay = bottom - MapToScreenY(s.y);
+        int bx = left + MapToScreenX(e.x);
+        int by = bottom - MapToScreenY(e.y);
         if (!OnScreen(ax, ay) || !OnScreen(bx, by)) {
             if (!ClipToScreen(ax, ay, bx, by)) {
                 continue;
@@ -419,7 +419,7 @@ void DrawMapLines(int x1, int y1, int x2, int y2) {
     }
 }
 
-void DrawMapThings(int x1, int y1, int x2, int y2) {
+void DrawMapThings(int left, int bottom) {
     for (int32_t i = 0; i < MapData.thingCount; ++i) {
         const MapThing& t = MapData.things[i];
         int colour;
@@ -430,8 +430,8 @@ void DrawMapThings(int x1, int y1, int x2, int y2) {
         } else {
             continue;
         }
-        int px = x1 + MapToScreenX(t.x);
-        int py = y2 - MapToScreenY(t.y);
+        int px = left + MapToScreenX(t.x);
+        int py = bottom - MapToScreenY(t.y);
         FillRectOnScreen(px - 2, py - 2, px + 2, py + 2, 15);
         FillRectOnScreen(px - 1, py - 1, px + 1, py + 1, colour);
     }
@@ -461,8 +461,8 @@ int ShowMap(const char* wadPath, const char* levelName) {
     int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
     FitMapToArea(x1, y1, x2, y2);
     HidePointer();
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
+    DrawMapLines(x1, y2);
+    DrawMapThings(x1, y2);
     ShowPointer();
 
     for (;;) {

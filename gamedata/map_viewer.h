@@ -70,9 +70,10 @@ void FitMapToArea(int x1, int y1, int x2, int y2);
 int16_t MapToScreenX(int16_t mapX);
 int16_t MapToScreenY(int16_t mapY);
 
-// Black wall lines, then the start markers; the caller hides the pointer.
-void DrawMapLines(int x1, int y1, int x2, int y2);
-void DrawMapThings(int x1, int y1, int x2, int y2);
+// Black wall lines, then the start markers, in FitMapToArea's scale from the area's
+// bottom-left corner; the caller hides the pointer.
+void DrawMapLines(int left, int bottom);
+void DrawMapThings(int left, int bottom);
 
 // The map name (MAP01, E1M1) of the current level selection.
 void SelectedLevelName(char* out, size_t capacity);

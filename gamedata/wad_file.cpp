@@ -45,14 +45,14 @@ int ReadWadHeader(const WadSource& src, WadHeader& header) {
         header.DirectoryOffset = 0;
         return 1;
     }
-    header.EntryCount = ReadLe32(bytes + 4);
-    header.DirectoryOffset = ReadLe32(bytes + 8);
+    header.EntryCount = GetLeInt32(bytes + 4);
+    header.DirectoryOffset = GetLeInt32(bytes + 8);
     return 1;
 }
 
 void DecodeWadEntry(const uint8_t* bytes, WadEntry& entry) {
-    entry.Offset = ReadLe32(bytes);
-    entry.Size = ReadLe32(bytes + 4);
+    entry.Offset = GetLeInt32(bytes);
+    entry.Size = GetLeInt32(bytes + 4);
     std::memcpy(entry.Name, bytes + 8, 8);
     entry.Name[8] = '\0';
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/le_bytes.h"
+
 constexpr int kWadHeaderSize = 12;
 constexpr int kWadEntrySize = 16;
 constexpr int kWadNameSize = 9;  // 8 characters and the NUL we add
@@ -44,15 +46,3 @@ int32_t ReadWadEntries(const WadSource& src, const WadHeader& header, int32_t fi
 
 // Decodes one 16-byte directory entry.
 void DecodeWadEntry(const uint8_t* bytes, WadEntry& entry);
-
-// The little-endian 32-bit value at `p`.
-inline int32_t ReadLe32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
-
-// The little-endian 16-bit value at `p`.
-inline int16_t ReadLe16(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
-}

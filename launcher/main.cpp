@@ -4,6 +4,9 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+    if (AnswerInformationSwitch(argc, argv)) {
+        return 0;
+    }
     PlatformInit();
     ParseCommandLine(argc, argv);
     StartUp();

@@ -17,11 +17,14 @@
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
+#include "toolkit/layout.h"
 #include "toolkit/video.h"
 #include "waddb/play_time.h"
 #include "waddb/wad_browser.h"
@@ -35,7 +38,6 @@ using namespace LaunchSettings;
 
 constexpr const char* kTitle = "Fragdock V4.3 (02-09-95) for DOOM I/II/Heretic (F1=help)";
 constexpr int kPanelMargin = 4;
-constexpr int kFieldTextSize = kNumberTextSize;
 
 // The commands of the main screen.
 struct MainButtons {
@@ -52,7 +54,7 @@ struct MainButtons {
     Gadget startSerial;
     Gadget quit;
 };
-MainButtons B;
+MainButtons buttons;
 
 struct Frame {
     const char* title;
@@ -75,99 +77,124 @@ void DrawBufferCaption() {
     DrawText(SystemFont, 45, 373, "Buffer", 0);
 }
 
-int LevelButtonX() {
-    return IsHeretic ? 210 : 190;
+// Heretic's longer episode names push the level column right.
+constexpr int kHereticLevelShift = 20;
+
+}  // namespace
+
+// The table's x of the level column and "View Map" is DOOM's and DOOM II's; the episode, level
+// and skill labels are the game's, set before the walk; the rows of buttons the game does not
+// show are left out.
+const LayoutRow MainScreenLayout[kMainScreenRows] = {
+    {&episode[0], RadioGadget, 25, 46, 0, 0, EpisodeGroup, nullptr, 0},
+    {&episode[1], RadioGadget, 25, 66, 0, 0, EpisodeGroup, nullptr, 0},
+    {&episode[2], RadioGadget, 25, 86, 0, 0, EpisodeGroup, nullptr, 0},
+    {&episode[3], RadioGadget, 25, 106, 0, 0, EpisodeGroup, nullptr, 0},
+    {&level[0], RadioGadget, 190, 46, 0, 0, LevelGroup, nullptr, 0},
+    {&level[1], RadioGadget, 190, 66, 0, 0, LevelGroup, nullptr, 0},
+    {&level[2], RadioGadget, 190, 86, 0, 0, LevelGroup, nullptr, 0},
+    {&level[3], RadioGadget, 190, 106, 0, 0, LevelGroup, nullptr, 0},
+    {&level[4], RadioGadget, 190, 126, 0, 0, LevelGroup, nullptr, 0},
+    {&level[5], RadioGadget, 190, 146, 0, 0, LevelGroup, nullptr, 0},
+    {&level[6], RadioGadget, 190, 166, 0, 0, LevelGroup, nullptr, 0},
+    {&level[7], RadioGadget, 190, 186, 0, 0, LevelGroup, nullptr, 0},
+    {&level[8], RadioGadget, 190, 206, 0, 0, LevelGroup, nullptr, 0},
+    {&buttons.viewMap, ButtonGadget, 190, 223, 140, 22, 0, "View Map", Bevelled},
+    {&skill[0], RadioGadget, 25, 146, 0, 0, SkillGroup, nullptr, 0},
+    {&skill[1], RadioGadget, 25, 166, 0, 0, SkillGroup, nullptr, 0},
+    {&skill[2], RadioGadget, 25, 186, 0, 0, SkillGroup, nullptr, 0},
+    {&skill[3], RadioGadget, 25, 206, 0, 0, SkillGroup, nullptr, 0},
+    {&skill[4], RadioGadget, 25, 226, 0, 0, SkillGroup, nullptr, 0},
+    {&SavegameChoice, ChoiceGadget, 25, 271, 180, 0, kSavegameChoiceEntries, nullptr, 0},
+    {&nodemo, RadioGadget, 25, 330, 0, 0, DemoGroup, "No demo", 0},
+    {&recdemo, RadioGadget, 25, 350, 0, 0, DemoGroup, "Record", 0},
+    {&recdemo_s, StringGadget, 90, 349, 90, 0, 0, nullptr, Borderless},
+    {&maxdemo_s, StringGadget, 90, 369, 90, 0, 0, nullptr, Borderless},
+    {&playdemo, RadioGadget, 25, 390, 0, 0, DemoGroup, "Play", 0},
+    {&playdemo_s, StringGadget, 90, 389, 90, 0, 0, nullptr, Borderless},
+    {&buttons.demoChooser, ButtonGadget, 185, 388, 18, 18, 0, "?", Bevelled},
+    {&cooperative, RadioGadget, 375, 46, 0, 0, GameTypeGroup, "Cooperative mode", 0},
+    {&deathmatch, RadioGadget, 375, 66, 0, 0, GameTypeGroup, "Deathmatch showdown", 0},
+    {&altdeath, RadioGadget, 375, 86, 0, 0, GameTypeGroup, "Alternate Deathmatch", 0},
+    {&timer, CheckGadget, 375, 106, 0, 0, 0, "Timer", 0},
+    {&timer_s, StringGadget, 435, 105, 100, 0, 0, nullptr, Bevelled | Borderless},
+    {&players[0], RadioGadget, 375, 166, 0, 0, PlayersGroup, "Two players", 0},
+    {&players[1], RadioGadget, 375, 186, 0, 0, PlayersGroup, "Three players", 0},
+    {&players[2], RadioGadget, 375, 206, 0, 0, PlayersGroup, "Four players", 0},
+    {&port, CheckGadget, 375, 226, 0, 0, 0, "Port", 0},
+    {&port_str, StringGadget, 435, 225, 60, 0, 0, nullptr, Bevelled | Borderless},
+    {&buttons.setupSerial, ButtonGadget, 510, 154, 96, 22, 0, "Setup Serial", Bevelled},
+    {&buttons.setupModem, ButtonGadget, 510, 178, 96, 22, 0, "Setup modem", Bevelled},
+    {&buttons.chatMacros, ButtonGadget, 510, 202, 96, 22, 0, "Chat macros", Bevelled},
+    {&buttons.runSetup, ButtonGadget, 510, 226, 96, 22, 0, "Run SETUP", Bevelled},
+    {&respawn, CheckGadget, 225, 270, 0, 0, 0, "Respawn after 8 secs", 0},
+    {&fast, CheckGadget, 225, 290, 0, 0, 0, "Fast mode (3x)", 0},
+    {&devparm, CheckGadget, 225, 310, 0, 0, 0, "Development mode", 0},
+    {&buttons.wad[0], ButtonGadget, 225, 341, 150, 20, 0, "", Bevelled},
+    {&buttons.wad[1], ButtonGadget, 225, 381, 150, 20, 0, "", Bevelled},
+    {&buttons.wadDatabase[0], ButtonGadget, 385, 341, 20, 20, 0, "?", Bevelled},
+    {&buttons.wadDatabase[1], ButtonGadget, 385, 381, 20, 20, 0, "?", Bevelled},
+    {&turbo, CheckGadget, 435, 390, 0, 0, 0, "Turbo", 0},
+    {&turbo_s, StringGadget, 495, 389, 100, 0, 0, nullptr, Bevelled | Borderless},
+    {&nomonsters, CheckGadget, 435, 270, 0, 0, 0, "No monsters", 0},
+    {&nomouse, CheckGadget, 435, 290, 0, 0, 0, "No mouse", 0},
+    {&nosound, CheckGadget, 435, 310, 0, 0, 0, "No sound", 0},
+    {&nomusic, CheckGadget, 435, 330, 0, 0, 0, "No music", 0},
+    {&nosfx, CheckGadget, 435, 350, 0, 0, 0, "No SFX", 0},
+    {&buttons.startSingle, ButtonGadget, 16, 420, 142, 32, 0, "Start Single Player", Bevelled},
+    {&buttons.startIpx, ButtonGadget, 166, 420, 142, 32, 0, "Start IPX Game", Bevelled},
+    {&buttons.startSerial, ButtonGadget, 316, 420, 142, 32, 0, "Start Serial/Modem", Bevelled},
+    {&buttons.quit, ButtonGadget, 466, 420, 142, 32, 0, "Quit Fragdock", Bevelled},
+};
+
+namespace {
+
+// The row as the installed game shows it; false when the game has no such button.
+bool FitRowToGame(LayoutRow& row) {
+    const Gadget* g = row.record;
+    if (g >= &episode[0] && g < &episode[kEpisodeRecords]) {
+        return g - &episode[0] < EpisodeCount();
+    }
+    const bool levelColumn = (g >= &level[0] && g < &level[kLevelRecords]) || g == &buttons.viewMap;
+    if (levelColumn && IsHeretic) {
+        row.x = static_cast<int16_t>(row.x + kHereticLevelShift);
+    }
+    if (g >= &level[0] && g < &level[kLevelRecords]) {
+        return g - &level[0] < LevelCount();
+    }
+    return true;
 }
 
 void BuildGadgets() {
-    GadgetList& list = MainGadgetList;
-    InitGadgetList(list);
-    const int episodes = EpisodeCount();
-    const int levels = LevelCount();
-
-    for (int i = 0; i < episodes; i++) {
-        AddRadioButton(episode[i], list, 25, 46 + 20 * i, EpisodeGroup, EpisodeNames()[i], 0, 0,
-                       nullptr);
+    for (int i = 0; i < EpisodeCount(); i++) {
+        episode[i].Label = EpisodeNames()[i];
     }
-    for (int i = 0; i < levels; i++) {
-        AddRadioButton(level[i], list, LevelButtonX(), 46 + 20 * i, LevelGroup, LevelName(0, i), 0,
-                       0, nullptr);
+    for (int i = 0; i < LevelCount(); i++) {
+        level[i].Label = LevelName(0, i);
     }
-    AddButton(B.viewMap, list, LevelButtonX(), 223, 140, 22, "View Map", Bevelled, 0, nullptr);
-    DrawFrame(kLevelFrame);
     for (int i = 0; i < kSkillRecords; i++) {
-        AddRadioButton(skill[i], list, 25, 146 + 20 * i, SkillGroup, SkillNames()[i], 0, 0,
-                       nullptr);
+        skill[i].Label = SkillNames()[i];
     }
-
     static_assert(kSavegameLabelCount == kSavegameChoiceEntries, "one label per entry");
-    AddChoiceGadget(SavegameChoice, list, 25, 271, 180, kSavegameChoiceEntries, 0,
-                    kSavegameChoiceEntries, SavegameLabels, 0, 0, nullptr);
-    DrawFrame(kSavegameFrame);
+    SavegameChoice.Labels = SavegameLabels;
 
-    AddRadioButton(nodemo, list, 25, 330, DemoGroup, "No demo", 0, 0, nullptr);
-    AddRadioButton(recdemo, list, 25, 350, DemoGroup, "Record", 0, 0, nullptr);
-    AddStringGadget(recdemo_s, list, 90, 349, 90, recdemo_s.Buffer, SharedUndoBuffer,
-                    kDemoNameMaxChars, Borderless, 0, nullptr);
-    AddStringGadget(maxdemo_s, list, 90, 369, 90, maxdemo_s.Buffer, SharedUndoBuffer,
-                    kNumberTextSize, Borderless, 0, nullptr);
-    DrawBufferCaption();
-    AddRadioButton(playdemo, list, 25, 390, DemoGroup, "Play", 0, 0, nullptr);
-    AddStringGadget(playdemo_s, list, 90, 389, 90, playdemo_s.Buffer, SharedUndoBuffer,
-                    kDemoNameMaxChars, Borderless, 0, nullptr);
-    AddButton(B.demoChooser, list, 185, 388, 18, 18, "?", Bevelled, 0, nullptr);
-    DrawFrame(kDemoFrame);
-
-    AddRadioButton(cooperative, list, 375, 46, GameTypeGroup, "Cooperative mode", 0, 0, nullptr);
-    AddRadioButton(deathmatch, list, 375, 66, GameTypeGroup, "Deathmatch showdown", 0, 0, nullptr);
-    AddRadioButton(altdeath, list, 375, 86, GameTypeGroup, "Alternate Deathmatch", 0, 0, nullptr);
-    AddCheckBox(timer, list, 375, 106, "Timer", 0, 0, nullptr);
-    AddStringGadget(timer_s, list, 435, 105, 100, timer_s.Buffer, SharedUndoBuffer, kNumberTextSize,
-                    Bevelled | Borderless, 0, nullptr);
-    DrawFrame(kNetworkFrame);
-
-    for (int i = 0; i < kPlayersRecords; i++) {
-        AddRadioButton(players[i], list, 375, 166 + 20 * i, PlayersGroup, PlayerCountNames[i], 0, 0,
-                       nullptr);
+    InitGadgetList(MainGadgetList);
+    for (const LayoutRow& tableRow : MainScreenLayout) {
+        LayoutRow row = tableRow;
+        if (FitRowToGame(row)) {
+            AddLayoutRow(row, MainGadgetList);
+        }
     }
-    AddCheckBox(port, list, 375, 226, "Port", 0, 0, nullptr);
-    AddStringGadget(port_str, list, 435, 225, 60, port_str.Buffer, SharedUndoBuffer,
-                    kNumberTextSize, Bevelled | Borderless, 0, nullptr);
+    DrawFrame(kLevelFrame);
+    DrawFrame(kSavegameFrame);
+    DrawBufferCaption();
+    DrawFrame(kDemoFrame);
+    DrawFrame(kNetworkFrame);
     DrawFrame(kIpxFrame);
-
-    AddButton(B.setupSerial, list, 510, 154, 96, 22, "Setup Serial", Bevelled, 0, nullptr);
-    AddButton(B.setupModem, list, 510, 178, 96, 22, "Setup modem", Bevelled, 0, nullptr);
-    AddButton(B.chatMacros, list, 510, 202, 96, 22, "Chat macros", Bevelled, 0, nullptr);
-    AddButton(B.runSetup, list, 510, 226, 96, 22, "Run SETUP", Bevelled, 0, nullptr);
-
-    AddCheckBox(respawn, list, 225, 270, "Respawn after 8 secs", 0, 0, nullptr);
-    AddCheckBox(fast, list, 225, 290, "Fast mode (3x)", 0, 0, nullptr);
-    AddCheckBox(devparm, list, 225, 310, "Development mode", 0, 0, nullptr);
-    AddButton(B.wad[0], list, 225, 341, 150, 20, "", Bevelled, 0, nullptr);
-    AddButton(B.wad[1], list, 225, 381, 150, 20, "", Bevelled, 0, nullptr);
-    AddButton(B.wadDatabase[0], list, 385, 341, 20, 20, "?", Bevelled, 0, nullptr);
-    AddButton(B.wadDatabase[1], list, 385, 381, 20, 20, "?", Bevelled, 0, nullptr);
-    AddCheckBox(turbo, list, 435, 390, "Turbo", 0, 0, nullptr);
-    AddStringGadget(turbo_s, list, 495, 389, 100, turbo_s.Buffer, SharedUndoBuffer, kNumberTextSize,
-                    Bevelled | Borderless, 0, nullptr);
-    AddCheckBox(nomonsters, list, 435, 270, "No monsters", 0, 0, nullptr);
-    AddCheckBox(nomouse, list, 435, 290, "No mouse", 0, 0, nullptr);
-    AddCheckBox(nosound, list, 435, 310, "No sound", 0, 0, nullptr);
-    AddCheckBox(nomusic, list, 435, 330, "No music", 0, 0, nullptr);
-    AddCheckBox(nosfx, list, 435, 350, "No SFX", 0, 0, nullptr);
     DrawFrame(kPlayingFrame);
-
-    AddButton(B.startSingle, list, 16, 420, 142, 32, "Start Single Player", Bevelled, 0, nullptr);
-    AddButton(B.startIpx, list, 166, 420, 142, 32, "Start IPX Game", Bevelled, 0, nullptr);
-    AddButton(B.startSerial, list, 316, 420, 142, 32, "Start Serial/Modem", Bevelled, 0, nullptr);
-    AddButton(B.quit, list, 466, 420, 142, 32, "Quit Fragdock", Bevelled, 0, nullptr);
 }
 
 // ---------------------------------------------------------------- field rules
-
-bool EndedByEnterOrTab() {
-    return GetEndReason(0) == 2 && (GetEndReason(1) == kKeyEnter || GetEndReason(1) == kKeyTab);
-}
 
 void SwitchOn(Gadget& g, bool on) {
     SetOn(g, on);
@@ -193,14 +220,14 @@ long Clamp(long v, long lo, long hi) {
 constexpr long kMaxPortValue = 999999999;
 
 void ApplyNumberRule(Gadget& field, Gadget& box, long lo, long hi) {
-    if (EndedByEnterOrTab()) {
+    if (EditEndedByEnterOrTab()) {
         SwitchOn(box, true);
     }
     RewriteField(field, "%ld", Clamp(EvaluateExpression(field.Buffer), lo, hi));
 }
 
 void ApplyDemoNameRule(Gadget& chosen, Gadget& other) {
-    if (!EndedByEnterOrTab()) {
+    if (!EditEndedByEnterOrTab()) {
         return;
     }
     SwitchOn(nodemo, false);
@@ -250,12 +277,12 @@ void DrawMainGadgets() {
     DrawGadgets(MainGadgetList);
     const char* paths[2] = {PwadPath1, PwadPath2};
     for (int i = 0; i < 2; i++) {
-        const Gadget& g = B.wad[i];
+        const Gadget& g = buttons.wad[i];
         DrawTextClipped(SystemFont, g.X + 5, g.Y + 1, paths[i][0] != '\0' ? paths[i] : "(none)", 0,
                         g.Width - 8);
     }
-    DrawText(SystemFont, B.wad[0].X + 2, B.wad[0].Y - 14, "External WAD file:", 0);
-    DrawText(SystemFont, B.wad[1].X + 2, B.wad[1].Y - 14, "External WAD file 2:", 0);
+    DrawText(SystemFont, buttons.wad[0].X + 2, buttons.wad[0].Y - 14, "External WAD file:", 0);
+    DrawText(SystemFont, buttons.wad[1].X + 2, buttons.wad[1].Y - 14, "External WAD file 2:", 0);
     DrawText(SystemFont, skill[0].X, skill[0].Y - 14, "Skill:", 0);
 }
 
@@ -304,36 +331,36 @@ void MainScreenPass() {
         RedrawMainScreen();
     }
     Gadget* g = HandleGadgetEvent(MainGadgetList);
-    if (g == &B.quit) {
+    if (g == &buttons.quit) {
         ConfirmQuit();
-    } else if (g == &B.startSingle || key == kKeyShiftF1) {
+    } else if (g == &buttons.startSingle || key == kKeyShiftF1) {
         StartGame(kSinglePlayer);
-    } else if (g == &B.startIpx || key == kKeyShiftF1 + 1) {
+    } else if (g == &buttons.startIpx || key == kKeyShiftF1 + 1) {
         StartGame(kIpxGame);
-    } else if (g == &B.startSerial || key == kKeyShiftF1 + 2) {
+    } else if (g == &buttons.startSerial || key == kKeyShiftF1 + 2) {
         StartGame(kSerialGame);
-    } else if (g == &B.wad[0] || g == &B.wad[1]) {
-        SelectPwad(g == &B.wad[0] ? 0 : 1);
-    } else if (g == &B.setupSerial) {
+    } else if (g == &buttons.wad[0] || g == &buttons.wad[1]) {
+        SelectPwad(g == &buttons.wad[0] ? 0 : 1);
+    } else if (g == &buttons.setupSerial) {
         SerialDialog();
         RedrawMainScreen();
-    } else if (g == &B.chatMacros) {
+    } else if (g == &buttons.chatMacros) {
         ChatMacroDialog("default.cfg");
         RedrawMainScreen();
     } else if (ApplyFieldRules(g)) {
         return;
     } else if (g != nullptr && g >= &episode[0] && g < &episode[kEpisodeRecords]) {
         ShowLevelNames(static_cast<int>(g - &episode[0]));
-    } else if (g == &B.runSetup) {
+    } else if (g == &buttons.runSetup) {
         RunSetup();
-    } else if (g == &B.demoChooser) {
+    } else if (g == &buttons.demoChooser) {
         SelectRecording();
-    } else if (g == &B.wadDatabase[0] || g == &B.wadDatabase[1]) {
-        WadDatabaseScreen(g == &B.wadDatabase[0] ? 0 : 1);
-    } else if (g == &B.setupModem) {
+    } else if (g == &buttons.wadDatabase[0] || g == &buttons.wadDatabase[1]) {
+        WadDatabaseScreen(g == &buttons.wadDatabase[0] ? 0 : 1);
+    } else if (g == &buttons.setupModem) {
         ModemSetupDialog();
         RedrawMainScreen();
-    } else if (g == &B.viewMap) {
+    } else if (g == &buttons.viewMap) {
         ViewSelectedMap();
     }
 }

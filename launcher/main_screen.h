@@ -3,10 +3,15 @@
 #pragma once
 
 #include "toolkit/gadget.h"
+#include "toolkit/layout.h"
 #include "toolkit/panel.h"
 
 extern Panel MainPanel;
 extern GadgetList MainGadgetList;
+
+constexpr int kMainScreenRows = 59;
+// Every gadget the main screen can show, panel-relative, in build order.
+extern const LayoutRow MainScreenLayout[kMainScreenRows];
 
 // Builds the screen once, reads the settings file, draws, accounts the last run, then runs
 // the event loop for ever.

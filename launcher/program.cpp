@@ -16,7 +16,25 @@ int16_t ExitCode;
 
 namespace {
 constexpr int16_t kQuitStatus = 123;
-}
+constexpr const char* kVersion = "Fragdock V4.3 (02-09-95)";  // as the main screen's title
+
+constexpr const char* kUsage =
+    "Usage: fragdock [-s]\n"
+    "A front end for DOOM, DOOM II and Heretic: start it in the game directory, the folder\n"
+    "with the game's main WAD and its programs.\n"
+    "  -s                  show the music set-up again\n"
+    "  --help, -h, -?, /?  this text\n"
+    "  --version           the version\n"
+    "fragdock-session [-s] runs fragdock again after every game until you quit it.\n"
+    "Environment:\n"
+    "  FRAGDOCK_FULLSCREEN=1         start full screen (Alt+Enter switches)\n"
+    "  FRAGDOCK_SCALE=N              the window's integer scale\n"
+    "  FRAGDOCK_VIDEO=sdl|headless   a window (the default) or none\n"
+    "  FRAGDOCK_DRIVE_C..H=FOLDER    the folders seen as drives C: to H: (C: /, D: $HOME)\n"
+    "  FRAGDOCK_SCRIPT=FILE          input commands to play back\n"
+    "  FRAGDOCK_NET_JOIN=ADDRESS     IPX play joins this game instead of looking for one\n"
+    "  COMSPEC=PROGRAM               the command interpreter that starts the game\n";
+}  // namespace
 
 void ParseCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
@@ -24,6 +42,22 @@ void ParseCommandLine(int argc, char** argv) {
             ForceMusicSetup = 1;
         }
     }
+}
+
+bool AnswerInformationSwitch(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i] != nullptr ? argv[i] : "";
+        if (std::strcmp(a, "--version") == 0) {
+            std::printf("%s\n", kVersion);
+            return true;
+        }
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0 ||
+            std::strcmp(a, "-?") == 0 || std::strcmp(a, "/?") == 0) {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+    }
+    return false;
 }
 
 void StartUp() {
@@ -62,7 +96,7 @@ void ConfirmQuit() {
     }
 }
 
-void OnInterrupt(int signalNumber) {
+void OnInterrupt(int /*signalNumber*/) {
     // A second Ctrl-C during the exit does nothing.
     PlatformIgnoreInterrupt();
     ExitCode = kQuitStatus;

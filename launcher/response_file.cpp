@@ -1,5 +1,7 @@
 #include "launcher/response_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "requesters/message.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "waddb/play_time.h"
 #include "waddb/wad_record.h"
@@ -20,7 +23,6 @@ namespace {
 using namespace LaunchSettings;
 
 constexpr int kLineSize = 2 * kPwadPathSize + 16;  // the longest line: "-file A B"
-constexpr int kRunInfoPathSize = 80;               // the WAD record's path field
 
 // A line kind that only needs one setting to be on.
 struct SwitchLine {
@@ -83,6 +85,22 @@ long ValueOf(const Gadget& field) {
     return static_cast<long>(EvaluateExpression(field.Buffer));
 }
 
+// Whether the evaluator finds a literal at the start of `text` (after spaces and prefix
+// operators), rather than taking 0 for the lack of one: "", "K", "$" hold no number.
+bool HoldsNumber(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || *p == '(' || *p == '-' || *p == '+' || *p == '~') {
+        p++;
+    }
+    if (*p >= '0' && *p <= '9') {
+        return true;
+    }
+    if (*p == '$') {
+        return std::isxdigit(static_cast<unsigned char>(p[1])) != 0;
+    }
+    return *p == '#' && (p[1] == '0' || p[1] == '1');
+}
+
 // Highest index among the first `count` members that is on; 0 when none is.
 int HighestOn(const Gadget* members, int count) {
     int highest = 0;
@@ -130,6 +148,11 @@ const char* ProgramName(int mode) {
 int CannotWrite() {
     MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
     return kResponseFileFailed;
+}
+
+// The RunInfo file keeps the first 79 characters of the path; the record is all zeros.
+void KeepRunPath(WadRecord& record, const char* path) {
+    std::memcpy(record.path, path, std::min(std::strlen(path), sizeof record.path - 1));
 }
 
 }  // namespace
@@ -209,8 +232,10 @@ int WriteResponseFile(int mode) {
     }
     if (IsOn(recdemo)) {
         Line(f, "-record %s\n", recdemo_s.Buffer);
+        // A buffer that holds no number is the game's default, not a buffer of 0 that
+        // would end the recording at once.
         long size = ValueOf(maxdemo_s);
-        if (size != 128) {
+        if (size != 128 && HoldsNumber(maxdemo_s.Buffer)) {
             Line(f, "-maxdemo %ld\n", size);
         }
     } else if (IsOn(playdemo)) {
@@ -225,11 +250,11 @@ int WriteResponseFile(int mode) {
             Line(f, "-file %s\n", PwadPath1);
         }
         UsedExternalWad = 1;
-        std::strncpy(record.path, PwadPath1, sizeof record.path - 1);
+        KeepRunPath(record, PwadPath1);
     } else if (PwadPath2[0] != '\0') {
         Line(f, "-file %s\n", PwadPath2);
         UsedExternalWad = 1;
-        std::strncpy(record.path, PwadPath2, sizeof record.path - 1);
+        KeepRunPath(record, PwadPath2);
     }
     if (DosClose(f) != 0) {
         UsedExternalWad = 0;

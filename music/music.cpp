@@ -138,7 +138,8 @@ bool StartSong() {
 }
 
 void ShowSplash() {
-    if (FileExists(kRunInfoFile)) {
+    // After a game the RunInfo file is there; a session's return after SETUP also counts.
+    if (FileExists(kRunInfoFile) || PlatformSessionReturn()) {
         return;
     }
     SetVideoMode(0x13);

@@ -122,6 +122,11 @@ FILE* DosOpenReplace(const char* dosPath, const char* mode);
 // old file stays whole).
 int DosClose(FILE* stream);
 
+// Takes an advisory lock on the file of an open stream, for updating it, without waiting:
+// 1 when this stream holds it now (until it is closed), 0 while another open stream, of this
+// or another process, holds it. 1 also where the file system keeps no locks.
+int DosLockForUpdate(FILE* stream);
+
 // Deletes and renames through the same resolution; 0 on success. Renaming onto an existing
 // file replaces it in one atomic step, keeping its permissions; it fails when the player may
 // not write that file or it is no regular file.
@@ -159,6 +164,10 @@ bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity);
 // Replaces the process by the command interpreter with "/C" and `commandLine`
 // (SDL is shut down first). Returns only on failure, with the errno of the attempt.
 int PlatformExecCommandInterpreter(const char* commandLine);
+
+// True when fragdock-session started this process again after a game or SETUP it ran: the
+// player is coming back, not starting afresh.
+bool PlatformSessionReturn();
 
 // ---------------------------------------------------------------- music driver
 

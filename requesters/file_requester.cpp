@@ -42,7 +42,7 @@ struct RequesterState {
     Gadget accept, cancel, up, down, drawerField, patternField, fileField, scroller;
 };
 
-RequesterState S;
+RequesterState requester;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
@@ -62,78 +62,80 @@ bool IsSkippedName(const char* name) {
 
 // Directories first, then by byte-wise name.
 bool BelongsBefore(int a, int b) {
-    if (S.isDirectory[a] != S.isDirectory[b]) {
-        return S.isDirectory[a] > S.isDirectory[b];
+    if (requester.isDirectory[a] != requester.isDirectory[b]) {
+        return requester.isDirectory[a] > requester.isDirectory[b];
     }
-    return std::strcmp(S.names[a], S.names[b]) < 0;
+    return std::strcmp(requester.names[a], requester.names[b]) < 0;
 }
 
 void SwapEntries(int a, int b) {
     char name[kEntryNameSize];
-    std::memcpy(name, S.names[a], kEntryNameSize);
-    std::memcpy(S.names[a], S.names[b], kEntryNameSize);
-    std::memcpy(S.names[b], name, kEntryNameSize);
-    uint8_t flag = S.isDirectory[a];
-    S.isDirectory[a] = S.isDirectory[b];
-    S.isDirectory[b] = flag;
+    std::memcpy(name, requester.names[a], kEntryNameSize);
+    std::memcpy(requester.names[a], requester.names[b], kEntryNameSize);
+    std::memcpy(requester.names[b], name, kEntryNameSize);
+    uint8_t flag = requester.isDirectory[a];
+    requester.isDirectory[a] = requester.isDirectory[b];
+    requester.isDirectory[b] = flag;
 }
 
 void DrawList() {
     HidePointer();
-    DrawButtonBox(S.x + 12, S.y + 29, 242, kRequesterRows * kRowHeight + 6);
+    DrawButtonBox(requester.x + 12, requester.y + 29, 242, kRequesterRows * kRowHeight + 6);
     for (int k = 0; k < kRequesterRows; ++k) {
-        int entry = S.top + k;
-        if (entry >= S.count || entry >= kMaxRequesterEntries) {
+        int entry = requester.top + k;
+        if (entry >= requester.count || entry >= kMaxRequesterEntries) {
             if (entry < kMaxRequesterEntries) {
-                S.isDirectory[entry] = 0;
+                requester.isDirectory[entry] = 0;
             }
             continue;
         }
         char text[kEntryNameSize + 8];
-        std::snprintf(text, sizeof text, "%s%s", S.names[entry],
-                      S.isDirectory[entry] ? " (dir)" : "");
-        DrawLabel(S.x + 16, S.y + 33 + kRowHeight * k, text);
+        std::snprintf(text, sizeof text, "%s%s", requester.names[entry],
+                      requester.isDirectory[entry] ? " (dir)" : "");
+        DrawLabel(requester.x + 16, requester.y + 33 + kRowHeight * k, text);
     }
-    S.lastTop = S.top;
+    requester.lastTop = requester.top;
     ShowPointer();
 }
 
 void UpdateKnobFromTop() {
-    S.scroller.VertPot = S.count > kRequesterRows ? S.top * 65535 / (S.count - kRequesterRows) : 0;
-    UpdatePropKnob(S.scroller);
-    DrawGadget(S.scroller);
+    requester.scroller.VertPot = requester.count > kRequesterRows
+                                     ? requester.top * 65535 / (requester.count - kRequesterRows)
+                                     : 0;
+    UpdatePropKnob(requester.scroller);
+    DrawGadget(requester.scroller);
 }
 
 int TopFromKnob() {
-    return static_cast<int>(static_cast<int64_t>(S.count - kRequesterRows) * S.scroller.VertPot /
-                            65535);
+    return static_cast<int>(static_cast<int64_t>(requester.count - kRequesterRows) *
+                            requester.scroller.VertPot / 65535);
 }
 
-void OnScrollerDrag(Gadget* g) {
-    if (S.count <= kRequesterRows) {
+void OnScrollerDrag(Gadget* /*scroller*/) {
+    if (requester.count <= kRequesterRows) {
         return;
     }
-    S.top = static_cast<int16_t>(TopFromKnob());
-    if (S.top != S.lastTop) {
+    requester.top = static_cast<int16_t>(TopFromKnob());
+    if (requester.top != requester.lastTop) {
         DrawList();
     }
-    S.lastTop = S.top;
+    requester.lastTop = requester.top;
 }
 
 void ScanDrawer() {
-    S.top = 0;
-    S.count = 0;
-    JoinPath(S.path, sizeof S.path, S.drawer, "*.*");
+    requester.top = 0;
+    requester.count = 0;
+    JoinPath(requester.path, sizeof requester.path, requester.drawer, "*.*");
     DosFindState find = {};
-    int rc = DosFindFirst(S.path, kDosAttrDirectory, &find);
+    int rc = DosFindFirst(requester.path, kDosAttrDirectory, &find);
     while (rc == 0) {
         const DosFindData& d = find.found;
         bool directory = (d.attribute & kDosAttrDirectory) != 0;
-        if (!IsSkippedName(d.name) && (directory || MatchPattern(S.pattern, d.name))) {
-            CopyBounded(S.names[S.count], kEntryNameSize, d.name);
-            S.isDirectory[S.count] = directory ? 1 : 0;
-            ++S.count;
-            if (S.count == kMaxRequesterEntries) {
+        if (!IsSkippedName(d.name) && (directory || MatchPattern(requester.pattern, d.name))) {
+            CopyBounded(requester.names[requester.count], kEntryNameSize, d.name);
+            requester.isDirectory[requester.count] = directory ? 1 : 0;
+            ++requester.count;
+            if (requester.count == kMaxRequesterEntries) {
                 DosFindClose(&find);
                 break;
             }
@@ -141,7 +143,7 @@ void ScanDrawer() {
         rc = DosFindNext(&find);
     }
 
-    for (int i = 1; i < S.count; ++i) {
+    for (int i = 1; i < requester.count; ++i) {
         for (int j = 0; j < i; ++j) {
             if (BelongsBefore(i, j)) {
                 SwapEntries(i, j);
@@ -149,62 +151,64 @@ void ScanDrawer() {
         }
     }
 
-    int32_t body = S.count > kRequesterRows ? 655350 / S.count : 65535;
-    int32_t step = S.count > kRequesterRows ? body : 0;
-    SetPropValues(S.scroller, 0, 0, 65535, body, 0, step);
+    int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
+    int32_t step = requester.count > kRequesterRows ? body : 0;
+    SetPropValues(requester.scroller, 0, 0, 65535, body, 0, step);
     DrawList();
 }
 
 void BuildGadgets(const char* okText, const char* cancelText) {
-    InitGadgetList(S.list);
+    InitGadgetList(requester.list);
     for (int j = 0; j < kDrives; ++j) {
-        std::snprintf(S.driveLabels[j], sizeof S.driveLabels[j], "%c:\\", 'C' + j);
-        AddButton(S.drives[j], S.list, 12 + 46 * j, 200, 42, 22, S.driveLabels[j], Bevelled, 0,
-                  nullptr);
+        std::snprintf(requester.driveLabels[j], sizeof requester.driveLabels[j], "%c:\\", 'C' + j);
+        AddButton(requester.drives[j], requester.list, 12 + 46 * j, 200, 42, 22,
+                  requester.driveLabels[j], Bevelled, 0, nullptr);
     }
     for (int k = 0; k < kRequesterRows; ++k) {
-        AddButton(S.rows[k], S.list, 15, 32 + kRowHeight * k, 236, kRowHeight, nullptr, 0, 0,
-                  nullptr);
+        AddButton(requester.rows[k], requester.list, 15, 32 + kRowHeight * k, 236, kRowHeight,
+                  nullptr, 0, 0, nullptr);
     }
-    AddButton(S.accept, S.list, 12, kHeight - 44, 80, 26, okText, Bevelled, 0, nullptr);
-    AddButton(S.cancel, S.list, kWidth - 98, kHeight - 44, 80, 26, cancelText, Bevelled, 0,
+    AddButton(requester.accept, requester.list, 12, kHeight - 44, 80, 26, okText, Bevelled, 0,
               nullptr);
-    AddButton(S.up, S.list, kWidth - 42, 2 * kRowHeight - 3, 24, 24, "\x18", Bevelled, 0, nullptr);
-    AddButton(S.down, S.list, kWidth - 42, 11 * kRowHeight - 5, 24, 24, "\x19", Bevelled, 0,
-              nullptr);
-    AddStringGadget(S.drawerField, S.list, 78, 14 * kRowHeight + 5, 204, S.drawer, S.undo,
-                    kDrawerSize, Borderless, 0, nullptr);
-    AddStringGadget(S.patternField, S.list, 78, 15 * kRowHeight + 10, 204, S.pattern, S.undo,
-                    kPatternSize, Borderless, 0, nullptr);
-    AddStringGadget(S.fileField, S.list, 78, 16 * kRowHeight + 15, 204, S.file, S.undo,
-                    kFileNameSize, Borderless, 0, nullptr);
-    AddPropGadget(S.scroller, S.list, kWidth - 42, 2 * kRowHeight + 25, 24, 7 * kRowHeight - 2, 0,
-                  0, 8192, 8192, 4096, 4096, 0, FreeVert, OnScrollerDrag);
+    AddButton(requester.cancel, requester.list, kWidth - 98, kHeight - 44, 80, 26, cancelText,
+              Bevelled, 0, nullptr);
+    AddButton(requester.up, requester.list, kWidth - 42, 2 * kRowHeight - 3, 24, 24, "\x18",
+              Bevelled, 0, nullptr);
+    AddButton(requester.down, requester.list, kWidth - 42, 11 * kRowHeight - 5, 24, 24, "\x19",
+              Bevelled, 0, nullptr);
+    AddStringGadget(requester.drawerField, requester.list, 78, 14 * kRowHeight + 5, 204,
+                    requester.drawer, requester.undo, kDrawerSize, Borderless, 0, nullptr);
+    AddStringGadget(requester.patternField, requester.list, 78, 15 * kRowHeight + 10, 204,
+                    requester.pattern, requester.undo, kPatternSize, Borderless, 0, nullptr);
+    AddStringGadget(requester.fileField, requester.list, 78, 16 * kRowHeight + 15, 204,
+                    requester.file, requester.undo, kFileNameSize, Borderless, 0, nullptr);
+    AddPropGadget(requester.scroller, requester.list, kWidth - 42, 2 * kRowHeight + 25, 24,
+                  7 * kRowHeight - 2, 0, 0, 8192, 8192, 4096, 4096, 0, FreeVert, OnScrollerDrag);
 }
 
 void Close() {
-    ClearPanel(S.panel);
-    RestoreArea(S.area);
+    ClearPanel(requester.panel);
+    RestoreArea(requester.area);
 }
 
 // What an edit of the File field asks for when it ended by a key.
 Gadget* ChoiceOfFileEdit() {
-    if (GetEndReason(0) != 2) {
+    if (!EditEndedByKey()) {
         return nullptr;
     }
     int32_t key = GetEndReason(1);
     if (key == kKeyEsc) {
-        return &S.cancel;
+        return &requester.cancel;
     }
     if (key == kKeyEnter) {
-        return &S.accept;
+        return &requester.accept;
     }
     return nullptr;
 }
 
 int RowOf(const Gadget* g) {
     for (int k = 0; k < kRequesterRows; ++k) {
-        if (g == &S.rows[k]) {
+        if (g == &requester.rows[k]) {
             return k;
         }
     }
@@ -213,7 +217,7 @@ int RowOf(const Gadget* g) {
 
 int DriveOf(const Gadget* g) {
     for (int j = 0; j < kDrives; ++j) {
-        if (g == &S.drives[j]) {
+        if (g == &requester.drives[j]) {
             return j;
         }
     }
@@ -285,17 +289,17 @@ void GoUpDrawer(char* drawer) {
 }
 
 void FileRequesterPreset(const char* drawer, const char* file, const char* pattern) {
-    if (drawer != nullptr && std::strcmp(drawer, S.drawer) != 0) {
-        CopyBounded(S.drawer, sizeof S.drawer, drawer);
-        S.presetChanged = 1;
+    if (drawer != nullptr && std::strcmp(drawer, requester.drawer) != 0) {
+        CopyBounded(requester.drawer, sizeof requester.drawer, drawer);
+        requester.presetChanged = 1;
     }
-    if (file != nullptr && std::strcmp(file, S.file) != 0) {
-        CopyBounded(S.file, sizeof S.file, file);
-        S.presetChanged = 1;
+    if (file != nullptr && std::strcmp(file, requester.file) != 0) {
+        CopyBounded(requester.file, sizeof requester.file, file);
+        requester.presetChanged = 1;
     }
-    if (pattern != nullptr && std::strcmp(pattern, S.pattern) != 0) {
-        CopyBounded(S.pattern, sizeof S.pattern, pattern);
-        S.presetChanged = 1;
+    if (pattern != nullptr && std::strcmp(pattern, requester.pattern) != 0) {
+        CopyBounded(requester.pattern, sizeof requester.pattern, pattern);
+        requester.presetChanged = 1;
     }
 }
 
@@ -319,29 +323,30 @@ int ConfirmOverwrite(const char* path, const char* title, const char* yesText, c
 }
 
 const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
-                          int y, int flags, int reserved) {
-    S.x = x == -1 ? (ScreenWidth - kWidth) / 2 : x;
-    S.y = y == -1 ? (ScreenHeight - kHeight) / 2 : y;
+                          int y, int flags, int /*reserved*/) {
+    requester.x = x == -1 ? (ScreenWidth - kWidth) / 2 : x;
+    requester.y = y == -1 ? (ScreenHeight - kHeight) / 2 : y;
     BuildGadgets(okText, cancelText);
-    if (SaveArea(S.area, S.x, S.y, kWidth, kHeight) != 0) {
+    if (SaveArea(requester.area, requester.x, requester.y, kWidth, kHeight) != 0) {
         return nullptr;
     }
 
-    S.panel = {title, static_cast<int16_t>(S.x), static_cast<int16_t>(S.y), kWidth, kHeight};
-    OpenPanel(S.panel);
-    OffsetGadgets(S.list, S.x, S.y);
-    DrawLabel(S.x + 14, S.drawerField.Y + 1, "Drawer");
-    DrawLabel(S.x + 14, S.patternField.Y + 1, "Pattern");
-    DrawLabel(S.x + 14, S.fileField.Y + 1, "File");
-    DrawGadgets(S.list);
-    if (S.presetChanged) {
+    requester.panel = {title, static_cast<int16_t>(requester.x), static_cast<int16_t>(requester.y),
+                       kWidth, kHeight};
+    OpenPanel(requester.panel);
+    OffsetGadgets(requester.list, requester.x, requester.y);
+    DrawLabel(requester.x + 14, requester.drawerField.Y + 1, "Drawer");
+    DrawLabel(requester.x + 14, requester.patternField.Y + 1, "Pattern");
+    DrawLabel(requester.x + 14, requester.fileField.Y + 1, "File");
+    DrawGadgets(requester.list);
+    if (requester.presetChanged) {
         ScanDrawer();
-        S.presetChanged = 0;
+        requester.presetChanged = 0;
     } else {
-        int32_t body = S.count > kRequesterRows ? 655350 / S.count : 65535;
-        int32_t step = S.count > kRequesterRows ? body : 0;
-        S.scroller.VertBody = body;
-        S.scroller.VertStep = step;
+        int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
+        int32_t step = requester.count > kRequesterRows ? body : 0;
+        requester.scroller.VertBody = body;
+        requester.scroller.VertStep = step;
         UpdateKnobFromTop();
         DrawList();
     }
@@ -352,20 +357,20 @@ const char* FileRequester(const char* title, const char* okText, const char* can
         chosen = nullptr;
 
         // Typing always goes into File.
-        if (ActivateGadget(S.list, S.fileField) == &S.fileField) {
+        if (ActivateGadget(requester.list, requester.fileField) == &requester.fileField) {
             chosen = ChoiceOfFileEdit();
         }
         if (chosen == nullptr) {
-            Gadget* g = HandleGadgetEvent(S.list);
-            if (g == &S.fileField) {
+            Gadget* g = HandleGadgetEvent(requester.list);
+            if (g == &requester.fileField) {
                 chosen = ChoiceOfFileEdit();
             } else {
                 chosen = g;
                 int key = ReadKey();
                 if (key == kKeyEnter) {
-                    chosen = &S.accept;
+                    chosen = &requester.accept;
                 } else if (key == kKeyEsc) {
-                    chosen = &S.cancel;
+                    chosen = &requester.cancel;
                 }
             }
         }
@@ -376,61 +381,62 @@ const char* FileRequester(const char* title, const char* okText, const char* can
         int row = RowOf(chosen);
         int drive = DriveOf(chosen);
         if (drive >= 0) {
-            CopyBounded(S.drawer, sizeof S.drawer, S.driveLabels[drive]);
-            DrawGadget(S.drawerField);
+            CopyBounded(requester.drawer, sizeof requester.drawer, requester.driveLabels[drive]);
+            DrawGadget(requester.drawerField);
             ScanDrawer();
         } else if (row >= 0) {
-            int entry = S.top + row;
-            if (entry >= S.count) {
+            int entry = requester.top + row;
+            if (entry >= requester.count) {
                 continue;
             }
-            if (S.isDirectory[entry]) {
-                if (std::strcmp(S.names[entry], "..") == 0 && S.drawer[0] != '\0') {
-                    GoUpDrawer(S.drawer);
+            if (requester.isDirectory[entry]) {
+                if (std::strcmp(requester.names[entry], "..") == 0 && requester.drawer[0] != '\0') {
+                    GoUpDrawer(requester.drawer);
                 } else {
                     // A drawer too deep for the field is not entered.
-                    JoinPath(S.drawer, sizeof S.drawer, S.drawer, S.names[entry]);
+                    JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer,
+                             requester.names[entry]);
                 }
-                DrawGadget(S.drawerField);
+                DrawGadget(requester.drawerField);
                 ScanDrawer();
                 chosen = nullptr;
             } else if (chosen == previous) {
-                chosen = &S.accept;
+                chosen = &requester.accept;
             } else {
-                CopyBounded(S.file, sizeof S.file, S.names[entry]);
-                DrawGadget(S.fileField);
+                CopyBounded(requester.file, sizeof requester.file, requester.names[entry]);
+                DrawGadget(requester.fileField);
             }
-        } else if (chosen == &S.drawerField || chosen == &S.patternField) {
+        } else if (chosen == &requester.drawerField || chosen == &requester.patternField) {
             ScanDrawer();
-        } else if (chosen == &S.up) {
-            if (S.top > 0) {
-                --S.top;
+        } else if (chosen == &requester.up) {
+            if (requester.top > 0) {
+                --requester.top;
                 DrawList();
                 UpdateKnobFromTop();
             }
-        } else if (chosen == &S.down) {
-            if (S.top < S.count - kRequesterRows) {
-                ++S.top;
+        } else if (chosen == &requester.down) {
+            if (requester.top < requester.count - kRequesterRows) {
+                ++requester.top;
                 DrawList();
                 UpdateKnobFromTop();
             }
-        } else if (chosen == &S.scroller) {
-            if (S.count > kRequesterRows) {
-                S.top = static_cast<int16_t>(TopFromKnob());
+        } else if (chosen == &requester.scroller) {
+            if (requester.count > kRequesterRows) {
+                requester.top = static_cast<int16_t>(TopFromKnob());
                 DrawList();
             }
         }
 
-        if (chosen == &S.accept) {
-            JoinPath(S.path, sizeof S.path, S.drawer, S.file);
+        if (chosen == &requester.accept) {
+            JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
             if ((flags & 1) != 0 &&
-                ConfirmOverwrite(S.path, "Message", "Overwrite", "Cancel") == 0) {
+                ConfirmOverwrite(requester.path, "Message", "Overwrite", "Cancel") == 0) {
                 continue;
             }
             Close();
-            return S.path;
+            return requester.path;
         }
-        if (chosen == &S.cancel) {
+        if (chosen == &requester.cancel) {
             Close();
             return nullptr;
         }

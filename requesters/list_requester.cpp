@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos_text.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
@@ -36,82 +37,83 @@ struct ListState {
     Gadget rows[kRows];
     Gadget select, cancel, up, down, scroller;
 };
-ListState state;
+ListState requester;
 
 void CloseFiles() {
-    if (state.index != nullptr) {
-        fclose(state.index);
-        state.index = nullptr;
-        DosRemove(kIndexName);
+    if (requester.index != nullptr) {
+        fclose(requester.index);
+        requester.index = nullptr;
     }
-    if (state.items != nullptr) {
-        fclose(state.items);
-        state.items = nullptr;
+    if (requester.items != nullptr) {
+        fclose(requester.items);
+        requester.items = nullptr;
     }
 }
 
 void WriteOffset(int32_t offset) {
-    uint8_t bytes[4] = {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16),
-                        uint8_t(offset >> 24)};
-    fwrite(bytes, 1, 4, state.index);
+    uint8_t bytes[4];
+    PutLe32(bytes, uint32_t(offset));
+    fwrite(bytes, 1, 4, requester.index);
 }
 
 // Indexes the item file; a last line without a line end is not counted.
 void IndexItems() {
-    state.cursor.count = 0;
+    requester.cursor.count = 0;
     for (;;) {
-        WriteOffset(int32_t(ftell(state.items)));
-        if (DosGets(state.line, kLineBufferSize - 1, state.items) == nullptr || feof(state.items)) {
+        WriteOffset(int32_t(ftell(requester.items)));
+        if (DosGets(requester.line, kLineBufferSize - 1, requester.items) == nullptr ||
+            feof(requester.items)) {
             break;
         }
-        ++state.cursor.count;
+        ++requester.cursor.count;
     }
 }
 
 // Reads line i into the line buffer, without its line end; empty on a read error.
 void ReadLine(int32_t i) {
-    state.line[0] = '\0';
+    requester.line[0] = '\0';
     uint8_t bytes[4];
-    if (fseek(state.index, 4L * i, SEEK_SET) != 0 || fread(bytes, 1, 4, state.index) != 4) {
+    if (fseek(requester.index, 4L * i, SEEK_SET) != 0 || fread(bytes, 1, 4, requester.index) != 4) {
         return;
     }
-    int32_t offset = int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24);
-    clearerr(state.items);
-    if (fseek(state.items, offset, SEEK_SET) != 0 ||
-        DosGets(state.line, kLineBufferSize - 1, state.items) == nullptr) {
-        state.line[0] = '\0';
+    int32_t offset = GetLeInt32(bytes);
+    clearerr(requester.items);
+    if (fseek(requester.items, offset, SEEK_SET) != 0 ||
+        DosGets(requester.line, kLineBufferSize - 1, requester.items) == nullptr) {
+        requester.line[0] = '\0';
         return;
     }
-    state.line[strcspn(state.line, "\r\n")] = '\0';
+    requester.line[strcspn(requester.line, "\r\n")] = '\0';
 }
 
 // Toggles the highlight of the row showing `line`, if it is in view.
 void ToggleRowOf(int32_t line) {
-    if (state.cursor.top <= line && line < state.cursor.top + kRows) {
-        ToggleHighlight(state.rows[line - state.cursor.top]);
+    if (requester.cursor.top <= line && line < requester.cursor.top + kRows) {
+        ToggleHighlight(requester.rows[line - requester.cursor.top]);
     }
 }
 
 void DrawList() {
-    const Panel& p = state.panel;
+    const Panel& p = requester.panel;
     HidePointer();
-    DrawRaisedBox(p.X + 10, p.Y + 32, state.listWidth + 12, kRows * LineHeight + 8);
-    for (int k = 0; k < kRows && state.cursor.top + k < state.cursor.count; ++k) {
-        ReadLine(state.cursor.top + k);
-        int rowTop = state.rows[k].Y;
-        DrawTextClipped(SystemFont, p.X + 17, rowTop + 1, state.line, 0, state.listWidth);
-        DrawTextClipped(SystemFont, p.X + 16, rowTop, state.line, 15, state.listWidth);
+    DrawRaisedBox(p.X + 10, p.Y + 32, requester.listWidth + 12, kRows * LineHeight + 8);
+    for (int k = 0; k < kRows && requester.cursor.top + k < requester.cursor.count; ++k) {
+        ReadLine(requester.cursor.top + k);
+        int rowTop = requester.rows[k].Y;
+        DrawTextClipped(SystemFont, p.X + 17, rowTop + 1, requester.line, 0, requester.listWidth);
+        DrawTextClipped(SystemFont, p.X + 16, rowTop, requester.line, 15, requester.listWidth);
     }
-    ToggleRowOf(state.cursor.selected);
+    ToggleRowOf(requester.cursor.selected);
     ShowPointer();
 }
 
 void UpdateKnobPosition() {
-    Gadget& s = state.scroller;
+    Gadget& s = requester.scroller;
     // 64-bit: a list of more than 32768 lines overflows top x 65535 in 32 bits.
-    s.VertPot = state.cursor.count > kRows
-                    ? int32_t(int64_t(state.cursor.top) * 65535 / (state.cursor.count - kRows))
-                    : 0;
+    s.VertPot =
+        requester.cursor.count > kRows
+            ? int32_t(int64_t(requester.cursor.top) * 65535 / (requester.cursor.count - kRows))
+            : 0;
     UpdatePropKnob(s);
     DrawGadget(s);
 }
@@ -119,12 +121,12 @@ void UpdateKnobPosition() {
 void SetKnobSize() {
     int32_t body = 65535;
     int32_t step = 0;
-    if (state.cursor.count > kRows) {
-        body = step = kRows * 65535 / state.cursor.count;
+    if (requester.cursor.count > kRows) {
+        body = step = kRows * 65535 / requester.cursor.count;
     }
-    Gadget& s = state.scroller;
+    Gadget& s = requester.scroller;
     SetPropValues(s, s.HorizPot, s.VertPot, s.HorizBody, body, s.HorizStep, step);
-    DrawGadgets(state.list);
+    DrawGadgets(requester.list);
     UpdateKnobPosition();
 }
 
@@ -135,33 +137,33 @@ void RedrawListAndKnob() {
 
 // The whole 32-bit line number: a 16-bit top would wrap past line 32767.
 int32_t TopFromPot() {
-    return int32_t(int64_t(state.cursor.count - kRows) * state.scroller.VertPot / 65535);
+    return int32_t(int64_t(requester.cursor.count - kRows) * requester.scroller.VertPot / 65535);
 }
 
 void OnScrollerDrag(Gadget*) {
-    if (state.cursor.count <= kRows) {
+    if (requester.cursor.count <= kRows) {
         return;
     }
-    state.cursor.top = TopFromPot();
-    if (state.cursor.top != state.lastTop) {
+    requester.cursor.top = TopFromPot();
+    if (requester.cursor.top != requester.lastTop) {
         DrawList();
     }
-    state.lastTop = state.cursor.top;
+    requester.lastTop = requester.cursor.top;
 }
 
 void MoveSelection(int32_t to) {
-    ToggleRowOf(state.cursor.selected);
-    state.cursor.selected = to;
-    ToggleRowOf(state.cursor.selected);
+    ToggleRowOf(requester.cursor.selected);
+    requester.cursor.selected = to;
+    ToggleRowOf(requester.cursor.selected);
 }
 
 // Applies a navigation key, moving the highlight or redrawing the page.
 void Navigate(int key) {
     int32_t previous = 0;
-    switch (MoveListCursor(state.cursor, key, &previous)) {
+    switch (MoveListCursor(requester.cursor, key, &previous)) {
         case ListMove::Selection:
             ToggleRowOf(previous);
-            ToggleRowOf(state.cursor.selected);
+            ToggleRowOf(requester.cursor.selected);
             break;
         case ListMove::Scrolled:
             RedrawListAndKnob();
@@ -172,23 +174,25 @@ void Navigate(int key) {
 }
 
 void BuildGadgets(const char* selectText, const char* cancelText) {
-    const int L = state.listWidth;
-    InitGadgetList(state.list);
+    const int L = requester.listWidth;
+    InitGadgetList(requester.list);
     for (int k = 0; k < kRows; ++k) {
-        AddButton(state.rows[k], state.list, 14, 16 * k + 36, L + 4, 16, nullptr, 0, 0, nullptr);
+        AddButton(requester.rows[k], requester.list, 14, 16 * k + 36, L + 4, 16, nullptr, 0, 0,
+                  nullptr);
     }
-    AddButton(state.select, state.list, 10, 284, 80, 26, selectText, Bevelled, 0, nullptr);
-    AddButton(state.cancel, state.list, L - 26, 284, 80, 26, cancelText, Bevelled, 0, nullptr);
-    AddButton(state.up, state.list, L + 30, 32, 24, 24, "\x18", Bevelled, 0, nullptr);
-    AddButton(state.down, state.list, L + 30, 256, 24, 24, "\x19", Bevelled, 0, nullptr);
-    AddPropGadget(state.scroller, state.list, L + 30, 60, 24, 192, 0, 0, 65535, 8192, 0, 4096, 0,
-                  FreeVert, OnScrollerDrag);
+    AddButton(requester.select, requester.list, 10, 284, 80, 26, selectText, Bevelled, 0, nullptr);
+    AddButton(requester.cancel, requester.list, L - 26, 284, 80, 26, cancelText, Bevelled, 0,
+              nullptr);
+    AddButton(requester.up, requester.list, L + 30, 32, 24, 24, "\x18", Bevelled, 0, nullptr);
+    AddButton(requester.down, requester.list, L + 30, 256, 24, 24, "\x19", Bevelled, 0, nullptr);
+    AddPropGadget(requester.scroller, requester.list, L + 30, 60, 24, 192, 0, 0, 65535, 8192, 0,
+                  4096, 0, FreeVert, OnScrollerDrag);
 }
 
 // The index of a row gadget, or -1.
 int RowOf(const Gadget* g) {
     for (int k = 0; k < kRows; ++k) {
-        if (g == &state.rows[k]) {
+        if (g == &requester.rows[k]) {
             return k;
         }
     }
@@ -200,25 +204,28 @@ int RowOf(const Gadget* g) {
 int ListRequester(const char* title, const char* selectText, const char* cancelText, int x, int y,
                   const char* itemFile, int width) {
     CloseFiles();
-    state.index = DosOpen(kIndexName, "wb+");
-    if (state.index == nullptr) {
+    requester.index = DosOpen(kIndexName, "wb+");
+    if (requester.index == nullptr) {
         return -1;
     }
-    state.items = DosOpen(itemFile, "rb");
-    if (state.items == nullptr) {
+    // The open stream is all the index needs: deleted at once, it is left behind by no way
+    // of ending, Ctrl-C in the list included.
+    DosRemove(kIndexName);
+    requester.items = DosOpen(itemFile, "rb");
+    if (requester.items == nullptr) {
         CloseFiles();
         return -1;
     }
     IndexItems();
 
-    state.cursor.top = 0;
-    state.cursor.selected = 0;
-    state.cursor.rows = kRows;
-    state.lastTop = 0;
-    state.listWidth = int16_t(width < kMinListWidth ? kMinListWidth : width);
-    Panel& p = state.panel;
+    requester.cursor.top = 0;
+    requester.cursor.selected = 0;
+    requester.cursor.rows = kRows;
+    requester.lastTop = 0;
+    requester.listWidth = int16_t(width < kMinListWidth ? kMinListWidth : width);
+    Panel& p = requester.panel;
     p.Title = title;
-    p.Width = int16_t(state.listWidth + 70);
+    p.Width = int16_t(requester.listWidth + 70);
     p.Height = int16_t(21 * LineHeight - 10);
     p.X = int16_t(x == -1 ? (ScreenWidth - p.Width) / 2 : x);
     p.Y = int16_t(y == -1 ? (ScreenHeight - p.Height) / 2 : y);
@@ -230,14 +237,14 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
         return -1;
     }
     OpenPanel(p);
-    OffsetGadgets(state.list, p.X, p.Y);
-    DrawGadgets(state.list);
+    OffsetGadgets(requester.list, p.X, p.Y);
+    DrawGadgets(requester.list);
     SetKnobSize();
     DrawList();
 
     int result = -1;
     for (;;) {
-        Gadget* g = HandleGadgetEvent(state.list);
+        Gadget* g = HandleGadgetEvent(requester.list);
         int key = ReadKey();
         // A listed key acts at once and the gadget of the pass is ignored.
         if (key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn ||
@@ -246,28 +253,28 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
         }
         if (key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn) {
             Navigate(key);
-        } else if (g == &state.up) {
+        } else if (g == &requester.up) {
             Navigate(kKeyUp);
-        } else if (g == &state.down) {
+        } else if (g == &requester.down) {
             Navigate(kKeyDown);
-        } else if (key == kKeyEnter || g == &state.select) {
-            result = state.cursor.selected;
+        } else if (key == kKeyEnter || g == &requester.select) {
+            result = requester.cursor.selected;
             break;
-        } else if (key == kKeyEsc || g == &state.cancel) {
+        } else if (key == kKeyEsc || g == &requester.cancel) {
             break;
-        } else if (g == &state.scroller) {
-            if (state.cursor.count > kRows) {
-                state.cursor.top = TopFromPot();
+        } else if (g == &requester.scroller) {
+            if (requester.cursor.count > kRows) {
+                requester.cursor.top = TopFromPot();
                 DrawList();
             }
         } else if (g != nullptr) {
             int k = RowOf(g);
-            if (k >= 0 && state.cursor.top + k < state.cursor.count) {
-                if (state.cursor.top + k == state.cursor.selected) {
-                    result = state.cursor.selected;
+            if (k >= 0 && requester.cursor.top + k < requester.cursor.count) {
+                if (requester.cursor.top + k == requester.cursor.selected) {
+                    result = requester.cursor.selected;
                     break;
                 }
-                MoveSelection(state.cursor.top + k);
+                MoveSelection(requester.cursor.top + k);
             }
         }
     }

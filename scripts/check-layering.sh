@@ -2,7 +2,9 @@
 # Fails when a file of the program includes a header of a folder above its own. Layers, lowest
 # first: platform < toolkit < settings < requesters < gamedata < waddb, serial, music <
 # launcher; folders of one layer may include each other. tools/, tests/, bench/ and fuzz/
-# stand above everything and are not checked.
+# stand above everything and are not checked. Only platform/ includes the libraries and the
+# POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
+# png.h and fluidsynth.h sit where every compiler looks).
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
@@ -11,6 +13,8 @@ declare -A layer=(
     [platform]=0 [toolkit]=1 [settings]=2 [requesters]=3 [gamedata]=4
     [waddb]=5 [serial]=5 [music]=5 [launcher]=6
 )
+
+system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL|fluidsynth|png\.h|X11/|unistd\.h|sys/|fcntl\.h|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|termios\.h|pwd\.h|signal\.h)'
 
 status=0
 for folder in "${!layer[@]}"; do
@@ -31,6 +35,13 @@ for folder in "${!layer[@]}"; do
         fi
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \
                  --include='*.cpp' --include='*.h' || true)
+done
+for folder in "${!layer[@]}"; do
+    [ "$folder" = platform ] || [ ! -d "$folder" ] && continue
+    if grep -rnE "$system_headers" "$folder" --include='*.cpp' --include='*.h'; then
+        echo "  ^ only platform/ includes these headers"
+        status=1
+    fi
 done
 if [ "$status" -ne 0 ]; then
     echo "layering: $(basename "$0") found includes against the layers"

@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a few seconds each; fails on any finding.
+# Runs every fuzz target of a fuzz build for a few seconds each; fails on any finding, and
+# when a target did not load all of its seed corpus or found nothing to fuzz from.
+# Every path handed to a target is absolute: the targets work in scratch folders of their own.
 set -euo pipefail
-dir=$1
+dir=$(realpath "$1")
 seconds=${2:-5}
+corpora=$(realpath "$(dirname "$0")/../fuzz/corpus")
 shopt -s nullglob
 status=0
 for target in "$dir"/*_fuzz; do
     name=$(basename "$target")
-    corpus="fuzz/corpus/$name"
+    log="$dir/$name.log"
     work=$(mktemp -d)
-    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    echo "fuzzing $name for ${seconds}s"
-    if ! ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -print_final_stats=0 \
-            -artifact_prefix="$dir/$name-" "$work" >"$dir/$name.log" 2>&1; then
-        tail -40 "$dir/$name.log"
+    mkdir "$work/corpus" "$work/tmp"
+    seeds=0
+    if [ -d "$corpora/$name" ]; then
+        cp -r "$corpora/$name"/. "$work/corpus"/
+        seeds=$(find "$work/corpus" -type f | wc -l)
+    fi
+    echo "fuzzing $name for ${seconds}s from $seeds seeds"
+    # TMPDIR: the targets' scratch folders go with the work folder.
+    if ! TMPDIR="$work/tmp" ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" \
+            -print_final_stats=0 -artifact_prefix="$dir/$name-" "$work/corpus" >"$log" 2>&1; then
+        tail -40 "$log"
         status=1
+    else
+        loaded=$(sed -n 's/^INFO: seed corpus: files: \([0-9]*\).*/\1/p' "$log" | head -1)
+        if [ "${loaded:-0}" -ne "$seeds" ] || ! grep -q 'INITED cov:' "$log"; then
+            echo "$name: loaded ${loaded:-no} of $seeds seeds, or never started fuzzing:"
+            tail -20 "$log"
+            status=1
+        fi
     fi
     rm -rf "$work"
 done

@@ -158,27 +158,18 @@ int ChatMacroDialog(const char* path) {
 
     int n = 0;
     for (;;) {
-        FieldStep step = StepAfterEdit(ActivateGadget(dialog.list, dialog.fields[n]));
+        FieldStep step = EditCurrentField(dialog.list, dialog.fields, kChatMacroCount, n);
         if (step == FieldStep::Leave) {
             break;
         }
-        if (step == FieldStep::Next) {
-            n = (n + 1) % kChatMacroCount;
-            continue;
-        }
-        if (step == FieldStep::Previous) {
-            n = (n + kChatMacroCount - 1) % kChatMacroCount;
+        if (step != FieldStep::Other) {
             continue;
         }
         Gadget* g = HandleGadgetEvent(dialog.list);
         if (g == &dialog.ok) {
             break;
         }
-        for (int i = 0; i < kChatMacroCount; ++i) {
-            if (g == &dialog.fields[i]) {
-                n = i;
-            }
-        }
+        FollowFieldClick(g, dialog.fields, kChatMacroCount, n);
     }
     ClearPanel(panel);
     WriteChatMacros(path);

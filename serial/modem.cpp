@@ -3,7 +3,9 @@
 #include "serial/modem.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos_text.h"
@@ -23,6 +25,7 @@ ModemRecord CurrentModem;
 namespace {
 
 constexpr int kKeyLength = 40;
+constexpr int kModemKeySize = kKeyLength + 1;
 constexpr int kFieldCount = 4;
 const char kConfigName[] = "modem.cfg";
 const char kListName[] = "modem.str";
@@ -45,6 +48,24 @@ struct ModemState {
 };
 ModemState state;
 
+// Offsets of the four texts in the stored record.
+constexpr int kNameOffset = 0;
+constexpr int kInitOffset = 40;
+constexpr int kHangupOffset = 100;
+constexpr int kSpeedOffset = 120;
+
+// Copies a stored text whole; one without its NUL is cut at its last byte.
+template <size_t N>
+void GetText(char (&field)[N], const uint8_t* p) {
+    std::memcpy(field, p, N);
+    field[N - 1] = '\0';
+}
+
+template <size_t N>
+void PutText(uint8_t* p, const char (&field)[N]) {
+    std::memcpy(p, field, N);
+}
+
 void ReadStripped(char* buffer, int size, FILE* file) {
     if (DosGets(buffer, size, file) == nullptr) {
         buffer[0] = '\0';
@@ -53,6 +74,20 @@ void ReadStripped(char* buffer, int size, FILE* file) {
 }
 
 }  // namespace
+
+void DecodeModemRecord(const uint8_t* bytes, ModemRecord& r) {
+    GetText(r.name, bytes + kNameOffset);
+    GetText(r.init, bytes + kInitOffset);
+    GetText(r.hangup, bytes + kHangupOffset);
+    GetText(r.speed, bytes + kSpeedOffset);
+}
+
+void EncodeModemRecord(const ModemRecord& r, uint8_t* bytes) {
+    PutText(bytes + kNameOffset, r.name);
+    PutText(bytes + kInitOffset, r.init);
+    PutText(bytes + kHangupOffset, r.hangup);
+    PutText(bytes + kSpeedOffset, r.speed);
+}
 
 int ReadModemConfig() {
     FILE* file = DosOpen(kConfigName, "rb");
@@ -83,29 +118,11 @@ int WriteModemConfig() {
     return 1;
 }
 
-void CloseModemDatabase() {
-    RecordFile::Close(state.database);
-    state.database = nullptr;
-}
-
-int OpenModemDatabase() {
-    CloseModemDatabase();
-    state.database = RecordFile::Open(kDatabaseName);
-    if (state.database != nullptr) {
-        return 1;
-    }
-    state.database = RecordFile::Create(kDatabaseName, kKeyLength, sizeof(ModemRecord));
-    if (state.database == nullptr) {
-        ShowError("Could not create modem selection file!");
-        return 0;
-    }
-    FILE* list = DosOpen(kListName, "rb");
-    if (list == nullptr) {
-        CloseModemDatabase();
-        return 0;
-    }
-    NoticeOpen(-1, -1, 1, "Creating database of modems...");
-    for (;;) {
+uint8_t* ReadModemList(FILE* list, int32_t* count) {
+    *count = 0;
+    int32_t capacity = 64;
+    uint8_t* records = static_cast<uint8_t*>(std::malloc(size_t(capacity) * kModemEntrySize));
+    while (records != nullptr) {
         ModemRecord record = {};
         if (DosGets(record.name, kNameBuffer, list) == nullptr || feof(list)) {
             break;  // a name on the file's last line without a line end is not added
@@ -117,14 +134,64 @@ int OpenModemDatabase() {
         char ignored[kIgnoredBuffer];
         DosGets(ignored, kIgnoredBuffer, list);
 
-        char key[kKeyLength + 1] = {};
-        for (int i = 0; i < kKeyLength && record.name[i] != '\0'; ++i) {
-            key[i] = char(toupper(static_cast<unsigned char>(record.name[i])));
+        if (*count == capacity) {
+            capacity *= 2;
+            uint8_t* grown =
+                static_cast<uint8_t*>(std::realloc(records, size_t(capacity) * kModemEntrySize));
+            if (grown == nullptr) {
+                std::free(records);
+                return nullptr;
+            }
+            records = grown;
         }
-        RecordFile::Insert(state.database, key, reinterpret_cast<const uint8_t*>(&record));
+        uint8_t* entry = records + size_t(*count) * kModemEntrySize;
+        std::memset(entry, 0, kModemKeySize);
+        for (int i = 0; i < kKeyLength && record.name[i] != '\0'; ++i) {
+            entry[i] = uint8_t(toupper(static_cast<unsigned char>(record.name[i])));
+        }
+        EncodeModemRecord(record, entry + kModemKeySize);
+        ++*count;
     }
+    return records;
+}
+
+void CloseModemDatabase() {
+    RecordFile::Close(state.database);
+    state.database = nullptr;
+}
+
+int OpenModemDatabase() {
+    CloseModemDatabase();
+    state.database = RecordFile::Open(kDatabaseName, kKeyLength, kModemRecordSize);
+    if (state.database != nullptr) {
+        return 1;
+    }
+    // None there, one of other sizes, or one a kill left half-built (it has no magic yet):
+    // the database is only a copy of the list, made anew.
+    FILE* list = DosOpen(kListName, "rb");
+    if (list == nullptr) {
+        // An empty database stays, so later calls offer an empty list.
+        state.database = RecordFile::Create(kDatabaseName, kKeyLength, kModemRecordSize);
+        if (state.database == nullptr) {
+            ShowError("Could not create modem selection file!");
+        }
+        CloseModemDatabase();
+        return 0;
+    }
+    NoticeOpen(-1, -1, 1, "Creating database of modems...");
+    int32_t count = 0;
+    uint8_t* records = ReadModemList(list, &count);
     fclose(list);
+    if (records != nullptr) {
+        state.database =
+            RecordFile::Build(kDatabaseName, kKeyLength, kModemRecordSize, records, count);
+    }
+    std::free(records);
     NoticeClose();
+    if (state.database == nullptr) {
+        ShowError("Could not create modem selection file!");
+        return 0;
+    }
     return 1;
 }
 
@@ -141,8 +208,9 @@ int SelectModem() {
     RecordFile::Rewind(state.database);
     ModemRecord record;
     char key[kKeyLength + 1];
-    while (RecordFile::ReadNext(state.database, key, reinterpret_cast<uint8_t*>(&record)) == 1) {
-        record.name[sizeof record.name - 1] = '\0';
+    uint8_t data[kModemRecordSize];
+    while (RecordFile::ReadNext(state.database, key, data) == 1) {
+        DecodeModemRecord(data, record);
         fprintf(items, "%s\r\n", record.name);
     }
     fclose(items);
@@ -155,12 +223,8 @@ int SelectModem() {
     }
     // An empty list still answers 0: there is no record 0 then, and nothing is read.
     state.database->position = chosen;
-    if (RecordFile::ReadNext(state.database, key, reinterpret_cast<uint8_t*>(&record)) == 1) {
-        CurrentModem = record;
-        CurrentModem.name[sizeof CurrentModem.name - 1] = '\0';
-        CurrentModem.init[sizeof CurrentModem.init - 1] = '\0';
-        CurrentModem.hangup[sizeof CurrentModem.hangup - 1] = '\0';
-        CurrentModem.speed[sizeof CurrentModem.speed - 1] = '\0';
+    if (RecordFile::ReadNext(state.database, key, data) == 1) {
+        DecodeModemRecord(data, CurrentModem);
     }
     CloseModemDatabase();
     DrawGadgets(state.list);
@@ -209,16 +273,11 @@ int16_t ModemSetupDialog() {
 
     int n = 0;
     for (;;) {
-        FieldStep step = StepAfterEdit(ActivateGadget(state.list, state.fields[n]));
+        FieldStep step = EditCurrentField(state.list, state.fields, kFieldCount, n);
         if (step == FieldStep::Leave) {
             break;
         }
-        if (step == FieldStep::Next) {
-            n = (n + 1) % kFieldCount;
-            continue;
-        }
-        if (step == FieldStep::Previous) {
-            n = (n + kFieldCount - 1) % kFieldCount;
+        if (step != FieldStep::Other) {
             continue;
         }
         Gadget* g = HandleGadgetEvent(state.list);
@@ -232,11 +291,7 @@ int16_t ModemSetupDialog() {
         if (g == &state.select) {
             SelectModem();
         }
-        for (int i = 0; i < kFieldCount; ++i) {
-            if (g == &state.fields[i]) {
-                n = i;
-            }
-        }
+        FollowFieldClick(g, state.fields, kFieldCount, n);
     }
     ClearPanel(p);
     WriteModemConfig();

@@ -2,15 +2,28 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
-// 130 bytes: four NUL-terminated texts.
+constexpr int kModemRecordSize = 130;      // data bytes of a modem database record
+constexpr int kModemEntrySize = 41 + 130;  // a record with its key: the upper-case name
+
+// A modem: four NUL-terminated texts, stored one after another in this order.
 struct ModemRecord {
     char name[40];    // "Name"
     char init[60];    // "Init string"
     char hangup[20];  // "Hangup string"
     char speed[10];   // "Speed", as text
 };
-static_assert(sizeof(ModemRecord) == 130, "ModemRecord is stored byte for byte");
+
+// Reads the 130 bytes into r; a text without its NUL is cut at its last byte.
+void DecodeModemRecord(const uint8_t* bytes, ModemRecord& r);
+// Writes r as the 130 bytes of the layout.
+void EncodeModemRecord(const ModemRecord& r, uint8_t* bytes);
+
+// The modems of an open "modem.str" in file order, each as a database record (key, then
+// data; kModemEntrySize bytes), in a heap block the caller frees; *count of them. Null when
+// memory runs out.
+uint8_t* ReadModemList(FILE* list, int32_t* count);
 
 // The current modem: the dialog's fields edit it in place.
 extern ModemRecord CurrentModem;

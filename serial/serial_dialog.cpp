@@ -3,8 +3,10 @@
 
 #include "settings/settings.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/field_step.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/layout.h"
 #include "toolkit/panel.h"
 #include "toolkit/video.h"
 
@@ -20,13 +22,7 @@ struct SerialState {
     GadgetList list;  // the settings records and "OK"
     Gadget ok;        // "OK"
 };
-SerialState state;
-
-struct RadioSpec {
-    Gadget* g;
-    int x, y, group;
-    const char* label;
-};
+SerialState dialog;
 
 // Clicking a COM port selects its usual base address and interrupt line.
 struct Coupling {
@@ -42,7 +38,7 @@ const Coupling kCouplings[] = {
 };
 
 void PlacePanel() {
-    Panel& p = state.panel;
+    Panel& p = dialog.panel;
     p.Title = "Serial/Modem parameters";
     p.Width = kPanelWidth;
     p.Height = kPanelHeight;
@@ -50,59 +46,48 @@ void PlacePanel() {
     p.Y = int16_t((ScreenHeight - kPanelHeight) / 2);
 }
 
-void AddRadio(const RadioSpec& r) {
-    AddRadioButton(*r.g, state.list, r.x, r.y, r.group, r.label, 0, 0, nullptr);
-}
-
 }  // namespace
+
+// Each gadget of the dialog, panel-relative, in the order it is built.
+const LayoutRow SerialDialogLayout[kSerialDialogRows] = {
+    {&nullmodem, RadioGadget, 25, 46, 0, 0, ConnectionGroup, "Already connected (nullmodem)", 0},
+    {&dial, RadioGadget, 25, 66, 0, 0, ConnectionGroup, "Dial", 0},
+    {&dial_phone, StringGadget, 75, 65, 180, 0, 0, nullptr, Bevelled | Borderless},
+    {&answer, RadioGadget, 25, 86, 0, 0, ConnectionGroup, "Wait for call (answer)", 0},
+    {&com[0], RadioGadget, 25, 130, 0, 0, ComPortGroup, "COM1", 0},
+    {&com[1], RadioGadget, 155, 130, 0, 0, ComPortGroup, "COM2", 0},
+    {&com[2], RadioGadget, 25, 150, 0, 0, ComPortGroup, "COM3", 0},
+    {&com[3], RadioGadget, 155, 150, 0, 0, ComPortGroup, "COM4", 0},
+    {&irq3, RadioGadget, 25, 174, 0, 0, IrqGroup, "IRQ 3", 0},
+    {&irq4, RadioGadget, 155, 174, 0, 0, IrqGroup, "IRQ 4", 0},
+    {&port3F8, RadioGadget, 25, 198, 0, 0, PortAddressGroup, "Port 0x3F8", 0},
+    {&port2F8, RadioGadget, 155, 198, 0, 0, PortAddressGroup, "Port 0x2F8", 0},
+    {&port3E8, RadioGadget, 25, 218, 0, 0, PortAddressGroup, "Port 0x3E8", 0},
+    {&port2E8, RadioGadget, 155, 218, 0, 0, PortAddressGroup, "Port 0x2E8", 0},
+    {&uart8250, CheckGadget, 25, 242, 0, 0, 0, "8250 UART", 0},
+    {&baud9600, RadioGadget, 25, 286, 0, 0, BaudGroup, "9600 bps", 0},
+    {&baud14400, RadioGadget, 155, 286, 0, 0, BaudGroup, "14,400 bps", 0},
+    {&baud38400, RadioGadget, 25, 306, 0, 0, BaudGroup, "38,400 bps", 0},
+    {&baud57600, RadioGadget, 155, 306, 0, 0, BaudGroup, "57,600 bps", 0},
+    {&dialog.ok, ButtonGadget, kPanelWidth / 2 - 75, kPanelHeight - 42, 150, 22, 0, "OK", Bevelled},
+};
 
 void BuildSerialDialog() {
     PlacePanel();
-    InitGadgetList(state.list);
-    AddRadio({&nullmodem, 25, 46, ConnectionGroup, "Already connected (nullmodem)"});
-    AddRadio({&dial, 25, 66, ConnectionGroup, "Dial"});
-    AddStringGadget(dial_phone, state.list, 25 + 50, 66 - 1, 180, dial_phone.Buffer,
-                    SharedUndoBuffer, kPhoneSize, Bevelled | Borderless, 0, nullptr);
-    const RadioSpec radios[] = {
-        {&answer, 25, 86, ConnectionGroup, "Wait for call (answer)"},
-        {&com[0], 25, 130, ComPortGroup, "COM1"},
-        {&com[1], 155, 130, ComPortGroup, "COM2"},
-        {&com[2], 25, 150, ComPortGroup, "COM3"},
-        {&com[3], 155, 150, ComPortGroup, "COM4"},
-        {&irq3, 25, 174, IrqGroup, "IRQ 3"},
-        {&irq4, 155, 174, IrqGroup, "IRQ 4"},
-        {&port3F8, 25, 198, PortAddressGroup, "Port 0x3F8"},
-        {&port2F8, 155, 198, PortAddressGroup, "Port 0x2F8"},
-        {&port3E8, 25, 218, PortAddressGroup, "Port 0x3E8"},
-        {&port2E8, 155, 218, PortAddressGroup, "Port 0x2E8"},
-    };
-    for (const RadioSpec& r : radios) {
-        AddRadio(r);
-    }
-    AddCheckBox(uart8250, state.list, 25, 242, "8250 UART", 0, 0, nullptr);
-    const RadioSpec bauds[] = {
-        {&baud9600, 25, 286, BaudGroup, "9600 bps"},
-        {&baud14400, 155, 286, BaudGroup, "14,400 bps"},
-        {&baud38400, 25, 306, BaudGroup, "38,400 bps"},
-        {&baud57600, 155, 306, BaudGroup, "57,600 bps"},
-    };
-    for (const RadioSpec& r : bauds) {
-        AddRadio(r);
-    }
-    AddButton(state.ok, state.list, kPanelWidth / 2 - 75, kPanelHeight - 42, 150, 22, "OK",
-              Bevelled, 0, nullptr);
-    OffsetGadgets(state.list, state.panel.X, state.panel.Y);
+    InitGadgetList(dialog.list);
+    BuildLayout(SerialDialogLayout, kSerialDialogRows, dialog.list);
+    OffsetGadgets(dialog.list, dialog.panel.X, dialog.panel.Y);
 }
 
 void SerialDialog() {
     PlacePanel();
-    const Panel& p = state.panel;
+    const Panel& p = dialog.panel;
     OpenPanel(p);
     HidePointer();
     DrawGroupFrame(p.X + 20, p.Y + 34, kPanelWidth - 55, 75, "Connection");
     DrawGroupFrame(p.X + 20, p.Y + 118, kPanelWidth - 55, 147, "Port settings");
     DrawGroupFrame(p.X + 20, p.Y + 274, kPanelWidth - 55, 55, "Connection speed");
-    DrawGadgets(state.list);
+    DrawGadgets(dialog.list);
     ShowPointer();
 
     for (;;) {
@@ -110,11 +95,11 @@ void SerialDialog() {
         if (key == kKeyEsc || key == kKeyEnter) {
             break;
         }
-        Gadget* g = HandleGadgetEvent(state.list);
+        Gadget* g = HandleGadgetEvent(dialog.list);
         if (g == nullptr) {
             continue;
         }
-        if (g == &state.ok) {
+        if (g == &dialog.ok) {
             break;
         }
         for (const Coupling& c : kCouplings) {
@@ -124,11 +109,10 @@ void SerialDialog() {
                 }
                 SetOn(*c.port, true);
                 SetOn(*c.irq, true);
-                DrawGadgets(state.list);
+                DrawGadgets(dialog.list);
             }
         }
-        if (g == &dial_phone && GetEndReason(0) == 2 &&
-            (GetEndReason(1) == kKeyEnter || GetEndReason(1) == kKeyTab)) {
+        if (g == &dial_phone && EditEndedByEnterOrTab()) {
             SetOn(dial, true);
             SetOn(nullmodem, false);
             SetOn(answer, false);

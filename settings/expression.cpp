@@ -28,34 +28,35 @@ struct EvaluatorState {
     int stackDepth;
 };
 
-EvaluatorState S;
+EvaluatorState evaluator;
 
 void Advance() {
     // Once at the end nothing moves any more: the position never leaves the copy.
-    if (S.token == kTokenEnd) {
+    if (evaluator.token == kTokenEnd) {
         return;
     }
-    S.position++;
-    while (S.text[S.position] == ' ') {
-        S.position++;
+    evaluator.position++;
+    while (evaluator.text[evaluator.position] == ' ') {
+        evaluator.position++;
     }
-    S.token =
-        S.text[S.position] == '\0' ? kTokenEnd : static_cast<unsigned char>(S.text[S.position]);
+    evaluator.token = evaluator.text[evaluator.position] == '\0'
+                          ? kTokenEnd
+                          : static_cast<unsigned char>(evaluator.text[evaluator.position]);
 }
 
 void Expect(int character) {
-    if (S.token == character) {
+    if (evaluator.token == character) {
         Advance();
     } else {
-        S.token = kTokenEnd;
+        evaluator.token = kTokenEnd;
     }
 }
 
 void Append(int token, uint32_t value) {
-    if (S.postfixCount < kMaxPostfix) {
-        S.postfix[S.postfixCount].token = token;
-        S.postfix[S.postfixCount].value = value;
-        S.postfixCount++;
+    if (evaluator.postfixCount < kMaxPostfix) {
+        evaluator.postfix[evaluator.postfixCount].token = token;
+        evaluator.postfix[evaluator.postfixCount].value = value;
+        evaluator.postfixCount++;
     }
 }
 
@@ -75,23 +76,23 @@ int DigitValue(char c) {
 // Reads digits of `base` straight from the text (no space skipping), then continues the scan
 // with the character after them.
 void ReadDigits(unsigned base) {
-    if (S.token == kTokenEnd) {
-        S.number = 0;
+    if (evaluator.token == kTokenEnd) {
+        evaluator.number = 0;
         return;
     }
     uint32_t value = 0;
-    int p = S.position;
-    while (p < kMaxTextChars && static_cast<unsigned>(DigitValue(S.text[p])) < base) {
-        value = value * base + static_cast<uint32_t>(DigitValue(S.text[p]));
+    int p = evaluator.position;
+    while (p < kMaxTextChars && static_cast<unsigned>(DigitValue(evaluator.text[p])) < base) {
+        value = value * base + static_cast<uint32_t>(DigitValue(evaluator.text[p]));
         p++;
     }
-    S.number = value;
-    S.position = p - 1;
+    evaluator.number = value;
+    evaluator.position = p - 1;
     Advance();
 }
 
 void Literal() {
-    switch (S.token) {
+    switch (evaluator.token) {
         case '#':
             Advance();
             ReadDigits(2);
@@ -102,7 +103,7 @@ void Literal() {
             return;
         case '0':
             Advance();
-            if (S.token == 'x' || S.token == 'X') {
+            if (evaluator.token == 'x' || evaluator.token == 'X') {
                 Advance();
                 ReadDigits(16);
             } else {
@@ -110,28 +111,28 @@ void Literal() {
             }
             return;
         default:
-            if (S.token >= '1' && S.token <= '9') {
+            if (evaluator.token >= '1' && evaluator.token <= '9') {
                 ReadDigits(10);
             } else {
                 // No literal where one is expected: it counts as 0 and nothing is consumed.
-                S.number = 0;
+                evaluator.number = 0;
             }
             return;
     }
 }
 
 void SignedLiteral() {
-    if (S.token == '+') {
+    if (evaluator.token == '+') {
         Advance();
         SignedLiteral();
-    } else if (S.token == '-') {
+    } else if (evaluator.token == '-') {
         Advance();
         SignedLiteral();
-        S.number = 0u - S.number;
-    } else if (S.token == '~') {
+        evaluator.number = 0u - evaluator.number;
+    } else if (evaluator.token == '~') {
         Advance();
         SignedLiteral();
-        S.number = ~S.number;
+        evaluator.number = ~evaluator.number;
     } else {
         Literal();
     }
@@ -140,20 +141,20 @@ void SignedLiteral() {
 void Expression();
 
 void Primary() {
-    if (S.token == '(') {
+    if (evaluator.token == '(') {
         Advance();
         Expression();
         Expect(')');
     } else {
         SignedLiteral();
-        Append(kTokenNumber, S.number);
+        Append(kTokenNumber, evaluator.number);
     }
 }
 
 void Product() {
     Primary();
-    while (S.token == '*' || S.token == '/') {
-        int op = S.token;
+    while (evaluator.token == '*' || evaluator.token == '/') {
+        int op = evaluator.token;
         Advance();
         Primary();
         Append(op, 0);
@@ -162,8 +163,8 @@ void Product() {
 
 void Sum() {
     Product();
-    while (S.token == '+' || S.token == '-') {
-        int op = S.token;
+    while (evaluator.token == '+' || evaluator.token == '-') {
+        int op = evaluator.token;
         Advance();
         Product();
         Append(op, 0);
@@ -172,7 +173,7 @@ void Sum() {
 
 void AndTerm() {
     Sum();
-    while (S.token == '&') {
+    while (evaluator.token == '&') {
         Advance();
         Sum();
         Append('&', 0);
@@ -181,7 +182,7 @@ void AndTerm() {
 
 void Expression() {
     AndTerm();
-    while (S.token == '|') {
+    while (evaluator.token == '|') {
         Advance();
         AndTerm();
         Append('|', 0);
@@ -189,13 +190,13 @@ void Expression() {
 }
 
 void Push(uint32_t value) {
-    if (S.stackDepth < kStackDepth) {
-        S.stack[S.stackDepth++] = value;
+    if (evaluator.stackDepth < kStackDepth) {
+        evaluator.stack[evaluator.stackDepth++] = value;
     }
 }
 
 uint32_t Pop() {
-    return S.stackDepth > 0 ? S.stack[--S.stackDepth] : 0;
+    return evaluator.stackDepth > 0 ? evaluator.stack[--evaluator.stackDepth] : 0;
 }
 
 uint32_t Divide(uint32_t left, uint32_t right) {
@@ -209,9 +210,9 @@ uint32_t Divide(uint32_t left, uint32_t right) {
 }
 
 uint32_t Evaluate() {
-    S.stackDepth = 0;
-    for (int i = 0; i < S.postfixCount; i++) {
-        const PostfixEntry& e = S.postfix[i];
+    evaluator.stackDepth = 0;
+    for (int i = 0; i < evaluator.postfixCount; i++) {
+        const PostfixEntry& e = evaluator.postfix[i];
         if (e.token == kTokenNumber) {
             Push(e.value);
             continue;
@@ -242,23 +243,23 @@ uint32_t Evaluate() {
                 break;
         }
     }
-    return S.stackDepth > 0 ? S.stack[S.stackDepth - 1] : 0;
+    return evaluator.stackDepth > 0 ? evaluator.stack[evaluator.stackDepth - 1] : 0;
 }
 
 }  // namespace
 
 int32_t EvaluateExpression(const char* text) {
-    std::memset(S.text, 0, sizeof S.text);
+    std::memset(evaluator.text, 0, sizeof evaluator.text);
     if (text != nullptr) {
         size_t n = strnlen(text, kMaxTextChars);
-        std::memcpy(S.text, text, n);
+        std::memcpy(evaluator.text, text, n);
     }
-    S.position = -1;
-    S.token = 0;
-    S.number = 0;
-    S.postfixCount = 0;
+    evaluator.position = -1;
+    evaluator.token = 0;
+    evaluator.number = 0;
+    evaluator.postfixCount = 0;
     Advance();
-    if (S.token != kTokenEnd) {
+    if (evaluator.token != kTokenEnd) {
         Expression();
     }
     return static_cast<int32_t>(Evaluate());

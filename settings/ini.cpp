@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -126,13 +127,12 @@ int IniTempName(char* out) {
     return 0;
 }
 
-int IniReadString(const char* section, const char* key, const char* defaultValue, char* out,
-                  int size, const char* path) {
-    FILE* f = DosOpen(path, "rb");
-    if (f == nullptr) {
-        CopyCut(out, size, "");
-        return -1;
-    }
+namespace {
+
+// The first key line of `key` after the header of `section`, copied into out; the default
+// when there is none.
+int FindValue(FILE* in, const char* section, const char* key, const char* defaultValue,
+              char* out, int size) {
     char upperSection[kNameSize];
     char upperKey[kNameSize];
     CopyUpper(upperSection, section);
@@ -140,7 +140,7 @@ int IniReadString(const char* section, const char* key, const char* defaultValue
 
     char line[kIniLineSize];
     bool inSection = false;
-    while (ReadLine(f, line) > 0) {
+    while (ReadLine(in, line) > 0) {
         if (!inSection) {
             inSection = IsSectionHeader(line, upperSection);
             continue;
@@ -153,22 +153,140 @@ int IniReadString(const char* section, const char* key, const char* defaultValue
                 line[n - 1] = '\0';
             }
             CopyCut(out, size, std::strchr(line, '=') + 1);
-            std::fclose(f);
             return static_cast<int>(std::strlen(out));
         }
     }
-    std::fclose(f);
     CopyCut(out, size, defaultValue);
     return static_cast<int>(std::strlen(out));
+}
+
+int16_t ToInt(int result, const char* value, int16_t defaultValue) {
+    if (result == -1 || value[0] == '\0') {
+        return defaultValue;
+    }
+    return static_cast<int16_t>(static_cast<uint16_t>(EvaluateExpression(value) & 0xFFFF));
+}
+
+}  // namespace
+
+int IniReadString(const char* section, const char* key, const char* defaultValue, char* out,
+                  int size, const char* path) {
+    FILE* f = DosOpen(path, "rb");
+    if (f == nullptr) {
+        CopyCut(out, size, "");
+        return -1;
+    }
+    int result = FindValue(f, section, key, defaultValue, out, size);
+    std::fclose(f);
+    return result;
 }
 
 int16_t IniReadInt(const char* section, const char* key, int16_t defaultValue, const char* path) {
     char value[kIniLineSize];
     int result = IniReadString(section, key, "", value, sizeof value, path);
-    if (result == -1 || value[0] == '\0') {
-        return defaultValue;
+    return ToInt(result, value, defaultValue);
+}
+
+namespace {
+
+// Appends text and its NUL to a growing heap buffer; false when memory runs out.
+bool Append(char** buffer, long* size, long* capacity, const char* text) {
+    const long n = static_cast<long>(std::strlen(text)) + 1;
+    if (*size + n > *capacity) {
+        long bigger = *capacity * 2 > *size + n ? *capacity * 2 : *size + n;
+        char* grown = static_cast<char*>(std::realloc(*buffer, static_cast<size_t>(bigger)));
+        if (grown == nullptr) {
+            return false;
+        }
+        *buffer = grown;
+        *capacity = bigger;
     }
-    return static_cast<int16_t>(static_cast<uint16_t>(EvaluateExpression(value) & 0xFFFF));
+    std::memcpy(*buffer + *size, text, static_cast<size_t>(n));
+    *size += n;
+    return true;
+}
+
+}  // namespace
+
+void IniLoadImage(const char* path, IniImage* image) {
+    IniFreeImage(image);
+    FILE* f = DosOpen(path, "rb");
+    if (f == nullptr) {
+        return;
+    }
+    // Each line is read as IniReadString reads it and kept in the two forms it compares.
+    char* lines = nullptr;
+    long size = 0;
+    long capacity = 0;
+    bool ok = true;
+    char line[kIniLineSize];
+    char upper[kIniLineSize];
+    while (ok && ReadLine(f, line) > 0) {
+        CopyUpper(upper, line);
+        IniUpperKey(line);
+        ok = Append(&lines, &size, &capacity, line) && Append(&lines, &size, &capacity, upper);
+    }
+    ok = ok && !std::ferror(f);
+    std::fclose(f);
+    if (!ok) {
+        std::free(lines);
+        return;
+    }
+    image->lines = lines;
+    image->size = size;
+    image->exists = true;
+}
+
+void IniFreeImage(IniImage* image) {
+    std::free(image->lines);
+    *image = IniImage();
+}
+
+int IniReadStringIn(const IniImage& image, const char* section, const char* key,
+                    const char* defaultValue, char* out, int size) {
+    if (!image.exists) {
+        CopyCut(out, size, "");
+        return -1;
+    }
+    char upperSection[kNameSize];
+    char upperKey[kNameSize];
+    CopyUpper(upperSection, section);
+    CopyUpper(upperKey, key);
+    const size_t sectionLength = std::strlen(upperSection);
+    bool inSection = false;
+    for (long at = 0; at < image.size;) {
+        const char* keyed = image.lines + at;
+        const char* upper = keyed + std::strlen(keyed) + 1;
+        at = (upper - image.lines) + static_cast<long>(std::strlen(upper)) + 1;
+        if (!inSection) {
+            // As IsSectionHeader, on the line upper-cased once at loading.
+            inSection = keyed[0] == '[' &&
+                        std::strncmp(upper + 1, upperSection, sectionLength) == 0 &&
+                        upper[1 + sectionLength] == ']';
+            continue;
+        }
+        if (IsKeyLine(keyed, upperKey)) {
+            const char* value = std::strchr(keyed, '=') + 1;
+            size_t n = std::strlen(value);
+            if (n > 0 && value[n - 1] == '\n') {
+                n--;
+            }
+            char text[kIniLineSize];
+            std::memcpy(text, value, n);
+            text[n] = '\0';
+            CopyCut(out, size, text);
+            return static_cast<int>(std::strlen(out));
+        }
+    }
+    CopyCut(out, size, defaultValue);
+    return static_cast<int>(std::strlen(out));
+}
+
+int16_t IniReadIntIn(const IniImage& image, const char* section, const char* key,
+                     int16_t defaultValue) {
+    char value[kIniLineSize];
+    int result = IniReadStringIn(image, section, key, "", value, sizeof value);
+    return ToInt(result, value, defaultValue);
 }
 
 int IniWriteString(const char* section, const char* key, const char* value, const char* path) {

@@ -1,8 +1,18 @@
 // Reading and writing key=value lines under [SECTION] headers of text files.
-// Every call opens, works on and closes the file; nothing is cached.
+// Every call opens, works on and closes the file; nothing is cached. A reader of many keys
+// loads the file once as an IniImage and asks it: the answers are the same as the file's.
 #pragma once
 
 #include <cstdint>
+
+// The bytes of one INI file, read once; owns its heap copy until IniFreeImage.
+struct IniImage {
+    // The file's lines as a reader sees them (pieces of at most 255 characters, CR LF as LF,
+    // cut at a NUL byte), each twice: key part upper-cased, then wholly upper-cased.
+    char* lines = nullptr;
+    long size = 0;        // bytes in lines
+    bool exists = false;  // the file could be opened and read
+};
 
 constexpr int kIniLineSize = 256;     // lines are seen in pieces of at most 255 characters
 constexpr int kIniTempNameSize = 13;  // "tempfile.$NN" and its NUL
@@ -14,6 +24,16 @@ int IniReadString(const char* section, const char* key, const char* defaultValue
 
 // The value through EvaluateExpression, cut to 16 bits; default when no file or empty value.
 int16_t IniReadInt(const char* section, const char* key, int16_t defaultValue, const char* path);
+
+// Reads the whole file into image (exists = false when it cannot be opened or read).
+void IniLoadImage(const char* path, IniImage* image);
+// Releases the image's copy; the image is then an absent file.
+void IniFreeImage(IniImage* image);
+// IniReadString and IniReadInt answered from a loaded image, with the same results.
+int IniReadStringIn(const IniImage& image, const char* section, const char* key,
+                    const char* defaultValue, char* out, int size);
+int16_t IniReadIntIn(const IniImage& image, const char* section, const char* key,
+                     int16_t defaultValue);
 
 // Replaces or adds the key line (section and key in upper case) through a temporary file.
 // 1 when written, 0 when a file could not be opened, created or written whole (the old file

@@ -1,4 +1,6 @@
-// The per-game label tables of the episode, level, skill and player-count buttons.
+// The per-game label tables of the episode, level and skill buttons.
+#include "settings/labels.h"
+
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 
@@ -94,9 +96,6 @@ const char* const HereticSkillNames[kSkillRecords] = {
     "Thou art a smite-meister", "Black plague possesses..."};
 
 }  // namespace
-
-const char* const PlayerCountNames[kPlayersRecords] = {"Two players", "Three players",
-                                                       "Four players"};
 
 const char* const* EpisodeNames() {
     if (IsDoom2) {

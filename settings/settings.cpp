@@ -2,18 +2,17 @@
 
 namespace {
 
-constexpr Gadget Radio(int group, const char* label) {
+// A record holds its kind and, for text, its buffer; each screen's layout table gives the
+// label, the group and the place.
+constexpr Gadget Radio() {
     Gadget g{};
     g.Kind = RadioGadget;
-    g.KnobX = group;  // Group
-    g.Label = label;
     return g;
 }
 
-constexpr Gadget Check(const char* label) {
+constexpr Gadget Check() {
     Gadget g{};
     g.Kind = CheckGadget;
-    g.Label = label;
     return g;
 }
 
@@ -49,37 +48,29 @@ Gadget SavegameChoice = Choice(kSavegameChoiceEntries);
 
 namespace LaunchSettings {
 
-// The episode, level and skill labels depend on the game; the main screen sets them.
-Gadget episode[kEpisodeRecords] = {Radio(EpisodeGroup, nullptr), Radio(EpisodeGroup, nullptr),
-                                   Radio(EpisodeGroup, nullptr), Radio(EpisodeGroup, nullptr)};
-Gadget level[kLevelRecords] = {
-    Radio(LevelGroup, nullptr), Radio(LevelGroup, nullptr), Radio(LevelGroup, nullptr),
-    Radio(LevelGroup, nullptr), Radio(LevelGroup, nullptr), Radio(LevelGroup, nullptr),
-    Radio(LevelGroup, nullptr), Radio(LevelGroup, nullptr), Radio(LevelGroup, nullptr)};
-Gadget skill[kSkillRecords] = {Radio(SkillGroup, nullptr), Radio(SkillGroup, nullptr),
-                               Radio(SkillGroup, nullptr), Radio(SkillGroup, nullptr),
-                               Radio(SkillGroup, nullptr)};
-Gadget nodemo = Radio(DemoGroup, "No demo");
-Gadget recdemo = Radio(DemoGroup, "Record");
-Gadget playdemo = Radio(DemoGroup, "Play");
-Gadget players[kPlayersRecords] = {Radio(PlayersGroup, "Two players"),
-                                   Radio(PlayersGroup, "Three players"),
-                                   Radio(PlayersGroup, "Four players")};
-Gadget cooperative = Radio(GameTypeGroup, "Cooperative mode");
-Gadget deathmatch = Radio(GameTypeGroup, "Deathmatch showdown");
-Gadget altdeath = Radio(GameTypeGroup, "Alternate Deathmatch");
+Gadget episode[kEpisodeRecords] = {Radio(), Radio(), Radio(), Radio()};
+Gadget level[kLevelRecords] = {Radio(), Radio(), Radio(), Radio(), Radio(),
+                               Radio(), Radio(), Radio(), Radio()};
+Gadget skill[kSkillRecords] = {Radio(), Radio(), Radio(), Radio(), Radio()};
+Gadget nodemo = Radio();
+Gadget recdemo = Radio();
+Gadget playdemo = Radio();
+Gadget players[kPlayersRecords] = {Radio(), Radio(), Radio()};
+Gadget cooperative = Radio();
+Gadget deathmatch = Radio();
+Gadget altdeath = Radio();
 
-Gadget timer = Check("Timer");
-Gadget port = Check("Port");
-Gadget turbo = Check("Turbo");
-Gadget respawn = Check("Respawn after 8 secs");
-Gadget fast = Check("Fast mode (3x)");
-Gadget devparm = Check("Development mode");
-Gadget nomonsters = Check("No monsters");
-Gadget nomouse = Check("No mouse");
-Gadget nosound = Check("No sound");
-Gadget nomusic = Check("No music");
-Gadget nosfx = Check("No SFX");
+Gadget timer = Check();
+Gadget port = Check();
+Gadget turbo = Check();
+Gadget respawn = Check();
+Gadget fast = Check();
+Gadget devparm = Check();
+Gadget nomonsters = Check();
+Gadget nomouse = Check();
+Gadget nosound = Check();
+Gadget nomusic = Check();
+Gadget nosfx = Check();
 
 Gadget timer_s = Text(TimerText, kNumberTextSize);
 Gadget turbo_s = Text(TurboText, kNumberTextSize);
@@ -88,22 +79,21 @@ Gadget recdemo_s = Text(RecordNameText, kDemoNameMaxChars);
 Gadget maxdemo_s = Text(MaxDemoText, kNumberTextSize);
 Gadget playdemo_s = Text(PlayNameText, kDemoNameMaxChars);
 
-Gadget nullmodem = Radio(ConnectionGroup, "Already connected (nullmodem)");
-Gadget dial = Radio(ConnectionGroup, "Dial");
-Gadget answer = Radio(ConnectionGroup, "Wait for call (answer)");
-Gadget com[kComPortRecords] = {Radio(ComPortGroup, "COM1"), Radio(ComPortGroup, "COM2"),
-                               Radio(ComPortGroup, "COM3"), Radio(ComPortGroup, "COM4")};
-Gadget irq3 = Radio(IrqGroup, "IRQ 3");
-Gadget irq4 = Radio(IrqGroup, "IRQ 4");
-Gadget port3F8 = Radio(PortAddressGroup, "Port 0x3F8");
-Gadget port2F8 = Radio(PortAddressGroup, "Port 0x2F8");
-Gadget port3E8 = Radio(PortAddressGroup, "Port 0x3E8");
-Gadget port2E8 = Radio(PortAddressGroup, "Port 0x2E8");
-Gadget baud9600 = Radio(BaudGroup, "9600 bps");
-Gadget baud14400 = Radio(BaudGroup, "14,400 bps");
-Gadget baud38400 = Radio(BaudGroup, "38,400 bps");
-Gadget baud57600 = Radio(BaudGroup, "57,600 bps");
-Gadget uart8250 = Check("8250 UART");
+Gadget nullmodem = Radio();
+Gadget dial = Radio();
+Gadget answer = Radio();
+Gadget com[kComPortRecords] = {Radio(), Radio(), Radio(), Radio()};
+Gadget irq3 = Radio();
+Gadget irq4 = Radio();
+Gadget port3F8 = Radio();
+Gadget port2F8 = Radio();
+Gadget port3E8 = Radio();
+Gadget port2E8 = Radio();
+Gadget baud9600 = Radio();
+Gadget baud14400 = Radio();
+Gadget baud38400 = Radio();
+Gadget baud57600 = Radio();
+Gadget uart8250 = Check();
 Gadget dial_phone = Text(PhoneText, kPhoneSize);
 
 }  // namespace LaunchSettings

@@ -41,21 +41,25 @@ void SaveSettings(const char* path) {
 }
 
 void LoadSettings(const char* path) {
+    // One read of the file answers every key.
+    IniImage image;
+    IniLoadImage(path, &image);
     for (const SettingEntry& e : SettingsTable) {
         switch (e.form) {
             case SettingForm::OnOff:
-                SetOn(*e.gadget, IniReadInt(kSection, e.key, 0, path) == 1);
+                SetOn(*e.gadget, IniReadIntIn(image, kSection, e.key, 0) == 1);
                 break;
             case SettingForm::Text:
-                IniReadString(kSection, e.key, "", e.text, e.size, path);
+                IniReadStringIn(image, kSection, e.key, "", e.text, e.size);
                 break;
             case SettingForm::Number: {
                 // The choice has kSavegameChoiceEntries entries; anything else would index past
                 // them.
-                int16_t value = IniReadInt(kSection, e.key, 0, path);
+                int16_t value = IniReadIntIn(image, kSection, e.key, 0);
                 Current(*e.gadget) = value >= 0 && value < kSavegameChoiceEntries ? value : 0;
                 break;
             }
         }
     }
+    IniFreeImage(&image);
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int kEndReasonSlots = 4;
 constexpr int32_t kPotMax = 65535;
 
-int32_t EndReasons[kEndReasonSlots];  // how the last text edit ended; see SetEndReason
+int32_t endReasons[kEndReasonSlots];  // how the last text edit ended; see SetEndReason
 
 bool PointerOver(GadgetList list, const Gadget& g) {
     return FindGadgetAt(list) == &g;
@@ -364,9 +364,13 @@ void PotFromKnob(Gadget& g) {
 }
 
 void SetEndReason(int slot, int32_t value) {
-    EndReasons[slot < 0 ? 0 : (slot > 3 ? 3 : slot)] = value;
+    endReasons[slot < 0 ? 0 : (slot > 3 ? 3 : slot)] = value;
 }
 
 int32_t GetEndReason(int slot) {
-    return EndReasons[slot < 0 ? 0 : (slot > 3 ? 3 : slot)];
+    return endReasons[slot < 0 ? 0 : (slot > 3 ? 3 : slot)];
+}
+
+bool EditEndedByKey() {
+    return GetEndReason(0) == kEndedByKey;
 }

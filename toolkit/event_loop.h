@@ -18,7 +18,12 @@ void ToggleHighlight(Gadget& g);
 // Sets the pots of a prop gadget from where its knob stands.
 void PotFromKnob(Gadget& g);
 
-// How the last text edit ended: slot 0 = 0 left click, 1 right click, 2 key;
-// slot 1 = the KeyCode when it ended by a key. Slots above 3 are slot 3.
+// How the last text edit ended: slot 0 = one of the kEndedBy values below; slot 1 = the
+// KeyCode when it ended by a key. Slots above 3 are slot 3.
+constexpr int32_t kEndedByLeftClick = 0;
+constexpr int32_t kEndedByRightClick = 1;
+constexpr int32_t kEndedByKey = 2;
 void SetEndReason(int slot, int32_t value);
 int32_t GetEndReason(int slot);
+// True when the last text edit ended by a key, which GetEndReason(1) then gives.
+bool EditEndedByKey();

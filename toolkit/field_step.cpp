@@ -4,8 +4,12 @@
 #include "toolkit/event_loop.h"
 #include "toolkit/input.h"
 
+bool EditEndedByEnterOrTab() {
+    return EditEndedByKey() && (GetEndReason(1) == kKeyEnter || GetEndReason(1) == kKeyTab);
+}
+
 FieldStep StepAfterEdit(const Gadget* edited) {
-    if (edited == nullptr || GetEndReason(0) != 2) {
+    if (edited == nullptr || !EditEndedByKey()) {
         return FieldStep::Other;
     }
     switch (GetEndReason(1)) {
@@ -20,5 +24,23 @@ FieldStep StepAfterEdit(const Gadget* edited) {
             return FieldStep::Previous;
         default:
             return FieldStep::Other;
+    }
+}
+
+FieldStep EditCurrentField(GadgetList list, Gadget* fields, int count, int& current) {
+    FieldStep step = StepAfterEdit(ActivateGadget(list, fields[current]));
+    if (step == FieldStep::Next) {
+        current = (current + 1) % count;
+    } else if (step == FieldStep::Previous) {
+        current = (current + count - 1) % count;
+    }
+    return step;
+}
+
+void FollowFieldClick(const Gadget* hit, const Gadget* fields, int count, int& current) {
+    for (int i = 0; i < count; ++i) {
+        if (hit == &fields[i]) {
+            current = i;
+        }
     }
 }

@@ -10,5 +10,15 @@ enum class FieldStep {
     Other,     // a click, another key, or no edit at all (null)
 };
 
+// True when the last text edit ended with Enter or Tab, the keys that confirm a field.
+bool EditEndedByEnterOrTab();
+
 // Reads the end reason of the edit that returned `edited` (ActivateGadget's result).
 FieldStep StepAfterEdit(const Gadget* edited);
+
+// Edits fields[current] of a dialog's `count` fields (kept in one array) and, on Next or
+// Previous, makes the field after or before it current, wrapping round; returns the step.
+FieldStep EditCurrentField(GadgetList list, Gadget* fields, int count, int& current);
+
+// After the dialog's own event: a click on one of the fields makes it current.
+void FollowFieldClick(const Gadget* hit, const Gadget* fields, int count, int& current);

@@ -37,44 +37,124 @@ int GlyphRow(const uint8_t* glyph, int row) {
     return (glyph[1 + 2 * row] << 8) | glyph[2 + 2 * row];
 }
 
-// Writes one glyph row as bit masks under set/reset: column k at screen x left + 1 + k.
-void WriteGlyphRow(VideoMemory& video, int left, int screenY, int bits, int colour) {
+// One call's text gathered as bit masks per glyph row and byte column before it is written:
+// a single colour drawn transparently, so the union of the glyphs is the same picture, and
+// a row of masks is written eight bytes at a time instead of a glyph byte at a time.
+struct TextMasks {
+    // Zero outside a drawing call; each row has a tail of zeros, so a row is read and a glyph
+    // row is merged a word at a time without bounds on the last columns.
+    uint8_t rows[kGlyphRows][kPlaneRowBytes + 8];
+    int top = 0;                               // screen y of glyph row 0
+    int firstColumn = kPlaneRowBytes;          // the byte columns used, first > last when none
+    int lastColumn = -1;
+};
+
+TextMasks pending;  // the text of the drawing call under way
+
+void BeginText(int top) {
+    pending.top = top;
+    pending.firstColumn = kPlaneRowBytes;
+    pending.lastColumn = -1;
+}
+
+// A big-endian word as it lies in memory: its highest byte first.
+inline uint32_t ToScreenOrder(uint32_t word) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+    uint32_t out;
+    std::memcpy(&out, bytes, 4);
+    return out;
+}
+
+// Adds glyph rows firstRow..lastRow with column k of a row at screen x left + 1 + k; columns
+// off the screen are dropped.
+void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, int lastRow) {
     const int pitch = ScreenWidth >> 3;
     const int columns = pitch < kPlaneRowBytes ? pitch : kPlaneRowBytes;
-    const int rows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
-    if (screenY < 0 || screenY >= rows) {
-        return;
-    }
     // Floor division, also for pens left of the screen.
     const int byteColumn = left >= 0 ? left >> 3 : -((7 - left) >> 3);
     const int shift = 7 - (left - byteColumn * 8);
-    const uint32_t wide = static_cast<uint32_t>(bits) << shift;
-    for (int i = 0; i < 3; ++i) {
-        const uint8_t mask = static_cast<uint8_t>(wide >> (16 - 8 * i));
-        const int column = byteColumn + i;
-        if (mask == 0 || column < 0 || column >= columns) {
+    const int from = byteColumn < 0 ? 0 : byteColumn;
+    const int to = byteColumn + 2 < columns ? byteColumn + 2 : columns - 1;
+    if (from > to) {
+        return;
+    }
+    pending.firstColumn = from < pending.firstColumn ? from : pending.firstColumn;
+    pending.lastColumn = to > pending.lastColumn ? to : pending.lastColumn;
+    const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
+    const bool whole = byteColumn >= 0 && byteColumn + 2 < columns;
+    for (int r = firstRow; r <= lastRow && r < rows; ++r) {
+        const int bits = GlyphRow(glyph, r);
+        if (bits == 0) {
             continue;
         }
-        const int offset = screenY * pitch + column;
-        for (int plane = 0; plane < 4; ++plane) {
-            uint8_t& byte = video.planes[plane][offset];
-            if (colour & (1 << plane)) {
-                byte |= mask;
-            } else {
-                byte &= static_cast<uint8_t>(~mask);
-            }
+        const uint32_t wide = static_cast<uint32_t>(bits) << shift;
+        if (whole) {
+            // The three bytes in screen order (the highest first), merged with one word.
+            const uint32_t add = ToScreenOrder(wide << 8);
+            uint32_t word;
+            std::memcpy(&word, pending.rows[r] + byteColumn, 4);
+            word |= add;
+            std::memcpy(pending.rows[r] + byteColumn, &word, 4);
+            continue;
+        }
+        for (int column = from; column <= to; ++column) {
+            pending.rows[r][column] |= static_cast<uint8_t>(wide >> (16 - 8 * (column - byteColumn)));
         }
     }
 }
 
-void DrawGlyph(const Font& font, const uint8_t* glyph, int left, int top, int firstRow, int lastRow,
-               int colour) {
+// Set/reset of the masked bits of one plane's bytes: keep the others, set or clear these.
+inline void WriteMasks(uint8_t* to, const uint8_t* masks, int count, uint8_t ink) {
+    if (count == 8) {
+        uint64_t mask;
+        uint64_t bytes;
+        std::memcpy(&mask, masks, 8);
+        std::memcpy(&bytes, to, 8);
+        bytes = (bytes & ~mask) | (mask & (0x0101010101010101ull * ink));
+        std::memcpy(to, &bytes, 8);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        to[i] = static_cast<uint8_t>((to[i] & ~masks[i]) | (masks[i] & ink));
+    }
+}
+
+// Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
+// leaves the masks zero for the next call.
+void EndText(int colour) {
+    if (pending.firstColumn > pending.lastColumn) {
+        return;
+    }
     VideoMemory& video = Video();
-    for (int r = firstRow; r <= lastRow && r < font.Rows; ++r) {
-        const int bits = GlyphRow(glyph, r);
-        if (bits != 0) {
-            WriteGlyphRow(video, left, top + r, bits, colour);
+    const int pitch = ScreenWidth >> 3;
+    const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
+    uint8_t ink[4];
+    for (int plane = 0; plane < 4; ++plane) {
+        ink[plane] = (colour & (1 << plane)) ? 0xFF : 0x00;
+    }
+    const int first = pending.firstColumn;
+    const int width = pending.lastColumn - first + 1;
+    for (int r = 0; r < kGlyphRows; ++r) {
+        uint8_t* masks = pending.rows[r] + first;
+        const int y = pending.top + r;
+        if (y >= 0 && y < screenRows) {
+            const int offset = y * pitch + first;
+            for (int c = 0; c < width; c += 8) {
+                // Past the used columns the masks are zero, so a whole word changes nothing
+                // there; only the very end of video memory needs the short form.
+                const int count = offset + c + 8 <= kPlaneBytes ? 8 : width - c;
+                uint64_t any = 0;
+                std::memcpy(&any, masks + c, 8);
+                if (any == 0) {
+                    continue;
+                }
+                for (int plane = 0; plane < 4; ++plane) {
+                    WriteMasks(video.planes[plane] + offset + c, masks + c, count, ink[plane]);
+                }
+            }
         }
+        std::memset(masks, 0, static_cast<size_t>(width));
     }
 }
 
@@ -178,6 +258,7 @@ int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour
     }
     const int limit = x + maxWidth;
     const int startX = x;
+    BeginText(y - 1);
     int pen = x;
     int tabIndex = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
@@ -201,8 +282,9 @@ int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour
         if (pen >= limit) {
             break;
         }
-        DrawGlyph(font, glyph, left, y - 1, 0, font.Rows - 1, colour);
+        AddGlyph(font, glyph, left, 0, font.Rows - 1);
     }
+    EndText(colour);
     ShowPointer();
     return pen;
 }
@@ -213,6 +295,8 @@ int DrawText(const Font& font, int x, int y, const char* text, int colour) {
 
 int DrawFixedText(const Font& font, int x, int y, const char* text, int colour) {
     HidePointer();
+    // Glyph rows 2..15 land on screen rows y - 1 .. y + 12.
+    BeginText(y - 3);
     int pen = x;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
         const int c = *p;
@@ -225,11 +309,11 @@ int DrawFixedText(const Font& font, int x, int y, const char* text, int colour) 
         }
         const uint8_t* glyph = GlyphOf(font, c);
         if (glyph) {
-            // Glyph rows 2..15 land on screen rows y - 1 .. y + 12.
-            DrawGlyph(font, glyph, pen, y - 3, 2, 15, colour);
+            AddGlyph(font, glyph, pen, 2, 15);
         }
         pen += kFixedCell;
     }
+    EndText(colour);
     ShowPointer();
     return pen;
 }

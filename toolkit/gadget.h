@@ -4,7 +4,15 @@
 #include <cstdint>
 #include <initializer_list>
 
-// GadgetKind
+// GadgetKind. Each kind is built, drawn and run by one function of each file:
+//   kind      built by (gadget_build)  drawn by (gadget_draw)  run by (event_loop, string_edit)
+//   button    AddButton                DrawButton              RunButton
+//   string    AddStringGadget          DrawString              RunStringGadget, EditString
+//   prop      AddPropGadget            DrawProp                RunProp (the PropDragCallback)
+//   choice    AddChoiceGadget          DrawChoice              RunChoice
+//   radio     AddRadioButton           DrawMark                RunRadio
+//   check     AddCheckBox              DrawMark                RunCheck
+// DrawGadget and ActivateGadget pick the one for a record's FirstKind.
 constexpr uint16_t ButtonGadget = 1;
 constexpr uint16_t StringGadget = 2;
 constexpr uint16_t PropGadget = 4;

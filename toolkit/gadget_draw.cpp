@@ -1,6 +1,8 @@
 // Gadget drawing: each of the six kinds in its current state.
 #include <cstdint>
 
+#include "platform/platform.h"
+
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -34,24 +36,91 @@ const char* const kCheckOn[kCheckSize] = {
     "dkfkkkkffffh", "dkfkkkfffffh", "dkfkkffffffh", "dkfffffffffh", "dffffffffffh", "dhhhhhhhhhhh",
 };
 
-void DrawPicture(int x, int y, const char* const* rows, int size) {
+// A picture as bit masks: for each row, the pixels of each of its four colours, leftmost
+// pixel in bit 15. Built once from the letters, so drawing is a few byte writes a row.
+constexpr int kPictureColours = 4;  // d k h f
+constexpr char kPictureLetters[kPictureColours + 1] = "dkhf";
+constexpr int kPictureRows = kRadioSize;
+
+struct PictureMasks {
+    uint16_t rows[kPictureRows][kPictureColours];
+    int size;
+};
+
+PictureMasks MasksOf(const char* const* rows, int size) {
+    PictureMasks m = {};
+    m.size = size;
     for (int r = 0; r < size; r++) {
         for (int c = 0; c < size && rows[r][c] != '\0'; c++) {
-            switch (rows[r][c]) {
-                case 'd':
-                    PutPixel(x + c, y + r, DarkColour);
-                    break;
-                case 'k':
-                    PutPixel(x + c, y + r, ShadowColour);
-                    break;
-                case 'h':
-                    PutPixel(x + c, y + r, HighlightColour);
-                    break;
-                case 'f':
-                    PutPixel(x + c, y + r, FaceColour);
-                    break;
-                default:
-                    break;
+            for (int k = 0; k < kPictureColours; k++) {
+                if (rows[r][c] == kPictureLetters[k]) {
+                    m.rows[r][k] |= static_cast<uint16_t>(0x8000 >> c);
+                }
+            }
+        }
+    }
+    return m;
+}
+
+const PictureMasks& Masks(const char* const* rows) {
+    static const PictureMasks radioOff = MasksOf(kRadioOff, kRadioSize);
+    static const PictureMasks radioOn = MasksOf(kRadioOn, kRadioSize);
+    static const PictureMasks checkOff = MasksOf(kCheckOff, kCheckSize);
+    static const PictureMasks checkOn = MasksOf(kCheckOn, kCheckSize);
+    if (rows == kRadioOff) {
+        return radioOff;
+    }
+    if (rows == kRadioOn) {
+        return radioOn;
+    }
+    return rows == kCheckOff ? checkOff : checkOn;
+}
+
+// The picture with its top-left pixel at (x, y); pixels off the screen are dropped, '.'
+// pixels left alone.
+void DrawPicture(int x, int y, const char* const* rows, int size) {
+    const PictureMasks& m = Masks(rows);
+    const int colours[kPictureColours] = {DarkColour, ShadowColour, HighlightColour, FaceColour};
+    const int right = ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8;
+    const int bottom = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
+    if (x < 0 || y < 0 || x + size > right || y + size > bottom) {
+        // Partly off the screen: pixel by pixel, each one checked.
+        for (int r = 0; r < size; r++) {
+            for (int k = 0; k < kPictureColours; k++) {
+                for (int c = 0; c < size; c++) {
+                    if (m.rows[r][k] & (0x8000 >> c)) {
+                        PutPixel(x + c, y + r, colours[k]);
+                    }
+                }
+            }
+        }
+        return;
+    }
+    VideoMemory& video = Video();
+    const int pitch = ScreenWidth >> 3;
+    const int shift = 8 - (x & 7);  // bit 15 of a row mask lands on pixel x in bit 23
+    for (int r = 0; r < size; r++) {
+        // Per byte column: which bits are drawn, and each plane's new bits.
+        uint32_t drawn = 0;
+        uint32_t planeBits[4] = {};
+        for (int k = 0; k < kPictureColours; k++) {
+            const uint32_t bits = uint32_t{m.rows[r][k]} << shift;
+            drawn |= bits;
+            for (int plane = 0; plane < 4; plane++) {
+                if (colours[k] & (1 << plane)) {
+                    planeBits[plane] |= bits;
+                }
+            }
+        }
+        const int offset = (y + r) * pitch + (x >> 3);
+        for (int i = 0; i < 3; i++) {
+            const uint8_t mask = static_cast<uint8_t>(drawn >> (16 - 8 * i));
+            if (mask == 0) {
+                continue;
+            }
+            for (int plane = 0; plane < 4; plane++) {
+                uint8_t& byte = video.planes[plane][offset + i];
+                byte = static_cast<uint8_t>((byte & ~mask) | (planeBits[plane] >> (16 - 8 * i)));
             }
         }
     }
@@ -119,7 +188,11 @@ void DrawChoice(Gadget& g) {
     DrawRaisedBox(g.X, g.Y, g.Width - kChoiceArrowBox, g.Height);
     const int current = Current(g);
     if (g.Labels != nullptr && current >= 0 && current < Count(g) && g.Labels[current] != nullptr) {
-        DrawLabel(g.X + 4, g.Y + 2, g.Labels[current]);
+        // Cut before the face's right bevel: a long savegame title never runs into the arrow
+        // box. The shadow's pen decides, so both passes show the same characters.
+        const int width = g.Width - kChoiceArrowBox - 2 - 5;
+        DrawTextClipped(SystemFont, g.X + 5, g.Y + 3, g.Labels[current], ShadowColour, width);
+        DrawTextClipped(SystemFont, g.X + 4, g.Y + 2, g.Labels[current], HighlightColour, width);
     }
     DrawLabel(g.X + g.Width - 14, g.Y + 2, kDownArrow);
 }

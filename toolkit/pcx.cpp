@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "toolkit/video.h"
 
@@ -78,10 +79,6 @@ int DecodePcxRun(ByteSource& s, uint8_t* dest, int capacity, int count) {
 // The planar path's row buffer keeps its contents from row to row, as the screen shows.
 uint8_t rowBuffer[kRowBufferSize];
 
-int Word(const uint8_t* p) {
-    return p[0] | (p[1] << 8);
-}
-
 }  // namespace
 
 int ShowPcx(const char* fileName, uint8_t* palette768) {
@@ -96,9 +93,9 @@ int ShowPcx(const char* fileName, uint8_t* palette768) {
         return kPcxNotPcx;
     }
     int bitsPerPixel = header[3];
-    int height = Word(header + 10) - Word(header + 6) + 1;
+    int height = GetLe16(header + 10) - GetLe16(header + 6) + 1;
     int planeCount = header[65];
-    int bytesPerLine = Word(header + 66);
+    int bytesPerLine = GetLe16(header + 66);
 
     // Palette.
     VideoMemory& video = Video();

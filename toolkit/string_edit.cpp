@@ -356,16 +356,16 @@ EditResult EditString(Gadget& g) {
     for (;;) {
         const int key = ReadKey();
         if (LeftButtonDown()) {
-            SetEndReason(0, 0);
+            SetEndReason(0, kEndedByLeftClick);
             leftClick = true;
             break;
         }
         if (RightButtonDown()) {
-            SetEndReason(0, 1);
+            SetEndReason(0, kEndedByRightClick);
             break;
         }
         if (EndsEdit(key)) {
-            SetEndReason(0, 2);
+            SetEndReason(0, kEndedByKey);
             SetEndReason(1, key);
             break;
         }

@@ -78,6 +78,127 @@ bool ClampToScreen(int& x1, int& y1, int& x2, int& y2) {
     return true;
 }
 
+// A run of whole bytes. The rows of a gadget are a few bytes wide, where a library call
+// or a string instruction per row costs more than the stores: up to 64 bytes are written
+// as a few overlapping 4-, 8- or 16-byte stores.
+inline void FillBytes(uint8_t* to, uint8_t fill, int count) {
+    const uint64_t wide = 0x0101010101010101ull * fill;
+    const uint64_t pair[2] = {wide, wide};
+    if (count >= 16) {
+        if (count > 64) {
+            std::memset(to, fill, static_cast<size_t>(count));
+            return;
+        }
+        std::memcpy(to, pair, 16);
+        if (count > 32) {
+            std::memcpy(to + 16, pair, 16);
+            std::memcpy(to + count - 32, pair, 16);
+        }
+        std::memcpy(to + count - 16, pair, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, &wide, 8);
+        std::memcpy(to + count - 8, &wide, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, &wide, 4);
+        std::memcpy(to + count - 4, &wide, 4);
+    } else {
+        if (count >= 1) {
+            to[0] = fill;
+        }
+        if (count >= 2) {
+            to[1] = fill;
+        }
+        if (count >= 3) {
+            to[2] = fill;
+        }
+    }
+}
+
+// Merges the masked bits of one edge byte: keep the others, set or clear these.
+inline uint8_t Merge(uint8_t old, uint8_t keep, uint8_t add) {
+    return static_cast<uint8_t>((old & keep) | add);
+}
+
+// A solid fill. Rows whose span is the whole row are one contiguous run per plane: the
+// masked edge bytes of every plane are saved first, the run is one memset, and the edges are
+// merged afterwards. Other rows are a masked byte, a run of whole bytes, a masked byte.
+void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int n,
+               uint8_t leftMask, uint8_t rightMask, int colour) {
+    if (n == 0) {
+        leftMask &= rightMask;
+    }
+    uint8_t keepLeft[4];
+    uint8_t addLeft[4];
+    uint8_t keepRight[4];
+    uint8_t addRight[4];
+    uint8_t fill[4];
+    for (int plane = 0; plane < 4; ++plane) {
+        const bool set = colour & (1 << plane);
+        fill[plane] = set ? 0xFF : 0x00;
+        keepLeft[plane] = static_cast<uint8_t>(~leftMask);
+        addLeft[plane] = set ? leftMask : 0;
+        keepRight[plane] = static_cast<uint8_t>(~rightMask);
+        addRight[plane] = set ? rightMask : 0;
+    }
+    const int first = y1 * pitch + leftByte;
+    const int rows = y2 - y1 + 1;
+    if (n > 0 && leftByte == 0 && n == pitch - 1) {
+        // Chunks of rows large enough for a fast memset and small enough that the edges are
+        // still in the cache when they are mended; the four planes' edges go together.
+        constexpr int kChunkRows = 24;
+        const int edges[2] = {0, n};
+        const bool mend[2] = {leftMask != 0xFF, rightMask != 0xFF};
+        const uint8_t* keep[2] = {keepLeft, keepRight};
+        const uint8_t* add[2] = {addLeft, addRight};
+        for (int done = 0; done < rows; done += kChunkRows) {
+            const int count = rows - done < kChunkRows ? rows - done : kChunkRows;
+            const int base = first + done * pitch;
+            uint8_t saved[2][kChunkRows][4];
+            for (int e = 0; e < 2; ++e) {
+                if (!mend[e]) {
+                    continue;
+                }
+                for (int r = 0; r < count; ++r) {
+                    const int at = base + r * pitch + edges[e];
+                    for (int plane = 0; plane < 4; ++plane) {
+                        saved[e][r][plane] = video.planes[plane][at];
+                    }
+                }
+            }
+            for (int plane = 0; plane < 4; ++plane) {
+                std::memset(video.planes[plane] + base, fill[plane],
+                            static_cast<size_t>(count) * pitch);
+            }
+            for (int e = 0; e < 2; ++e) {
+                if (!mend[e]) {
+                    continue;
+                }
+                for (int r = 0; r < count; ++r) {
+                    const int at = base + r * pitch + edges[e];
+                    for (int plane = 0; plane < 4; ++plane) {
+                        video.planes[plane][at] =
+                            Merge(saved[e][r][plane], keep[e][plane], add[e][plane]);
+                    }
+                }
+            }
+        }
+        return;
+    }
+    // Row by row with the four planes side by side: gadgets are many short lines.
+    const uint8_t keepL = keepLeft[0];
+    const uint8_t keepR = keepRight[0];
+    for (int r = 0, at = first; r < rows; ++r, at += pitch) {
+        for (int plane = 0; plane < 4; ++plane) {
+            uint8_t* row = video.planes[plane] + at;
+            row[0] = Merge(row[0], keepL, addLeft[plane]);
+            if (n > 0) {
+                FillBytes(row + 1, fill[plane], n - 1);
+                row[n] = Merge(row[n], keepR, addRight[plane]);
+            }
+        }
+    }
+}
+
 // Shared by FillRect and DitherRect: pattern is 0xFF for a solid fill, else the dither
 // pattern of even rows (odd rows use its complement).
 void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
@@ -95,51 +216,8 @@ void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
     const uint8_t rightMask = kRightMasks[x2 & 7];
     const int n = rightByte - leftByte;
 
-    // Rows whose byte span is the whole row are contiguous: one run per plane, with the
-    // masked edge bytes saved before and merged after.
-    if (!dither && leftByte == 0 && rightByte == pitch - 1 && n > 0) {
-        const int rows = y2 - y1 + 1;
-        for (int plane = 0; plane < 4; ++plane) {
-            const bool set = colour & (1 << plane);
-            uint8_t* start = video.planes[plane] + y1 * pitch;
-            if (leftMask == 0xFF && rightMask == 0xFF) {
-                std::memset(start, set ? 0xFF : 0x00, static_cast<size_t>(rows) * pitch);
-                continue;
-            }
-            uint8_t edges[2 * kPlaneRows];
-            for (int r = 0; r < rows; ++r) {
-                edges[2 * r] = start[r * pitch];
-                edges[2 * r + 1] = start[r * pitch + n];
-            }
-            std::memset(start, set ? 0xFF : 0x00, static_cast<size_t>(rows) * pitch);
-            for (int r = 0; r < rows; ++r) {
-                const uint8_t first = edges[2 * r];
-                const uint8_t last = edges[2 * r + 1];
-                start[r * pitch] = set ? (first | leftMask) : (first & ~leftMask);
-                start[r * pitch + n] = set ? (last | rightMask) : (last & ~rightMask);
-            }
-        }
-        return;
-    }
     if (!dither) {
-        // Plane by plane, so each row is a masked byte, a run of whole bytes, a masked byte.
-        for (int plane = 0; plane < 4; ++plane) {
-            const bool set = colour & (1 << plane);
-            const uint8_t fill = set ? 0xFF : 0x00;
-            uint8_t* row = video.planes[plane] + y1 * pitch + leftByte;
-            for (int y = y1; y <= y2; ++y, row += pitch) {
-                if (n == 0) {
-                    const uint8_t mask = leftMask & rightMask;
-                    row[0] = set ? (row[0] | mask) : (row[0] & ~mask);
-                    continue;
-                }
-                row[0] = set ? (row[0] | leftMask) : (row[0] & ~leftMask);
-                for (int i = 1; i < n; ++i) {
-                    row[i] = fill;
-                }
-                row[n] = set ? (row[n] | rightMask) : (row[n] & ~rightMask);
-            }
-        }
+        FillSolid(video, pitch, y1, y2, leftByte, n, leftMask, rightMask, colour);
         return;
     }
     for (int y = y1; y <= y2; ++y) {

@@ -6,8 +6,11 @@
 #include <ctime>
 
 #include "gamedata/wad_inspect.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "waddb/record_editor.h"
+#include "waddb/wad_database.h"
 
 namespace {
 
@@ -48,10 +51,7 @@ int WriteRunInfo(const WadRecord& record) {
     uint8_t bytes[kRunInfoSize];
     std::memcpy(bytes, kMagic, 8);
     std::memcpy(bytes + 8, record.path, kRecordPathSize);
-    uint32_t now = static_cast<uint32_t>(PlatformTimeSeconds());
-    for (int i = 0; i < 4; ++i) {
-        bytes[88 + i] = static_cast<uint8_t>((now >> (8 * i)) & 0xFF);
-    }
+    PutLe32(bytes + 88, static_cast<uint32_t>(PlatformTimeSeconds()));
     std::fwrite(bytes, 1, sizeof bytes, f);
     std::fclose(f);
     return 1;
@@ -72,10 +72,7 @@ int ProcessRunInfo(void (*redrawScreen)()) {
     WadRecord record{};
     std::memcpy(record.path, bytes + 8, kRecordPathSize);
     record.path[kRecordPathSize - 1] = 0;
-    uint32_t start = 0;
-    for (int i = 3; i >= 0; --i) {
-        start = (start << 8) | bytes[88 + i];
-    }
+    uint32_t start = GetLe32(bytes + 88);
     if (record.path[0] == 0) {
         return 0;
     }
@@ -133,7 +130,12 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         if (save == 1) {
             uint8_t data[kWadRecordSize];
             EncodeWadRecord(record, data);
-            RecordFile::Insert(WadDatabase, key, data);
+            if (RecordFile::Insert(WadDatabase, key, data) == 0) {
+                // The database is as it was; the RunInfo file stays for the next start.
+                CloseWadDatabase();
+                ShowError("Could not add the record to the WAD database!", "The disk may be full.");
+                return 0;
+            }
         }
     }
     CloseWadDatabase();

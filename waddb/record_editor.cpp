@@ -1,5 +1,7 @@
 // "Edit WAD record": the dialog that edits a record's description, rating, difficulty and
 // play kinds and shows its statistics.
+#include "waddb/record_editor.h"
+
 #include <cstdio>
 
 #include "toolkit/event_loop.h"
@@ -130,18 +132,14 @@ int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismiss
     int n = 0;
     for (;;) {
         // One field always holds the keyboard.
-        FieldStep step = StepAfterEdit(ActivateGadget(editor.list, editor.fields[n]));
-        ReEvaluate(n);
+        int edited = n;
+        FieldStep step = EditCurrentField(editor.list, editor.fields, kFieldCount, n);
+        ReEvaluate(edited);
         if (step == FieldStep::Leave) {
             ClearPanel(panel);
             return 0;
         }
-        if (step == FieldStep::Next) {
-            n = (n + 1) % kFieldCount;
-            continue;
-        }
-        if (step == FieldStep::Previous) {
-            n = n == 0 ? kFieldCount - 1 : n - 1;
+        if (step != FieldStep::Other) {
             continue;
         }
         Gadget* hit = HandleGadgetEvent(editor.list);
@@ -168,10 +166,6 @@ int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismiss
             ClearPanel(panel);
             return 0;
         }
-        for (int i = 0; i < kFieldCount; ++i) {
-            if (hit == &editor.fields[i]) {
-                n = i;
-            }
-        }
+        FollowFieldClick(hit, editor.fields, kFieldCount, n);
     }
 }

@@ -1,10 +1,12 @@
 // The keyed record file: header and records read and written byte by byte.
 #include "waddb/record_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,15 +14,9 @@ namespace {
 constexpr uint8_t kMagic[4] = {0x4B, 0x46, 0x39, 0x34};  // "KF94"
 constexpr uint8_t kVersion = 1;
 constexpr int32_t kMaxOffset = 0x7FFFFFFF;
-
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-uint16_t Get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+// Records are scanned and moved in blocks of about this many bytes, one read and one write
+// each, instead of a seek, read, seek and write per record.
+constexpr int32_t kBlockBytes = 64 * 1024;
 
 // Offset of record `index`, or -1 when it lies outside what 32 bits can address.
 int32_t RecordOffset(const RecordFile* f, int32_t index) {
@@ -33,7 +29,7 @@ int32_t RecordOffset(const RecordFile* f, int32_t index) {
 // Reads exactly n bytes at offset; what the file does not hold reads as 0.
 void ReadBytes(FILE* stream, int32_t offset, void* buf, size_t n) {
     size_t got = 0;
-    if (std::fseek(stream, offset, SEEK_SET) == 0) {
+    if (offset >= 0 && std::fseek(stream, offset, SEEK_SET) == 0) {
         got = std::fread(buf, 1, n, stream);
     }
     if (got < n) {
@@ -41,10 +37,14 @@ void ReadBytes(FILE* stream, int32_t offset, void* buf, size_t n) {
     }
 }
 
-void WriteBytes(FILE* stream, int32_t offset, const void* buf, size_t n) {
-    if (std::fseek(stream, offset, SEEK_SET) == 0) {
-        std::fwrite(buf, 1, n, stream);
+// False when any of the n bytes did not reach the file (the stream is unbuffered).
+bool WriteBytes(FILE* stream, int32_t offset, const void* buf, size_t n) {
+    if (offset < 0 || std::fseek(stream, offset, SEEK_SET) != 0) {
+        return false;
     }
+    bool ok = std::fwrite(buf, 1, n, stream) == n;
+    std::clearerr(stream);
+    return ok;
 }
 
 // A caller's key is usable when its NUL lies within the K + 1 bytes of a key buffer.
@@ -52,11 +52,85 @@ bool KeyFits(const RecordFile* f, const char* key) {
     return key != nullptr && std::memchr(key, 0, f->keyLength + 1u) != nullptr;
 }
 
-// Reads the key of record `index` into buf (K + 2 bytes), always terminated, so that a
-// damaged key can be compared without running past the buffer.
-void ReadKeyTerminated(RecordFile* f, int32_t index, char* buf) {
-    ReadBytes(f->stream, RecordOffset(f, index), buf, f->keyLength + 1u);
-    buf[f->keyLength + 1] = 0;
+// Records that fit one block, at least one.
+int32_t RecordsPerBlock(const RecordFile* f) {
+    return std::max<int32_t>(1, kBlockBytes / f->recordSize);
+}
+
+// The index of the first record from 0 whose key equals `key` (greater = false) or is
+// greater than it (greater = true); count when there is none. A damaged key without its
+// NUL compares as its K + 1 bytes.
+int32_t ScanKeys(RecordFile* f, const char* key, bool greater) {
+    const size_t keyBytes = f->keyLength + 1u;
+    char one[kRecordFileMaxKeyLength + 2];
+    int32_t perBlock = std::min(RecordsPerBlock(f), std::max<int32_t>(f->count, 1));
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(perBlock) * f->recordSize));
+    if (block == nullptr) {
+        perBlock = 1;  // keys one at a time then
+    }
+    int32_t found = f->count;
+    for (int32_t first = 0; first < f->count && found == f->count; first += perBlock) {
+        int32_t n = std::min(perBlock, f->count - first);
+        if (block != nullptr) {
+            ReadBytes(f->stream, RecordOffset(f, first), block, size_t(n) * f->recordSize);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            if (block != nullptr) {
+                std::memcpy(one, block + size_t(i) * f->recordSize, keyBytes);
+            } else {
+                ReadBytes(f->stream, RecordOffset(f, first + i), one, keyBytes);
+            }
+            one[keyBytes] = 0;
+            int order = std::strcmp(one, key);
+            if (greater ? order > 0 : order == 0) {
+                found = first + i;
+                break;
+            }
+        }
+    }
+    std::free(block);
+    return found;
+}
+
+// Moves records [from, from + n) to start at `to`, block by block in the order that reads
+// every record before its slot is overwritten. False when a write failed or no buffer.
+bool MoveRecords(RecordFile* f, int32_t from, int32_t to, int32_t n) {
+    if (n <= 0) {
+        return true;
+    }
+    int32_t perBlock = std::min(RecordsPerBlock(f), n);
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(perBlock) * f->recordSize));
+    if (block == nullptr) {
+        return false;
+    }
+    bool ok = true;
+    for (int32_t left = n; ok && left > 0;) {
+        int32_t m = std::min(left, perBlock);
+        int32_t first = to > from ? from + left - m : from + (n - left);
+        size_t bytes = size_t(m) * f->recordSize;
+        ReadBytes(f->stream, RecordOffset(f, first), block, bytes);
+        ok = WriteBytes(f->stream, RecordOffset(f, first + (to - from)), block, bytes);
+        left -= m;
+    }
+    std::free(block);
+    return ok;
+}
+
+// Writes key and data as record `index`; false when a byte did not reach the file.
+bool WriteRecord(RecordFile* f, int32_t index, const char* key, const uint8_t* data) {
+    int32_t offset = RecordOffset(f, index);
+    return WriteBytes(f->stream, offset, key, f->keyLength + 1u) &&
+           WriteBytes(f->stream, offset + f->keyLength + 1, data, f->dataLength);
+}
+
+// Unbuffered: every write reaches the file at once or fails at once, so a full disk is seen
+// by the operation that met it and no failed bytes wait in a buffer for the close.
+FILE* OpenStream(const char* path, const char* mode) {
+    FILE* stream = DosOpen(path, mode);
+    if (stream != nullptr) {
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+    }
+    return stream;
 }
 
 RecordFile* NewHandle(FILE* stream, uint16_t keyLength, uint16_t dataLength) {
@@ -78,13 +152,21 @@ bool SizesPossible(long keyLength, long dataLength) {
            keyLength + 1 + dataLength <= 0xFFFF;
 }
 
+void FillHeader(uint8_t* header, uint16_t keyLength, uint16_t dataLength) {
+    std::memset(header, 0, kRecordFileHeaderSize);
+    std::memcpy(header, kMagic, sizeof kMagic);
+    header[4] = kVersion;
+    PutLe16(header + 6, keyLength);
+    PutLe16(header + 8, dataLength);
+}
+
 }  // namespace
 
 RecordFile* RecordFile::Create(const char* path, int keyLength, int dataLength) {
     if (!SizesPossible(keyLength, dataLength)) {
         return nullptr;
     }
-    FILE* stream = DosOpen(path, "wb+");
+    FILE* stream = OpenStream(path, "wb+");
     if (stream == nullptr) {
         return nullptr;
     }
@@ -94,31 +176,107 @@ RecordFile* RecordFile::Create(const char* path, int keyLength, int dataLength) 
         std::fclose(stream);
         return nullptr;
     }
-    uint8_t header[kRecordFileHeaderSize] = {};
-    std::memcpy(header, kMagic, 4);
-    header[4] = kVersion;
-    Put16(header + 6, f->keyLength);
-    Put16(header + 8, f->dataLength);
-    WriteBytes(stream, 0, header, sizeof header);
-    std::fflush(stream);
+    uint8_t header[kRecordFileHeaderSize];
+    FillHeader(header, f->keyLength, f->dataLength);
+    if (!WriteBytes(stream, 0, header, sizeof header)) {
+        // No stub is left: an empty file would later pass for a foreign one.
+        Close(f);
+        DosRemove(path);
+        return nullptr;
+    }
     return f;
 }
 
-RecordFile* RecordFile::Open(const char* path) {
-    FILE* stream = DosOpen(path, "rb+");
+RecordFile* RecordFile::Build(const char* path, int keyLength, int dataLength,
+                              const uint8_t* records, int32_t count) {
+    if (!SizesPossible(keyLength, dataLength) || count < 0) {
+        return nullptr;
+    }
+    const size_t recordSize = size_t(keyLength) + 1 + size_t(dataLength);
+    if (size_t(count) > (size_t(kMaxOffset) - kRecordFileHeaderSize) / recordSize) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::memchr(records + size_t(i) * recordSize, 0, size_t(keyLength) + 1) == nullptr) {
+            return nullptr;
+        }
+    }
+    const size_t total = kRecordFileHeaderSize + size_t(count) * recordSize;
+    int32_t* order = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (size_t(count) + 1)));
+    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(total));
+    FILE* stream = order != nullptr && bytes != nullptr ? OpenStream(path, "wb+") : nullptr;
+    RecordFile* f = stream != nullptr ? NewHandle(stream, static_cast<uint16_t>(keyLength),
+                                                  static_cast<uint16_t>(dataLength))
+                                      : nullptr;
+    bool ok = f != nullptr;
+    if (ok) {
+        // The order insertion gives: by key, equal keys in the order they came.
+        for (int32_t i = 0; i < count; ++i) {
+            order[i] = i;
+        }
+        std::stable_sort(order, order + count, [&](int32_t a, int32_t b) {
+            return std::strcmp(reinterpret_cast<const char*>(records + size_t(a) * recordSize),
+                               reinterpret_cast<const char*>(records + size_t(b) * recordSize)) < 0;
+        });
+        FillHeader(bytes, f->keyLength, f->dataLength);
+        std::memset(bytes, 0, sizeof kMagic);
+        for (int32_t i = 0; i < count; ++i) {
+            std::memcpy(bytes + kRecordFileHeaderSize + size_t(i) * recordSize,
+                        records + size_t(order[i]) * recordSize, recordSize);
+        }
+        ok = WriteBytes(stream, 0, bytes, total) && WriteBytes(stream, 0, kMagic, sizeof kMagic);
+    }
+    std::free(order);
+    std::free(bytes);
+    if (!ok) {
+        if (f != nullptr) {
+            Close(f);
+        } else if (stream != nullptr) {
+            std::fclose(stream);
+        }
+        return nullptr;
+    }
+    f->count = count;
+    return f;
+}
+
+RecordFile* RecordFile::Open(const char* path, int keyLength, int dataLength,
+                             RecordOpenFailure* why) {
+    RecordOpenFailure ignored;
+    if (why == nullptr) {
+        why = &ignored;
+    }
+    *why = RecordOpenFailure::None;
+    FILE* stream = OpenStream(path, "rb+");
+    const bool writable = stream != nullptr;
+    if (!writable) {
+        // Read only to tell a database that cannot be written from a foreign file.
+        stream = OpenStream(path, "rb");
+    }
     if (stream == nullptr) {
+        *why = RecordOpenFailure::Missing;
         return nullptr;
     }
     uint8_t header[kRecordFileHeaderSize];
     size_t got = std::fread(header, 1, sizeof header, stream);
+    // Other sizes would make every read and write miss the caller's buffers.
     if (got < sizeof header || std::memcmp(header, kMagic, 4) != 0 ||
-        !SizesPossible(Get16(header + 6), Get16(header + 8))) {
+        !SizesPossible(keyLength, dataLength) || GetLe16(header + 6) != keyLength ||
+        GetLe16(header + 8) != dataLength) {
         std::fclose(stream);
+        *why = RecordOpenFailure::Foreign;
         return nullptr;
     }
-    RecordFile* f = NewHandle(stream, Get16(header + 6), Get16(header + 8));
+    if (!writable) {
+        std::fclose(stream);
+        *why = RecordOpenFailure::CannotWrite;
+        return nullptr;
+    }
+    RecordFile* f =
+        NewHandle(stream, static_cast<uint16_t>(keyLength), static_cast<uint16_t>(dataLength));
     if (f == nullptr) {
         std::fclose(stream);
+        *why = RecordOpenFailure::NoMemory;
         return nullptr;
     }
     // Count whole records; a partial record at the end is not one.
@@ -174,13 +332,10 @@ int RecordFile::ReadAt(RecordFile* f, int32_t index, char* keyBuf, uint8_t* data
 }
 
 int RecordFile::WriteAt(RecordFile* f, int32_t index, const char* key, const uint8_t* data) {
-    int32_t offset = RecordOffset(f, index);
-    if (offset < 0 || !KeyFits(f, key)) {
+    if (RecordOffset(f, index) < 0 || !KeyFits(f, key)) {
         return 0;
     }
-    WriteBytes(f->stream, offset, key, f->keyLength + 1u);
-    WriteBytes(f->stream, offset + f->keyLength + 1, data, f->dataLength);
-    std::fflush(f->stream);
+    WriteRecord(f, index, key, data);
     return 1;
 }
 
@@ -194,45 +349,40 @@ int RecordFile::ReadNext(RecordFile* f, char* keyBuf, uint8_t* dataBuf) {
 }
 
 int RecordFile::Find(RecordFile* f, const char* key) {
-    f->position = 0;
     if (!KeyFits(f, key)) {
         f->position = f->count;
         return 0;
     }
-    char buf[kRecordFileMaxKeyLength + 2];
-    for (; f->position < f->count; ++f->position) {
-        ReadKeyTerminated(f, f->position, buf);
-        if (std::strcmp(buf, key) == 0) {
-            return 1;
-        }
-    }
-    return 0;
+    f->position = ScanKeys(f, key, false);
+    return f->position < f->count ? 1 : 0;
 }
 
 int RecordFile::Insert(RecordFile* f, const char* key, const uint8_t* data) {
     if (!KeyFits(f, key) || f->count >= kMaxOffset / f->recordSize - 1) {
         return 0;
     }
-    uint8_t* work = static_cast<uint8_t*>(std::malloc(f->recordSize));
-    if (work == nullptr) {
-        return 0;
-    }
     // The new record goes before the first greater key, so equal keys stay in front of it.
-    char buf[kRecordFileMaxKeyLength + 2];
-    f->position = 0;
-    for (; f->position < f->count; ++f->position) {
-        ReadKeyTerminated(f, f->position, buf);
-        if (std::strcmp(buf, key) > 0) {
-            break;
+    int32_t at = ScanKeys(f, key, true);
+    if (at < f->count) {
+        // The file grows first, by a copy of the last record into the next slot: a full
+        // disk stops the insert here, before any record has moved, and a slot it filled
+        // only in part is no record.
+        uint8_t* last = static_cast<uint8_t*>(std::malloc(f->recordSize));
+        if (last == nullptr) {
+            return 0;
+        }
+        ReadBytes(f->stream, RecordOffset(f, f->count - 1), last, f->recordSize);
+        bool grown = WriteBytes(f->stream, RecordOffset(f, f->count), last, f->recordSize);
+        std::free(last);
+        if (!grown || !MoveRecords(f, at, at + 1, f->count - 1 - at)) {
+            return 0;
         }
     }
-    for (int32_t i = f->count - 1; i >= f->position; --i) {
-        ReadBytes(f->stream, RecordOffset(f, i), work, f->recordSize);
-        WriteBytes(f->stream, RecordOffset(f, i + 1), work, f->recordSize);
+    if (!WriteRecord(f, at, key, data)) {
+        return 0;
     }
-    std::free(work);
     ++f->count;
-    WriteAt(f, f->position, key, data);
+    f->position = at;
     return 1;
 }
 
@@ -240,19 +390,12 @@ int RecordFile::Remove(RecordFile* f, const char* key) {
     if (!Find(f, key)) {
         return 0;
     }
-    uint8_t* work = static_cast<uint8_t*>(std::malloc(f->recordSize));
-    if (work == nullptr) {
+    if (!MoveRecords(f, f->position + 1, f->position, f->count - 1 - f->position)) {
         return 0;
     }
-    for (int32_t i = f->position; i <= f->count - 2; ++i) {
-        ReadBytes(f->stream, RecordOffset(f, i + 1), work, f->recordSize);
-        WriteBytes(f->stream, RecordOffset(f, i), work, f->recordSize);
-    }
-    std::free(work);
     // The last slot keeps the record moved out of it but becomes free.
     const uint8_t freeMark = 0;
     WriteBytes(f->stream, RecordOffset(f, f->count - 1), &freeMark, 1);
-    std::fflush(f->stream);
     --f->count;
     return 1;
 }

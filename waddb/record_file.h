@@ -9,6 +9,15 @@
 constexpr int kRecordFileHeaderSize = 16;
 constexpr int kRecordFileMaxKeyLength = 100;
 
+// Why RecordFile::Open gave no handle.
+enum class RecordOpenFailure : uint8_t {
+    None,
+    Missing,      // no such file, or it cannot even be read
+    Foreign,      // it holds no record file of the sizes asked for (no magic, other sizes)
+    CannotWrite,  // a record file of those sizes that cannot be opened for update
+    NoMemory,
+};
+
 struct RecordFile {
     int32_t position;     // index of the record ReadNext reads next; callers may set it
     int32_t count;        // records in use
@@ -20,9 +29,17 @@ struct RecordFile {
     // Creates or truncates `path` and writes the header; null when keyLength is above 100,
     // the record would not fit 16 bits, or the file cannot be created.
     static RecordFile* Create(const char* path, int keyLength, int dataLength);
-    // Opens an existing file for update; null when it cannot be opened, lacks the magic or
-    // its header gives sizes no file of ours can have.
-    static RecordFile* Open(const char* path);
+    // Creates or truncates `path` holding the `count` records of `records` (K + 1 + D bytes
+    // each), stored in key order with equal keys in their given order, as inserting them one
+    // by one would. The magic is written last, so a build cut short is no record file. Null
+    // (the file then without magic) when it cannot be created or written whole.
+    static RecordFile* Build(const char* path, int keyLength, int dataLength,
+                             const uint8_t* records, int32_t count);
+    // Opens an existing file for update; null, with the reason in *why when why is not null,
+    // unless its header has the magic and exactly the key and data lengths the caller's
+    // buffers hold.
+    static RecordFile* Open(const char* path, int keyLength, int dataLength,
+                            RecordOpenFailure* why = nullptr);
     // Closes the stream and frees the handle; null does nothing.
     static void Close(RecordFile* f);
     static void Rewind(RecordFile* f);
@@ -37,7 +54,8 @@ struct RecordFile {
     // 1 with position at the first record whose key equals `key`; else 0, position = count.
     static int Find(RecordFile* f, const char* key);
     // Inserts in key order after any equal keys; position = the new record. 0 when out of
-    // memory or the key is longer than K.
+    // memory, the key is longer than K, or the file cannot grow (a full disk): the records
+    // are then all as they were.
     static int Insert(RecordFile* f, const char* key, const uint8_t* data);
     // Removes the first record with `key`, leaving one free slot at the end; 0 when none.
     static int Remove(RecordFile* f, const char* key);

@@ -13,6 +13,8 @@
 #include "toolkit/panel.h"
 #include "toolkit/saved_area.h"
 #include "toolkit/video.h"
+#include "waddb/record_editor.h"
+#include "waddb/wad_database.h"
 
 const int16_t kBrowserTabStops[kBrowserTabStopCount] = {90, 120, 150, 180, 250, 310, 350, 394};
 

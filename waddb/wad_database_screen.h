@@ -5,7 +5,8 @@
 #include "waddb/wad_record.h"
 
 // Opens the database, runs the browser and closes it: 1 with the chosen record in `chosen`,
-// 0 when nothing was chosen, -1 when the database cannot be opened. Nothing is redrawn
+// 0 when nothing was chosen (or the chosen record's path is damaged: an "Error" says so),
+// -1 when the database cannot be opened. Nothing is redrawn
 // under the closed browser.
 int ChooseWadFromDatabase(WadRecord& chosen);
 

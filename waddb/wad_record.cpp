@@ -2,37 +2,14 @@
 #include "waddb/wad_record.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/le_bytes.h"
 #include "settings/expression.h"
 
 namespace {
-
-void Put16(uint8_t* p, int16_t v) {
-    uint16_t u = static_cast<uint16_t>(v);
-    p[0] = static_cast<uint8_t>(u & 0xFF);
-    p[1] = static_cast<uint8_t>(u >> 8);
-}
-
-void Put32(uint8_t* p, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
-    }
-}
-
-int16_t Get16(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
-
-int32_t Get32(const uint8_t* p) {
-    uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) {
-        u = (u << 8) | p[i];
-    }
-    return static_cast<int32_t>(u);
-}
 
 // Copies a text field whole; one without its NUL is cut so it can be shown and edited.
 void GetText(char* field, const uint8_t* p, size_t size) {
@@ -43,11 +20,14 @@ void GetText(char* field, const uint8_t* p, size_t size) {
 }
 
 // Appends printf text to out without passing its capacity.
-template <typename... Args>
-void Append(char* out, size_t capacity, const char* format, Args... args) {
+__attribute__((format(printf, 3, 4))) void Append(char* out, size_t capacity, const char* format,
+                                                  ...) {
     size_t used = std::strlen(out);
     if (used + 1 < capacity) {
-        std::snprintf(out + used, capacity - used, format, args...);
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(out + used, capacity - used, format, args);
+        va_end(args);
     }
 }
 
@@ -55,11 +35,11 @@ void Append(char* out, size_t capacity, const char* format, Args... args) {
 
 void DecodeWadRecord(const uint8_t* b, WadRecord& r) {
     GetText(r.name, b + 0, kRecordNameSize);
-    r.timesPlayed = Get16(b + 18);
+    r.timesPlayed = GetLeInt16(b + 18);
     GetText(r.path, b + 20, kRecordPathSize);
-    r.fileSize = Get32(b + 100);
+    r.fileSize = GetLeInt32(b + 100);
     GetText(r.description, b + 104, kRecordDescriptionSize);
-    r.playingTime = Get32(b + 154);
+    r.playingTime = GetLeInt32(b + 154);
     r.difficulty = static_cast<int8_t>(b[158]);
     r.rating = static_cast<int8_t>(b[159]);
     r.flags = b[160];
@@ -72,11 +52,11 @@ void DecodeWadRecord(const uint8_t* b, WadRecord& r) {
 
 void EncodeWadRecord(const WadRecord& r, uint8_t* b) {
     std::memcpy(b + 0, r.name, kRecordNameSize);
-    Put16(b + 18, r.timesPlayed);
+    PutLe16(b + 18, static_cast<uint16_t>(r.timesPlayed));
     std::memcpy(b + 20, r.path, kRecordPathSize);
-    Put32(b + 100, r.fileSize);
+    PutLe32(b + 100, static_cast<uint32_t>(r.fileSize));
     std::memcpy(b + 104, r.description, kRecordDescriptionSize);
-    Put32(b + 154, r.playingTime);
+    PutLe32(b + 154, static_cast<uint32_t>(r.playingTime));
     b[158] = static_cast<uint8_t>(r.difficulty);
     b[159] = static_cast<uint8_t>(r.rating);
     b[160] = r.flags;

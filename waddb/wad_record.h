@@ -53,13 +53,6 @@ void DecodeWadRecord(const uint8_t* bytes, WadRecord& r);
 // Writes r as the 176 bytes of the layout.
 void EncodeWadRecord(const WadRecord& r, uint8_t* bytes);
 
-// The open database; null while closed.
-extern RecordFile* WadDatabase;
-
-// Opens "fragdock.wdb", or creates it (replacing a foreign file); 0 after an "Error".
-int OpenWadDatabase();
-void CloseWadDatabase();
-
 // The key of a path: the name after the last ':' or '\', cut at its first '.' and at 8
 // characters. key holds kWadKeySize bytes; the caller upper-cases it.
 void WadKeyFromPath(char* key, const char* path);
@@ -76,7 +69,3 @@ void BuildRowText(const WadRecord& r, char* out, size_t capacity);
 
 // The number-field rule: evaluate, keep the low 8 bits signed, clamp to 0..10.
 int8_t ClampRatingText(const char* text);
-
-// "Edit WAD record": 1 on the accept button, 0 on the dismiss button or Esc.
-// Description, rating and difficulty change as the user types; the play kinds on accept.
-int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismissText);

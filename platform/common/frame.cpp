@@ -1,6 +1,11 @@
 // Turning video memory into pixels: indices for screenshots, 32-bit colour for the window.
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FRAGDOCK_HAVE_AVX2_PATH 1
+#endif
+
 #include "platform/common/platform_internal.h"
 #include "platform/platform.h"
 
@@ -40,6 +45,60 @@ const SpreadTable& Spread() {
 bool LinearMode() {
     return PlatformCurrentMode() == 0x13;
 }
+
+#ifdef FRAGDOCK_HAVE_AVX2_PATH
+// 32 pixels (four byte columns) a step with 256-bit vectors: each plane byte is spread over
+// its 8 pixels by a shuffle and a bit test, and the 16 colours are looked up one channel
+// at a time with byte shuffles; the window's frame is copied many times a second.
+__attribute__((target("avx2"))) void PlanarToArgbAvx2(const VideoMemory& v,
+                                                      const uint32_t colour[16], uint32_t* out) {
+    alignas(32) uint8_t channel[3][32];
+    for (int i = 0; i < 16; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            channel[c][i] = channel[c][i + 16] = static_cast<uint8_t>(colour[i] >> (8 * c));
+        }
+    }
+    const __m256i blue = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[0]));
+    const __m256i green = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[1]));
+    const __m256i red = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[2]));
+    const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
+    // Byte j of a step takes plane byte j / 8 (columns 0, 1 in the low lane, 2, 3 in the high).
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2,
+                                            2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bit = _mm256_set1_epi64x(0x0102040810204080LL);
+    for (int i = 0; i < kPlaneBytes; i += 4) {
+        __m256i index = _mm256_setzero_si256();
+        for (int p = 0; p < 4; ++p) {
+            uint32_t four;
+            std::memcpy(&four, v.planes[p] + i, 4);
+            const __m256i bytes = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(four)), spread);
+            const __m256i on = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, bit), bit);
+            index = _mm256_or_si256(index, _mm256_and_si256(on, _mm256_set1_epi8(1 << p)));
+        }
+        const __m256i b = _mm256_shuffle_epi8(blue, index);
+        const __m256i g = _mm256_shuffle_epi8(green, index);
+        const __m256i r = _mm256_shuffle_epi8(red, index);
+        const __m256i bgLow = _mm256_unpacklo_epi8(b, g);
+        const __m256i bgHigh = _mm256_unpackhi_epi8(b, g);
+        const __m256i raLow = _mm256_unpacklo_epi8(r, alpha);
+        const __m256i raHigh = _mm256_unpackhi_epi8(r, alpha);
+        const __m256i p0 = _mm256_unpacklo_epi16(bgLow, raLow);    // pixels 0-3, 16-19
+        const __m256i p1 = _mm256_unpackhi_epi16(bgLow, raLow);    // 4-7, 20-23
+        const __m256i p2 = _mm256_unpacklo_epi16(bgHigh, raHigh);  // 8-11, 24-27
+        const __m256i p3 = _mm256_unpackhi_epi16(bgHigh, raHigh);  // 12-15, 28-31
+        __m256i* to = reinterpret_cast<__m256i*>(out + i * 8);
+        _mm256_storeu_si256(to, _mm256_permute2x128_si256(p0, p1, 0x20));
+        _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+        _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+        _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    }
+}
+
+bool HaveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
 
 }  // namespace
 
@@ -90,6 +149,14 @@ void FrameToArgb(uint32_t* out, int* width, int* height) {
         *height = kLinearHeight;
         return;
     }
+#ifdef FRAGDOCK_HAVE_AVX2_PATH
+    if (HaveAvx2()) {
+        PlanarToArgbAvx2(v, colour, out);
+        *width = kFrameWidth;
+        *height = kFrameHeight;
+        return;
+    }
+#endif
     // Two pixels at a time: a table of all 256 pairs of colours, built for this frame.
     uint64_t pairs[256];
     for (int i = 0; i < 256; ++i) {

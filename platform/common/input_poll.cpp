@@ -12,42 +12,43 @@ struct InterruptState {
     bool running;                        // the handler is running (it may poll itself)
 };
 
-InterruptState gInterrupt;
-MouseState gMouse = {kFrameWidth / 2, kFrameHeight / 2, 0, -1};
+InterruptState interrupt;
+MouseState mouse = {kFrameWidth / 2, kFrameHeight / 2, 0, -1};
 
 extern "C" void OnSigint(int) {
-    gInterrupt.pending = 1;
+    interrupt.pending = 1;
+    WakeIdlePoll();
 }
 
 }  // namespace
 
 MouseState& Mouse() {
-    return gMouse;
+    return mouse;
 }
 
 void MouseMoveTo(int x, int y) {
     const int height = PlatformCurrentMode() == 0x13 ? kLinearHeight : kFrameHeight;
-    gMouse.x = x < 0 ? 0 : (x >= kFrameWidth ? kFrameWidth - 1 : x);
-    gMouse.y = y < 0 ? 0 : (y >= height ? height - 1 : y);
+    mouse.x = x < 0 ? 0 : (x >= kFrameWidth ? kFrameWidth - 1 : x);
+    mouse.y = y < 0 ? 0 : (y >= height ? height - 1 : y);
 }
 
 bool InterruptPending() {
-    return gInterrupt.pending != 0;
+    return interrupt.pending != 0;
 }
 
 void RaiseInterrupt() {
-    gInterrupt.pending = 1;
+    interrupt.pending = 1;
 }
 
 void ServiceInterrupt() {
-    if (!gInterrupt.pending || gInterrupt.running) {
+    if (!interrupt.pending || interrupt.running) {
         return;
     }
-    gInterrupt.pending = 0;
-    if (gInterrupt.handler != nullptr) {
-        gInterrupt.running = true;
-        gInterrupt.handler(SIGINT);
-        gInterrupt.running = false;
+    interrupt.pending = 0;
+    if (interrupt.handler != nullptr) {
+        interrupt.running = true;
+        interrupt.handler(SIGINT);
+        interrupt.running = false;
     }
 }
 
@@ -63,7 +64,7 @@ void InputPoll(PollKind kind) {
 }
 
 void PlatformSetInterruptHandler(InterruptHandler handler) {
-    gInterrupt.handler = handler;
+    interrupt.handler = handler;
     // The signal only sets the flag; the handler runs from a poll, never from the signal.
     std::signal(SIGINT, OnSigint);
 }
@@ -74,8 +75,8 @@ void PlatformIgnoreInterrupt() {
 
 bool PlatformMouseInit() {
     // A reset hides the pointer and centres it, as interrupt 33h function 0 does.
-    gMouse.shown = -1;
-    gMouse.buttons = 0;
+    mouse.shown = -1;
+    mouse.buttons = 0;
     MouseMoveTo(kFrameWidth / 2, kFrameHeight / 2);
     if (CurrentVideoKind() == VideoKind::kSdl) {
         SdlPointerVisible(false);
@@ -85,27 +86,27 @@ bool PlatformMouseInit() {
 
 int PlatformMouseButtons() {
     InputPoll(PollKind::kButtons);
-    return gMouse.buttons;
+    return mouse.buttons;
 }
 
 void PlatformMousePosition(int* x, int* y) {
     InputPoll(PollKind::kPosition);
-    *x = gMouse.x;
-    *y = gMouse.y;
+    *x = mouse.x;
+    *y = mouse.y;
 }
 
 void PlatformShowPointer() {
-    if (gMouse.shown < 0) {
-        ++gMouse.shown;
+    if (mouse.shown < 0) {
+        ++mouse.shown;
     }
     if (CurrentVideoKind() == VideoKind::kSdl) {
-        SdlPointerVisible(gMouse.shown == 0);
+        SdlPointerVisible(mouse.shown == 0);
         SdlPresentIfDue(true);
     }
 }
 
 void PlatformHidePointer() {
-    --gMouse.shown;
+    --mouse.shown;
     if (CurrentVideoKind() == VideoKind::kSdl) {
         SdlPointerVisible(false);
     }

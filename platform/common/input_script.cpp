@@ -43,7 +43,7 @@ struct ScriptState {
     Clock::time_point waitUntil;          // end of a `wait`
 };
 
-ScriptState gScript;
+ScriptState script;
 
 // A number that fills the whole token.
 bool ParseInt(const std::string& token, int* value) {
@@ -132,16 +132,16 @@ bool Fail(std::string* error, int line, const std::string& why) {
 bool Observed(const ScriptCommand& c) {
     switch (c.op) {
         case ScriptOp::kMove:
-            return gScript.buttonPolls + gScript.positionPolls >= 2;
+            return script.buttonPolls + script.positionPolls >= 2;
         case ScriptOp::kDown:
         case ScriptOp::kUp:
         case ScriptOp::kRightDown:
         case ScriptOp::kRightUp:
-            return gScript.buttonPolls >= 2;
+            return script.buttonPolls >= 2;
         case ScriptOp::kKey:
-            return KeyBufferReads() >= gScript.keyReadsNeeded;
+            return KeyBufferReads() >= script.keyReadsNeeded;
         case ScriptOp::kWait:
-            return Clock::now() >= gScript.waitUntil;
+            return Clock::now() >= script.waitUntil;
         case ScriptOp::kInterrupt:
             return !InterruptPending();
         case ScriptOp::kShot:
@@ -170,7 +170,7 @@ void Apply(const ScriptCommand& c) {
             break;
         case ScriptOp::kKey:
             KeyBufferPush(c.word);
-            gScript.keyReadsNeeded = KeyBufferReads() + KeyBufferCount();
+            script.keyReadsNeeded = KeyBufferReads() + KeyBufferCount();
             break;
         case ScriptOp::kShot:
             if (!PlatformWriteScreenshot(c.path.c_str())) {
@@ -179,7 +179,7 @@ void Apply(const ScriptCommand& c) {
             }
             break;
         case ScriptOp::kWait:
-            gScript.waitUntil = Clock::now() + std::chrono::milliseconds(c.ms);
+            script.waitUntil = Clock::now() + std::chrono::milliseconds(c.ms);
             break;
         case ScriptOp::kInterrupt:
             RaiseInterrupt();
@@ -188,7 +188,7 @@ void Apply(const ScriptCommand& c) {
 }
 
 int LastLine() {
-    return gScript.commands.empty() ? 0 : gScript.commands.back().line;
+    return script.commands.empty() ? 0 : script.commands.back().line;
 }
 
 }  // namespace
@@ -332,39 +332,39 @@ void ScriptLoad(const char* text, const char* origin) {
         std::fprintf(stderr, "%s: %s\n", origin, error.c_str());
         PlatformExit(2);
     }
-    gScript = ScriptState();
-    gScript.commands = std::move(commands);
-    gScript.loaded = true;
+    script = ScriptState();
+    script.commands = std::move(commands);
+    script.loaded = true;
     KeyBufferClear();
     Mouse().buttons = 0;
 }
 
 void ScriptClear() {
-    gScript = ScriptState();
+    script = ScriptState();
 }
 
 bool ScriptWaiting() {
-    return gScript.loaded && gScript.inEffect &&
-           gScript.commands[gScript.next - 1].op == ScriptOp::kWait &&
-           Clock::now() < gScript.waitUntil;
+    return script.loaded && script.inEffect &&
+           script.commands[script.next - 1].op == ScriptOp::kWait &&
+           Clock::now() < script.waitUntil;
 }
 
 bool ScriptBusy() {
-    return gScript.loaded && !ScriptWaiting();
+    return script.loaded && !ScriptWaiting();
 }
 
 void ScriptPoll(PollKind kind) {
-    if (!gScript.loaded) {
+    if (!script.loaded) {
         return;
     }
-    if (gScript.inEffect) {
+    if (script.inEffect) {
         // Observed by the polls before this one: the next command shows from this poll on,
         // so the poll that observed a press still saw it down.
-        const ScriptCommand& current = gScript.commands[gScript.next - 1];
+        const ScriptCommand& current = script.commands[script.next - 1];
         if (!Observed(current)) {
-            gScript.buttonPolls += kind == PollKind::kButtons;
-            gScript.positionPolls += kind == PollKind::kPosition;
-            if (current.op != ScriptOp::kWait && ++gScript.polls >= kStallPolls) {
+            script.buttonPolls += kind == PollKind::kButtons;
+            script.positionPolls += kind == PollKind::kPosition;
+            if (current.op != ScriptOp::kWait && ++script.polls >= kStallPolls) {
                 std::fprintf(stderr,
                              "input script stalled at line %d: the program polled a million "
                              "times without taking it\n",
@@ -373,29 +373,29 @@ void ScriptPoll(PollKind kind) {
             }
             return;
         }
-        gScript.inEffect = false;
+        script.inEffect = false;
     }
-    while (!gScript.inEffect) {
-        if (gScript.next >= gScript.commands.size()) {
+    while (!script.inEffect) {
+        if (script.next >= script.commands.size()) {
             if (CurrentVideoKind() == VideoKind::kHeadless) {
                 std::fprintf(stderr, "input script ended at line %d\n", LastLine());
                 PlatformExit(3);
             }
             // In a window the user carries on from here.
-            gScript.loaded = false;
+            script.loaded = false;
             return;
         }
-        const ScriptCommand& c = gScript.commands[gScript.next++];
-        gScript.inEffect = true;
+        const ScriptCommand& c = script.commands[script.next++];
+        script.inEffect = true;
         // The poll at which a command takes effect shows it, but only the polls after it
         // count as observing it: a press that lands on a right-button poll is still seen
         // by the next two left-button polls, as with a real hand.
-        gScript.buttonPolls = 0;
-        gScript.positionPolls = 0;
-        gScript.polls = 0;
+        script.buttonPolls = 0;
+        script.positionPolls = 0;
+        script.polls = 0;
         Apply(c);
         if (c.op == ScriptOp::kShot) {
-            gScript.inEffect = false;
+            script.inEffect = false;
         }
     }
 }

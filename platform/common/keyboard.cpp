@@ -100,7 +100,7 @@ struct KeyBuffer {
     uint64_t reads;                // words taken out since start
 };
 
-KeyBuffer gKeys;
+KeyBuffer keys;
 
 }  // namespace
 
@@ -137,39 +137,39 @@ bool WordForKeyCode(int keyCode, uint16_t* word) {
 
 void KeyBufferPush(uint16_t word) {
     // A full buffer drops the key, as the BIOS does (it beeps).
-    if (gKeys.count >= kBufferWords) {
+    if (keys.count >= kBufferWords) {
         return;
     }
-    gKeys.words[(gKeys.head + gKeys.count) % kBufferWords] = word;
-    ++gKeys.count;
+    keys.words[(keys.head + keys.count) % kBufferWords] = word;
+    ++keys.count;
 }
 
 uint64_t KeyBufferReads() {
-    return gKeys.reads;
+    return keys.reads;
 }
 
 int KeyBufferCount() {
-    return gKeys.count;
+    return keys.count;
 }
 
 void KeyBufferClear() {
-    gKeys.head = 0;
-    gKeys.count = 0;
+    keys.head = 0;
+    keys.count = 0;
 }
 
 bool PlatformKeyWaiting() {
     InputPoll(PollKind::kKey);
-    return gKeys.count > 0;
+    return keys.count > 0;
 }
 
 int PlatformReadKey() {
     InputPoll(PollKind::kKey);
-    if (gKeys.count == 0) {
+    if (keys.count == 0) {
         return -1;
     }
-    const uint16_t word = gKeys.words[gKeys.head];
-    gKeys.head = (gKeys.head + 1) % kBufferWords;
-    --gKeys.count;
-    ++gKeys.reads;
+    const uint16_t word = keys.words[keys.head];
+    keys.head = (keys.head + 1) % kBufferWords;
+    --keys.count;
+    ++keys.reads;
     return KeyCodeForWord(word);
 }

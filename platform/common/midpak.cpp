@@ -4,15 +4,20 @@
 // for seconds after the last event, which would leave a gap in every loop of the song.
 // Every change of the song happens with the audio device locked.
 #include <SDL.h>
+#include <fcntl.h>
 #include <fluidsynth.h>
 #include <strings.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/common/midpak_files.h"
+#include "platform/common/platform_internal.h"
 #include "platform/common/xmi_to_midi.h"
+#include "platform/le_bytes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -278,6 +283,8 @@ void AudioCallback(void*, Uint8* stream, int length) {
             } else if (driver.position >= driver.endSample) {
                 driver.playing = false;
                 driver.finished = true;
+                // A main screen waiting for input starts the song again.
+                WakeIdlePoll();
             } else if (driver.endSample - driver.position < uint64_t(chunk)) {
                 chunk = int(driver.endSample - driver.position);
             }
@@ -420,6 +427,43 @@ void ApplyGain() {
     }
 }
 
+// Opens the audio device with standard error muted: without a device the sound libraries
+// print a screenful of their own attempts (ALSA's configuration, each back end tried).
+bool OpenAudioQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) {
+        dup2(null, STDERR_FILENO);
+    }
+    bool opened = true;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        driver.audioSubsystem = opened;
+    }
+    if (opened) {
+        SDL_AudioSpec want{};
+        want.freq = kSampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = kAudioFrames;
+        want.callback = AudioCallback;
+        driver.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        opened = driver.audio != 0;
+    }
+    std::fflush(stderr);
+    if (saved >= 0 && null >= 0) {
+        dup2(saved, STDERR_FILENO);
+    }
+    if (saved >= 0) {
+        close(saved);
+    }
+    if (null >= 0) {
+        close(null);
+    }
+    return opened;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the operations
@@ -439,8 +483,7 @@ int MidpakLoadDriver(const char* driverFile, const char* deviceFile, const char*
         return 0;  // the locals take everything read with them
     }
     driver.image.swap(image);
-    driver.port =
-        uint16_t(driver.image[kMidpakPortOffset] | (driver.image[kMidpakPortOffset + 1] << 8));
+    driver.port = GetLe16(driver.image.data() + kMidpakPortOffset);
     driver.device = setup;
     std::memcpy(driver.fonts, fonts, sizeof fonts);
     driver.fontCount = fontCount;
@@ -477,21 +520,9 @@ int MidpakInstallDriver() {
     fluid_synth_set_interp_method(driver.synth, -1, driver.device.interpolation);
     ApplyGain();
 
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            ShutDownSynth();
-            return 0;
-        }
-        driver.audioSubsystem = true;
-    }
-    SDL_AudioSpec want{};
-    want.freq = kSampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = kAudioFrames;
-    want.callback = AudioCallback;
-    driver.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (driver.audio == 0) {
+    if (!OpenAudioQuietly()) {
+        // The requester of the caller says what follows; this says why.
+        std::fprintf(stderr, "fragdock: no audio device (%s): no music\n", SDL_GetError());
         ShutDownSynth();
         return 0;
     }
@@ -518,7 +549,7 @@ int MidpakRegisterSong(const uint8_t* song, uint32_t size) {
     return driver.registered ? 1 : 0;
 }
 
-void MidpakSetRelativeVolume(int volume, int time) {
+void MidpakSetRelativeVolume(int volume, int /*time*/) {
     if (volume < 0) {
         volume = 0;
     }

@@ -122,8 +122,13 @@ bool SdlStart(std::string* error);
 void SdlModeChanged(int mode);
 
 // Reads the window's events into the mouse state and the keyboard buffer; a poll that
-// has found nothing new for a while sleeps about a millisecond.
+// has found nothing new for a while waits for the next event or the next moment something
+// can change (the clock's next second, a pending present, a wake-up).
 void SdlPumpEvents(PollKind kind);
+
+// Ends a window poll's wait at once (the song has ended, the interrupt key); safe from a
+// signal handler and from any thread.
+void WakeIdlePoll();
 
 // Presents the frame when it changed and 16 ms have passed since the last present; input
 // polls look at most once a millisecond, ShowPointer (`showPointer`) every time.

@@ -27,16 +27,16 @@ struct TextScreen {
     int column;
 };
 
-TextScreen gText;
+TextScreen screen;
 
 void ClearCells() {
-    for (auto& row : gText.cells) {
+    for (auto& row : screen.cells) {
         for (Cell& cell : row) {
             cell = Cell{' ', kDefaultAttribute};
         }
     }
-    gText.row = 0;
-    gText.column = 0;
+    screen.row = 0;
+    screen.column = 0;
 }
 
 struct Init {
@@ -59,7 +59,7 @@ void AppendAttribute(std::string* out, uint8_t attribute) {
 
 // One row as UTF-8: up to its last visible cell (at least `minColumns` cells).
 std::string RowText(int r, int minColumns, bool colour) {
-    const Cell* cells = gText.cells[r];
+    const Cell* cells = screen.cells[r];
     int last = minColumns;
     for (int c = kColumns - 1; c >= last; --c) {
         const bool blank = cells[c].character == ' ' || cells[c].character == 0;
@@ -89,7 +89,7 @@ std::string RowText(int r, int minColumns, bool colour) {
 }
 
 bool RowUsed(int r, bool colour) {
-    for (const Cell& cell : gText.cells[r]) {
+    for (const Cell& cell : screen.cells[r]) {
         if ((cell.character != ' ' && cell.character != 0) ||
             (colour && cell.attribute != kDefaultAttribute)) {
             return true;
@@ -106,16 +106,16 @@ bool Colour() {
 void ScrollUp() {
     const std::string line = RowText(0, 0, Colour()) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
-    std::memmove(gText.cells[0], gText.cells[1], sizeof(Cell) * kColumns * (kRows - 1));
-    for (Cell& cell : gText.cells[kRows - 1]) {
+    std::memmove(screen.cells[0], screen.cells[1], sizeof(Cell) * kColumns * (kRows - 1));
+    for (Cell& cell : screen.cells[kRows - 1]) {
         cell = Cell{' ', kDefaultAttribute};
     }
-    --gText.row;
+    --screen.row;
 }
 
 void NewLine() {
-    gText.column = 0;
-    if (++gText.row >= kRows) {
+    screen.column = 0;
+    if (++screen.row >= kRows) {
         ScrollUp();
     }
 }
@@ -130,23 +130,23 @@ void PlatformTextPrint(const char* text) {
                 NewLine();
                 break;
             case '\r':
-                gText.column = 0;
+                screen.column = 0;
                 break;
             case '\t':
                 do {
                     PlatformTextPrint(" ");
-                } while (gText.column % 8 != 0);
+                } while (screen.column % 8 != 0);
                 break;
             case '\b':
-                if (gText.column > 0) {
-                    --gText.column;
+                if (screen.column > 0) {
+                    --screen.column;
                 }
                 break;
             case '\a':
                 break;
             default:
-                gText.cells[gText.row][gText.column].character = c;
-                if (++gText.column >= kColumns) {
+                screen.cells[screen.row][screen.column].character = c;
+                if (++screen.column >= kColumns) {
                     NewLine();
                 }
                 break;
@@ -159,15 +159,15 @@ void PlatformTextSetAttribute(int row, int column, int count, uint8_t attribute)
         return;
     }
     for (int c = column < 0 ? 0 : column; c < column + count && c < kColumns; ++c) {
-        gText.cells[row][c].attribute = attribute;
+        screen.cells[row][c].attribute = attribute;
     }
 }
 
 void TextScreenFlush() {
     const bool colour = Colour();
-    int lastRow = gText.row - 1;
+    int lastRow = screen.row - 1;
     // Rows below the cursor count only when something was put there.
-    for (int r = kRows - 1; r > gText.row; --r) {
+    for (int r = kRows - 1; r > screen.row; --r) {
         if (RowUsed(r, colour)) {
             lastRow = r;
             break;
@@ -178,8 +178,8 @@ void TextScreenFlush() {
         out += RowText(r, 0, colour) + "\n";
     }
     // A line still being written goes out without its end.
-    if (gText.row > lastRow) {
-        out += RowText(gText.row, gText.column, colour);
+    if (screen.row > lastRow) {
+        out += RowText(screen.row, screen.column, colour);
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);

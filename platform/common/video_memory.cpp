@@ -11,7 +11,7 @@ struct VideoState {
     int mode = 3;        // the BIOS mode byte
 };
 
-VideoState gVideo;
+VideoState video;
 
 // The 64 EGA colours: bits 0..2 are blue, green, red at 2/3 intensity, bits 3..5 the same
 // at 1/3; the VGA BIOS loads them into DAC 0..63 for the 16-colour modes.
@@ -61,17 +61,17 @@ void LoadMode13Colours(uint8_t dac[kDacEntries][3]) {
 }  // namespace
 
 VideoMemory& Video() {
-    return gVideo.memory;
+    return video.memory;
 }
 
 int PlatformCurrentMode() {
-    return gVideo.mode;
+    return video.mode;
 }
 
 void PlatformSetMode(int mode) {
     static const uint8_t kAttributes[16] = {0,  1,  2,  3,  4,  5,  20, 7,
                                             56, 57, 58, 59, 60, 61, 62, 63};
-    VideoMemory& v = gVideo.memory;
+    VideoMemory& v = video.memory;
     std::memset(&v, 0, sizeof v);
     if (mode == 0x13) {
         LoadMode13Colours(v.dac);
@@ -82,7 +82,7 @@ void PlatformSetMode(int mode) {
         LoadEgaColours(v.dac);
         std::memcpy(v.attribute, kAttributes, sizeof kAttributes);
     }
-    gVideo.mode = mode;
+    video.mode = mode;
     if (mode == 3) {
         TextScreenReset();
     }

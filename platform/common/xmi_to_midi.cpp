@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/le_bytes.h"
+
 namespace {
 
 constexpr size_t kChunkHeader = 8;          // 4-byte id, 32-bit big-endian length
@@ -235,7 +237,7 @@ bool TimbreListIsSound(const Chunk& c) {
     if (c.length < 2) {
         return false;
     }
-    size_t count = c.body[0] | (size_t(c.body[1]) << 8);
+    size_t count = GetLe16(c.body);
     return 2 + 2 * count <= c.length;
 }
 
@@ -303,8 +305,9 @@ bool FindSequence(const uint8_t* xmi, size_t size, int sequence, Chunk* form) {
 
 bool XmiToMidi(const uint8_t* xmi, size_t size, int sequence, std::vector<uint8_t>* midi) {
     midi->clear();
-    Chunk form;
-    Chunk events;
+    // Filled only on success, which the optimizer cannot always follow through the calls.
+    Chunk form = {};
+    Chunk events = {};
     if (xmi == nullptr || sequence < 0 || !FindSequence(xmi, size, sequence, &form) ||
         !FindEvents(form.body, form.length, &events)) {
         return false;

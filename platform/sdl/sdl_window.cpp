@@ -1,7 +1,12 @@
 // The SDL2 implementation: a window showing video memory, the system cursor, and the
 // window's keyboard and mouse turned into the PC's key words and mouse state.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +18,12 @@
 
 namespace {
 
-constexpr uint32_t kIdleAfterMs = 100;  // quiet this long: polls wait up to 1 ms
-constexpr uint32_t kLongIdleMs = 1000;  // quiet this long: polls wait up to ...
-constexpr int kLongIdleWaitMs = 16;     // ... this long (a wake costs ~70 us of a core)
+constexpr uint32_t kIdleAfterMs = 100;  // quiet this long: polls wait for the next event
+constexpr int kPollsAfterWake = 32;     // polls after a wake that do not wait: every loop
+                                        // gets a pass to see what the moment changed
+constexpr int kPresentIntervalMs = 16;  // as PresentCheckDue paces the presents
+constexpr int kScriptWaitMs = 1;        // a script's `wait` is timed by the polls
+constexpr int kFallbackWaitMs = 16;     // no X connection to wait on (another video driver)
 
 struct SdlState {
     bool started = false;          // SDL video is initialised
@@ -30,14 +38,18 @@ struct SdlState {
     PresentClock clock;            // when the next comparison is due
     uint32_t lastNews = 0;         // ticks of the last event
     bool cursorVisible = true;
-    int pressedSincePoll = 0;  // buttons pressed since the last button poll
-    int heldRelease = 0;       // releases kept back so the press is seen
-    int heldPolls = 0;         // button polls since a release was kept back
-    bool waitedIdle = false;   // the last poll waited for events and none came
-    bool textIsKey = false;    // the last key press was made with Ctrl or left Alt held
+    bool keyPolled = false;      // the program has asked for a key (its screen is drawn)
+    bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
+    int pressedSincePoll = 0;    // buttons pressed since the last button poll
+    int heldRelease = 0;         // releases kept back so the press is seen
+    int heldPolls = 0;           // button polls since a release was kept back
+    int xFd = -1;                // the X server connection while a window is open, else -1
+    int wakePipe[2] = {-1, -1};  // written by WakeIdlePoll (a signal, the audio thread)
+    int pollsSinceWake = kPollsAfterWake;  // polls since an idle wait ended
+    bool textIsKey = false;                // the last key press was made with Ctrl or left Alt held
 };
 
-SdlState gSdl;
+SdlState sdl;
 
 // Extended keys: SDL scan code -> the PC scan code plain, with Shift, Ctrl and Alt.
 // Keypad keys count only with Num Lock off; with it on they type digits.
@@ -107,79 +119,148 @@ int WindowScale() {
 }
 
 void CloseWindow() {
-    if (gSdl.texture != nullptr) {
-        SDL_DestroyTexture(gSdl.texture);
+    if (sdl.texture != nullptr) {
+        SDL_DestroyTexture(sdl.texture);
     }
-    if (gSdl.renderer != nullptr) {
-        SDL_DestroyRenderer(gSdl.renderer);
+    if (sdl.renderer != nullptr) {
+        SDL_DestroyRenderer(sdl.renderer);
     }
-    if (gSdl.window != nullptr) {
-        SDL_DestroyWindow(gSdl.window);
+    if (sdl.window != nullptr) {
+        SDL_DestroyWindow(sdl.window);
     }
-    gSdl.texture = nullptr;
-    gSdl.renderer = nullptr;
-    gSdl.window = nullptr;
-    gSdl.textureWidth = 0;
-    gSdl.textureHeight = 0;
+    sdl.texture = nullptr;
+    sdl.renderer = nullptr;
+    sdl.window = nullptr;
+    sdl.xFd = -1;
+    sdl.textureWidth = 0;
+    sdl.textureHeight = 0;
 }
 
 bool OpenWindow() {
     const int scale = WindowScale();
-    gSdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kFrameWidth * scale, kFrameHeight * scale,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (gSdl.window == nullptr) {
+    sdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kFrameWidth * scale, kFrameHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (sdl.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (sdl.window == nullptr) {
         return false;
     }
     // A 640x480 frame needs no GPU, and a GL renderer's start-up (a software GL under Xvfb:
     // ~60 ms) is most of the time to the first frame. SDL_RENDER_DRIVER still picks another.
-    gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (gSdl.renderer == nullptr) {
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl.renderer == nullptr) {
         CloseWindow();
         return false;
     }
-    SDL_RenderSetLogicalSize(gSdl.renderer, kFrameWidth, kFrameHeight);
-    SDL_RenderSetIntegerScale(gSdl.renderer, SDL_TRUE);
-    SDL_ShowCursor(gSdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    SDL_RenderSetLogicalSize(sdl.renderer, kFrameWidth, kFrameHeight);
+    SDL_RenderSetIntegerScale(sdl.renderer, SDL_TRUE);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    sdl.xFd = -1;
+    if (SDL_GetWindowWMInfo(sdl.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        sdl.xFd = ConnectionNumber(info.info.x11.display);
+    }
+    SDL_ShowCursor(sdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     return true;
+}
+
+// Whether video memory holds a frame the window does not show yet.
+bool FramePending() {
+    return sdl.clock.forced || sdl.shownMode != PlatformCurrentMode() ||
+           std::memcmp(&sdl.shown, &Video(), sizeof sdl.shown) != 0;
+}
+
+// For the start-up benchmarks: when the first frame, or the first frame of a screen that waits
+// for a key, is on the screen; then the end. FRAGDOCK_EXIT_AFTER_MAIN_SCREEN may name a file
+// instead of 1, for a session's later start: it counts only once the file exists.
+void ReportFrameForBenchmark() {
+    static const bool firstFrame = std::getenv("FRAGDOCK_EXIT_AFTER_FIRST_FRAME") != nullptr;
+    static const char* const main = std::getenv("FRAGDOCK_EXIT_AFTER_MAIN_SCREEN");
+    const bool mainScreen = main != nullptr && sdl.keyPolled && sdl.window != nullptr &&
+                            sdl.shownMode == PlatformCurrentMode() &&
+                            std::memcmp(&sdl.shown, &Video(), sizeof sdl.shown) == 0 &&
+                            (std::strcmp(main, "1") == 0 || access(main, F_OK) == 0);
+    if (!firstFrame && !mainScreen) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(
+        stderr, "%s %lld\n", mainScreen ? "main screen" : "first frame",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    PlatformExit(0);
 }
 
 void Present() {
     int width = 0;
     int height = 0;
-    gSdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-    FrameToArgb(gSdl.pixels.data(), &width, &height);
-    if (gSdl.texture == nullptr || gSdl.textureWidth != width || gSdl.textureHeight != height) {
-        if (gSdl.texture != nullptr) {
-            SDL_DestroyTexture(gSdl.texture);
+    sdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    FrameToArgb(sdl.pixels.data(), &width, &height);
+    if (sdl.texture == nullptr || sdl.textureWidth != width || sdl.textureHeight != height) {
+        if (sdl.texture != nullptr) {
+            SDL_DestroyTexture(sdl.texture);
         }
-        gSdl.texture = SDL_CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-        gSdl.textureWidth = width;
-        gSdl.textureHeight = height;
-        if (gSdl.texture == nullptr) {
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl.textureWidth = width;
+        sdl.textureHeight = height;
+        if (sdl.texture == nullptr) {
             return;
         }
     }
-    SDL_UpdateTexture(gSdl.texture, nullptr, gSdl.pixels.data(), width * 4);
-    SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gSdl.renderer);
+    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), width * 4);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
     // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
-    SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(gSdl.renderer);
-    // For the start-up benchmark: when the first frame is on the screen, and the end.
-    static const bool exitAfterFirstFrame = std::getenv("FRAGDOCK_EXIT_AFTER_FIRST_FRAME");
-    if (exitAfterFirstFrame) {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::fprintf(stderr, "first frame %lld\n",
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-        PlatformExit(0);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl.renderer);
+    ReportFrameForBenchmark();
+}
+
+// Milliseconds from now to the next moment a waiting program can see change without input:
+// the next second of the clock (the splash counts them), a pending frame's present, a
+// script's wait. A song's end and the interrupt key wake the wait themselves.
+int IdleTimeoutMs(uint32_t now) {
+    if (ScriptWaiting()) {
+        return kScriptWaitMs;
+    }
+    timespec clock;
+    clock_gettime(CLOCK_REALTIME, &clock);
+    int timeout = 1000 - static_cast<int>(clock.tv_nsec / 1000000);
+    if (FramePending()) {
+        const int sincePresent = static_cast<int>(now - sdl.clock.lastPresent);
+        const int due = sincePresent >= kPresentIntervalMs ? 0 : kPresentIntervalMs - sincePresent;
+        timeout = due < timeout ? due : timeout;
+    }
+    return timeout;
+}
+
+// Waits up to `timeoutMs` for the X connection to have something to read or for a wake-up.
+// Only reads from the server: nothing is sent to a window that may be closing. Xlib's queue
+// is empty here, since the caller has just drained it through SDL_PollEvent.
+void WaitForInput(int timeoutMs) {
+    if (sdl.xFd < 0) {
+        SDL_Delay(static_cast<uint32_t>(timeoutMs < kFallbackWaitMs ? timeoutMs : kFallbackWaitMs));
+        return;
+    }
+    pollfd fds[2] = {{sdl.xFd, POLLIN, 0}, {sdl.wakePipe[0], POLLIN, 0}};
+    if (poll(fds, sdl.wakePipe[0] >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+        char drained[64];
+        while (read(sdl.wakePipe[0], drained, sizeof drained) > 0) {
+        }
     }
 }
 
 }  // namespace
+
+void WakeIdlePoll() {
+    if (sdl.wakePipe[1] >= 0) {
+        const char byte = 1;
+        // A full pipe already holds a wake-up.
+        const ssize_t written = write(sdl.wakePipe[1], &byte, 1);
+        (void)written;
+    }
+}
 
 bool SdlKeyWord(int scancode, int modifiers, uint16_t* word) {
     SDL_Keysym k{};
@@ -228,10 +309,30 @@ bool SdlKeyWord(int scancode, int modifiers, uint16_t* word) {
 
 namespace {
 
-void OnKeyDown(const SDL_Keysym& k) {
+// Full screen keeps the integer scale of the logical frame, black around it.
+void ToggleFullScreen() {
+    if (sdl.window == nullptr ||
+        SDL_SetWindowFullscreen(sdl.window, sdl.fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+            0) {
+        return;
+    }
+    sdl.fullScreen = !sdl.fullScreen;
+    sdl.clock.forced = true;
+}
+
+void OnKeyDown(const SDL_Keysym& k, bool repeat) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+    // Alt+Enter belongs to the window, as in a game; the program never sees it.
+    if ((k.mod & KMOD_ALT) != 0 && !ctrl &&
+        (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER)) {
+        if (!repeat) {
+            ToggleFullScreen();
+        }
+        sdl.textIsKey = true;
+        return;
+    }
     // The text of this press follows it; the modifiers may be up by the time it is read.
-    gSdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+    sdl.textIsKey = (k.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
     if (ctrl && (k.scancode == SDL_SCANCODE_C || k.scancode == SDL_SCANCODE_PAUSE ||
                  k.scancode == SDL_SCANCODE_CANCEL)) {
         RaiseInterrupt();
@@ -245,7 +346,7 @@ void OnKeyDown(const SDL_Keysym& k) {
 
 void OnText(const char* text) {
     // With Ctrl or Alt held the key press already made the key word.
-    if (gSdl.textIsKey) {
+    if (sdl.textIsKey) {
         return;
     }
     for (size_t i = 0; text[i] != '\0';) {
@@ -279,7 +380,7 @@ void SdlHandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                gSdl.clock.forced = true;
+                sdl.clock.forced = true;
             }
             break;
         case SDL_MOUSEMOTION:
@@ -294,19 +395,19 @@ void SdlHandleEvent(const SDL_Event& e) {
             MouseTo(e.button.x, e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 m.buttons |= bit;
-                gSdl.pressedSincePoll |= bit;
-                gSdl.heldRelease &= ~bit;
-            } else if ((gSdl.pressedSincePoll & bit) != 0) {
+                sdl.pressedSincePoll |= bit;
+                sdl.heldRelease &= ~bit;
+            } else if ((sdl.pressedSincePoll & bit) != 0) {
                 // Pressed and released between two polls: the program still gets its click.
-                gSdl.heldRelease |= bit;
-                gSdl.heldPolls = 0;
+                sdl.heldRelease |= bit;
+                sdl.heldPolls = 0;
             } else {
                 m.buttons &= ~bit;
             }
             break;
         }
         case SDL_KEYDOWN:
-            OnKeyDown(e.key.keysym);
+            OnKeyDown(e.key.keysym, e.key.repeat != 0);
             break;
         case SDL_TEXTINPUT:
             OnText(e.text.text);
@@ -317,7 +418,7 @@ void SdlHandleEvent(const SDL_Event& e) {
 }
 
 bool SdlStart(std::string* error) {
-    if (gSdl.started) {
+    if (sdl.started) {
         return true;
     }
     // Ctrl-C in the terminal stays a SIGINT for the platform, not a quit event.
@@ -344,8 +445,13 @@ bool SdlStart(std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    gSdl.started = true;
-    gSdl.lastNews = SDL_GetTicks();
+    if (sdl.wakePipe[0] < 0 && pipe2(sdl.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        sdl.wakePipe[0] = sdl.wakePipe[1] = -1;
+    }
+    const char* fullScreen = std::getenv("FRAGDOCK_FULLSCREEN");
+    sdl.fullScreen = fullScreen != nullptr && std::strcmp(fullScreen, "1") == 0;
+    sdl.started = true;
+    sdl.lastNews = SDL_GetTicks();
     return true;
 }
 
@@ -355,94 +461,106 @@ void SdlModeChanged(int mode) {
         return;
     }
     std::string error;
-    if (!gSdl.started && !SdlStart(&error)) {
+    if (!sdl.started && !SdlStart(&error)) {
         return;
     }
-    if (gSdl.window == nullptr && !OpenWindow()) {
+    if (sdl.window == nullptr && !OpenWindow()) {
         return;
     }
-    gSdl.clock.forced = true;
+    sdl.clock.forced = true;
     SdlPresentIfDue(true);
 }
 
 void SdlPresentIfDue(bool showPointer) {
-    if (gSdl.window == nullptr) {
+    if (sdl.window == nullptr) {
         return;
     }
     const uint32_t now = SDL_GetTicks();
-    if (!PresentCheckDue(gSdl.clock, now, showPointer)) {
+    if (!PresentCheckDue(sdl.clock, now, showPointer)) {
         return;
     }
     const VideoMemory& v = Video();
     const int mode = PlatformCurrentMode();
     const bool changed =
-        gSdl.clock.forced || gSdl.shownMode != mode || std::memcmp(&gSdl.shown, &v, sizeof v) != 0;
+        sdl.clock.forced || sdl.shownMode != mode || std::memcmp(&sdl.shown, &v, sizeof v) != 0;
     if (changed) {
-        std::memcpy(&gSdl.shown, &v, sizeof v);
-        gSdl.shownMode = mode;
+        std::memcpy(&sdl.shown, &v, sizeof v);
+        sdl.shownMode = mode;
         Present();
     }
-    PresentChecked(&gSdl.clock, now, changed);
+    PresentChecked(&sdl.clock, now, changed);
 }
 
 void SdlPumpEvents(PollKind kind) {
-    if (!gSdl.started) {
+    if (!sdl.started) {
         return;
     }
     // A release that came with its press waits until two button polls have seen it down.
-    if (gSdl.heldRelease != 0 && kind == PollKind::kButtons && gSdl.heldPolls >= 2) {
-        Mouse().buttons &= ~gSdl.heldRelease;
-        gSdl.heldRelease = 0;
+    if (sdl.heldRelease != 0 && kind == PollKind::kButtons && sdl.heldPolls >= 2) {
+        Mouse().buttons &= ~sdl.heldRelease;
+        sdl.heldRelease = 0;
+    }
+    if (kind == PollKind::kKey && !sdl.keyPolled) {
+        sdl.keyPolled = true;
+        ReportFrameForBenchmark();
     }
     bool news = false;
     SDL_Event e;
-    // Right after a wait that timed out there is nothing to read: go straight to waiting.
-    if (!gSdl.waitedIdle) {
+    while (SDL_PollEvent(&e)) {
+        news = true;
+        SdlHandleEvent(e);
+    }
+    if (kind == PollKind::kButtons) {
+        // This poll shows the buttons as they now stand.
+        sdl.pressedSincePoll = 0;
+        sdl.heldPolls += sdl.heldRelease != 0;
+    }
+    uint32_t now = SDL_GetTicks();
+    if (news || ScriptBusy() || sdl.heldRelease != 0) {
+        sdl.lastNews = now;
+        return;
+    }
+    // Quiet for a while: wait for the next event or the next moment something can change, so
+    // that a screen waiting for the user costs nothing; an event ends the wait at once.
+    if (now - sdl.lastNews <= kIdleAfterMs || sdl.pollsSinceWake++ < kPollsAfterWake) {
+        return;
+    }
+    // What the window shows must be current before the wait: present a due frame, then drain
+    // what presenting read from the server, so that the wait starts with nothing queued.
+    SdlPresentIfDue(true);
+    ReportFrameForBenchmark();
+    while (SDL_PollEvent(&e)) {
+        news = true;
+        SdlHandleEvent(e);
+    }
+    if (!news && !InterruptPending()) {
+        WaitForInput(IdleTimeoutMs(now));
         while (SDL_PollEvent(&e)) {
             news = true;
             SdlHandleEvent(e);
         }
     }
-    gSdl.waitedIdle = false;
-    if (kind == PollKind::kButtons) {
-        // This poll shows the buttons as they now stand.
-        gSdl.pressedSincePoll = 0;
-        gSdl.heldPolls += gSdl.heldRelease != 0;
-    }
-    const uint32_t now = SDL_GetTicks();
-    if (news || ScriptBusy() || gSdl.heldRelease != 0) {
-        gSdl.lastNews = now;
-        return;
-    }
-    // Quiet for a while: wait for the next event a little, waking at once when one comes.
-    const uint32_t quiet = now - gSdl.lastNews;
-    if (quiet > kIdleAfterMs) {
-        // A plain sleep rather than SDL's event wait: the wait's wake-up message to the window
-        // can reach the X server after the window is gone, and Xlib then ends the program.
-        SDL_Delay(quiet > kLongIdleMs ? kLongIdleWaitMs : 1);
-        if (SDL_PollEvent(&e)) {
-            SdlHandleEvent(e);
-            gSdl.lastNews = SDL_GetTicks();
-        } else {
-            gSdl.waitedIdle = true;
-        }
+    sdl.pollsSinceWake = 0;
+    now = SDL_GetTicks();
+    if (news) {
+        sdl.lastNews = now;
     }
 }
 
 void SdlPointerVisible(bool visible) {
-    if (visible == gSdl.cursorVisible) {
+    if (visible == sdl.cursorVisible) {
         return;
     }
-    gSdl.cursorVisible = visible;
-    if (gSdl.started) {
+    sdl.cursorVisible = visible;
+    if (sdl.started) {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 }
 
 void SdlStop() {
     CloseWindow();
-    if (gSdl.started) {
+    if (sdl.started) {
         SDL_Quit();
     }
-    gSdl.started = false;
+    sdl.started = false;
 }

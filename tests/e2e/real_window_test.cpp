@@ -9,6 +9,8 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/x_display.h"
+// Last: Xlib's macros.
+#include "tests/support/x_client.h"
 
 namespace {
 
@@ -71,9 +73,9 @@ protected:
     }
 
     // fragdock as a player starts it, in the game directory, with its window found.
-    void StartWindow(int scale) {
+    void StartWindow(int scale, const char* program = FRAGDOCK_BINARY_DIR "/fragdock") {
         scale_ = scale;
-        fragdock_ = Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, game_,
+        fragdock_ = Spawn({program}, game_,
                           {"DISPLAY=" + x_.display, "FRAGDOCK_VIDEO=sdl", "SDL_AUDIODRIVER=dummy",
                            "FRAGDOCK_SCALE=" + std::to_string(scale), "HOME=" + root_,
                            "FRAGDOCK_SCRIPT", "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
@@ -166,6 +168,44 @@ TEST_F(RealWindow, ClicksChooseTheSkillAndStartTheRealGame) {
     EXPECT_EQ(header[4], 0);   // no deathmatch
     EXPECT_NE(header[7], 0);   // no monsters
     EXPECT_NE(ReadFile(game_ + "/fragdock.ini").find("skill3=1"), std::string::npos);
+}
+
+// Through the session the real game ends (the full demo buffer; chocolate-doom ends with 1
+// after saving a demo) and Fragdock's window comes back on the main screen, without the
+// splash; its close button then ends the session with 0.
+TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
+    const std::vector<Picture> headless = HeadlessShots({""});
+    StartWindow(1, FRAGDOCK_BINARY_DIR "/fragdock-session");
+    ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
+    const std::string first = window_;
+    Click(kStartX, kStartY);
+    Place game;
+    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
+        << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    // The port's message box about the demo is closed as a player would.
+    const auto deadline = Clock::now() + std::chrono::seconds(75);
+    std::string back;
+    Place box;
+    while (back.empty() && Clock::now() < deadline) {
+        if (AwaitNamedWindow(x_, "Chocolate Doom", 500, &box)) {
+            Xdo(x_, {"mousemove", std::to_string(box.x + box.width / 2),
+                     std::to_string(box.y + box.height / 2)});
+            Xdo(x_, {"key", "Return"});
+        }
+        back = Xdo(x_, {"search", "--name", "^Fragdock$"});
+        back = back.substr(0, back.find('\n'));
+        ASSERT_EQ(WaitFor(fragdock_, 0), -1)
+            << "the session ended: " << ReadFile(root_ + "/fragdock.err");
+    }
+    ASSERT_FALSE(back.empty()) << "Fragdock did not come back; it said: "
+                               << ReadFile(root_ + "/fragdock.err");
+    EXPECT_NE(back, first);
+    window_ = back;
+    EXPECT_EQ(ReadFile(game_ + "/RWDEMO.lmp").substr(0, 1).size(), 1u) << "no demo recorded";
+    EXPECT_TRUE(ShowsScreen(headless[0], "back", 15000));
+    ASSERT_TRUE(xclient::CloseButton(x_.display, window_));
+    EXPECT_EQ(WaitFor(fragdock_, 10000), 0) << ReadFile(root_ + "/fragdock.err");
+    fragdock_ = -1;
 }
 
 // A scaled window: every logical pixel is a whole block of the same colour, and the pointer

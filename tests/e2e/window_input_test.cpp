@@ -4,6 +4,7 @@
 // should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,14 +65,15 @@ protected:
 
     // fragdock as a player starts it in `dir`, its window found and under the pointer (which
     // gives it the keyboard).
-    void Start(const std::string& dir, const std::string& comspec = "COMSPEC") {
+    void Start(const std::string& dir, const std::string& comspec = "COMSPEC",
+               const std::string& fullScreen = "FRAGDOCK_FULLSCREEN") {
         KillGroup(fragdock_);
         dir_ = dir;
         const int out = open((dir + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         fragdock_ = Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, dir,
                           {"DISPLAY=" + x_.display, "FRAGDOCK_VIDEO=sdl", "SDL_AUDIODRIVER=dummy",
                            "FRAGDOCK_SCALE=1", "HOME=" + dir, "FRAGDOCK_SCRIPT", comspec,
-                           "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
+                           fullScreen, "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
                           out, -1, dir + ".err");
         close(out);
         window_ = AwaitWindow(x_, "Fragdock", 15000);
@@ -152,6 +154,49 @@ protected:
         } while (Clock::now() < deadline);
         return ::testing::AssertionFailure()
                << "the window never showed the headless " << what << " screen; last seen: " << path;
+    }
+
+    // Waits up to `ms` for the window to be `width` x `height`.
+    bool SizeBecomes(int width, int height, int ms) {
+        const std::string want =
+            "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        do {
+            if (Xdo(x_, {"getwindowgeometry", window_}).find(want) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (Clock::now() < deadline);
+        return false;
+    }
+
+    // Waits up to `ms` for the full-screen window (the display's 1280x1024) to show `want`
+    // scaled by 2 between black bars of 32 rows above and below.
+    ::testing::AssertionResult ShowsFullScreen(const Picture& want, const char* what, int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        const std::string path = dir_ + "-" + what + ".png";
+        Picture seen;
+        do {
+            Picture middle;
+            if (CaptureWindow(x_, window_, path, &seen) && seen.width == 1280 &&
+                seen.height == 1024) {
+                const size_t row = 1280 * 3;
+                const std::vector<uint8_t> black(32 * row, 0);
+                middle.width = 1280;
+                middle.height = 960;
+                middle.rgb.assign(seen.rgb.begin() + 32 * row, seen.rgb.begin() + 992 * row);
+                Picture unscaled;
+                if (std::equal(black.begin(), black.end(), seen.rgb.begin()) &&
+                    std::equal(black.begin(), black.end(), seen.rgb.begin() + 992 * row) &&
+                    Unscale(middle, 2, &unscaled) && unscaled == want) {
+                    return ::testing::AssertionSuccess();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (Clock::now() < deadline);
+        return ::testing::AssertionFailure()
+               << "the full screen never showed the headless " << what
+               << " screen; last seen: " << path << " (" << seen.width << "x" << seen.height << ")";
     }
 
     XServer x_;
@@ -320,6 +365,81 @@ TEST_F(WindowInput, CloseButtonAndCtrlCEndTheProgram) {
         EXPECT_FALSE(FileExists(dir_ + "/fragdock.ini")) << c.name;
         EXPECT_EQ(ReadFile(dir_ + ".err"), "") << c.name;
     }
+}
+
+// A window left alone waits for input instead of polling; the wait ends at once for a key,
+// a start, the close button and SIGINT, and closing the window while it waits never draws
+// an X error, round after round.
+TEST_F(WindowInput, IdleWindowWakesForInputAndClosesCleanly) {
+    const std::string headless = GameDir("headless");
+    const RunResult r = RunFragdock(headless, Script("key F1\nshot " + headless + "/help.png\n"));
+    ASSERT_EQ(r.status, 3) << r.err;
+    Picture help;
+    ASSERT_TRUE(ReadPng(headless + "/help.png", &help));
+    ASSERT_TRUE(xclient::HaveXlib());
+    const char* const actions[] = {"close", "sigint", "help", "start"};
+    for (int round = 0; round < 8; ++round) {
+        const std::string action = actions[round % 4];
+        const std::string name = action + std::to_string(round);
+        Start(GameDir(name));
+        ASSERT_TRUE(PassSplash()) << name;
+        // Well past the quiet time after which polls wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int want = kQuitStatus;
+        if (action == "close") {
+            EXPECT_TRUE(xclient::CloseButton(x_.display, window_)) << name;
+        } else if (action == "sigint") {
+            kill(fragdock_, SIGINT);
+        } else if (action == "help") {
+            Keys({"F1"});
+            EXPECT_TRUE(Shows(help, name.c_str(), 5000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EXPECT_TRUE(xclient::CloseButton(x_.display, window_)) << name;
+        } else {
+            Keys({"shift+F1"});
+            want = kStandInStatus;
+        }
+        EXPECT_EQ(Ended(10000), want) << name << ": " << ReadFile(dir_ + ".err");
+        EXPECT_EQ(ReadFile(dir_ + ".err"), "") << name;
+    }
+}
+
+// FRAGDOCK_FULLSCREEN=1 starts full screen: the frame at the largest whole scale, black
+// around it, the pointer in logical pixels; Alt+Enter switches to the window and back.
+TEST_F(WindowInput, FullScreenKeepsTheWholeScaleAndAltEnterSwitches) {
+    if (!OnPath("evilwm")) {
+        GTEST_SKIP() << "no window manager (evilwm) to go full screen with";
+    }
+    const std::string headless = GameDir("headless");
+    const RunResult r = RunFragdock(
+        headless,
+        Script("shot " + headless + "/main.png\nclick 35 216\nshot " + headless + "/skill.png\n"));
+    ASSERT_EQ(r.status, 3) << r.err;
+    Picture main;
+    Picture skill;
+    ASSERT_TRUE(ReadPng(headless + "/main.png", &main));
+    ASSERT_TRUE(ReadPng(headless + "/skill.png", &skill));
+    ASSERT_FALSE(main == skill);
+
+    const pid_t wm = Spawn({"evilwm", "-fn", "fixed"}, "", {"DISPLAY=" + x_.display});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Start(GameDir("window"), "COMSPEC", "FRAGDOCK_FULLSCREEN=1");
+    ASSERT_TRUE(PassSplash());
+    EXPECT_TRUE(SizeBecomes(1280, 1024, 5000));
+    EXPECT_TRUE(ShowsFullScreen(main, "full-main", 5000));
+    // The fourth skill button, at (35, 216) of the frame.
+    Xdo(x_, {"mousemove", "--window", window_, "70", std::to_string(32 + 432)});
+    Xdo(x_, {"click", "1"});
+    EXPECT_TRUE(ShowsFullScreen(skill, "full-skill", 5000));
+    Keys({"alt+Return"});
+    EXPECT_TRUE(SizeBecomes(640, 480, 5000));
+    EXPECT_TRUE(Shows(skill, "windowed", 5000));
+    Keys({"alt+Return"});
+    EXPECT_TRUE(SizeBecomes(1280, 1024, 5000));
+    EXPECT_TRUE(ShowsFullScreen(skill, "full-again", 5000));
+    EXPECT_TRUE(xclient::CloseButton(x_.display, window_));
+    EXPECT_EQ(Ended(10000), kQuitStatus) << ReadFile(dir_ + ".err");
+    KillGroup(wm);
 }
 
 // A start that fails (no interpreter where COMSPEC points) closes the window for the text

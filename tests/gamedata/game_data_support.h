@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/golden.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -22,40 +23,11 @@ namespace game_data_test {
 
 namespace fs = std::filesystem;
 
-// A fresh directory FRAGDOCK_BINARY_DIR/test-scratch/NAME, made the current directory (the
-// game directory of the DOS view) until the object goes away.
-class ScratchGame {
-public:
-    explicit ScratchGame(const std::string& name)
-        : dir_(fs::path(FRAGDOCK_BINARY_DIR) / "test-scratch" / name),
-          previous_(fs::current_path()) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    ~ScratchGame() { fs::current_path(previous_); }
-    const fs::path& dir() const { return dir_; }
-
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(dir_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-
-private:
-    fs::path dir_;
-    fs::path previous_;
-};
-
 using ::PixelAt;
 
 // A fresh screen in the face colour.
 inline void FreshScreen() {
     ::FreshScreen(7);
-}
-
-inline std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Script lines before keys meant for a field whose edit starts next: the edit's flush takes
@@ -88,7 +60,7 @@ inline ::testing::AssertionResult ShowsSameAs(const std::function<void()>& show,
     if (!fs::exists(actual) || !fs::exists(reference)) {
         return ::testing::AssertionFailure() << "no shot: nothing polled for input";
     }
-    if (ReadAll(actual) != ReadAll(reference)) {
+    if (ReadFile(actual) != ReadFile(reference)) {
         return ::testing::AssertionFailure()
                << "the screen differs: compare " << actual << " with " << reference;
     }

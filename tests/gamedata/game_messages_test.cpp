@@ -123,7 +123,7 @@ TEST(GameMessages, InspectionReports) {
          "The specified WAD file replaces level E3M9.",
          kReflect},
     };
-    ScratchGame game("game_messages_reports");
+    ScratchDir game("game_messages_reports");
     for (const ReportCase& c : cases) {
         SetGame(c.game);
         auto report = [&] {
@@ -138,7 +138,7 @@ TEST(GameMessages, InspectionReports) {
 }
 
 TEST(GameMessages, ErrorsOfTheWadReaders) {
-    ScratchGame game("game_messages_errors");
+    ScratchDir game("game_messages_errors");
     game.Write("JUNK.WAD", {'J', 'U', 'N', 'K', 1, 0, 0, 0, 12, 0, 0, 0});
     game.Write("EMPTY.WAD", BuildWad({{"MAP01", {}}}));
     game.Write("NOLINES.WAD", BuildWad({{"MAP01", {}}, {"VERTEXES", {}}}));
@@ -179,7 +179,7 @@ TEST(GameMessages, ErrorsOfTheWadReaders) {
 }
 
 TEST(GameMessages, MapNotInTheFirstPwad) {
-    ScratchGame game("game_messages_view");
+    ScratchDir game("game_messages_view");
     game.Write("ADDON.WAD", BuildWad({{"MAP05", {}}}));
     SetGame(kDoom2);
     for (Gadget& g : LaunchSettings::episode) {
@@ -201,7 +201,7 @@ TEST(GameMessages, MapNotInTheFirstPwad) {
 }
 
 TEST(GameMessages, RecordingsRefused) {
-    ScratchGame game("game_messages_recording");
+    ScratchDir game("game_messages_recording");
     fs::create_directory(game.dir() / "SUB");
     struct Case {
         const char* what;
@@ -226,7 +226,7 @@ TEST(GameMessages, RecordingsRefused) {
 }
 
 TEST(GameMessages, OverwriteQuestion) {
-    ScratchGame game("game_messages_overwrite");
+    ScratchDir game("game_messages_overwrite");
     game.Write("THERE.LMP", {1});
     EXPECT_EQ(ConfirmOverwrite("NOTHERE.LMP", "Message", "Overwrite", "Cancel"), 1);
     auto ask = [] {

@@ -40,8 +40,8 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
     ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
     const int x1 = 100, y1 = 50, x2 = 540, y2 = 370;
     FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
+    DrawMapLines(x1, y2);
+    DrawMapThings(x1, y2);
     FreeMapLumps();
 
     // The expected picture: face colour, the box and the inner line in black (the linedef
@@ -104,7 +104,7 @@ void StartGameScreen(bool doom2) {
 }
 
 // "View Map" with the given script; the script's shot is written to shot.png.
-void ViewWithScript(const ScratchGame& game, const std::string& body) {
+void ViewWithScript(const std::string& body) {
     // The window closes into the main screen's redraw; start every view from a clear screen.
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 7);
     std::string script = body + "key F10\n";
@@ -113,7 +113,7 @@ void ViewWithScript(const ScratchGame& game, const std::string& body) {
     PlatformUseScript(nullptr);
 }
 
-std::string ShotLine(const ScratchGame& game) {
+std::string ShotLine(const ScratchDir& game) {
     return "shot " + (game.dir() / "shot.png").string() + "\n";
 }
 
@@ -123,30 +123,30 @@ TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
     }
     {
         // DOOM II, nothing selected: the first level, MAP01.
-        ScratchGame game("map_view_doom2");
+        ScratchDir game("map_view_doom2");
         fs::create_symlink(kFreedoom2, game.dir() / "doom2.wad");
         StartGameScreen(true);
         PwadPath1[0] = '\0';
-        ViewWithScript(game, ShotLine(game) + "key Enter\n");
+        ViewWithScript(ShotLine(game) + "key Enter\n");
         EXPECT_TRUE(
             MatchesGoldenFile("map_view_freedoom2_map01", (game.dir() / "shot.png").string()));
     }
     {
         // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD.
-        ScratchGame game("map_view_doom");
+        ScratchDir game("map_view_doom");
         fs::create_symlink(kFreedoom1, game.dir() / "DOOM.WAD");
         StartGameScreen(false);
         SetOn(LaunchSettings::episode[0], true);
         SetOn(LaunchSettings::level[0], true);
         PwadPath1[0] = '\0';
-        ViewWithScript(game, ShotLine(game) + "key Esc\n");
+        ViewWithScript(ShotLine(game) + "key Esc\n");
         EXPECT_TRUE(
             MatchesGoldenFile("map_view_freedoom1_e1m1", (game.dir() / "shot.png").string()));
     }
 }
 
 TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
-    ScratchGame game("map_view_pwad");
+    ScratchDir game("map_view_pwad");
     game.Write("DOOM2.WAD", TinyLevel("MAP01"));
     game.Write("TINY.WAD", TinyLevel("MAP03"));
     StartGameScreen(true);
@@ -155,7 +155,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
 
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
-    ViewWithScript(game, ShotLine(game) + "key Enter\n");
+    ViewWithScript(ShotLine(game) + "key Enter\n");
     EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_pwad", (game.dir() / "shot.png").string()));
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
@@ -163,9 +163,9 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     SetOn(LaunchSettings::level[2], false);
     SetOn(LaunchSettings::level[0], true);
     fs::remove(game.dir() / "shot.png");
-    ViewWithScript(game, "key Esc\n");
+    ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
-    ViewWithScript(game, "key Enter\n" + ShotLine(game) + "key Enter\n");
+    ViewWithScript("key Enter\n" + ShotLine(game) + "key Enter\n");
     EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
 }
 

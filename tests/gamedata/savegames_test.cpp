@@ -22,7 +22,7 @@ Bytes Description(const std::string& text, size_t total) {
 }
 
 TEST(Savegames, LabelsFromTheGamesFiles) {
-    ScratchGame game(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
     game.Write("DOOMSAV2.DSG", Description("LEVEL THREE", 2000));
     Bytes full(30, 'A');  // 24 characters and more, no terminator
     full[3] = '\x07';
@@ -71,7 +71,7 @@ TEST(Savegames, SelectRecording) {
     };
     for (const RecordingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchGame game("select_recording");
+        ScratchDir game("select_recording");
         fs::create_directory(game.dir() / "SUB");
         FreshScreen();
         std::strcpy(LaunchSettings::playdemo_s.Buffer, "OLD");

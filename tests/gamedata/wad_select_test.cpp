@@ -66,7 +66,7 @@ TEST(WadInspectSelect, MessagesAndSelection) {
     };
     for (const SelectCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchGame game("wad_select");
+        ScratchDir game("wad_select");
         game.Write("ADDON.WAD", WadOfNames(c.names));
         StartGameScreen(c.game);
         SetOn(LaunchSettings::episode[1], true);
@@ -89,7 +89,7 @@ TEST(WadInspectSelect, MessagesAndSelection) {
 }
 
 TEST(WadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
-    ScratchGame game("wad_refused");
+    ScratchDir game("wad_refused");
     game.Write("JUNK.WAD", {'J', 'U', 'N', 'K', 0, 0, 0, 0});
     game.Write("TINY.WAD", {'P', 'W'});
     StartGameScreen(kDoom2);

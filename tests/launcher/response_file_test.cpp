@@ -182,6 +182,27 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
              std::strcpy(maxdemo_s.Buffer, "256K");
          },
          "-record DEMO1\n-maxdemo 256\n", "DOOM", 0},
+        {"record with a buffer that holds no number: the default", kDoom, kSinglePlayer,
+         [] {
+             SetOn(recdemo, true);
+             std::strcpy(recdemo_s.Buffer, "DEMO1");
+             std::strcpy(maxdemo_s.Buffer, "K");
+         },
+         "-record DEMO1\n", "DOOM", 0},
+        {"record with an empty buffer: the default", kDoom, kSinglePlayer,
+         [] {
+             SetOn(recdemo, true);
+             std::strcpy(recdemo_s.Buffer, "DEMO1");
+             maxdemo_s.Buffer[0] = '\0';
+         },
+         "-record DEMO1\n", "DOOM", 0},
+        {"record with a hexadecimal buffer of letters only", kDoom, kSinglePlayer,
+         [] {
+             SetOn(recdemo, true);
+             std::strcpy(recdemo_s.Buffer, "DEMO1");
+             std::strcpy(maxdemo_s.Buffer, " $FF");
+         },
+         "-record DEMO1\n-maxdemo 255\n", "DOOM", 0},
         {"play a demo", kDoom, kSinglePlayer,
          [] {
              SetOn(playdemo, true);

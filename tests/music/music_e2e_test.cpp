@@ -69,4 +69,18 @@ TEST(MusicEndToEnd, SetUpOnAFullDiskKeepsTheOldConfiguration) {
     EXPECT_EQ(ReadFile(disk.Path() + "/fragdock.cfg"), old);
 }
 
+// Without an audio device the sound libraries' own complaints stay off standard error: one
+// line of Fragdock's says why there is no music, and the program carries on without it.
+TEST(MusicEndToEnd, NoAudioDeviceIsOneLineOfItsOwn) {
+    std::string dir = MakeGameDir("music-no-audio");
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=1\r\n");
+    WriteFile(dir + "/fragdock.___", "");
+    // ALSA asked for a device no machine has: it fails loudly wherever this runs.
+    RunResult r = RunFragdock(dir, "key Enter\nkey Esc\nkey Enter\n", {},
+                              {"SDL_AUDIODRIVER=alsa", "AUDIODEV=fragdock-no-such-device"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_EQ(r.err.rfind("fragdock: no audio device (", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
 }  // namespace

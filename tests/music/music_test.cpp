@@ -132,7 +132,7 @@ TEST_F(MusicTest, ForcedSetupOpensOnNoMusicAndMissingDriverFilesAreSilent) {
     EXPECT_EQ(MusicDevice, 3);
     EXPECT_NE(ReadFile("fragdock.cfg").find("DEVICE=3"), std::string::npos);
     EXPECT_EQ(ReadFile("MIDPAK.ADV"), ReadFile(kAssets + "MIDPAK.ADV")) << "nothing copied";
-    EXPECT_FALSE(Exists("MIDPAK.COM")) << "the port word does not create a driver image";
+    EXPECT_FALSE(FileExists("MIDPAK.COM")) << "the port word does not create a driver image";
     // The start then finds no driver: the message, and no splash.
     EXPECT_TRUE(MatchesGoldenFile("music-cannot-load-midpak", message));
     EXPECT_EQ(PlatformCurrentMode(), 0x12);

@@ -45,7 +45,7 @@ protected:
         FileRequesterPreset("X", nullptr, nullptr);
     }
     // One directory per test: ctest runs the tests in parallel processes.
-    ScratchGame game_{std::string("file_requester_") +
+    ScratchDir game_{std::string("file_requester_") +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
@@ -112,7 +112,7 @@ std::string Times(int n, const char* line) {
 }
 
 TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
-    ScratchGame game("file_requester_scroll");
+    ScratchDir game("file_requester_scroll");
     FreshScreen();
     for (int i = 0; i < 15; ++i) {
         char name[16];

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/golden.h"
+#include "tests/support/script.h"
 #include "tests/toolkit/gadget_test_support.h"
 
 namespace {
@@ -50,11 +52,8 @@ std::vector<uint8_t> Screen() {
 
 // What the interrupt key saw while the requester was open.
 Box openBox;
-const char* goldenName;
-bool goldenMatched;
 void LookAtRequester(int) {
     openBox = DrawnBox();
-    goldenMatched = goldenName == nullptr || MatchesGolden(goldenName);
 }
 
 class Message : public ::testing::Test {
@@ -62,7 +61,6 @@ protected:
     void SetUp() override {
         FreshScreen(kBackground);
         openBox = Box{};
-        goldenName = nullptr;
         PlatformSetInterruptHandler(LookAtRequester);
     }
     void TearDown() override {
@@ -213,18 +211,18 @@ TEST_F(Message, LinesBeyondWhatFitsOnTheScreenAreLeftOut) {
 }
 
 TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
+    const std::string shot = std::string(FRAGDOCK_BINARY_DIR) + "/message-shot.png";
     FreshScreen(FaceColour);
-    goldenName = "message_error";
-    PlatformUseScript("interrupt\nkey Esc");
+    PlatformUseScript((ShotLine(shot) + "key Esc").c_str());
     ShowError("Cannot open WAD file!");
-    EXPECT_TRUE(goldenMatched);
+    EXPECT_TRUE(MatchesGoldenFile("message_error", shot));
 
     FreshScreen(FaceColour);
-    goldenName = "message_question";
-    PlatformUseScript("interrupt\nkey Esc");
+    PlatformUseScript((ShotLine(shot) + "key Esc").c_str());
     MessageRequester("Delete WAD record", "Delete", "Cancel", -1, -1, 2,
                      "Are you sure you want to delete this record?", "It cannot be undone.");
-    EXPECT_TRUE(goldenMatched);
+    EXPECT_TRUE(MatchesGoldenFile("message_question", shot));
+    std::remove(shot.c_str());
 }
 
 TEST_F(Message, NoticesStackFiveDeepAndCloseBackToTheScreen) {

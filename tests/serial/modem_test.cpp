@@ -24,6 +24,18 @@ const char kModemStr[] =
     "Acme Fast\r\nAT&F\r\nATH\r\n9600\r\n\r\n"
     "ZOOM 14400\r\nAT&F1\r\nATH1\r\n28800\r\nsecond zoom\r\n";
 
+// A record-file header of the given key and data lengths, then `records` records of 'Q's.
+std::string RecordFileOf(int keyLength, int dataLength, int records, bool magic = true) {
+    std::string bytes = magic ? "KF94" : std::string(4, '\0');
+    bytes += std::string("\x01\x00", 2);
+    bytes += char(keyLength & 0xFF);
+    bytes += char(keyLength >> 8);
+    bytes += char(dataLength & 0xFF);
+    bytes += char(dataLength >> 8);
+    bytes += std::string(6, '\0');
+    return bytes + std::string(size_t(records) * (keyLength + 1 + dataLength), 'Q');
+}
+
 class Modem : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,13 +55,15 @@ protected:
     // Names and speeds of the database's records in stored order.
     std::vector<std::string> Stored() {
         std::vector<std::string> rows;
-        RecordFile* f = RecordFile::Open("fragdock.mdm");
+        RecordFile* f = RecordFile::Open("fragdock.mdm", 40, kModemRecordSize);
         if (f == nullptr) {
             return rows;
         }
         char key[41];
-        ModemRecord r;
-        while (RecordFile::ReadNext(f, key, reinterpret_cast<uint8_t*>(&r)) == 1) {
+        uint8_t data[kModemRecordSize];
+        while (RecordFile::ReadNext(f, key, data) == 1) {
+            ModemRecord r;
+            DecodeModemRecord(data, r);
             rows.push_back(std::string(key) + "|" + r.name + "|" + r.speed);
         }
         RecordFile::Close(f);
@@ -69,14 +83,46 @@ TEST_F(Modem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
         "ZOOM 14400|ZOOM 14400|28800",
     };
     EXPECT_EQ(Stored(), expected);
+
+    // The file byte by byte: header, then each record's upper-case key and four texts, the
+    // bytes after every NUL zero.
+    auto text = [](const std::string& t, size_t width) {
+        return t + std::string(width - t.size(), '\0');
+    };
+    auto record = [&](const char* key, const char* name, const char* init, const char* hangup,
+                      const char* speed) {
+        return text(key, 41) + text(name, 40) + text(init, 60) + text(hangup, 20) + text(speed, 10);
+    };
+    EXPECT_EQ(ReadFile("fragdock.mdm"),
+              RecordFileOf(40, 130, 0) + record("ACME FAST", "Acme Fast", "AT&F", "ATH", "9600") +
+                  record("ZOOM 14400", "zoom 14400", "ATZ", "+++ATH0", "14400") +
+                  record("ZOOM 14400", "ZOOM 14400", "AT&F1", "ATH1", "28800"));
 }
 
-TEST_F(Modem, ForeignDatabaseIsRebuiltAndAnExistingOneIsKept) {
-    WriteFile("modem.str", kModemStr);
-    WriteFile("fragdock.mdm", std::string("NOTKF94 and more bytes"));
-    ASSERT_EQ(OpenModemDatabase(), 1);
-    CloseModemDatabase();
-    EXPECT_EQ(Stored().size(), 3u);
+// A database that does not fit its reader is only a copy of the list gone wrong: it is
+// rebuilt, and the list chosen from is the list's. (The data length of 1000 once overran the
+// 130-byte record buffer of the choice.)
+TEST_F(Modem, DatabasesThatDoNotFitAreRebuiltFromTheList) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"no record file", "NOTKF94 and more bytes"},
+        {"longer data", RecordFileOf(40, 1000, 3)},
+        {"shorter key", RecordFileOf(8, 130, 3)},
+        {"a WAD database", RecordFileOf(8, 176, 2)},
+        {"half-built by a kill: no magic yet", RecordFileOf(40, 130, 2, false)},
+    };
+    for (const auto& c : cases) {
+        WriteFile("modem.str", kModemStr);
+        WriteFile("fragdock.mdm", c.bytes);
+        memset(&CurrentModem, 0, sizeof CurrentModem);
+        PlatformUseScript("key Down\nkey Enter\nwait 10000\n");
+        ASSERT_EQ(SelectModem(), 1) << c.what;
+        EXPECT_STREQ(CurrentModem.name, "zoom 14400") << c.what;
+        EXPECT_STREQ(CurrentModem.speed, "14400") << c.what;
+        EXPECT_EQ(Stored().size(), 3u) << c.what;
+    }
     // Later changes to the list are not seen while the database exists.
     WriteFile("modem.str", "Other\r\nAT\r\nATH\r\n2400\r\n\r\n");
     ASSERT_EQ(OpenModemDatabase(), 1);

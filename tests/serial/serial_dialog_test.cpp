@@ -36,6 +36,24 @@ protected:
     }
 };
 
+// The dialog is its table walked onto the centred panel.
+TEST_F(SerialDialogTest, GadgetsAreTheTableOnThePanel) {
+    for (const LayoutRow& r : SerialDialogLayout) {
+        Gadget& g = *r.record;
+        const char* at = r.label != nullptr ? r.label : "phone";
+        EXPECT_EQ(g.Kind, r.kind) << at;
+        EXPECT_EQ(g.X, kX + r.x) << at;
+        EXPECT_EQ(g.Y, kY + r.y) << at;
+        if (r.label != nullptr) {
+            EXPECT_STREQ(g.Label, r.label) << at;
+        }
+        if (r.kind == RadioGadget) {
+            EXPECT_EQ(Group(g), r.group) << at;
+        }
+    }
+    EXPECT_EQ(dial_phone.MaxChars, kPhoneSize);
+}
+
 TEST_F(SerialDialogTest, ComPortSelectsItsAddressAndInterrupt) {
     struct Case {
         int x, y;  // the COM button

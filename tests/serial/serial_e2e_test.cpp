@@ -87,4 +87,18 @@ TEST(SerialE2E, ChatMacrosAndModemAreWrittenFromTheMainScreen) {
     EXPECT_FALSE(FileExists(dir + "/SRRQTEMP.TMP"));
 }
 
+// Ctrl-C while the modem list is open ends the program at once, and the list's index file
+// is not left behind.
+TEST(SerialE2E, InterruptInTheModemListLeavesNoIndexFile) {
+    std::string dir = MakeGameDir("serial-list-interrupt", nullptr, "");
+    WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
+    WriteFile(dir + "/modem.str", "Alpha 14.4\r\nAT&F\r\n+++ATH\r\n14400\r\n\r\n");
+    std::string script = std::string(kSetupModem) + "wait 200\nclick 290 289\nwait 200\n" +
+                         "key Down\ninterrupt\nwait 5000\n";
+    RunResult r = RunFragdock(dir, Script(script));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(FileExists(dir + "/fragdock.mdm"));
+    EXPECT_FALSE(FileExists(dir + "/SRRQTEMP.TMP"));
+}
+
 }  // namespace

@@ -64,6 +64,50 @@ TEST_F(LauncherIni, ReadStringCases) {
     }
 }
 
+// A loaded image must answer exactly as the file does, also for files no writer makes.
+TEST_F(LauncherIni, ImageAnswersAsTheFile) {
+    const std::string odd[] = {
+        "[G]\r\nk=1\r\n",
+        "[G]\r\nk=2\rj=2\r\n",  // a CR alone does not end a line
+        "[G]\r\r\nk=3\r\r\n",                  // CR CR LF
+        "[G]\r\nk=4\r",                        // a CR at the very end
+        std::string("[G]\r\nk=5\0x\r\nj=6\r\n", 17),  // a NUL inside a line
+        "[G]\r\n" + std::string(254, 'a') + "\r\nk=7\r\n",  // CR LF across a piece's end
+        "[G]\r\n" + std::string(300, 'b') + "k=8\r\n",
+        "[g]\nK=$1F|2\n[H]\nk=~0\n",
+        "k=9\r\n[G]\r\n",
+        "",
+        "\xff\xfe[G]\r\nk=\xff\r\n",
+    };
+    const char* const keys[][2] = {{"G", "k"}, {"g", "j"}, {"H", "K"}, {"G", "missing"}};
+    for (const std::string& file : odd) {
+        WriteFile("test.ini", file);
+        IniImage image;
+        IniLoadImage("test.ini", &image);
+        ASSERT_TRUE(image.exists);
+        for (const auto& key : keys) {
+            char fromFile[64];
+            char fromImage[64];
+            int a = IniReadString(key[0], key[1], "def", fromFile, sizeof fromFile, "test.ini");
+            int b = IniReadStringIn(image, key[0], key[1], "def", fromImage, sizeof fromImage);
+            EXPECT_EQ(a, b) << file;
+            EXPECT_STREQ(fromFile, fromImage) << file;
+            EXPECT_EQ(IniReadInt(key[0], key[1], -3, "test.ini"),
+                      IniReadIntIn(image, key[0], key[1], -3))
+                << file;
+        }
+        IniFreeImage(&image);
+    }
+    std::remove("test.ini");
+    IniImage none;
+    IniLoadImage("test.ini", &none);
+    char out[8];
+    EXPECT_FALSE(none.exists);
+    EXPECT_EQ(IniReadStringIn(none, "G", "k", "def", out, sizeof out), -1);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(IniReadIntIn(none, "G", "k", 12), 12);
+}
+
 TEST_F(LauncherIni, ReadStringNeverOverrunsItsBuffer) {
     WriteFile("test.ini", "[G]\r\nk=" + std::string(300, 'v') + "\r\n");
     char out[12];
@@ -137,7 +181,7 @@ TEST_F(LauncherIni, WriteStringCases) {
         }
         EXPECT_EQ(IniWriteString(c.section, c.key, c.value, "test.ini"), 1) << c.name;
         EXPECT_EQ(ReadFile("test.ini"), c.after) << c.name;
-        EXPECT_FALSE(Exists("tempfile.$00")) << c.name;
+        EXPECT_FALSE(FileExists("tempfile.$00")) << c.name;
     }
 }
 
@@ -195,8 +239,8 @@ TEST_F(LauncherIni, WriteThatCannotBeCompletedKeepsTheOldFile) {
     EXPECT_EQ(IniWriteString("Music", "Device", big.c_str(), "fragdock.cfg"), 0);
     EXPECT_EQ(IniWriteString("Music", "Device", big.c_str(), "new.cfg"), 0);
     EXPECT_EQ(ReadFile("fragdock.cfg"), old);
-    EXPECT_FALSE(Exists("new.cfg"));
-    EXPECT_FALSE(Exists("tempfile.$00"));
+    EXPECT_FALSE(FileExists("new.cfg"));
+    EXPECT_FALSE(FileExists("tempfile.$00"));
     std::filesystem::current_path(dir_);
 }
 

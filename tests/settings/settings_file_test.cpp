@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "launcher/main_screen.h"
+#include "serial/serial_dialog.h"
 #include "settings/settings.h"
 #include "tests/settings/settings_support.h"
 #include "tests/support/hostile_fs.h"
@@ -29,6 +31,21 @@ const char* const kFileOrder[] = {
     "irq4",       "8250",      "port3F8",     "port2F8",    "port3E8", "port2E8",   "baud9600",
     "baud14400",  "baud38400", "baud57600",
 };
+
+// The row that builds a record's gadget on the main screen or in the serial dialog.
+const LayoutRow* RowOf(const Gadget* g) {
+    for (const LayoutRow& r : MainScreenLayout) {
+        if (r.record == g) {
+            return &r;
+        }
+    }
+    for (const LayoutRow& r : SerialDialogLayout) {
+        if (r.record == g) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
 
 // Turns every on/off setting on and fills every text with a distinct value.
 void SetEverything() {
@@ -80,7 +97,7 @@ TEST_F(LauncherSettingsFile, WritesSixtySixLinesInFileOrder) {
         expected += k + "=" + value + "\r\n";
     }
     EXPECT_EQ(ReadFile("fragdock.ini"), expected);
-    EXPECT_FALSE(Exists("tempfile.$00"));
+    EXPECT_FALSE(FileExists("tempfile.$00"));
 }
 
 TEST_F(LauncherSettingsFile, RoundTripOfEverySetting) {
@@ -134,7 +151,7 @@ TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {
     LoadSettings("nothere.ini");
     EXPECT_FALSE(IsOn(skill[2]));
     EXPECT_STREQ(PwadPath1, "");
-    EXPECT_FALSE(Exists("nothere.ini"));
+    EXPECT_FALSE(FileExists("nothere.ini"));
 }
 
 TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
@@ -200,8 +217,10 @@ TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
             if (c.record != nullptr) {
                 EXPECT_EQ(e.gadget, c.record) << c.key;
             } else {
-                ASSERT_NE(e.gadget->Label, nullptr) << c.key;
-                EXPECT_STREQ(e.gadget->Label, c.label) << c.key;
+                const LayoutRow* row = RowOf(e.gadget);
+                ASSERT_NE(row, nullptr) << c.key;
+                ASSERT_NE(row->label, nullptr) << c.key;
+                EXPECT_STREQ(row->label, c.label) << c.key;
             }
         }
         EXPECT_EQ(on, 1) << c.key;
@@ -243,7 +262,10 @@ TEST(LauncherSettings, SerialRadioGroups) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.g->Kind, RadioGadget) << c.group;
-        EXPECT_EQ(Group(*c.g), c.group) << (c.g->Label != nullptr ? c.g->Label : "");
+        const LayoutRow* row = RowOf(c.g);
+        ASSERT_NE(row, nullptr) << c.group;
+        EXPECT_EQ(row->kind, RadioGadget) << c.group;
+        EXPECT_EQ(row->group, c.group) << (row->label != nullptr ? row->label : "");
     }
     EXPECT_EQ(uart8250.Kind, CheckGadget);
     EXPECT_EQ(dial_phone.MaxChars, 30);
@@ -295,7 +317,7 @@ TEST_F(LauncherSettingsFile, WrittenInPlaceEvenWhenNoTemporaryNameIsFree) {
 TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
     SetOn(skill[0], true);
     SaveSettings("NOSUCHDIR\\FRAGDOCK.INI");
-    EXPECT_FALSE(Exists("tempfile.$00"));
+    EXPECT_FALSE(FileExists("tempfile.$00"));
 }
 
 TEST_F(LauncherSettingsFile, ReadOnlyOrFullDiskKeepsTheOldSettings) {

@@ -135,6 +135,40 @@ TEST(GadgetDraw, UnknownKindDrawsNothingAndMixedKindsDrawAsTheFirstBit) {
     EXPECT_EQ(PixelAt(10, 10), FaceColour);  // the check box would leave its corner dark
 }
 
+// A title wider than the choice stops inside its face: the arrow box and the bevel between
+// look exactly as under a short title.
+TEST(GadgetDraw, ChoiceTextStaysOutOfItsArrowBox) {
+    static const char* const kShort[] = {"A"};
+    static const char* const kLong[] = {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"};
+    static Gadget choice;
+    int pixels[2][20 + 2][24];
+    const char* const* labels[2] = {kShort, kLong};
+    for (int i = 0; i < 2; i++) {
+        FreshScreen(1);
+        GadgetList list = nullptr;
+        AddChoiceGadget(choice, list, 100, 100, 150, 7, 0, 1, labels[i], 0, 0, nullptr);
+        DrawGadget(choice);
+        for (int x = 0; x < 22; x++) {
+            for (int y = 0; y < 24; y++) {
+                pixels[i][x][y] = PixelAt(100 + 150 - 22 + x, 98 + y);
+            }
+        }
+    }
+    for (int x = 0; x < 22; x++) {
+        for (int y = 0; y < 24; y++) {
+            EXPECT_EQ(pixels[1][x][y], pixels[0][x][y]) << "at " << 100 + 150 - 22 + x << "," << 98 + y;
+        }
+    }
+    // The long title is drawn up to the face's edge, not dropped.
+    int lettersNearTheEdge = 0;
+    for (int x = 200; x < 100 + 150 - 22; x++) {
+        for (int y = 100; y < 120; y++) {
+            lettersNearTheEdge += PixelAt(x, y) == HighlightColour;
+        }
+    }
+    EXPECT_GT(lettersNearTheEdge, 0);
+}
+
 TEST(GadgetDraw, SetPropValuesRedrawsTheKnobAtTheTrackEnd) {
     FreshScreen(1);
     static Gadget g;

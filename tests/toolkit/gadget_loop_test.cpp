@@ -2,10 +2,12 @@
 // check boxes, radio groups, prop paging and dragging, and the choice pop-up.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/golden.h"
+#include "tests/support/script.h"
 #include "tests/toolkit/gadget_test_support.h"
 #include "toolkit/saved_area.h"
 
@@ -259,25 +261,18 @@ TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
     }
 }
 
-bool popUpMatched;
-void ComparePopUp(int) {
-    popUpMatched = MatchesGolden("choice_popup_bottom");
-}
-
 TEST_F(GadgetLoop, ChoiceNearTheBottomOpensMovedUpToTheLastRow) {
     static Gadget g;
     GadgetList list = nullptr;
     AddChoiceGadget(g, list, 300, 450, 120, 7, 0, 12, kEntries, 0, 0, nullptr);
     DrawGadgets(list);
-    popUpMatched = false;
-    PlatformSetInterruptHandler(ComparePopUp);
-    // The interrupt key runs the comparison from a poll while the list is open.
-    EXPECT_EQ(RunScreen(list,
-                        "move 310 455\ndown\nmove 310 465\nmove 310 465\nmove 310 465\n"
-                        "interrupt\nup\nkey Esc"),
-              Used{&g});
-    PlatformIgnoreInterrupt();
-    EXPECT_TRUE(popUpMatched);
+    // The shot is taken at a poll while the list is open.
+    const std::string shot = std::string(FRAGDOCK_BINARY_DIR) + "/choice-popup-shot.png";
+    const std::string script = "move 310 455\ndown\nmove 310 465\nmove 310 465\nmove 310 465\n" +
+                               ShotLine(shot) + "up\nkey Esc";
+    EXPECT_EQ(RunScreen(list, script.c_str()), Used{&g});
+    EXPECT_TRUE(MatchesGoldenFile("choice_popup_bottom", shot));
+    std::remove(shot.c_str());
     EXPECT_EQ(Current(g), 6);  // the list ends at row 479, so 465 is in its row 6
 }
 

@@ -49,6 +49,11 @@ TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
         {"single pixel", 639, 479, 639, 479},
         {"full screen", 0, 0, 639, 479},
         {"bottom right corner", 630, 470, 639, 479},
+        // whole rows with ragged edges are filled as one run and then mended
+        {"whole rows, left edge masked", 1, 0, 639, 479},
+        {"whole rows, right edge masked", 0, 3, 633, 90},
+        {"whole rows, both edges masked", 7, 31, 632, 100},
+        {"whole rows, some rows", 2, 100, 637, 102},
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.name);

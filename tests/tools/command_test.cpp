@@ -45,6 +45,12 @@ protected:
                 " " FRAGDOCK_BINARY_DIR "/fragdock-command /C " + ShellQuoted(commandLine));
     }
 
+    // The environment for the real DOSBox, headless, its configuration under the scratch root.
+    std::string RealDosBox() const {
+        return "PATH=/usr/bin:/bin HOME=" + ShellQuoted(root_.string()) +
+               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60";
+    }
+
     fs::path root_;
     fs::path game_;
     fs::path bin_;
@@ -145,9 +151,34 @@ TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
     EXPECT_NE(run.err.find("nosuch.rsp"), std::string::npos);
 }
 
+// A value is known by its place after its parameter: a WAD named "-dash.wad" is still a
+// file to load, and the list of files ends only at something that is no file.
+TEST_F(CommandTest, PathValuesAreMappedByPlace) {
+    WriteHostFile(game_ / "DOOM2.EXE", kEchoScript, true);
+    WriteHostFile(game_ / "-dash.wad", "", false);
+    WriteHostFile(game_ / "-Two.WAD", "", false);
+    WriteHostFile(game_ / "-demo.lmp", "", false);
+    fs::create_directories(game_ / "-saves");
+    WriteHostFile(game_ / "fragdock.rsp",
+                  "-playdemo -DEMO\r\n-record -REC\r\n-savedir -SAVES\r\n"
+                  "-file -DASH.WAD -TWO.WAD -nosuch.wad\r\n",
+                  false);
+    RunResult run = Command("DOOM2 @fragdock.rsp -file -dash.wad -turbo 150");
+    std::string g = game_.string();
+    std::vector<std::string> expected = {
+        "ran DOOM2.EXE", "-playdemo",   g + "/-demo.lmp", "-record",        g + "/-REC",
+        "-savedir",      g + "/-saves", "-file",          g + "/-dash.wad", g + "/-Two.WAD",
+        "-nosuch.wad",   "-file",       g + "/-dash.wad", "-turbo",         "150"};
+    EXPECT_EQ(Lines(run.out), expected) << run.err;
+}
+
 TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
     WriteHostFile(game_ / "SETUP.BAT", "@echo off\r\n", false);
+    // Files that DOSBox finds under the same names: the response file is given as it is.
+    WriteHostFile(game_ / "maps.wad", "", false);
+    WriteHostFile(game_ / "fragdock.rsp", "-file C:\\GAME\\MAPS.WAD \\GAME\\maps.wad maps.wad\r\n",
+                  false);
     std::string c = "MOUNT C \"" + root_.string() + "\"";
     fs::create_directories(root_ / "e");
     std::string e = "MOUNT E \"" + (root_ / "e").string() + "\"";
@@ -203,6 +234,40 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     EXPECT_NE(run.err.find("DOSBox"), std::string::npos) << run.err;
 }
 
+// A control character in a folder to mount or in the command would start a DOSBox command
+// of its own: the start is refused before anything runs.
+TEST_F(CommandTest, ControlCharactersNeverReachDosBox) {
+    struct Case {
+        const char* what;
+        fs::path cwd;         // where the command runs
+        std::string driveE;   // the folder of drive E:, "" for the usual one
+        std::string command;  // the command line
+        const char* message;  // a part of the message on standard error
+    } cases[] = {
+        {"LF in the game directory", root_ / "g\nMKDIR E:\\PWNED\nx", "", "DOOM2",
+         "game directory"},
+        {"CR in the game directory", root_ / "g\rMKDIR E:\\PWNED\rx", "", "DOOM2",
+         "game directory"},
+        {"LF in another drive's folder", game_, (root_ / "e\nMKDIR C:\\PWNED").string(), "DOOM2",
+         "drive E:"},
+        {"LF in the command", game_, "", "DOOM2 @fragdock.rsp\nMKDIR E:\\PWNED",
+         "control character"},
+        {"a tab in the command", game_, "", "DOOM2 -x\t-y", "control character"},
+    };
+    for (const Case& c : cases) {
+        WriteHostFile(c.cwd / "DOOM2.EXE", "MZ", false);
+        std::string env;
+        if (!c.driveE.empty()) {
+            fs::create_directories(c.driveE);
+            env = "FRAGDOCK_DRIVE_E=" + ShellQuoted(c.driveE);
+        }
+        RunResult run = Command(c.command, env, c.cwd);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;  // the stand-in dosbox never ran
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
 // The real DOSBox, headless: a batch file sees the response-file argument and reads the
 // file it names.
 TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
@@ -212,12 +277,79 @@ TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
     WriteHostFile(game_ / "TEST.BAT",
                   "@ECHO OFF\r\nECHO %1 > OUT.TXT\r\nTYPE FRAGDOCK.RSP >> OUT.TXT\r\n", false);
     WriteHostFile(game_ / "fragdock.rsp", "-skill 3\r\n", false);
-    RunResult run = Command("TEST @fragdock.rsp",
-                            "PATH=/usr/bin:/bin HOME=" + ShellQuoted(root_.string()) +
-                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60");
+    RunResult run = Command("TEST @fragdock.rsp", RealDosBox());
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> expected = {"@fragdock.rsp\r", "-skill 3\r"};
     EXPECT_EQ(Lines(ReadFile(game_ / "OUT.TXT")), expected);
+}
+
+// The real DOSBox is not given a line break to run as a command of its own.
+TEST_F(CommandTest, RealDosBoxRunsNothingInjected) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    fs::path odd = root_ / "g\nMKDIR E:\\PWNED\nx";
+    WriteHostFile(odd / "TEST.BAT", "@ECHO OFF\r\n", false);
+    fs::create_directories(root_ / "e");
+    RunResult run = Command("TEST", RealDosBox(), odd);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_FALSE(fs::exists(root_ / "e" / "PWNED"));
+}
+
+// A DOS program in the real DOSBox opens exactly the files the command and its response
+// file name, though DOSBox numbers the aliases of long names in its own order, and a WAD
+// named "-dash.wad" is not taken for a parameter.
+TEST_F(CommandTest, RealDosBoxOpensTheFilesNamed) {
+    if (!fs::exists("/usr/bin/dosbox") || std::system("command -v nasm >/dev/null") != 0) {
+        GTEST_SKIP() << "dosbox or nasm not installed";
+    }
+    std::string assemble = "nasm -f bin -o " + ShellQuoted((game_ / "HEADERS.COM").string()) +
+                           " " FRAGDOCK_SOURCE_DIR "/tests/tools/data/headers.asm";
+    ASSERT_EQ(std::system(assemble.c_str()), 0);
+    // The DOS view calls them FREEDO~1 .. FREEDO~4 in this order.
+    const char* wads[][2] = {{"freedoom alpha.wad", "ALPHA..."},
+                             {"freedoom bravo.wad", "BRAVO..."},
+                             {"freedoom charlie.wad", "CHARLIE."},
+                             {"freedoom echo.wad", "ECHO...."}};
+    for (const auto& wad : wads) {
+        WriteHostFile(root_ / "My WADs" / wad[0], wad[1], false);
+    }
+    WriteHostFile(game_ / "-dash.wad", "DASH....", false);
+    WriteHostFile(game_ / "PLAIN.WAD", "PLAIN...", false);
+    WriteHostFile(game_ / "fragdock.rsp",
+                  "-skill 3\r\n-file C:\\MYWADS~1\\FREEDO~1.WAD ..\\MYWADS~1\\FREEDO~2.WAD "
+                  "\"C:\\My WADs\\freedoom charlie.wad\" -DASH.WAD PLAIN.WAD\r\n",
+                  false);
+
+    fs::create_directories(root_ / "tmp");
+    RunResult run = Command("HEADERS -file C:\\MYWADS~1\\FREEDO~4.WAD @fragdock.rsp",
+                            "TMPDIR=" + ShellQuoted((root_ / "tmp").string()) + " " + RealDosBox());
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The run drive's numbered folders are no matter.
+    std::vector<std::string> lines;
+    for (std::string line : Lines(ReadFile(game_ / "HEADERS.OUT"))) {
+        size_t at = line.find("I:\\");
+        size_t end = line.find('\\', at + 3);
+        if (at != std::string::npos && end != std::string::npos) {
+            line.replace(at + 3, end - at - 3, "N");
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> expected = {"-file\r",
+                                         "I:\\N\\FREEDO~4.WAD=ECHO....\r",
+                                         "@I:\\N\\FRAGDOCK.RSP\r",
+                                         "-skill\r",
+                                         "3\r",
+                                         "-file\r",
+                                         "I:\\N\\FREEDO~1.WAD=ALPHA...\r",
+                                         "I:\\N\\FREEDO~2.WAD=BRAVO...\r",
+                                         "I:\\N\\FILE.WAD=CHARLIE.\r",
+                                         "I:\\N\\-DASH.WAD=DASH....\r",
+                                         "PLAIN.WAD=PLAIN...\r"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(ReadFile(game_ / "fragdock.rsp").substr(0, 10), "-skill 3\r\n");  // untouched
+    EXPECT_TRUE(fs::is_empty(root_ / "tmp"));  // the run drive is gone, its files kept
+    EXPECT_EQ(ReadFile(root_ / "My WADs" / "freedoom echo.wad"), "ECHO....");
 }
 
 TEST_F(CommandTest, RefusesAnotherSwitch) {

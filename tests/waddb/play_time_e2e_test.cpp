@@ -81,7 +81,8 @@ struct Stored {
 
 std::vector<Stored> ReadDatabase(const std::string& dir) {
     std::vector<Stored> out;
-    RecordFile* f = RecordFile::Open((dir + "/fragdock.wdb").c_str());
+    RecordFile* f =
+        RecordFile::Open((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
     if (f == nullptr) {
         return out;
     }
@@ -348,6 +349,27 @@ TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
         EXPECT_EQ(static_cast<int>(ReadDatabase(dir).size()), c.remaining) << c.name;
         EXPECT_EQ(ReadFile(dir + "/fragdock.wdb").size(), size) << c.name;  // never shrinks
     }
+}
+
+// A stored path with line ends would add game parameters: the record is damaged, choosing it
+// says so, and its path reaches neither the response file nor the settings file.
+TEST(WadBrowserE2E, ARecordWhosePathHasLineEndsIsNotChosen) {
+    const std::string dir = MakeGameDir("waddb-browser-damaged", nullptr, "pwad=OLD.WAD\n");
+    WadRecord damaged = Record("X", -2, 0);
+    std::snprintf(damaged.path, sizeof damaged.path, "X.WAD\r\n-devparm\r\n-warp 31");
+    WriteDatabase(dir, {damaged});
+    // Enter chooses the record, the next Enter dismisses the "Error".
+    RunResult r = RunFragdock(
+        dir, Script(std::string(kClickDatabase1) + "\nkey Enter\nwait 30\nkey Enter\nwait 30\n" +
+                    "key ShiftF1\nwait 5000\n"));
+    EXPECT_EQ(r.status, 42) << r.err;
+    const std::string rsp = ReadFile(dir + "/fragdock.rsp");
+    EXPECT_NE(rsp.find("-file OLD.WAD\r\n"), std::string::npos) << rsp;
+    EXPECT_EQ(rsp.find("-devparm"), std::string::npos) << rsp;
+    EXPECT_EQ(rsp.find("-warp"), std::string::npos) << rsp;
+    const std::string ini = ReadFile(dir + "/fragdock.ini");
+    EXPECT_TRUE(HasLine(ini, "pwad=OLD.WAD")) << ini;
+    EXPECT_EQ(ini.find("-devparm"), std::string::npos) << ini;
 }
 
 }  // namespace

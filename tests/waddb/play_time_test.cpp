@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "tests/waddb/script.h"
+#include "tests/support/golden.h"
+#include "tests/support/hostile_fs.h"
+#include "tests/support/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -55,7 +59,7 @@ protected:
     }
 
     static WadRecord StoredRecord(int index) {
-        RecordFile* f = RecordFile::Open(kWadDatabaseFile);
+        RecordFile* f = RecordFile::Open(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
         char key[kWadKeySize];
         uint8_t data[kWadRecordSize] = {};
         WadRecord r{};
@@ -161,7 +165,7 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_EQ(Redraws, 1);
     EXPECT_FALSE(RunInfoExists());
-    RecordFile* f = RecordFile::Open(kWadDatabaseFile);
+    RecordFile* f = RecordFile::Open(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(RecordFile::Count(f), 0);
     RecordFile::Close(f);
@@ -185,6 +189,50 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
     EXPECT_EQ(r.fileSize, int32_t(wad.size()));
     EXPECT_EQ(r.level, 6);
     EXPECT_EQ(r.flags, kWadMapLevels);
+}
+
+// On a full disk the new record cannot be added: every record stays, an "Error" says so,
+// and the RunInfo file stays for the next start.
+TEST_F(PlayTimeTest, NewRecordOnAFullDiskLosesNothing) {
+    SmallTmpfs fs("records-play-time", 64 * 1024);
+    SKIP_UNLESS_MOUNTED(fs);
+    std::filesystem::current_path(fs.Path());
+    // 22 records make 4,086 bytes, ten short of a page: the file cannot grow by a record.
+    RecordFile* f = RecordFile::Create(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 22; ++i) {
+        WadRecord r{};
+        std::snprintf(r.name, sizeof r.name, "WAD%02d", i);
+        std::snprintf(r.path, sizeof r.path, "WAD%02d.WAD", i);
+        r.timesPlayed = int16_t(i + 1);
+        uint8_t data[kWadRecordSize];
+        EncodeWadRecord(r, data);
+        char key[kWadKeySize] = {};
+        std::snprintf(key, sizeof key, "%s", r.name);
+        ASSERT_EQ(RecordFile::Insert(f, key, data), 1);
+    }
+    RecordFile::Close(f);
+    const std::vector<uint8_t> before = ReadAll(kWadDatabaseFile);
+    ASSERT_EQ(before.size(), 4086u);
+    // A WAD whose record would go in front of all the others.
+    WriteAll("AAA.WAD", {'P', 'W', 'A', 'D', 1, 0, 0,   0,   12,  0,   0,   0, 0, 0,
+                         0,   0,   0,   0,   0, 0, 'M', 'A', 'P', '0', '1', 0, 0, 0});
+    WriteRunInfoFile("aaa.wad", PlatformTimeSeconds() - 600);
+    const std::vector<uint8_t> runInfo = ReadAll(kRunInfoFile);
+    ASSERT_TRUE(fs.Fill());
+
+    const std::string shot = (dir_ / "not-added.png").string();
+    UseScript("wait 20\nclick 160 370\nwait 20\nshot " + shot + "\nkey Enter\n");  // "Save"
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);
+    EXPECT_TRUE(MatchesGoldenFile("waddb_record_not_added", shot));
+    const std::vector<uint8_t> after = ReadAll(kWadDatabaseFile);
+    ASSERT_GE(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    f = RecordFile::Open(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(RecordFile::Count(f), 22);
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll(kRunInfoFile), runInfo);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
+#include "waddb/record_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/golden.h"
+#include "tests/support/script.h"
 #include "tests/toolkit/screen_fixture.h"
-#include "tests/waddb/script.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -67,11 +70,9 @@ TEST_F(RecordEditorTest, DamagedNumbersFitTheirFields) {
 }
 
 TEST_F(RecordEditorTest, Screen) {
-    GoldenCapture::Arm("waddb_record_editor");
-    UseScript("wait 20\ninterrupt\nwait 20\nkey Esc\n");
+    UseScript("wait 20\n" + ShotLine("editor.png") + "wait 20\nkey Esc\n");
     EditWadRecord(record, "Save", "Forget it");
-    PlatformIgnoreInterrupt();
-    EXPECT_TRUE(GoldenCapture::Result());
+    EXPECT_TRUE(MatchesGoldenFile("waddb_record_editor", "editor.png"));
 }
 
 TEST_F(RecordEditorTest, PlayKindsChangeOnlyOnAccept) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -71,7 +73,7 @@ TEST_F(RecordFileTest, NewFileIsHeaderOnlyAndOpensEmpty) {
     RecordFile::Close(f);
     EXPECT_EQ(ReadAll("T.DB"), Header(40, 130));
 
-    f = RecordFile::Open("T.DB");
+    f = RecordFile::Open("T.DB", 40, 130);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(RecordFile::Count(f), 0);
     EXPECT_EQ(f->keyLength, 40);
@@ -142,7 +144,7 @@ TEST_F(RecordFileTest, RemovingTheOnlyRecordLeavesAFreeSlotThatIsReused) {
     expected[16] = 0;  // only the first key byte marks the slot free
     EXPECT_EQ(ReadAll("T.DB"), expected);
 
-    f = RecordFile::Open("T.DB");
+    f = RecordFile::Open("T.DB", K, D);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(RecordFile::Count(f), 0);
     RecordFile::Insert(f, Key("TWO").b, b);
@@ -159,7 +161,7 @@ TEST_F(RecordFileTest, RemoveMovesLaterRecordsDown) {
     AppendRecord(file, "C", "333");
     WriteAll("T.DB", file);
 
-    RecordFile* f = RecordFile::Open("T.DB");
+    RecordFile* f = RecordFile::Open("T.DB", K, D);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(RecordFile::Remove(f, Key("A").b), 1);
     EXPECT_EQ(RecordFile::Count(f), 2);
@@ -183,7 +185,7 @@ TEST_F(RecordFileTest, RoundTripWithHandWrittenFiles) {
     AppendRecord(file, "", "old", 0x55);
     WriteAll("T.DB", file);
 
-    RecordFile* f = RecordFile::Open("T.DB");
+    RecordFile* f = RecordFile::Open("T.DB", K, D);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(RecordFile::Count(f), 2);
     char key[K + 1];
@@ -214,7 +216,7 @@ TEST_F(RecordFileTest, PartialRecordAtTheEndIsNotCounted) {
         file.push_back('C');
     }
     WriteAll("T.DB", file);
-    RecordFile* f = RecordFile::Open("T.DB");
+    RecordFile* f = RecordFile::Open("T.DB", K, D);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(RecordFile::Count(f), 2);
 
@@ -227,29 +229,42 @@ TEST_F(RecordFileTest, PartialRecordAtTheEndIsNotCounted) {
     RecordFile::Close(f);
 }
 
-TEST_F(RecordFileTest, OpenRefusesForeignAndImpossibleHeaders) {
+TEST_F(RecordFileTest, OpenRefusesHeadersThatDoNotFitTheCallersBuffers) {
     struct Case {
         const char* what;
         Bytes bytes;
     };
     Bytes badMagic = Header(K, D);
     badMagic[3] = '5';
-    Bytes longKey = Header(101, 3);
-    Bytes wraps = Header(100, 65535);  // K + 1 + D would wrap 16 bits to a tiny size
     Bytes shortHeader = Header(K, D);
     shortHeader.resize(10);
+    Bytes longerData = Header(K, 1000);  // a modem database claiming a WAD-sized record
+    AppendRecord(longerData, "A", "111");
     const Case cases[] = {
-        {"other magic", badMagic},         {"key above 100", longKey}, {"record size wraps", wraps},
-        {"header cut short", shortHeader}, {"empty file", {}},
+        {"other magic", badMagic},
+        {"longer key", Header(K + 35, D)},
+        {"shorter key", Header(K - 1, D)},
+        {"longer data", longerData},
+        {"shorter data", Header(K, D - 1)},
+        {"key above 100", Header(101, D)},
+        {"record size wraps", Header(100, 65535)},
+        {"header cut short", shortHeader},
+        {"empty file", {}},
     };
     for (const Case& c : cases) {
         WriteAll("T.DB", c.bytes);
-        RecordFile* f = RecordFile::Open("T.DB");
+        RecordOpenFailure why = RecordOpenFailure::None;
+        RecordFile* f = RecordFile::Open("T.DB", K, D, &why);
         EXPECT_EQ(f, nullptr) << c.what;
+        EXPECT_EQ(why, RecordOpenFailure::Foreign) << c.what;
         RecordFile::Close(f);
         EXPECT_EQ(ReadAll("T.DB"), c.bytes) << c.what << ": file left alone";
     }
-    EXPECT_EQ(RecordFile::Open("MISSING.DB"), nullptr);
+    RecordOpenFailure why = RecordOpenFailure::None;
+    EXPECT_EQ(RecordFile::Open("MISSING.DB", K, D, &why), nullptr);
+    EXPECT_EQ(why, RecordOpenFailure::Missing);
+    WriteAll("T.DB", Header(101, D));
+    EXPECT_EQ(RecordFile::Open("T.DB", 101, D), nullptr);  // sizes no file can have
 }
 
 TEST_F(RecordFileTest, KeysThatDoNotFitAreRefusedAndDamagedKeysStayInTheBuffer) {
@@ -260,7 +275,7 @@ TEST_F(RecordFileTest, KeysThatDoNotFitAreRefusedAndDamagedKeysStayInTheBuffer) 
     }
     file.insert(file.end(), {'d', 'd', 'd'});
     WriteAll("T.DB", file);
-    RecordFile* f = RecordFile::Open("T.DB");
+    RecordFile* f = RecordFile::Open("T.DB", K, D);
     ASSERT_NE(f, nullptr);
     char key[K + 1];
     RecordFile::ReadAt(f, 0, key, nullptr);
@@ -275,6 +290,126 @@ TEST_F(RecordFileTest, KeysThatDoNotFitAreRefusedAndDamagedKeysStayInTheBuffer) 
     EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "QQQQQ"}));
     EXPECT_EQ(RecordFile::ReadAt(f, -1, key, nullptr), 0);
     RecordFile::Close(f);
+}
+
+// Records far larger than the small geometry, so that a file of a few hundred spans many of
+// the blocks records are scanned and moved in.
+struct BigRecord {
+    std::string key;
+    Bytes bytes;  // key, NUL, zero padding, then data
+};
+
+BigRecord MakeBig(int k, int d, const std::string& key, int tag) {
+    BigRecord r{key, Bytes(size_t(k) + 1 + size_t(d), 0)};
+    std::copy(key.begin(), key.end(), r.bytes.begin());
+    for (int i = 0; i < d; ++i) {
+        r.bytes[size_t(k) + 1 + size_t(i)] = uint8_t(tag * 7 + i);  // no two records alike
+    }
+    return r;
+}
+
+// The layout's file: the header, then the records in key order, equal keys as they came.
+Bytes LayoutFile(int k, int d, std::vector<BigRecord> records) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const BigRecord& a, const BigRecord& b) { return a.key < b.key; });
+    Bytes file = Header(uint16_t(k), uint16_t(d));
+    for (const BigRecord& r : records) {
+        file.insert(file.end(), r.bytes.begin(), r.bytes.end());
+    }
+    return file;
+}
+
+TEST_F(RecordFileTest, InsertBuildAndRemoveOverManyBlocksGiveTheLayoutsBytes) {
+    constexpr int kBigKey = 100, kBigData = 1000;
+    std::vector<BigRecord> records;
+    for (int i = 0; i < 300; ++i) {
+        // Scattered, with every key three times and some in lower case.
+        std::string key = (i % 7 == 0 ? "m" : "M") + std::to_string((i * 37) % 100);
+        records.push_back(MakeBig(kBigKey, kBigData, key, i));
+    }
+    const Bytes expected = LayoutFile(kBigKey, kBigData, records);
+
+    RecordFile* f = RecordFile::Create("ONE.DB", kBigKey, kBigData);
+    ASSERT_NE(f, nullptr);
+    for (const BigRecord& r : records) {
+        const char* key = reinterpret_cast<const char*>(r.bytes.data());
+        ASSERT_EQ(RecordFile::Insert(f, key, r.bytes.data() + kBigKey + 1), 1);
+    }
+    RecordFile::Close(f);
+    EXPECT_TRUE(ReadAll("ONE.DB") == expected) << "inserted one by one";
+
+    Bytes all;
+    for (const BigRecord& r : records) {
+        all.insert(all.end(), r.bytes.begin(), r.bytes.end());
+    }
+    f = RecordFile::Build("ALL.DB", kBigKey, kBigData, all.data(), int32_t(records.size()));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(RecordFile::Count(f), 300);
+    char key[kBigKey + 1] = "M37";
+    ASSERT_EQ(RecordFile::Find(f, key), 1);
+    RecordFile::Close(f);
+    EXPECT_TRUE(ReadAll("ALL.DB") == expected) << "built at once";
+
+    // Removing a record near the front moves all later ones down; the last slot is freed.
+    f = RecordFile::Open("ALL.DB", kBigKey, kBigData);
+    ASSERT_NE(f, nullptr);
+    RecordFile::ReadAt(f, 5, key, nullptr);
+    const std::string removed = key;
+    ASSERT_EQ(RecordFile::Find(f, key), 1);
+    const int32_t first = f->position;  // the first of the equal keys goes
+    ASSERT_EQ(RecordFile::Remove(f, key), 1);
+    EXPECT_EQ(RecordFile::Count(f), 299);
+    RecordFile::Close(f);
+    const size_t size = size_t(kBigKey) + 1 + kBigData;
+    Bytes after(expected.begin(), expected.begin() + 16 + first * size);
+    after.insert(after.end(), expected.begin() + 16 + (first + 1) * size, expected.end());
+    after.insert(after.end(), expected.end() - size, expected.end());
+    after[after.size() - size] = 0;
+    EXPECT_TRUE(ReadAll("ALL.DB") == after) << "after removing " << removed;
+
+    // Keys without their NUL are refused whole.
+    Bytes bad = all;
+    std::fill(bad.begin(), bad.begin() + kBigKey + 1, uint8_t('X'));
+    EXPECT_EQ(RecordFile::Build("BAD.DB", kBigKey, kBigData, bad.data(), 2), nullptr);
+    EXPECT_EQ(RecordFile::Build("BAD.DB", 101, 1, all.data(), 0), nullptr);
+}
+
+// On a full disk an insert that would grow the file fails and leaves every record in place.
+TEST_F(RecordFileTest, InsertOnAFullDiskLeavesTheRecordsAsTheyWere) {
+    // Records of exactly one page: the file ends 16 bytes into a page, and the room left
+    // in that page is too small for the copy that grows it.
+    constexpr int kPageKey = 100, kPageData = 4096 - 101;
+    SmallTmpfs fs("records-insert", 256 * 1024);
+    SKIP_UNLESS_MOUNTED(fs);
+    const std::string path = fs.Path() + "/T.DB";
+    std::vector<BigRecord> records;
+    Bytes all;
+    for (int i = 0; i < 40; ++i) {
+        records.push_back(MakeBig(kPageKey, kPageData, "K" + std::to_string(100 + i), i));
+        all.insert(all.end(), records.back().bytes.begin(), records.back().bytes.end());
+    }
+    RecordFile* f = RecordFile::Build(path.c_str(), kPageKey, kPageData, all.data(), 40);
+    ASSERT_NE(f, nullptr);
+    RecordFile::Close(f);
+    const Bytes before = ReadAll(path.c_str());
+    ASSERT_TRUE(fs.Fill());
+
+    for (const char* key : {"A", "K120", "Z"}) {  // in front, in the middle, at the end
+        f = RecordFile::Open(path.c_str(), kPageKey, kPageData);
+        ASSERT_NE(f, nullptr);
+        const BigRecord extra = MakeBig(kPageKey, kPageData, key, 99);
+        const char* keyBuffer = reinterpret_cast<const char*>(extra.bytes.data());  // K + 1 bytes
+        EXPECT_EQ(RecordFile::Insert(f, keyBuffer, extra.bytes.data() + kPageKey + 1), 0) << key;
+        EXPECT_EQ(RecordFile::Count(f), 40) << key;
+        RecordFile::Close(f);
+        Bytes now = ReadAll(path.c_str());
+        ASSERT_GE(now.size(), before.size()) << key;
+        EXPECT_TRUE(Bytes(now.begin(), now.begin() + before.size()) == before) << key;
+        f = RecordFile::Open(path.c_str(), kPageKey, kPageData);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(RecordFile::Count(f), 40) << key << ": a slot filled in part is no record";
+        RecordFile::Close(f);
+    }
 }
 
 }  // namespace

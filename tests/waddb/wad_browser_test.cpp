@@ -12,12 +12,14 @@
 #include "platform/platform.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/waddb/script.h"
+#include "tests/support/golden.h"
+#include "tests/support/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 #include "waddb/record_file.h"
+#include "waddb/wad_database.h"
 #include "waddb/wad_record.h"
 
 namespace {
@@ -166,24 +168,19 @@ TEST_F(WadBrowserTest, Screen) {
     char key[kWadKeySize] = "MYMAPS";
     RecordFile::WriteAt(WadDatabase, 0, key, data);
 
-    GoldenCapture::Arm("waddb_browser");
-    UseScript("key Down\nkey Down\nwait 20\ninterrupt\nwait 20\nkey Esc\n");
+    UseScript("key Down\nkey Down\nwait 20\n" + ShotLine("browser.png") + "wait 20\nkey Esc\n");
     EXPECT_EQ(RunWadBrowser(), -1);
-    PlatformIgnoreInterrupt();
-    EXPECT_TRUE(GoldenCapture::Result());
+    EXPECT_TRUE(MatchesGoldenFile("waddb_browser", "browser.png"));
 }
 
 // Dragging the knob back to the top after the keys have scrolled redraws the rows while the
 // button is still down: WAD00 to WAD19, the chosen WAD24 out of sight.
 TEST_F(WadBrowserTest, DragAfterKeysRedrawsTheList) {
     MakeDatabase(Numbered(25));
-    GoldenCapture::Arm("waddb_browser_dragged_top");
-    UseScript(
-        "key PgDn\nkey PgDn\nmove 608 300\ndown\nmove 608 40\nwait 20\ninterrupt\nwait 20\nup\n"
-        "key Enter\n");
+    UseScript("key PgDn\nkey PgDn\nmove 608 300\ndown\nmove 608 40\nwait 20\n" +
+              ShotLine("dragged.png") + "wait 20\nup\nkey Enter\n");
     EXPECT_EQ(RunWadBrowser(), 24);
-    PlatformIgnoreInterrupt();
-    EXPECT_TRUE(GoldenCapture::Result());
+    EXPECT_TRUE(MatchesGoldenFile("waddb_browser_dragged_top", "dragged.png"));
 }
 
 // Choosing a record fills the slot's PWAD path and stands in for inspecting the file.

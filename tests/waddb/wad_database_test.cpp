@@ -1,9 +1,15 @@
+#include "waddb/wad_database.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/platform.h"
-#include "tests/waddb/script.h"
+#include "tests/support/golden.h"
+#include "tests/support/hostile_fs.h"
+#include "tests/support/script.h"
 #include "tests/waddb/waddb_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -51,12 +57,68 @@ TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreKeptAsideAndReplaced) {
 
 TEST_F(WadDatabaseTest, UnusableFileGivesTheError) {
     std::filesystem::create_directory(kWadDatabaseFile);  // can be neither opened nor created
-    GoldenCapture::Arm("waddb_database_error");
-    UseScript("wait 20\ninterrupt\nwait 20\nkey Enter\n");
+    UseScript("wait 20\n" + ShotLine("error.png") + "wait 20\nkey Enter\n");
     EXPECT_EQ(OpenWadDatabase(), 0);
-    PlatformIgnoreInterrupt();
-    EXPECT_TRUE(GoldenCapture::Result());
+    EXPECT_TRUE(MatchesGoldenFile("waddb_database_error", "error.png"));
     EXPECT_EQ(WadDatabase, nullptr);
+}
+
+// A database the player cannot write keeps its records: only a file that is no database is
+// moved aside. Run as an unprivileged user, for whom a read-only file really is one.
+TEST_F(WadDatabaseTest, ReadOnlyFilesAreMovedAsideOnlyWhenTheyAreNoDatabase) {
+    std::vector<uint8_t> database = kEmptyDatabase;
+    database.insert(database.end(), {'M', 'A', 'P', 'S', 0, 0, 0, 0, 0});
+    database.resize(database.size() + kWadRecordSize, 0x5A);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int opened;  // OpenWadDatabase's answer
+        bool keptAside;
+    } cases[] = {
+        {"a read-only database", database, 0, false},
+        {"a read-only file of other bytes", {'h', 'e', 'l', 'l', 'o'}, 1, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(kWadDatabaseBackup);
+        WriteAll(kWadDatabaseFile, c.bytes);
+        GiveToUnprivileged(dir_.string());
+        chmod(kWadDatabaseFile, 0444);
+        const int opened = c.opened;
+        EXPECT_TRUE(RunUnprivileged([opened] {
+            UseScript("key Enter\n");  // dismisses the "Error"
+            EXPECT_EQ(OpenWadDatabase(), opened);
+            CloseWadDatabase();
+        })) << c.what;
+        if (c.keptAside) {
+            EXPECT_EQ(ReadAll(kWadDatabaseBackup), c.bytes) << c.what;
+            EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase) << c.what;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(kWadDatabaseBackup)) << c.what;
+            EXPECT_EQ(ReadAll(kWadDatabaseFile), c.bytes) << c.what;
+        }
+        chmod(kWadDatabaseFile, 0644);
+    }
+}
+
+// While one Fragdock has the database open, a second one (another process) says so and
+// leaves it alone; once the first has closed it, it opens again.
+TEST_F(WadDatabaseTest, ADatabaseInUseIsRefusedWithAnError) {
+    ASSERT_EQ(OpenWadDatabase(), 1);
+    CloseWadDatabase();
+    FILE* first = DosOpen(kWadDatabaseFile, "rb+");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(DosLockForUpdate(first), 1);
+    GiveToUnprivileged(dir_.string());
+    const std::string shot = (dir_ / "in-use.png").string();
+    EXPECT_TRUE(RunUnprivileged([shot] {
+        UseScript("wait 20\nshot " + shot + "\nkey Enter\n");
+        EXPECT_EQ(OpenWadDatabase(), 0);
+        EXPECT_EQ(WadDatabase, nullptr);
+    }));
+    EXPECT_TRUE(MatchesGoldenFile("waddb_database_in_use", shot));
+    EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase);
+    fclose(first);
+    EXPECT_EQ(OpenWadDatabase(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "waddb/wad_database.h"
 #include "waddb/wad_record.h"
 
 class WadScreenTest : public ScratchDirTest {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/platform.h"
@@ -86,32 +87,62 @@ std::string MapRecordDemo(const std::string& name) {
     return DosToHostPath(name.c_str(), host, sizeof host) ? host : name;
 }
 
+// A folder (the savegames' of -loadgame): an existing one, else as it is.
+std::string MapFolder(const std::string& dosPath) {
+    char host[kMaxHostPath];
+    std::error_code error;
+    if (!DosToHostPath(dosPath.c_str(), host, sizeof host) ||
+        !std::filesystem::is_directory(host, error)) {
+        return dosPath;
+    }
+    return host;
+}
+
 }  // namespace
 
-Arguments SplitArguments(const std::string& text) {
-    Arguments out;
-    std::string current;
+std::vector<Word> SplitWords(const std::string& text) {
+    std::vector<Word> out;
+    Word current = {0, 0, ""};
     bool inArgument = false;
     bool quoted = false;
-    for (char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!quoted && blank) {
             if (inArgument) {
+                current.end = i;
                 out.push_back(current);
             }
-            current.clear();
             inArgument = false;
-        } else {
-            current += c;
+            continue;
+        }
+        if (!inArgument) {
+            current = {i, i, ""};
             inArgument = true;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+        } else {
+            current.text += c;
         }
     }
     if (inArgument) {
+        current.end = text.size();
         out.push_back(current);
     }
     return out;
+}
+
+Arguments SplitArguments(const std::string& text) {
+    Arguments out;
+    for (const Word& w : SplitWords(text)) {
+        out.push_back(w.text);
+    }
+    return out;
+}
+
+bool ReadResponseFile(const std::string& dosPath, std::string* text) {
+    return ReadDosFile(dosPath, text);
 }
 
 Arguments ExpandResponseFiles(const Arguments& arguments) {
@@ -120,7 +151,7 @@ Arguments ExpandResponseFiles(const Arguments& arguments) {
         std::string text;
         if (a.size() < 2 || a[0] != '@') {
             out.push_back(a);
-        } else if (ReadDosFile(a.substr(1), &text)) {
+        } else if (ReadResponseFile(a.substr(1), &text)) {
             for (const std::string& inner : SplitArguments(text)) {
                 out.push_back(inner);
             }
@@ -132,20 +163,63 @@ Arguments ExpandResponseFiles(const Arguments& arguments) {
     return out;
 }
 
+std::vector<PathKind> PathValues(const Arguments& arguments) {
+    // The game parameters whose values are paths, and how many values each takes.
+    struct PathParameter {
+        const char* name;  // in lower case
+        PathKind kind;     // what its values are
+        bool many;         // all names up to the next parameter, else one
+    };
+    static const PathParameter kPathParameters[] = {
+        {"-file", PathKind::File, true},          {"-playdemo", PathKind::PlayDemo, false},
+        {"-timedemo", PathKind::PlayDemo, false}, {"-record", PathKind::RecordDemo, false},
+        {"-savedir", PathKind::Folder, false},
+    };
+    std::vector<PathKind> kinds(arguments.size(), PathKind::None);
+    for (size_t i = 0; i < arguments.size(); i++) {
+        for (const PathParameter& p : kPathParameters) {
+            if (!EqualNoCase(arguments[i], p.name)) {
+                continue;
+            }
+            if (!p.many) {
+                if (i + 1 < arguments.size()) {
+                    kinds[++i] = p.kind;
+                }
+                break;
+            }
+            // A name is a value by its place, whatever it starts with: only something that
+            // is no file ends the list, as a parameter does.
+            while (i + 1 < arguments.size() &&
+                   (arguments[i + 1][0] != '-' || !ExistingHostPath(arguments[i + 1]).empty())) {
+                kinds[++i] = p.kind;
+            }
+            break;
+        }
+    }
+    return kinds;
+}
+
 Arguments MapDosPaths(const Arguments& arguments) {
+    std::vector<PathKind> kinds = PathValues(arguments);
     Arguments out;
     for (size_t i = 0; i < arguments.size(); i++) {
         const std::string& a = arguments[i];
-        out.push_back(a);
-        bool hasNext = i + 1 < arguments.size();
-        if (EqualNoCase(a, "-file")) {
-            while (i + 1 < arguments.size() && arguments[i + 1][0] != '-') {
-                out.push_back(MapFile(arguments[++i]));
-            }
-        } else if (hasNext && EqualNoCase(a, "-playdemo")) {
-            out.push_back(MapPlayDemo(arguments[++i]));
-        } else if (hasNext && EqualNoCase(a, "-record")) {
-            out.push_back(MapRecordDemo(arguments[++i]));
+        switch (kinds[i]) {
+            case PathKind::None:
+                out.push_back(a);
+                break;
+            case PathKind::File:
+                out.push_back(MapFile(a));
+                break;
+            case PathKind::PlayDemo:
+                out.push_back(MapPlayDemo(a));
+                break;
+            case PathKind::RecordDemo:
+                out.push_back(MapRecordDemo(a));
+                break;
+            case PathKind::Folder:
+                out.push_back(MapFolder(a));
+                break;
         }
     }
     return out;

@@ -8,17 +8,40 @@
 
 using Arguments = std::vector<std::string>;
 
+// One argument of a command line or response file, and where it stands in the text.
+struct Word {
+    size_t start;      // offset of its first byte (an opening quote included)
+    size_t end;        // offset just past its last byte
+    std::string text;  // the argument, quotes dropped
+};
+
 // Splits text into arguments as the games read response files: blanks, tabs and line ends
 // separate, a double-quoted stretch (quotes dropped) is part of one argument.
+std::vector<Word> SplitWords(const std::string& text);
 Arguments SplitArguments(const std::string& text);
+
+// Reads the response file `dosPath` (a DOS path) whole; false when it cannot be read.
+bool ReadResponseFile(const std::string& dosPath, std::string* text);
 
 // Replaces each "@NAME" by the arguments of the response file NAME (a DOS path); one that
 // cannot be read stays as it is, with a line on standard error.
 Arguments ExpandResponseFiles(const Arguments& arguments);
 
-// Turns the DOS paths among the game parameters into host paths: the names after "-file",
-// the demo of "-playdemo" (NAME or NAME.LMP) and of "-record". A name that does not resolve
-// stays as it is.
+// What an argument is to the game: the value of a path parameter, and of which kind.
+enum class PathKind {
+    None,        // no path value
+    File,        // a file to read: the names after "-file"
+    PlayDemo,    // a demo to play (NAME or NAME.LMP): "-playdemo", "-timedemo"
+    RecordDemo,  // a demo to write (NAME.LMP is made): "-record"
+    Folder,      // the savegames' folder: "-savedir"
+};
+
+// The kind of each argument, by its place after its parameter whatever its first character;
+// the names after "-file" end at a parameter that names no file.
+std::vector<PathKind> PathValues(const Arguments& arguments);
+
+// Turns the DOS paths among the game parameters (PathValues) into host paths. A name that
+// does not resolve stays as it is.
 Arguments MapDosPaths(const Arguments& arguments);
 
 // Runs a DOS program (`hostPath`, typed as `typedName`) in DOSBox with the drives of the DOS

@@ -1,5 +1,7 @@
 // DOS programs run in DOSBox: every drive of the DOS view mounted on its host folder and the
 // game directory current, so "@fragdock.rsp" and the DOS paths in it name the same files.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/platform.h"
 #include "tools/command/command.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +83,17 @@ bool WriteKeyProgram(const std::string& folder, const std::vector<unsigned>& key
     return static_cast<bool>(out);
 }
 
+// DOSBox ends a command at a line break, so a control character would start a command of its
+// own; none may reach a command line.
+bool HasControlCharacter(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 32) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AllShortNames(const fs::path& below) {
     for (const fs::path& part : below) {
         std::string name = part.string();
@@ -88,6 +102,210 @@ bool AllShortNames(const fs::path& below) {
         }
     }
     return true;
+}
+
+// Which drives DOSBox has, and how the game directory is seen there.
+struct DosBoxDrives {
+    bool mounted['Z' + 1];  // the letters mounted, by letter
+    bool cwdInView;         // the game directory is where the DOS view has it (else on a
+                            // drive of its own, as its root)
+};
+
+char FreeLetter(DosBoxDrives* drives) {
+    for (char letter = 'I'; letter <= kLastMountable; letter++) {
+        if (!drives->mounted[static_cast<int>(letter)]) {
+            drives->mounted[static_cast<int>(letter)] = true;
+            return letter;
+        }
+    }
+    return '\0';
+}
+
+// The run's own drive: a temporary folder for the key program and for the files DOSBox must
+// see under the names Fragdock gave them.
+struct RunDrive {
+    char folder[kMaxHostPath];  // its host folder, "" until it is needed
+    char letter;                // its drive letter
+    int entries;                // numbered subfolders made in it so far
+};
+
+bool OpenRunDrive(RunDrive* run, DosBoxDrives* drives) {
+    if (run->folder[0] != '\0') {
+        return true;
+    }
+    run->letter = FreeLetter(drives);
+    if (run->letter == '\0' || !HostMakeTempFolder(run->folder, sizeof run->folder)) {
+        run->folder[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); i++) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when DOSBox resolves the DOS path `dosPath` to the file the DOS view does: it names
+// its folders and the file by their own 8.3 host names, from a place DOSBox has where the
+// view has it. An alias (FREEDO~1.WAD) is not: DOSBox numbers aliases in its own order.
+bool DosBoxSeesSame(const std::string& dosPath, const DosBoxDrives& drives) {
+    std::string prefix;
+    std::string rest = dosPath;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+        if (letter < 'A' || letter > 'Z' || !drives.mounted[static_cast<int>(letter)] ||
+            rest.size() < 3 || rest[2] != '\\') {
+            return false;  // "X:NAME" is relative to a current folder DOSBox may not share
+        }
+        prefix = rest.substr(0, 3);
+        rest = rest.substr(3);
+    } else if (!rest.empty() && rest[0] == '\\') {
+        if (!drives.cwdInView) {
+            return false;  // DOSBox's current drive has the game directory as its root
+        }
+        prefix = "\\";
+        rest = rest.substr(1);
+    }
+    if (rest.empty() || rest[0] == '-' || rest.find('/') != std::string::npos) {
+        return false;  // a name the game would take for a parameter, or no DOS path
+    }
+    std::string partial = prefix;
+    size_t at = 0;
+    while (at <= rest.size()) {
+        size_t end = std::min(rest.find('\\', at), rest.size());
+        std::string part = rest.substr(at, end - at);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        partial += (partial.empty() || partial.back() == '\\' ? "" : "\\") + part;
+        char host[kMaxHostPath];
+        if (!DosToHostPath(partial.c_str(), host, sizeof host)) {
+            return false;
+        }
+        std::string name = fs::path(host).filename().string();
+        if (!DosIsShortName(name.c_str()) || !EqualNoCase(name, part)) {
+            return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
+// The last part of a DOS path as a name for the run drive: itself when it is an 8.3 name,
+// else FILE with its extension, which the game may look at (.WAD).
+std::string RunDriveName(const std::string& dosPath) {
+    size_t cut = dosPath.find_last_of("\\/:");
+    std::string name = cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);
+    if (!DosIsShortName(name.c_str())) {
+        size_t dot = name.rfind('.');
+        std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+        name = "FILE";
+        if (extension.size() >= 2 && extension.size() <= 4 &&
+            DosIsShortName(("F" + extension).c_str())) {
+            name += extension;
+        }
+    }
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+// A new numbered folder of the run drive for `name`: the host path to make there and the DOS
+// path DOSBox opens it by; false when it cannot be made.
+bool RunDriveEntry(RunDrive* run, DosBoxDrives* drives, const std::string& name,
+                   std::string* hostPath, std::string* dosPath) {
+    if (!OpenRunDrive(run, drives)) {
+        return false;
+    }
+    std::string number = std::to_string(++run->entries);
+    std::string folder = std::string(run->folder) + "/" + number;
+    std::error_code error;
+    if (!fs::create_directory(folder, error)) {
+        return false;
+    }
+    *hostPath = folder + "/" + name;
+    *dosPath = std::string(1, run->letter) + ":\\" + number + "\\" + name;
+    return true;
+}
+
+// `text` (the command tail, or a response file when `inResponse`) with each file DOSBox
+// would not find by the DOS view's name given as a link on the run drive, and a response
+// file that holds such a name given as a rewritten copy there. False when a link or copy
+// could not be made.
+bool RewriteForDosBox(const std::string& text, bool inResponse, DosBoxDrives* drives, RunDrive* run,
+                      std::string* out) {
+    std::vector<Word> words = SplitWords(text);
+    Arguments arguments;
+    for (const Word& w : words) {
+        arguments.push_back(w.text);
+    }
+    std::vector<PathKind> kinds = PathValues(arguments);
+    *out = text;
+    // From the end, so the offsets of the words before stay right.
+    for (size_t i = words.size(); i-- > 0;) {
+        const std::string& a = words[i].text;
+        std::string replacement;
+        // The games read a response file before they look at the parameters.
+        if (!inResponse && a.size() >= 2 && a[0] == '@') {
+            std::string content;
+            std::string changed;
+            if (!ReadResponseFile(a.substr(1), &content)) {
+                continue;
+            }
+            if (!RewriteForDosBox(content, true, drives, run, &changed)) {
+                return false;
+            }
+            if (changed == content) {
+                continue;
+            }
+            std::string copy;
+            if (!RunDriveEntry(run, drives, RunDriveName(a.substr(1)), &copy, &replacement)) {
+                return false;
+            }
+            std::ofstream file(copy, std::ios::binary);
+            file.write(changed.data(), static_cast<std::streamsize>(changed.size()));
+            file.close();
+            if (!file) {
+                return false;
+            }
+            replacement = "@" + replacement;
+        } else if (kinds[i] == PathKind::File && !DosBoxSeesSame(a, *drives)) {
+            char host[kMaxHostPath];
+            std::error_code error;
+            if (!DosToHostPath(a.c_str(), host, sizeof host) || !fs::is_regular_file(host, error)) {
+                continue;  // no file: the game says so itself
+            }
+            std::string link;
+            if (!RunDriveEntry(run, drives, RunDriveName(a), &link, &replacement)) {
+                return false;
+            }
+            fs::create_symlink(host, link, error);
+            if (error) {
+                return false;
+            }
+        } else {
+            continue;
+        }
+        out->replace(words[i].start, words[i].end - words[i].start, replacement);
+    }
+    return true;
+}
+
+void RemoveRunDrive(const RunDrive& run) {
+    if (run.folder[0] != '\0') {
+        std::error_code ignored;
+        fs::remove_all(run.folder, ignored);  // the links, not what they point at
+    }
 }
 
 }  // namespace
@@ -108,11 +326,18 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
         args.push_back("-c");
         args.push_back(line);
     };
-    bool mounted['Z' + 1] = {};
+    DosBoxDrives drives = {};
     char root[kMaxHostPath];
     for (char letter = 'A'; letter <= kLastMountable; letter++) {
         if (!DosDriveRoot(letter, root, sizeof root)) {
             continue;
+        }
+        if (HasControlCharacter(root)) {
+            std::fprintf(stderr,
+                         "fragdock-command: drive %c: cannot be mounted: its folder name holds a "
+                         "control character\n",
+                         letter);
+            return 1;
         }
         if (std::string(root).find('"') != std::string::npos) {
             std::fprintf(stderr,
@@ -122,32 +347,29 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
             continue;
         }
         command(std::string("MOUNT ") + letter + " \"" + root + "\"");
-        mounted[static_cast<int>(letter)] = true;
+        drives.mounted[static_cast<int>(letter)] = true;
     }
-    auto freeLetter = [&mounted]() {
-        for (char letter = 'I'; letter <= kLastMountable; letter++) {
-            if (!mounted[static_cast<int>(letter)]) {
-                mounted[static_cast<int>(letter)] = true;
-                return letter;
-            }
-        }
-        return '\0';
-    };
 
     // The game directory: where the DOS view has it, unless DOSBox would name one of its
     // folders differently (not an 8.3 name); then on a drive of its own.
     fs::path cwd = fs::current_path();
     char drive = DosCurrentDrive();
     char current[kMaxHostPath];
-    bool inView = drive != 0 && mounted[static_cast<int>(drive)] &&
-                  DosCurrentDirectory(current, sizeof current) &&
-                  DosDriveRoot(drive, root, sizeof root) &&
-                  AllShortNames(cwd.lexically_relative(root));
-    if (inView) {
+    drives.cwdInView = drive != 0 && drives.mounted[static_cast<int>(drive)] &&
+                       DosCurrentDirectory(current, sizeof current) &&
+                       DosDriveRoot(drive, root, sizeof root) &&
+                       AllShortNames(cwd.lexically_relative(root));
+    if (drives.cwdInView) {
         command(std::string(1, drive) + ":");
         command(std::string("CD ") + (current + 2));
     } else {
-        char letter = freeLetter();
+        if (HasControlCharacter(cwd.string())) {
+            std::fprintf(stderr,
+                         "fragdock-command: the game directory cannot be mounted: its folder "
+                         "name holds a control character\n");
+            return 1;
+        }
+        char letter = FreeLetter(&drives);
         if (letter == '\0' || cwd.string().find('"') != std::string::npos) {
             std::fprintf(stderr, "fragdock-command: cannot mount the game directory\n");
             return 1;
@@ -156,23 +378,42 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
         command(std::string(1, letter) + ":");
     }
 
-    char temp[kMaxHostPath] = "";
+    // The files the command names, as DOSBox will find them.
+    RunDrive run = {};
+    std::string line;
+    if (!RewriteForDosBox(tail, false, &drives, &run, &line)) {
+        std::fprintf(stderr,
+                     "fragdock-command: %s not run: the files it names cannot be given to "
+                     "DOSBox under their DOS names\n",
+                     typedName.c_str());
+        RemoveRunDrive(run);
+        return 1;
+    }
     std::vector<unsigned> keys = StuffedKeys();
-    if (!keys.empty()) {
-        char letter = freeLetter();
-        if (letter != '\0' && HostMakeTempFolder(temp, sizeof temp) &&
-            WriteKeyProgram(temp, keys)) {
-            command(std::string("MOUNT ") + letter + " \"" + temp + "\"");
-            command(std::string(1, letter) + ":\\STUFFKEY.COM");
-        }
+    bool stuff = !keys.empty() && OpenRunDrive(&run, &drives) && WriteKeyProgram(run.folder, keys);
+    if (run.folder[0] != '\0') {
+        command(std::string("MOUNT ") + run.letter + " \"" + run.folder + "\"");
+    }
+    if (stuff) {
+        command(std::string(1, run.letter) + ":\\STUFFKEY.COM");
     }
 
     // A batch file run without CALL would not come back for the EXIT.
     std::string extension = fs::path(hostPath).extension().string();
     bool batch = extension.size() == 4 && (extension[1] | 0x20) == 'b' &&
                  (extension[2] | 0x20) == 'a' && (extension[3] | 0x20) == 't';
-    command((batch ? "CALL " : "") + typedName + (tail.empty() ? "" : " " + tail));
+    command((batch ? "CALL " : "") + typedName + (line.empty() ? "" : " " + line));
     command("EXIT");
+    for (const std::string& a : args) {
+        if (HasControlCharacter(a)) {
+            std::fprintf(stderr,
+                         "fragdock-command: %s not run: its command line holds a control "
+                         "character\n",
+                         typedName.c_str());
+            RemoveRunDrive(run);
+            return 1;
+        }
+    }
 
     std::vector<const char*> argv;
     for (const std::string& a : args) {
@@ -180,10 +421,7 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
     }
     argv.push_back(nullptr);
     int status = HostRun(dosbox.c_str(), argv.data());
-    if (temp[0] != '\0') {
-        std::error_code ignored;
-        fs::remove_all(temp, ignored);
-    }
+    RemoveRunDrive(run);
     if (status < 0) {
         std::fprintf(stderr, "fragdock-command: cannot start %s\n", dosbox.c_str());
         return 1;

@@ -12,6 +12,7 @@ Bytes MakeDriverImage();       // MIDPAK.COM
 Bytes MakeInstrumentData();    // MIDPAK.AD: the sound fonts to look for
 Bytes MakeGeneralMidiSetup();  // GENMID.ADV
 Bytes MakeFmSetup();           // SBFM.ADV
+Bytes MakeIconPng();           // the desktop icon, 64 x 64 RGBA; empty when it cannot be encoded
 
 // Run-length encodes an 8-bit picture (rows of `width` bytes) with its 256-colour palette.
 Bytes EncodePcx256(const uint8_t* pixels, int width, int height, const uint8_t* palette768);

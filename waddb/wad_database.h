@@ -1,0 +1,11 @@
+// The database file "fragdock.wdb": opened for one piece of work and closed after it.
+#pragma once
+
+#include "waddb/record_file.h"
+
+// The open database; null while closed.
+extern RecordFile* WadDatabase;
+
+// Opens "fragdock.wdb", or creates it (replacing a foreign file); 0 after an "Error".
+int OpenWadDatabase();
+void CloseWadDatabase();
