@@ -122,15 +122,15 @@ struct Entry {
 // What listing a folder computes, kept until the folder changes: a start looks names up in
 // the game directory many times, and a folder of 30,000 files must not be listed for each.
 struct Listing {
-    std::string dir;                 // the host folder
-    dev_t device;                    // the folder as it was listed: a change of its entries
-    ino_t inode;                     //   changes its modification time
-    timespec modified;               //
-    int64_t windowNs;                // StampWindowNs of its file system
-    bool recent;                     // modified too shortly before the listing for a later
-                                     //   change to show in the time: names re-read at each use
-    std::vector<std::string> order;  // host names as read, for that re-reading (when recent)
-    std::vector<Entry> entries;      // "." and ".." left out, sorted by host name
+    std::string dir;             // the host folder
+    dev_t device;                // the folder as it was listed: a change of its entries
+    ino_t inode;                 //   changes its modification time
+    timespec modified;           //
+    int64_t windowNs;            // StampWindowNs of its file system
+    bool recent;                 // modified too shortly before the listing for a later
+                                 //   change to show in the time: names re-read at each use
+    std::vector<Entry> order;    // names and kinds as read, for that re-reading (when recent)
+    std::vector<Entry> entries;  // "." and ".." left out, sorted by host name
     std::unordered_map<std::string, uint32_t> byUpper;  // upper-cased host name -> first entry
     std::unordered_map<std::string, uint32_t> byDos;    // DOS name -> its entry
     uint64_t lastUse;  // for dropping the least recently used listing
@@ -346,7 +346,7 @@ std::string DriveFolder(char letter) {
 }
 
 // The listing of `dir`, computed again only when the folder has changed; null when the
-// folder cannot be read. The listing stays valid until the next call.
+// folder cannot be read. It stays whole while held, even when a newer one replaces it.
 std::shared_ptr<const Listing> GetListing(const std::string& dir) {
     struct stat st;
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -369,11 +369,11 @@ std::shared_ptr<const Listing> GetListing(const std::string& dir) {
                 std::vector<Entry> names;
                 same = ReadFolder(dir, &names) && names.size() == l.order.size();
                 for (size_t i = 0; same && i < names.size(); i++) {
-                    same = names[i].host == l.order[i];
+                    same = names[i].host == l.order[i].host && names[i].kind == l.order[i].kind;
                 }
                 l.recent = IsRecent(l.modified, now, l.windowNs);
                 if (!l.recent) {
-                    l.order = std::vector<std::string>();
+                    l.order = std::vector<Entry>();
                 }
             }
             if (same) {
@@ -395,10 +395,7 @@ std::shared_ptr<const Listing> GetListing(const std::string& dir) {
         return nullptr;
     }
     if (l.recent) {
-        l.order.reserve(l.entries.size());
-        for (const Entry& e : l.entries) {
-            l.order.push_back(e.host);
-        }
+        l.order = l.entries;
     }
     std::sort(l.entries.begin(), l.entries.end(),
               [](const Entry& a, const Entry& b) { return a.host < b.host; });

@@ -168,6 +168,15 @@ TEST_F(DosAliases, ChangeWithinOneTickOfTheClockIsSeenToo) {
     EXPECT_EQ(Listing(),
               (std::map<std::string, std::string>{{"first long name 2.txt", "FIRSTL~1.TXT"},
                                                   {"first long name.txt", "FIRSTL~2.TXT"}}));
+
+    // The same names, but one is a folder now.
+    std::filesystem::remove("first long name.txt");
+    std::filesystem::create_directory("first long name.txt");
+    ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
+    DosFindState state{};
+    ASSERT_EQ(DosFindFirst("FIRSTL~2.TXT", kDosAttrDirectory, &state), 0);
+    EXPECT_EQ(state.found.attribute, kDosAttrDirectory);
+    DosFindClose(&state);
 }
 
 }  // namespace
