@@ -43,11 +43,12 @@ unsigned Permissions(const char* path) {
 class DosFilesHostile : public ScratchDirTest {};
 
 TEST_F(DosFilesHostile, OnlyRegularFilesOpenAndOnlyFilesAndFoldersAreListed) {
+    UnprivilegedDir dir("dosview-special");
     ASSERT_EQ(mkfifo("fragdock.ini", 0666), 0);
     ASSERT_EQ(symlink("/dev/zero", "FRAGDOCK.TXT"), 0);
     WriteFile("plain.txt", "text");
     std::filesystem::create_directory("SUB");
-    GiveToUnprivileged(dir_.string());
+    GiveToUnprivileged(".");
     // In a child, so that an open that blocks fails the test instead of hanging it.
     RunUnprivileged([] {
         for (const char* mode : {"rb", "r+b", "wb", "ab", "w+b"}) {
@@ -71,12 +72,13 @@ TEST_F(DosFilesHostile, OnlyRegularFilesOpenAndOnlyFilesAndFoldersAreListed) {
 }
 
 TEST_F(DosFilesHostile, ReadOnlyFilesStayAndReplacedFilesKeepTheirPermissions) {
+    UnprivilegedDir dir("dosview-readonly");
     WriteFile("ro.ini", "old");
     WriteFile("rw.ini", "old");
     WriteFile("rw.cfg", "old");
     WriteFile("temp.$", "new");
     WriteFile("temp2.$", "new");
-    GiveToUnprivileged(dir_.string());
+    GiveToUnprivileged(".");
     chmod("ro.ini", 0444);
     chmod("rw.ini", 0640);
     chmod("rw.cfg", 0604);

@@ -154,25 +154,28 @@ TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
 
 TEST_F(ChatMacroFile, ReadOnlyOrFullDiskKeepsTheConfigurationWhole) {
     const std::string old = PortConfig("\"Hi there\"");
-    WriteFile("default.cfg", old);
-    WriteFile("rw.cfg", old);
-    GiveToUnprivileged(dir_.string());
-    chmod("default.cfg", 0444);
-    chmod("rw.cfg", 0640);
-    std::strcpy(ChatMacros[0], "changed");
-    // Enter leaves the error requester.
-    RunUnprivileged([] {
-        PlatformUseScript("key Enter\nwait 10000\n");
-        EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
-        PlatformUseScript(nullptr);
-        EXPECT_EQ(WriteChatMacros("rw.cfg"), 1);
-    });
-    EXPECT_EQ(ReadFile("default.cfg"), old);
-    EXPECT_FALSE(fs::exists("fragdock.___"));
-    EXPECT_NE(ReadFile("rw.cfg").find("\"changed\""), std::string::npos);
-    struct stat st;
-    ASSERT_EQ(stat("rw.cfg", &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    {
+        UnprivilegedDir dir("dosview-chat");
+        WriteFile("default.cfg", old);
+        WriteFile("rw.cfg", old);
+        GiveToUnprivileged(".");
+        chmod("default.cfg", 0444);
+        chmod("rw.cfg", 0640);
+        std::strcpy(ChatMacros[0], "changed");
+        // Enter leaves the error requester.
+        RunUnprivileged([] {
+            PlatformUseScript("key Enter\nwait 10000\n");
+            EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
+            PlatformUseScript(nullptr);
+            EXPECT_EQ(WriteChatMacros("rw.cfg"), 1);
+        });
+        EXPECT_EQ(ReadFile("default.cfg"), old);
+        EXPECT_FALSE(fs::exists("fragdock.___"));
+        EXPECT_NE(ReadFile("rw.cfg").find("\"changed\""), std::string::npos);
+        struct stat st;
+        ASSERT_EQ(stat("rw.cfg", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
 
     SmallTmpfs disk("dosview-chat", 64 * 1024);
     SKIP_UNLESS_MOUNTED(disk);

@@ -157,16 +157,19 @@ TEST_F(Modem, ConfigRoundTripHasFiveLines) {
 
 TEST_F(Modem, ConfigThatCannotBeWrittenStaysWhole) {
     const std::string old = "ATZ\r\nATH\r\n9600\r\nOld modem\r\n\r\n";
-    WriteFile((dir_ / "modem.cfg").string(), old);
-    GiveToUnprivileged(dir_.string());
-    chmod("modem.cfg", 0444);
-    std::strcpy(CurrentModem.name, "New modem");
-    // Enter leaves "Couldn't open modem config file for writing!".
-    RunUnprivileged([] {
-        PlatformUseScript("key Enter\nwait 10000\n");
-        EXPECT_EQ(WriteModemConfig(), 0);
-    });
-    EXPECT_EQ(ReadFile((dir_ / "modem.cfg").string()), old);
+    {
+        UnprivilegedDir dir("dosview-modem");
+        WriteFile("modem.cfg", old);
+        GiveToUnprivileged(".");
+        chmod("modem.cfg", 0444);
+        std::strcpy(CurrentModem.name, "New modem");
+        // Enter leaves "Couldn't open modem config file for writing!".
+        RunUnprivileged([] {
+            PlatformUseScript("key Enter\nwait 10000\n");
+            EXPECT_EQ(WriteModemConfig(), 0);
+        });
+        EXPECT_EQ(ReadFile("modem.cfg"), old);
+    }
 
     SmallTmpfs disk("dosview-modem", 64 * 1024);
     SKIP_UNLESS_MOUNTED(disk);

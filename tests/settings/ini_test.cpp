@@ -213,22 +213,25 @@ TEST_F(LauncherIni, WriteFailsWithoutTouchingTheFile) {
 TEST_F(LauncherIni, WriteThatCannotBeCompletedKeepsTheOldFile) {
     const std::string old = "[MUSIC]\r\nDEVICE=1\r\n";
     const std::string big(8192, 'x');
+    {
+        UnprivilegedDir dir("dosview-ini");
 
-    // A read-only file is not replaced; a replaced one keeps its permissions.
-    WriteFile("ro.cfg", old);
-    WriteFile("rw.cfg", old);
-    GiveToUnprivileged(dir_.string());
-    chmod("ro.cfg", 0444);
-    chmod("rw.cfg", 0600);
-    RunUnprivileged([] {
-        EXPECT_EQ(IniWriteString("Music", "Device", "3", "RO.CFG"), 0);
-        EXPECT_EQ(IniWriteString("Music", "Device", "3", "rw.cfg"), 1);
-    });
-    EXPECT_EQ(ReadFile("ro.cfg"), old);
-    EXPECT_EQ(ReadFile("rw.cfg"), "[MUSIC]\r\nDEVICE=3\r\n");
-    struct stat st;
-    ASSERT_EQ(stat("rw.cfg", &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // A read-only file is not replaced; a replaced one keeps its permissions.
+        WriteFile("ro.cfg", old);
+        WriteFile("rw.cfg", old);
+        GiveToUnprivileged(".");
+        chmod("ro.cfg", 0444);
+        chmod("rw.cfg", 0600);
+        RunUnprivileged([] {
+            EXPECT_EQ(IniWriteString("Music", "Device", "3", "RO.CFG"), 0);
+            EXPECT_EQ(IniWriteString("Music", "Device", "3", "rw.cfg"), 1);
+        });
+        EXPECT_EQ(ReadFile("ro.cfg"), old);
+        EXPECT_EQ(ReadFile("rw.cfg"), "[MUSIC]\r\nDEVICE=3\r\n");
+        struct stat st;
+        ASSERT_EQ(stat("rw.cfg", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
 
     // A full disk: neither the rewrite nor a new file is left cut short, and no temporary file.
     SmallTmpfs disk("dosview-ini", 64 * 1024);

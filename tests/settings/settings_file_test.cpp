@@ -322,12 +322,15 @@ TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
 
 TEST_F(LauncherSettingsFile, ReadOnlyOrFullDiskKeepsTheOldSettings) {
     const std::string old = "[GADGETS]\r\nskill2=1\r\n";
-    SetEverything();
-    WriteFile("fragdock.ini", old);
-    GiveToUnprivileged(dir_.string());
-    chmod("fragdock.ini", 0444);
-    RunUnprivileged([] { SaveSettings("fragdock.ini"); });
-    EXPECT_EQ(ReadFile("fragdock.ini"), old);
+    {
+        UnprivilegedDir dir("dosview-settings");
+        SetEverything();
+        WriteFile("fragdock.ini", old);
+        GiveToUnprivileged(".");
+        chmod("fragdock.ini", 0444);
+        RunUnprivileged([] { SaveSettings("fragdock.ini"); });
+        EXPECT_EQ(ReadFile("fragdock.ini"), old);
+    }
 
     SmallTmpfs disk("dosview-settings", 64 * 1024);
     SKIP_UNLESS_MOUNTED(disk);
