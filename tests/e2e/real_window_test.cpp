@@ -177,7 +177,6 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
     const std::vector<Picture> headless = HeadlessShots({""});
     StartWindow(1, FRAGDOCK_BINARY_DIR "/fragdock-session");
     ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
-    const std::string first = window_;
     Click(kStartX, kStartY);
     Place game;
     ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
@@ -197,9 +196,10 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
         ASSERT_EQ(WaitFor(fragdock_, 0), -1)
             << "the session ended: " << ReadFile(root_ + "/fragdock.err");
     }
+    // The first window closed before the game's opened, so this one is the new Fragdock's
+    // (the X server may give it the same id).
     ASSERT_FALSE(back.empty()) << "Fragdock did not come back; it said: "
                                << ReadFile(root_ + "/fragdock.err");
-    EXPECT_NE(back, first);
     window_ = back;
     EXPECT_EQ(ReadFile(game_ + "/RWDEMO.lmp").substr(0, 1).size(), 1u) << "no demo recorded";
     EXPECT_TRUE(ShowsScreen(headless[0], "back", 15000));
