@@ -61,12 +61,15 @@ TEST(MusicEndToEnd, SetUpOnAFullDiskKeepsTheOldConfiguration) {
                           std::filesystem::copy_options::recursive);
     const std::string old = "[MUSIC]\r\nDEVICE=1\r\nVOLUME=100\r\n";
     WriteFile(disk.Path() + "/fragdock.cfg", old);
+    WriteFile(disk.Path() + "/MIDPAK.ADV", ReadFile(kAssets + "SBFM.ADV"));
     ASSERT_TRUE(disk.Fill());
     // "No music", Enter; the splash ends on a key; quit.
     RunResult r = RunFragdock(disk.Path(), "key Enter\nkey 32\nkey Esc\nkey Enter\n", {"-s"},
                               {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_EQ(ReadFile(disk.Path() + "/fragdock.cfg"), old);
+    // The device's driver was not copied over the old one.
+    EXPECT_EQ(ReadFile(disk.Path() + "/MIDPAK.ADV"), ReadFile(kAssets + "SBFM.ADV"));
 }
 
 // Without an audio device the sound libraries' own complaints stay off standard error: one
