@@ -1,5 +1,6 @@
-// WAD inspection against a bare read of the same directory bytes, and drawing a level plan
-// against clearing the whole screen. Uses the Freedoom data of Debian's freedoom package.
+// WAD inspection, the level names of the DEHACKED lump and a demo's header, each against a bare
+// read of the same directory bytes, and drawing a level plan against clearing the whole
+// screen. Uses the Freedoom data of Debian's freedoom package.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,9 +9,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/bench_table.h"
+#include "gamedata/demo_header.h"
+#include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
 #include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
+#include "settings/game_mode.h"
 #include "toolkit/video.h"
 
 namespace {
@@ -19,6 +24,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 constexpr const char* kDosName = "FREEDM2.WAD";
+constexpr const char* kDemoName = "DM2.LMP";
+constexpr double kInspectGoal =
+    1.5;  // the directory read and a look at each name  // a two-player recording of the real game
+// The directory is read anyway; the DEHACKED lump is 20 KB more, read and parsed by line.
+constexpr double kNamesGoal = 4.0;
+constexpr double kDemoGoal = 1.0;  // a demo of seconds costs no more than a directory
 
 // A scratch game directory holding the WAD under a DOS name.
 bool EnterGameDirectory() {
@@ -35,6 +46,8 @@ bool EnterGameDirectory() {
     std::error_code ignored;
     fs::remove(link, ignored);
     fs::create_symlink(kFreedoom2, link);
+    fs::copy_file(fs::path(FRAGDOCK_SOURCE_DIR) / "tests/gamedata/data" / kDemoName,
+                  dir / kDemoName, fs::copy_options::overwrite_existing);
     fs::current_path(dir);
     ready = true;
     return true;
@@ -81,9 +94,69 @@ void DrawMap01Once() {
         std::abort();
     }
     FitMapToArea(95, 70, 535, 390);
-    DrawMapLines(95, 390);
-    DrawMapThings(95, 390);
+    DrawMapLines(95, 70, 535, 390);
+    DrawMapThings(95, 70, 535, 390);
     FreeMapLumps();
+}
+
+// The names as the main screen reads them from a main WAD: its DEHACKED lump's strings.
+void ReadNamesOnce() {
+    static LevelNameTable originals;
+    static LevelNameTable table;
+    IsDoom2 = 1;
+    FillOriginalNames(originals);
+    FILE* f = DosOpen(kDosName, "rb");
+    WadSource src = {f, nullptr, 0};
+    std::memset(&table, 0, sizeof table);
+    if (f == nullptr || ApplyWadLevelNames(src, originals, table) != 1 ||
+        table.names[0][0] == '\0') {
+        std::abort();
+    }
+    std::fclose(f);
+}
+
+// The demo notice's reading without the notice: open, read, parse the header and the tics.
+void ReadDemoOnce() {
+    static uint8_t bytes[1 << 16];
+    FILE* f = DosOpen(kDemoName, "rb");
+    size_t size = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    DemoInfo info;
+    if (ReadDemoInfo(bytes, size, false, info) != 1) {
+        std::abort();
+    }
+    benchmark::DoNotOptimize(info);
+}
+
+// A reader against the bare directory read, once into the summary table (the framework runs
+// a benchmark more than once to find its iteration count).
+void AgainstDirectoryRead(benchmark::State& state, void (*body)(), const char* what, double goal,
+                          bool& reported) {
+    if (!EnterGameDirectory()) {
+        state.SkipWithError("freedoom2.wad is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        body();
+    }
+    double ratio = SecondsPerCall(200, body) / SecondsPerCall(200, BareReadOnce);
+    state.counters["vs_bare_read"] = ratio;
+    if (!reported) {
+        AddBenchRow(what, ratio, goal);
+        reported = true;
+    }
+}
+
+void BM_LevelNamesFreedoom2(benchmark::State& state) {
+    static bool reported = false;
+    AgainstDirectoryRead(state, ReadNamesOnce, "level names of freedoom2.wad vs its directory read",
+                         kNamesGoal, reported);
+}
+
+void BM_DemoHeader(benchmark::State& state) {
+    static bool reported = false;
+    AgainstDirectoryRead(state, ReadDemoOnce, "demo header and length vs a WAD directory read",
+                         kDemoGoal, reported);
 }
 
 void ClearScreenOnce() {
@@ -94,16 +167,10 @@ void ClearScreenOnce() {
 }
 
 void BM_InspectFreedoom2(benchmark::State& state) {
-    if (!EnterGameDirectory()) {
-        state.SkipWithError("freedoom2.wad is not installed");
-        return;
-    }
-    for (auto _ : state) {
-        InspectOnce();
-    }
-    double ratio = SecondsPerCall(200, InspectOnce) / SecondsPerCall(200, BareReadOnce);
-    state.counters["vs_bare_read"] = ratio;
-    state.SetLabel(ratio <= 1.5 ? "goal <= 1.5x met" : "goal <= 1.5x MISSED");
+    static bool reported = false;
+    AgainstDirectoryRead(state, InspectOnce,
+                         "WAD inspection of freedoom2.wad vs its directory read", kInspectGoal,
+                         reported);
 }
 
 void BM_BareDirectoryRead(benchmark::State& state) {
@@ -140,6 +207,8 @@ BENCHMARK(BM_InspectFreedoom2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDirectoryRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowMap01)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScreenMemset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelNamesFreedoom2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DemoHeader)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

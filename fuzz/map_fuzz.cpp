@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LoadMapLumpsFrom(src, level) == kMapLoaded) {
         int x1 = 95, y1 = 70, x2 = 535, y2 = 390;
         FitMapToArea(x1, y1, x2, y2);
-        DrawMapLines(x1, y2);
-        DrawMapThings(x1, y2);
+        DrawMapLines(x1, y1, x2, y2);
+        DrawMapThings(x1, y1, x2, y2);
         FreeMapLumps();
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gamedata/level_names.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "settings/game_mode.h"
@@ -25,7 +26,9 @@ constexpr int kThingBytes = 10;
 constexpr int32_t kEntryChunk = 64;
 constexpr int kWindowWidth = 500;
 constexpr int kWindowHeight = 410;
-constexpr int kTitleSize = 160;  // "%s from WAD '%s'" with an 8-character name, a 127-char path
+constexpr int kMarkerReach = 2;  // a start marker reaches this far around its centre
+// "%s: %s from WAD '%s'": an 8-character marker, a level's own name, a 127-character path.
+constexpr int kTitleSize = 16 + kLevelNameSize + kPwadPathSize;
 
 // The fit: pixels per map unit times 10000, and the offsets added before scaling.
 struct MapFit {
@@ -43,7 +46,7 @@ struct MapViewState {
     char title[kTitleSize];  // "NAME from WAD 'PATH'", the panel's title
 };
 
-MapViewState View = {{1, 0, 0}, {}, {}, {}, {}};
+MapViewState view = {{1, 0, 0}, {}, {}, {}, {}};
 
 // Where one lump's data lies and how many whole records of it the file really holds.
 int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceSize) {
@@ -74,31 +77,40 @@ int16_t Wrap16(int32_t v) {
 
 // ((v + offset) * scale) / 10000 with the 32-bit product wrapping as the machine's did.
 int16_t ScaleToScreen(int16_t v, int16_t offset) {
-    int64_t product = static_cast<int64_t>(v + offset) * View.fit.scale;
+    int64_t product = static_cast<int64_t>(v + offset) * view.fit.scale;
     int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(product));
     return Wrap16(wrapped / 10000);
 }
 
-int ScreenRight() {
-    return (ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8) - 1;
-}
-int ScreenBottom() {
-    return (ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows) - 1;
+// A rectangle of screen pixels, corners inclusive.
+struct ClipBox {
+    int left, top, right, bottom;
+};
+
+// The box cut down to the screen, so that nothing drawn can leave the video memory.
+ClipBox OnScreen(ClipBox box) {
+    int screenRight = (ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8) - 1;
+    int screenBottom = (ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows) - 1;
+    box.left = box.left < 0 ? 0 : box.left;
+    box.top = box.top < 0 ? 0 : box.top;
+    box.right = box.right > screenRight ? screenRight : box.right;
+    box.bottom = box.bottom > screenBottom ? screenBottom : box.bottom;
+    return box;
 }
 
-bool OnScreen(int x, int y) {
-    return x >= 0 && y >= 0 && x <= ScreenRight() && y <= ScreenBottom();
+bool Inside(const ClipBox& box, int x, int y) {
+    return x >= box.left && y >= box.top && x <= box.right && y <= box.bottom;
 }
 
-// Liang-Barsky against the screen; false when nothing of the line is on it.
-bool ClipToScreen(int& ax, int& ay, int& bx, int& by) {
+// Liang-Barsky against the box; false when nothing of the line is inside it.
+bool ClipLine(const ClipBox& box, int& ax, int& ay, int& bx, int& by) {
     double t0 = 0.0;
     double t1 = 1.0;
     double dx = bx - ax;
     double dy = by - ay;
     double p[4] = {-dx, dx, -dy, dy};
-    double q[4] = {static_cast<double>(ax), static_cast<double>(ScreenRight() - ax),
-                   static_cast<double>(ay), static_cast<double>(ScreenBottom() - ay)};
+    double q[4] = {static_cast<double>(ax - box.left), static_cast<double>(box.right - ax),
+                   static_cast<double>(ay - box.top), static_cast<double>(box.bottom - ay)};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
             if (q[i] < 0.0) {
@@ -131,22 +143,14 @@ bool ClipToScreen(int& ax, int& ay, int& bx, int& by) {
     ay = nay;
     bx = nbx;
     by = nby;
-    return OnScreen(ax, ay) && OnScreen(bx, by);
+    return Inside(box, ax, ay) && Inside(box, bx, by);
 }
 
-void FillRectOnScreen(int x1, int y1, int x2, int y2, int colour) {
-    if (x1 < 0) {
-        x1 = 0;
-    }
-    if (y1 < 0) {
-        y1 = 0;
-    }
-    if (x2 > ScreenRight()) {
-        x2 = ScreenRight();
-    }
-    if (y2 > ScreenBottom()) {
-        y2 = ScreenBottom();
-    }
+void FillRectInside(const ClipBox& box, int x1, int y1, int x2, int y2, int colour) {
+    x1 = x1 < box.left ? box.left : x1;
+    y1 = y1 < box.top ? box.top : y1;
+    x2 = x2 > box.right ? box.right : x2;
+    y2 = y2 > box.bottom ? box.bottom : y2;
     if (x1 <= x2 && y1 <= y2) {
         FillRect(x1, y1, x2, y2, colour);
     }
@@ -251,13 +255,13 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
     if (!have[1]) {
         return kMapNoLinedefs;
     }
-    if (lumps[1].Size >= kMaxMapLumpBytes) {
+    if (lumps[1].Size / kLinedefBytes > kMaxMapRecords) {
         return kMapTooManyLinedefs;
     }
     if (!have[2]) {
         return kMapNoThings;
     }
-    if (lumps[2].Size >= kMaxMapLumpBytes) {
+    if (lumps[2].Size / kThingBytes > kMaxMapRecords) {
         return kMapTooManyThings;
     }
 
@@ -275,13 +279,21 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
         std::calloc(linedefCount > 0 ? linedefCount : 1, sizeof(MapLinedef)));
     MapData.things =
         static_cast<MapThing*>(std::calloc(thingCount > 0 ? thingCount : 1, sizeof(MapThing)));
-    if (!vertexBytes || !linedefBytes || !thingBytes || !MapData.vertices || !MapData.linedefs ||
-        !MapData.things) {
+    // A table memory cannot give is a level too big to view: the lump's own message.
+    MapLoadStatus status = kMapLoaded;
+    if (!vertexBytes || !MapData.vertices) {
+        status = kMapOutOfMemory;
+    } else if (!linedefBytes || !MapData.linedefs) {
+        status = kMapTooManyLinedefs;
+    } else if (!thingBytes || !MapData.things) {
+        status = kMapTooManyThings;
+    }
+    if (status != kMapLoaded) {
         std::free(vertexBytes);
         std::free(linedefBytes);
         std::free(thingBytes);
         FreeMapLumps();
-        return kMapOutOfMemory;
+        return status;
     }
 
     for (int32_t i = 0; i < vertexCount; ++i) {
@@ -360,8 +372,8 @@ void FitMapToArea(int x1, int y1, int x2, int y2) {
         minY = v.y < minY ? v.y : minY;
         maxY = v.y > maxY ? v.y : maxY;
     }
-    View.fit.offsetX = Wrap16(-minX);
-    View.fit.offsetY = Wrap16(-minY);
+    view.fit.offsetX = Wrap16(-minX);
+    view.fit.offsetY = Wrap16(-minY);
     int32_t w = x2 - x1;
     int32_t h = y2 - y1;
     if (maxX <= minX) {
@@ -376,28 +388,31 @@ void FitMapToArea(int x1, int y1, int x2, int y2) {
     sy = sy < 1 ? 1 : sy;
 
     if (sx < sy) {
-        View.fit.scale = sx;
+        view.fit.scale = sx;
         int32_t e = MapToScreenY(Wrap16(maxY)) - MapToScreenY(Wrap16(minY));
-        View.fit.offsetY =
-            Wrap16(View.fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
-                                                           10000 / View.fit.scale));
+        view.fit.offsetY =
+            Wrap16(view.fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
+                                                           10000 / view.fit.scale));
     } else {
-        View.fit.scale = sy;
+        view.fit.scale = sy;
         int32_t e = MapToScreenX(Wrap16(maxX)) - MapToScreenX(Wrap16(minX));
-        View.fit.offsetX =
-            Wrap16(View.fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
-                                                           10000 / View.fit.scale));
+        view.fit.offsetX =
+            Wrap16(view.fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
+                                                           10000 / view.fit.scale));
     }
 }
 
 int16_t MapToScreenX(int16_t mapX) {
-    return ScaleToScreen(mapX, View.fit.offsetX);
+    return ScaleToScreen(mapX, view.fit.offsetX);
 }
 int16_t MapToScreenY(int16_t mapY) {
-    return ScaleToScreen(mapY, View.fit.offsetY);
+    return ScaleToScreen(mapY, view.fit.offsetY);
 }
 
-void DrawMapLines(int left, int bottom) {
+void DrawMapLines(int x1, int y1, int x2, int y2) {
+    // A plan fitted to the area stays in it; coordinates that wrap (a level spanning the
+    // whole 16-bit range) must not draw over the window's frame or the screen beneath.
+    const ClipBox box = OnScreen({x1, y1, x2, y2});
     for (int32_t i = 0; i < MapData.linedefCount; ++i) {
         const MapLinedef& l = MapData.linedefs[i];
         // A line naming a vertex the level does not have cannot be drawn.
@@ -406,12 +421,12 @@ void DrawMapLines(int left, int bottom) {
         }
         const MapVertex& s = MapData.vertices[l.start];
         const MapVertex& e = MapData.vertices[l.end];
-        int ax = left + MapToScreenX(s.x);
-        int ay = bottom - MapToScreenY(s.y);
-        int bx = left + MapToScreenX(e.x);
-        int by = bottom - MapToScreenY(e.y);
-        if (!OnScreen(ax, ay) || !OnScreen(bx, by)) {
-            if (!ClipToScreen(ax, ay, bx, by)) {
+        int ax = x1 + MapToScreenX(s.x);
+        int ay = y2 - MapToScreenY(s.y);
+        int bx = x1 + MapToScreenX(e.x);
+        int by = y2 - MapToScreenY(e.y);
+        if (!Inside(box, ax, ay) || !Inside(box, bx, by)) {
+            if (!ClipLine(box, ax, ay, bx, by)) {
                 continue;
             }
         }
@@ -419,7 +434,10 @@ void DrawMapLines(int left, int bottom) {
     }
 }
 
-void DrawMapThings(int left, int bottom) {
+void DrawMapThings(int x1, int y1, int x2, int y2) {
+    // A marker on the area's edge is drawn whole; the window's margin holds its overhang.
+    const ClipBox box =
+        OnScreen({x1 - kMarkerReach, y1 - kMarkerReach, x2 + kMarkerReach, y2 + kMarkerReach});
     for (int32_t i = 0; i < MapData.thingCount; ++i) {
         const MapThing& t = MapData.things[i];
         int colour;
@@ -430,10 +448,10 @@ void DrawMapThings(int left, int bottom) {
         } else {
             continue;
         }
-        int px = left + MapToScreenX(t.x);
-        int py = bottom - MapToScreenY(t.y);
-        FillRectOnScreen(px - 2, py - 2, px + 2, py + 2, 15);
-        FillRectOnScreen(px - 1, py - 1, px + 1, py + 1, colour);
+        int px = x1 + MapToScreenX(t.x);
+        int py = y2 - MapToScreenY(t.y);
+        FillRectInside(box, px - 2, py - 2, px + 2, py + 2, 15);
+        FillRectInside(box, px - 1, py - 1, px + 1, py + 1, colour);
     }
 }
 
@@ -441,34 +459,41 @@ int ShowMap(const char* wadPath, const char* levelName) {
     if (LoadMapLumps(wadPath, levelName) == 0) {
         return 0;
     }
-    Panel& panel = View.panel;
+    Panel& panel = view.panel;
     panel.Width = kWindowWidth;
     panel.Height = kWindowHeight;
     panel.X = static_cast<int16_t>(ScreenWidth / 2 - kWindowWidth / 2);
     panel.Y = static_cast<int16_t>((ScreenHeight - kWindowHeight) / 2);
-    InitGadgetList(View.list);
-    AddButton(View.ok, View.list, kWindowWidth / 2 - 53, kWindowHeight - 45, 100, 25, "OK",
+    InitGadgetList(view.list);
+    AddButton(view.ok, view.list, kWindowWidth / 2 - 53, kWindowHeight - 45, 100, 25, "OK",
               Bevelled, 0, nullptr);
-    OffsetGadgets(View.list, panel.X, panel.Y);
+    OffsetGadgets(view.list, panel.X, panel.Y);
 
-    std::snprintf(View.title, sizeof View.title, "%s from WAD '%s'", levelName, wadPath);
-    panel.Title = View.title;
+    // The level's own name, as on its button, where the game data gives one.
+    const char* ownName = WadLevelName(levelName);
+    if (ownName != nullptr) {
+        std::snprintf(view.title, sizeof view.title, "%s: %s from WAD '%s'", levelName, ownName,
+                      wadPath);
+    } else {
+        std::snprintf(view.title, sizeof view.title, "%s from WAD '%s'", levelName, wadPath);
+    }
+    panel.Title = view.title;
     OpenPanel(panel);
     HidePointer();
-    DrawGadgets(View.list);
+    DrawGadgets(view.list);
     ShowPointer();
 
     int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
     FitMapToArea(x1, y1, x2, y2);
     HidePointer();
-    DrawMapLines(x1, y2);
-    DrawMapThings(x1, y2);
+    DrawMapLines(x1, y1, x2, y2);
+    DrawMapThings(x1, y1, x2, y2);
     ShowPointer();
 
     for (;;) {
-        Gadget* g = HandleGadgetEvent(View.list);
+        Gadget* g = HandleGadgetEvent(view.list);
         int key = ReadKey();
-        if (key == kKeyEnter || key == kKeyEsc || g == &View.ok) {
+        if (key == kKeyEnter || key == kKeyEsc || g == &view.ok) {
             break;
         }
     }

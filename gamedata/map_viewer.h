@@ -32,7 +32,10 @@ struct MapTables {
 
 extern MapTables MapData;
 
-constexpr int32_t kMaxMapLumpBytes = 65536;  // LINEDEFS and THINGS must be smaller
+// The most linedefs and things a level can hold: the format numbers both with 16 bits (segs
+// name their linedef so, and the games count things in the same width). Bigger lumps are
+// refused as too many, and so is a table that memory cannot give.
+constexpr int32_t kMaxMapRecords = 65536;
 
 // Why a level could not be loaded; each has its own "Error" line.
 enum MapLoadStatus {
@@ -71,9 +74,10 @@ int16_t MapToScreenX(int16_t mapX);
 int16_t MapToScreenY(int16_t mapY);
 
 // Black wall lines, then the start markers, in FitMapToArea's scale from the area's
-// bottom-left corner; the caller hides the pointer.
-void DrawMapLines(int left, int bottom);
-void DrawMapThings(int left, int bottom);
+// bottom-left corner, clipped to the area (markers may reach 2 pixels beyond its edge);
+// the caller hides the pointer.
+void DrawMapLines(int x1, int y1, int x2, int y2);
+void DrawMapThings(int x1, int y1, int x2, int y2);
 
 // The map name (MAP01, E1M1) of the current level selection.
 void SelectedLevelName(char* out, size_t capacity);

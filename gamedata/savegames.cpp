@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/demo_header.h"
 #include "platform/platform.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
@@ -81,4 +82,5 @@ void SelectRecording() {
     DrawGadget(recdemo);
     SetOn(playdemo, true);
     DrawGadget(playdemo);
+    ShowDemoNotice(path);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/start_checks.h"
 #include "launcher/main_screen.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
@@ -76,6 +77,9 @@ void ReportFailedStart(const char* what, int error) {
 }  // namespace
 
 void StartGame(int mode) {
+    if (ConfirmGameStart(mode) == 0) {
+        return;
+    }
     // Without its whole response file the game would start with other parameters.
     if (WriteResponseFile(mode) == kResponseFileFailed) {
         return;

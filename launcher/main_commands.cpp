@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
+#include "gamedata/start_checks.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/main_screen.h"
 #include "requesters/file_requester.h"
@@ -53,6 +55,9 @@ void SelectPwad(int slot) {
         }
         if (verdict != 0) {
             std::memcpy(target, path, std::strlen(path) + 1);
+            if (slot == 1) {
+                ReportOverriddenLevels(PwadPath1, PwadPath2);
+            }
         }
     }
     DrawMainGadgets();
@@ -72,6 +77,9 @@ int WadDatabaseScreen(int slot) {
         if (ReportWadInspection() == kLevelOfferTaken) {
             ApplyLevelSelection();
         }
+        if (slot == 1) {
+            ReportOverriddenLevels(PwadPath1, PwadPath2);
+        }
         DrawMainGadgets();
     }
     return 1;
@@ -80,7 +88,7 @@ int WadDatabaseScreen(int slot) {
 void ViewSelectedMap() {
     char name[16];
     SelectedLevelName(name, sizeof name);
-    const char* wad = IsDoom2 ? "DOOM2.WAD" : (IsHeretic ? "HERETIC1.WAD" : "DOOM.WAD");
+    const char* wad = MainWadName();
     if (PwadPath1[0] != '\0') {
         if (WadHasEntry(PwadPath1, name) == 1) {
             wad = PwadPath1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
 #include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
@@ -255,19 +256,75 @@ bool ApplyFieldRules(Gadget* g) {
     return true;
 }
 
+// ---------------------------------------------------------------- level labels
+
+// The level buttons end inside the "Level & Skill" frame, whose lines are at x 364 and 365.
+constexpr int kLevelButtonRight = 363;
+constexpr int kRadioLabelGap = 18;  // a radio button's width beyond its label
+
+// The labels of the level buttons: the level's own name from the game data or the fixed
+// table's, cut to the characters that fit the button (placed on the screen already).
+char LevelLabels[kLevelRecords][kLevelNameSize];
+
+const char* LevelLabel(int episodeIndex, int i) {
+    const char* fixed = LevelName(episodeIndex, i);
+    if (fixed == nullptr) {
+        return nullptr;
+    }
+    char marker[16];
+    LevelMarker(episodeIndex, i, marker, sizeof marker);
+    const char* own = WadLevelName(marker);
+    char* label = LevelLabels[i];
+    std::snprintf(label, kLevelNameSize, "%s", own != nullptr ? own : fixed);
+    const int maxWidth = kLevelButtonRight - level[i].X + 1;
+    size_t length = std::strlen(label);
+    while (length > 0 && TextWidth(SystemFont, label) + kRadioLabelGap > maxWidth) {
+        label[--length] = '\0';
+    }
+    return label;
+}
+
+// Gives the level buttons the labels of `episodeIndex`, sized to them; nothing is drawn.
+void SetLevelLabels(int episodeIndex) {
+    for (int i = 0; i < LevelCount(); i++) {
+        const char* label = LevelLabel(episodeIndex, i);
+        if (label != nullptr) {
+            level[i].Label = label;
+            level[i].Width = TextWidth(SystemFont, label) + kRadioLabelGap;
+        }
+    }
+}
+
+// The episode whose levels the buttons show: the selected one, else the first.
+int ShownEpisode() {
+    int shown = 0;
+    for (int i = 0; i < EpisodeCount(); i++) {
+        if (IsOn(episode[i])) {
+            shown = i;
+        }
+    }
+    return shown;
+}
+
+// Reads the level names again after an add-on WAD may have changed, and relabels.
+void RefreshLevelNames() {
+    LoadLevelNames();
+    ShowLevelNames(ShownEpisode());
+}
+
 }  // namespace
 
 void ShowLevelNames(int episodeIndex) {
     HidePointer();
     for (int i = 0; i < LevelCount(); i++) {
         Gadget& g = level[i];
-        const char* label = LevelName(episodeIndex, i);
+        const char* label = LevelLabel(episodeIndex, i);
         if (label == nullptr) {
             continue;
         }
         FillRect(g.X, g.Y, g.X + g.Width - 1, g.Y + g.Height - 1, 7);
         g.Label = label;
-        g.Width = TextWidth(SystemFont, label) + 18;
+        g.Width = TextWidth(SystemFont, label) + kRadioLabelGap;
         DrawGadget(g);
     }
     ShowPointer();
@@ -309,6 +366,8 @@ void BuildMainScreen() {
     BuildGadgets();
     OffsetGadgets(MainGadgetList, MainPanel.X, MainPanel.Y);
     LoadSettings(kSettingsFileName);
+    LoadLevelNames();
+    SetLevelLabels(0);
     DrawMainGadgets();
     for (int i = 0; i < EpisodeCount(); i++) {
         if (IsOn(episode[i])) {
@@ -341,6 +400,7 @@ void MainScreenPass() {
         StartGame(kSerialGame);
     } else if (g == &buttons.wad[0] || g == &buttons.wad[1]) {
         SelectPwad(g == &buttons.wad[0] ? 0 : 1);
+        RefreshLevelNames();
     } else if (g == &buttons.setupSerial) {
         SerialDialog();
         RedrawMainScreen();
@@ -357,6 +417,7 @@ void MainScreenPass() {
         SelectRecording();
     } else if (g == &buttons.wadDatabase[0] || g == &buttons.wadDatabase[1]) {
         WadDatabaseScreen(g == &buttons.wadDatabase[0] ? 0 : 1);
+        RefreshLevelNames();
     } else if (g == &buttons.setupModem) {
         ModemSetupDialog();
         RedrawMainScreen();

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libsdl2-dev libfluidsynth-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-    timgm6mb-soundfont freedoom dosbox nasm
+    timgm6mb-soundfont freedoom freedm dosbox nasm
     chocolate-doom crispy-doom woof-doom dsda-doom  # every source port fragdock-port serves
     xvfb xauth xdotool imagemagick netpbm evilwm iproute2
 )

@@ -46,7 +46,7 @@ struct ModemState {
     Gadget fields[kFieldCount];  // name, init, hangup, speed
     Gadget save, select, cancel;
 };
-ModemState state;
+ModemState dialog;
 
 // Offsets of the four texts in the stored record.
 constexpr int kNameOffset = 0;
@@ -156,23 +156,30 @@ uint8_t* ReadModemList(FILE* list, int32_t* count) {
 }
 
 void CloseModemDatabase() {
-    RecordFile::Close(state.database);
-    state.database = nullptr;
+    RecordFile::Close(dialog.database);
+    dialog.database = nullptr;
 }
 
 int OpenModemDatabase() {
     CloseModemDatabase();
-    state.database = RecordFile::Open(kDatabaseName, kKeyLength, kModemRecordSize);
-    if (state.database != nullptr) {
+    dialog.database = RecordFile::Open(kDatabaseName, kKeyLength, kModemRecordSize);
+    if (dialog.database != nullptr) {
         return 1;
     }
     // None there, one of other sizes, or one a kill left half-built (it has no magic yet):
-    // the database is only a copy of the list, made anew.
+    // the database is only a copy of the list, made anew. It is emptied first, so a file
+    // that cannot be made is reported before the list is read.
+    FILE* empty = DosOpen(kDatabaseName, "wb");
+    if (empty == nullptr) {
+        ShowError("Could not create modem selection file!");
+        return 0;
+    }
+    fclose(empty);
     FILE* list = DosOpen(kListName, "rb");
     if (list == nullptr) {
         // An empty database stays, so later calls offer an empty list.
-        state.database = RecordFile::Create(kDatabaseName, kKeyLength, kModemRecordSize);
-        if (state.database == nullptr) {
+        dialog.database = RecordFile::Create(kDatabaseName, kKeyLength, kModemRecordSize);
+        if (dialog.database == nullptr) {
             ShowError("Could not create modem selection file!");
         }
         CloseModemDatabase();
@@ -183,12 +190,12 @@ int OpenModemDatabase() {
     uint8_t* records = ReadModemList(list, &count);
     fclose(list);
     if (records != nullptr) {
-        state.database =
+        dialog.database =
             RecordFile::Build(kDatabaseName, kKeyLength, kModemRecordSize, records, count);
     }
     std::free(records);
     NoticeClose();
-    if (state.database == nullptr) {
+    if (dialog.database == nullptr) {
         ShowError("Could not create modem selection file!");
         return 0;
     }
@@ -205,11 +212,11 @@ int SelectModem() {
         return 0;
     }
     NoticeOpen(-1, -1, 1, "Scanning...");
-    RecordFile::Rewind(state.database);
+    RecordFile::Rewind(dialog.database);
     ModemRecord record;
     char key[kKeyLength + 1];
     uint8_t data[kModemRecordSize];
-    while (RecordFile::ReadNext(state.database, key, data) == 1) {
+    while (RecordFile::ReadNext(dialog.database, key, data) == 1) {
         DecodeModemRecord(data, record);
         fprintf(items, "%s\r\n", record.name);
     }
@@ -222,12 +229,12 @@ int SelectModem() {
         return 0;
     }
     // An empty list still answers 0: there is no record 0 then, and nothing is read.
-    state.database->position = chosen;
-    if (RecordFile::ReadNext(state.database, key, data) == 1) {
+    dialog.database->position = chosen;
+    if (RecordFile::ReadNext(dialog.database, key, data) == 1) {
         DecodeModemRecord(data, CurrentModem);
     }
     CloseModemDatabase();
-    DrawGadgets(state.list);
+    DrawGadgets(dialog.list);
     return 1;
 }
 
@@ -235,7 +242,7 @@ int16_t ModemSetupDialog() {
     if (ReadModemConfig() == 0) {
         return 0;
     }
-    Panel& p = state.panel;
+    Panel& p = dialog.panel;
     p.Title = "Modem setup";
     p.Width = 400;
     p.Height = 155;
@@ -253,19 +260,19 @@ int16_t ModemSetupDialog() {
         {CurrentModem.hangup, int(sizeof CurrentModem.hangup), "Hangup string"},
         {CurrentModem.speed, int(sizeof CurrentModem.speed), "Speed"},
     };
-    InitGadgetList(state.list);
+    InitGadgetList(dialog.list);
     for (int i = 0; i < kFieldCount; ++i) {
-        AddStringGadget(state.fields[i], state.list, 125, 30 + 20 * i, 250, specs[i].buffer,
+        AddStringGadget(dialog.fields[i], dialog.list, 125, 30 + 20 * i, 250, specs[i].buffer,
                         SharedUndoBuffer, specs[i].maxChars, Borderless, 0, nullptr);
     }
-    AddButton(state.save, state.list, 15, 155 - 39, 100, 22, "Save", Bevelled, 0, nullptr);
-    AddButton(state.select, state.list, 120, 155 - 39, 100, 22, "Select", Bevelled, 0, nullptr);
-    AddButton(state.cancel, state.list, 400 - 120, 155 - 39, 100, 22, "Cancel", Bevelled, 0,
+    AddButton(dialog.save, dialog.list, 15, 155 - 39, 100, 22, "Save", Bevelled, 0, nullptr);
+    AddButton(dialog.select, dialog.list, 120, 155 - 39, 100, 22, "Select", Bevelled, 0, nullptr);
+    AddButton(dialog.cancel, dialog.list, 400 - 120, 155 - 39, 100, 22, "Cancel", Bevelled, 0,
               nullptr);
-    OffsetGadgets(state.list, p.X, p.Y);
+    OffsetGadgets(dialog.list, p.X, p.Y);
     OpenPanel(p);
     HidePointer();
-    DrawGadgets(state.list);
+    DrawGadgets(dialog.list);
     for (int i = 0; i < kFieldCount; ++i) {
         DrawLabel(p.X + 15, p.Y + 30 + 20 * i, specs[i].label);
     }
@@ -273,25 +280,25 @@ int16_t ModemSetupDialog() {
 
     int n = 0;
     for (;;) {
-        FieldStep step = EditCurrentField(state.list, state.fields, kFieldCount, n);
+        FieldStep step = EditCurrentField(dialog.list, dialog.fields, kFieldCount, n);
         if (step == FieldStep::Leave) {
             break;
         }
         if (step != FieldStep::Other) {
             continue;
         }
-        Gadget* g = HandleGadgetEvent(state.list);
-        if (g == &state.save) {
+        Gadget* g = HandleGadgetEvent(dialog.list);
+        if (g == &dialog.save) {
             break;
         }
-        if (g == &state.cancel) {
+        if (g == &dialog.cancel) {
             ClearPanel(p);
             return 0;
         }
-        if (g == &state.select) {
+        if (g == &dialog.select) {
             SelectModem();
         }
-        FollowFieldClick(g, state.fields, kFieldCount, n);
+        FollowFieldClick(g, dialog.fields, kFieldCount, n);
     }
     ClearPanel(p);
     WriteModemConfig();

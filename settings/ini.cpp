@@ -255,9 +255,11 @@ int IniReadStringIn(const IniImage& image, const char* section, const char* key,
     const size_t sectionLength = std::strlen(upperSection);
     bool inSection = false;
     for (long at = 0; at < image.size;) {
+        // Both forms of a line have its length.
         const char* keyed = image.lines + at;
-        const char* upper = keyed + std::strlen(keyed) + 1;
-        at = (upper - image.lines) + static_cast<long>(std::strlen(upper)) + 1;
+        const long length = static_cast<long>(std::strlen(keyed));
+        const char* upper = keyed + length + 1;
+        at += 2 * (length + 1);
         if (!inSection) {
             // As IsSectionHeader, on the line upper-cased once at loading.
             inSection = keyed[0] == '[' &&

@@ -25,6 +25,32 @@ constexpr int kFixedTab = 56;
 uint8_t systemGlyphs[kSystemGlyphCount * kGlyphBytes];
 uint8_t fixedGlyphs[kFixedGlyphCount * kGlyphBytes];
 
+// The built-in tables' rows as words, with each glyph's first and last row that has ink, so
+// drawing skips the empty rows and the byte order.
+struct GlyphRows {
+    uint16_t bits[kSystemGlyphCount][kGlyphRows];
+    uint8_t firstInk[kSystemGlyphCount];  // kGlyphRows when the glyph is empty
+    uint8_t lastInk[kSystemGlyphCount];
+};
+GlyphRows systemRows;
+GlyphRows fixedRows;
+
+void BuildGlyphRows(const uint8_t* table, int count, GlyphRows& rows) {
+    for (int g = 0; g < count; ++g) {
+        const uint8_t* glyph = table + g * kGlyphBytes;
+        rows.firstInk[g] = kGlyphRows;
+        rows.lastInk[g] = 0;
+        for (int r = 0; r < kGlyphRows; ++r) {
+            const uint16_t bits = static_cast<uint16_t>(glyph[1 + 2 * r] << 8 | glyph[2 + 2 * r]);
+            rows.bits[g][r] = bits;
+            if (bits != 0) {
+                rows.firstInk[g] = rows.firstInk[g] < r ? rows.firstInk[g] : static_cast<uint8_t>(r);
+                rows.lastInk[g] = static_cast<uint8_t>(r);
+            }
+        }
+    }
+}
+
 // The glyph entry of `code`, or null when the font does not hold it.
 const uint8_t* GlyphOf(const Font& font, int code) {
     if (!font.Glyphs || code < font.First || code > font.Last) {
@@ -81,10 +107,18 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
     }
     pending.firstColumn = from < pending.firstColumn ? from : pending.firstColumn;
     pending.lastColumn = to > pending.lastColumn ? to : pending.lastColumn;
-    const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
+    int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
+    const GlyphRows* cache = font.Glyphs == systemGlyphs  ? &systemRows
+                             : font.Glyphs == fixedGlyphs ? &fixedRows
+                                                          : nullptr;
+    const int index = static_cast<int>(glyph - font.Glyphs) / kGlyphBytes;
+    if (cache != nullptr) {
+        firstRow = firstRow > cache->firstInk[index] ? firstRow : cache->firstInk[index];
+        rows = rows < cache->lastInk[index] + 1 ? rows : cache->lastInk[index] + 1;
+    }
     const bool whole = byteColumn >= 0 && byteColumn + 2 < columns;
     for (int r = firstRow; r <= lastRow && r < rows; ++r) {
-        const int bits = GlyphRow(glyph, r);
+        const int bits = cache != nullptr ? cache->bits[index][r] : GlyphRow(glyph, r);
         if (bits == 0) {
             continue;
         }
@@ -104,24 +138,9 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
     }
 }
 
-// Set/reset of the masked bits of one plane's bytes: keep the others, set or clear these.
-inline void WriteMasks(uint8_t* to, const uint8_t* masks, int count, uint8_t ink) {
-    if (count == 8) {
-        uint64_t mask;
-        uint64_t bytes;
-        std::memcpy(&mask, masks, 8);
-        std::memcpy(&bytes, to, 8);
-        bytes = (bytes & ~mask) | (mask & (0x0101010101010101ull * ink));
-        std::memcpy(to, &bytes, 8);
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        to[i] = static_cast<uint8_t>((to[i] & ~masks[i]) | (masks[i] & ink));
-    }
-}
-
 // Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
-// leaves the masks zero for the next call.
+// leaves the masks zero for the next call. Past the used columns the masks are zero, so whole
+// words change nothing there; only the very end of video memory takes bytes one by one.
 void EndText(int colour) {
     if (pending.firstColumn > pending.lastColumn) {
         return;
@@ -129,32 +148,47 @@ void EndText(int colour) {
     VideoMemory& video = Video();
     const int pitch = ScreenWidth >> 3;
     const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
-    uint8_t ink[4];
+    uint64_t ink[4];
     for (int plane = 0; plane < 4; ++plane) {
-        ink[plane] = (colour & (1 << plane)) ? 0xFF : 0x00;
+        ink[plane] = (colour & (1 << plane)) ? ~uint64_t{0} : 0;
     }
     const int first = pending.firstColumn;
     const int width = pending.lastColumn - first + 1;
+    const uint64_t zero = 0;
     for (int r = 0; r < kGlyphRows; ++r) {
         uint8_t* masks = pending.rows[r] + first;
         const int y = pending.top + r;
-        if (y >= 0 && y < screenRows) {
-            const int offset = y * pitch + first;
-            for (int c = 0; c < width; c += 8) {
-                // Past the used columns the masks are zero, so a whole word changes nothing
-                // there; only the very end of video memory needs the short form.
-                const int count = offset + c + 8 <= kPlaneBytes ? 8 : width - c;
-                uint64_t any = 0;
-                std::memcpy(&any, masks + c, 8);
-                if (any == 0) {
-                    continue;
-                }
+        const bool shown = y >= 0 && y < screenRows;
+        const int offset = y * pitch + first;
+        for (int c = 0; c < width; c += 8) {
+            // Each word of masks is read and cleared for the next call (the row's zero tail
+            // takes what lies past its end).
+            uint64_t mask;
+            std::memcpy(&mask, masks + c, 8);
+            std::memcpy(masks + c, &zero, 8);
+            if (mask == 0 || !shown) {
+                continue;
+            }
+            const int at = offset + c;
+            if (at + 8 <= kPlaneBytes) {
                 for (int plane = 0; plane < 4; ++plane) {
-                    WriteMasks(video.planes[plane] + offset + c, masks + c, count, ink[plane]);
+                    uint64_t bytes;
+                    std::memcpy(&bytes, video.planes[plane] + at, 8);
+                    bytes = (bytes & ~mask) | (mask & ink[plane]);
+                    std::memcpy(video.planes[plane] + at, &bytes, 8);
+                }
+                continue;
+            }
+            uint8_t bytesOfMask[8];
+            std::memcpy(bytesOfMask, &mask, 8);
+            for (int i = 0; i < width - c; ++i) {
+                const uint8_t m = bytesOfMask[i];
+                for (int plane = 0; plane < 4; ++plane) {
+                    uint8_t& byte = video.planes[plane][at + i];
+                    byte = static_cast<uint8_t>((byte & ~m) | (m & ink[plane]));
                 }
             }
         }
-        std::memset(masks, 0, static_cast<size_t>(width));
     }
 }
 
@@ -164,6 +198,7 @@ void EndText(int colour) {
 
 int InitSystemFont() {
     BuildSystemGlyphs(systemGlyphs);
+    BuildGlyphRows(systemGlyphs, kSystemGlyphCount, systemRows);
     SystemFont.Rows = kGlyphRows;
     SystemFont.MaxWidth = 12;
     SystemFont.First = kSystemFirst;
@@ -182,6 +217,7 @@ int InitFixedFont() {
             fixedGlyphs[g * kGlyphBytes + 1 + 2 * r] &= 0xFE;
         }
     }
+    BuildGlyphRows(fixedGlyphs, kFixedGlyphCount, fixedRows);
     FixedFont.Rows = kGlyphRows;
     FixedFont.MaxWidth = 8;
     FixedFont.First = kFixedFirst;

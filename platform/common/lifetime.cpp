@@ -10,7 +10,7 @@
 
 namespace {
 
-VideoKind gKind = VideoKind::kHeadless;  // chosen once by PlatformInit
+VideoKind videoKind = VideoKind::kHeadless;  // chosen once by PlatformInit
 
 bool ReadWholeFile(const char* path, std::string* text) {
     FILE* file = std::fopen(path, "rb");
@@ -30,7 +30,7 @@ bool ReadWholeFile(const char* path, std::string* text) {
 }  // namespace
 
 VideoKind CurrentVideoKind() {
-    return gKind;
+    return videoKind;
 }
 
 void PlatformInit() {
@@ -43,9 +43,9 @@ void PlatformInit() {
                          error.c_str());
             std::exit(1);
         }
-        gKind = VideoKind::kSdl;
+        videoKind = VideoKind::kSdl;
     } else if (std::strcmp(video, "headless") == 0) {
-        gKind = VideoKind::kHeadless;
+        videoKind = VideoKind::kHeadless;
     } else {
         std::fprintf(stderr, "fragdock: FRAGDOCK_VIDEO=%s: use headless or sdl\n", video);
         std::exit(2);
@@ -72,7 +72,7 @@ void PlatformUseScript(const char* text) {
 
 [[noreturn]] void PlatformExit(int status) {
     TextScreenFlush();
-    if (gKind == VideoKind::kSdl) {
+    if (videoKind == VideoKind::kSdl) {
         SdlStop();
     }
     std::fflush(stdout);

@@ -41,7 +41,7 @@ void ClearCells() {
 
 struct Init {
     Init() { ClearCells(); }
-} gInit;
+} clearedAtStart;
 
 // ANSI colour numbers in the order of the PC's colours (blue, green, cyan, red ...).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -181,6 +181,9 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
     Place game;
     ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
         << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    // Fragdock's window is gone while the game runs (a window found later is the new one;
+    // the server may give it the same id).
+    ASSERT_EQ(Xdo(x_, {"search", "--name", "^Fragdock$"}), "");
     // The port's message box about the demo is closed as a player would.
     const auto deadline = Clock::now() + std::chrono::seconds(75);
     std::string back;
@@ -196,8 +199,6 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
         ASSERT_EQ(WaitFor(fragdock_, 0), -1)
             << "the session ended: " << ReadFile(root_ + "/fragdock.err");
     }
-    // The first window closed before the game's opened, so this one is the new Fragdock's
-    // (the X server may give it the same id).
     ASSERT_FALSE(back.empty()) << "Fragdock did not come back; it said: "
                                << ReadFile(root_ + "/fragdock.err");
     window_ = back;

@@ -13,19 +13,13 @@
 #include "requesters/message.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/game_data_support.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/game.h"
+#include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
 using namespace game_data_test;
-
-enum Game { kDoom, kDoom2, kHeretic };
-
-void SetGame(Game game) {
-    IsDoom2 = game == kDoom2;
-    IsHeretic = game == kHeretic;
-}
 
 struct ReportCase {
     const char* what;

@@ -1,5 +1,5 @@
-// Drawing level plans: a tiny level checked pixel for pixel, and "View Map" of the Freedoom
-// levels against golden pictures.
+// Drawing level plans: a tiny level checked pixel for pixel, and "View Map" of levels the
+// tests build against golden pictures.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
 #include "launcher/main_commands.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/game_data_support.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
     ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
     const int x1 = 100, y1 = 50, x2 = 540, y2 = 370;
     FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y2);
-    DrawMapThings(x1, y2);
+    DrawMapLines(x1, y1, x2, y2);
+    DrawMapThings(x1, y1, x2, y2);
     FreeMapLumps();
 
     // The expected picture: face colour, the box and the inner line in black (the linedef
@@ -87,8 +88,75 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
     EXPECT_EQ(wrong, 0);
 }
 
-constexpr const char* kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
-constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
+TEST(MapViewerDraw, ExtremeCoordinatesStayInsideTheArea) {
+    // Extents of the whole 16-bit range wrap in the fit's arithmetic and throw the plan far
+    // off; what is drawn must still stay inside the area (markers may reach 2 pixels out).
+    Bytes wad = BuildWad(
+        {{"MAP01", {}},
+         {"VERTEXES",
+          Vertexes({{-32768, -32768}, {32767, 32767}, {-32768, 32767}, {32767, -32768}, {0, 0}})},
+         {"LINEDEFS", Linedefs({{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 1}, {4, 2}})},
+         {"THINGS", Things({{-32768, 0, 1}, {32767, 32767, 11}, {0, 0, 2}})}});
+    WadSource src = {nullptr, wad.data(), wad.size()};
+    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
+    const int x1 = 95, y1 = 70, x2 = 535, y2 = 390;
+    FreshScreen();
+    FitMapToArea(x1, y1, x2, y2);
+    DrawMapLines(x1, y1, x2, y2);
+    DrawMapThings(x1, y1, x2, y2);
+    FreeMapLumps();
+    int inside = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            bool inArea = x >= x1 - 2 && x <= x2 + 2 && y >= y1 - 2 && y <= y2 + 2;
+            if (PixelAt(x, y) == 7) {
+                continue;
+            }
+            if (!inArea) {
+                FAIL() << "pixel (" << x << ", " << y << ") drawn outside the area";
+            }
+            ++inside;
+        }
+    }
+    EXPECT_GT(inside, 0);
+}
+
+// A level shaped like an "F" with a room beside it: asymmetric on both axes, so that a flip or
+// a swapped axis shows; wider than 440:320 (centred vertically) or, turned, taller.
+Bytes FLevel(const char* marker, bool tall) {
+    std::vector<std::pair<int, int>> points = {
+        {0, 0},     {256, 0},   {256, 1024}, {768, 1024}, {768, 1280}, {0, 1280},   {256, 512},
+        {640, 512}, {640, 768}, {256, 768},  {1024, 128}, {1536, 128}, {1536, 640}, {1024, 640}};
+    if (!tall) {
+        for (auto& [x, y] : points) {
+            std::swap(x, y);
+            x *= 2;
+        }
+    }
+    auto at = [&](int i) { return points[size_t(i)]; };
+    return BuildWad({{marker, {}},
+                     {"THINGS", Things({{at(0).first + 128, at(0).second + 128, 1},
+                                        {at(7).first - 64, at(7).second + 64, 2},
+                                        {at(11).first, at(11).second, 11},
+                                        {at(13).first + 100, at(13).second - 100, 11},
+                                        {at(3).first, at(3).second, 3000}})},
+                     {"LINEDEFS", Linedefs({{0, 1},
+                                            {1, 6},
+                                            {6, 7},
+                                            {7, 8},
+                                            {8, 9},
+                                            {9, 2},
+                                            {2, 3},
+                                            {3, 4},
+                                            {4, 5},
+                                            {5, 0},
+                                            {10, 11},
+                                            {11, 12},
+                                            {12, 13},
+                                            {13, 10}})},
+                     {"SIDEDEFS", {}},
+                     {"VERTEXES", Vertexes(points)}});
+}
 
 // A plain screen rather than the main screen, so that the pictures show only the window.
 void StartGameScreen(bool doom2) {
@@ -117,31 +185,28 @@ std::string ShotLine(const ScratchDir& game) {
     return "shot " + (game.dir() / "shot.png").string() + "\n";
 }
 
-TEST(MapViewerView, FreedoomLevelsFromTheMainWad) {
-    if (!fs::exists(kFreedoom1) || !fs::exists(kFreedoom2)) {
-        GTEST_SKIP() << "the freedoom package is not installed";
-    }
+TEST(MapViewerView, LevelsFromTheMainWad) {
     {
-        // DOOM II, nothing selected: the first level, MAP01.
+        // DOOM II, nothing selected: the first level, MAP01, a wide level.
         ScratchDir game("map_view_doom2");
-        fs::create_symlink(kFreedoom2, game.dir() / "doom2.wad");
+        game.Write("doom2.wad", FLevel("MAP01", false));
         StartGameScreen(true);
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Enter\n");
         EXPECT_TRUE(
-            MatchesGoldenFile("map_view_freedoom2_map01", (game.dir() / "shot.png").string()));
+            MatchesGoldenFile("gamedata/map-view-built-map01", (game.dir() / "shot.png").string()));
     }
     {
-        // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD.
+        // DOOM, episode 1 and level 1 selected: E1M1 from DOOM.WAD, a tall level.
         ScratchDir game("map_view_doom");
-        fs::create_symlink(kFreedoom1, game.dir() / "DOOM.WAD");
+        game.Write("DOOM.WAD", FLevel("E1M1", true));
         StartGameScreen(false);
         SetOn(LaunchSettings::episode[0], true);
         SetOn(LaunchSettings::level[0], true);
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Esc\n");
         EXPECT_TRUE(
-            MatchesGoldenFile("map_view_freedoom1_e1m1", (game.dir() / "shot.png").string()));
+            MatchesGoldenFile("gamedata/map-view-built-e1m1", (game.dir() / "shot.png").string()));
     }
 }
 
@@ -156,7 +221,8 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
     ViewWithScript(ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_pwad", (game.dir() / "shot.png").string()));
+    EXPECT_TRUE(
+        MatchesGoldenFile("gamedata/map-view-tiny-pwad", (game.dir() / "shot.png").string()));
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
     // else), View goes on to the main WAD.
@@ -166,7 +232,26 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
     ViewWithScript("key Enter\n" + ShotLine(game) + "key Enter\n");
-    EXPECT_TRUE(MatchesGoldenFile("map_view_tiny_main", (game.dir() / "shot.png").string()));
+    EXPECT_TRUE(
+        MatchesGoldenFile("gamedata/map-view-tiny-main", (game.dir() / "shot.png").string()));
+}
+
+TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
+    {
+        ScratchDir game("map_view_named");
+        std::string patch = "[STRINGS]\nHUSTR_2 = MAP02: Filtration Tunnels\n";
+        game.Write("DOOM2.WAD", BuildWad({{"DEHACKED", Bytes(patch.begin(), patch.end())}}));
+        game.Write("FLEVEL.WAD", FLevel("MAP02", false));
+        StartGameScreen(true);
+        SetOn(LaunchSettings::level[1], true);
+        std::strcpy(PwadPath1, "FLEVEL.WAD");
+        LoadLevelNames();
+        ViewWithScript(ShotLine(game) + "key Enter\n");
+        EXPECT_TRUE(
+            MatchesGoldenFile("gamedata/map-view-named-title", (game.dir() / "shot.png").string()));
+        PwadPath1[0] = '\0';
+    }
+    LoadLevelNames();  // outside the game directory: no names for the tests after this one
 }
 
 }  // namespace

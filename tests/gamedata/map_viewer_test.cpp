@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -34,12 +34,31 @@ TEST(MapViewerLoad, StatusTable) {
         {"no linedefs",
          {{"MAP01", {}}, {"VERTEXES", Square()}, {"THINGS", things}},
          kMapNoLinedefs},
-        {"linedefs of 65536 bytes",
-         {{"MAP01", {}}, {"VERTEXES", Square()}, {"LINEDEFS", Bytes(65536)}, {"THINGS", things}},
+        // 64 KB was a memory segment's limit, not the format's: such levels exist.
+        {"linedefs of 64 KB and more",
+         {{"MAP01", {}},
+          {"VERTEXES", Square()},
+          {"LINEDEFS", Bytes(65536 * 14)},
+          {"THINGS", things}},
+         kMapLoaded},
+        {"linedefs beyond 16-bit numbers",
+         {{"MAP01", {}},
+          {"VERTEXES", Square()},
+          {"LINEDEFS", Bytes(65537 * 14)},
+          {"THINGS", things}},
          kMapTooManyLinedefs},
         {"no things", {{"MAP01", {}}, {"VERTEXES", Square()}, {"LINEDEFS", lines}}, kMapNoThings},
-        {"things of 65536 bytes",
-         {{"MAP01", {}}, {"VERTEXES", Square()}, {"LINEDEFS", lines}, {"THINGS", Bytes(65536)}},
+        {"things of 64 KB and more",
+         {{"MAP01", {}},
+          {"VERTEXES", Square()},
+          {"LINEDEFS", lines},
+          {"THINGS", Bytes(65536 * 10)}},
+         kMapLoaded},
+        {"things beyond 16-bit numbers",
+         {{"MAP01", {}},
+          {"VERTEXES", Square()},
+          {"LINEDEFS", lines},
+          {"THINGS", Bytes(65537 * 10)}},
          kMapTooManyThings},
         {"missing vertices reported before missing linedefs", {{"MAP01", {}}}, kMapNoVertices},
     };

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/gamedata/wad_builder.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/game_data_support.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 

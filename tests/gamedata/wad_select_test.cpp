@@ -11,18 +11,16 @@
 #include "requesters/file_requester.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/gamedata/game_data_support.h"
-#include "tests/gamedata/wad_builder.h"
+#include "tests/support/game.h"
+#include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
 using namespace game_data_test;
 
-enum Game { kDoom, kDoom2, kHeretic };
-
 void StartGameScreen(Game game) {
-    IsDoom2 = game == kDoom2;
-    IsHeretic = game == kHeretic;
+    SetGame(game);
     FreshScreen();
     BuildMainScreen();
 }
@@ -130,6 +128,30 @@ TEST(WadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
     SelectPwad(1);
     PlatformUseScript(nullptr);
     EXPECT_STREQ(PwadPath2, "");
+}
+
+TEST(WadInspectSelect, SecondWadSaysWhichLevelsItTakesOver) {
+    ScratchDir game("wad_second");
+    game.Write("A.WAD", WadOfNames({"MAP01", "MAP02"}));
+    game.Write("B.WAD", WadOfNames({"MAP02"}));
+    game.Write("C.WAD", WadOfNames({"MAP09"}));
+    StartGameScreen(kDoom2);
+    const fs::path shot = game.dir() / "after.png";
+    // After the level question's No, only the notice of the overridden levels still polls:
+    // the shot is taken when it is up (its text: StartQuestions in start_checks_test).
+    for (const char* second : {"B.WAD", "C.WAD"}) {
+        SCOPED_TRACE(second);
+        std::strcpy(PwadPath1, "A.WAD");
+        fs::remove(shot);
+        std::string script = std::string("up\ntype ") + second + "\nkey Enter\nkey Esc\nshot " +
+                             shot.string() + "\nkey Enter\nkey F10\n";
+        PlatformUseScript(script.c_str());
+        SelectPwad(1);
+        PlatformUseScript(nullptr);
+        EXPECT_STREQ(PwadPath2, second);
+        EXPECT_EQ(fs::exists(shot), std::string(second) == "B.WAD");
+    }
+    PwadPath1[0] = PwadPath2[0] = '\0';
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ TEST(LauncherStartE2E, FailedStartComesBackWithAnError) {
                "/after.png\nkey Esc\nwait 30\nkey Enter\nwait 5000\n"),
         {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_TRUE(MatchesGoldenFile("main-start-failed", dir + "/error.png"));
-    EXPECT_TRUE(MatchesGoldenFile("main-screen-doom", dir + "/after.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-start-failed", dir + "/error.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom", dir + "/after.png"));
 }
 
 TEST(LauncherStartE2E, ResponseFileNotWrittenWholeStartsNothing) {

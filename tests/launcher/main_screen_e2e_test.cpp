@@ -22,9 +22,9 @@ TEST(LauncherMainScreenE2E, QuitRequesterLooksRight) {
     RunResult r = RunFragdock(dir, Script("key Esc\n" + Shot(dir, "quit.png") + "key Esc\n" +
                                           Shot(dir, "cancelled.png") + kQuit));
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_TRUE(MatchesGoldenFile("main-quit-requester", dir + "/quit.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-quit-requester", dir + "/quit.png"));
     // Cancel puts back exactly what the requester covered.
-    EXPECT_TRUE(MatchesGoldenFile("main-screen-doom", dir + "/cancelled.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom", dir + "/cancelled.png"));
 }
 
 TEST(LauncherMainScreenE2E, HelpOpensAndEscRedrawsTheMainScreen) {
@@ -39,7 +39,7 @@ TEST(LauncherMainScreenE2E, HelpOpensAndEscRedrawsTheMainScreen) {
     EXPECT_TRUE(ReadFile(dir + "/help.png") != before) << "the help viewer did not open";
     // The whole panel comes back with the level labels of the chosen block; only the drop
     // shadow differs from the first drawing, since what lay under it is gone.
-    EXPECT_TRUE(MatchesGoldenFile("main-screen-doom2-after-help", dir + "/after.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom2-after-help", dir + "/after.png"));
 }
 
 TEST(LauncherMainScreenE2E, EpisodeButtonRelabelsTheLevels) {
@@ -49,7 +49,7 @@ TEST(LauncherMainScreenE2E, EpisodeButtonRelabelsTheLevels) {
         dir, Script("click 40 98\n" + Shot(dir, "block3.png") + "key ShiftF1\nwait 5000\n"));
     EXPECT_EQ(r.status, 42) << r.err;
     // "Tenements" .. "The Chasm", the second level still chosen.
-    EXPECT_TRUE(MatchesGoldenFile("main-screen-doom2-block3", dir + "/block3.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom2-block3", dir + "/block3.png"));
     const std::string ini = ReadFile(dir + "/fragdock.ini");
     EXPECT_NE(ini.find("\r\nepisode0=0\r\nepisode1=0\r\nepisode2=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nlevel1=1\r\n"), std::string::npos);

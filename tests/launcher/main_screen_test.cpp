@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/wad_builder.h"
 #include "toolkit/font.h"
 #include "toolkit/video.h"
 
@@ -126,12 +127,12 @@ TEST_F(LauncherMainScreen, EachGameWithoutAndWithEverySetting) {
         const char* settings;
         const char* firstLevel;
     } cases[] = {
-        {"main-screen-doom", false, false, nullptr, nullptr},
-        {"main-screen-doom-settings", false, false, kEverySetting, "Deimos Anomaly"},
-        {"main-screen-doom2", true, false, nullptr, nullptr},
-        {"main-screen-doom2-settings", true, false, kEverySetting, "The Pit"},
-        {"main-screen-heretic", false, true, nullptr, nullptr},
-        {"main-screen-heretic-settings", false, true, kEverySetting, "The Crater"},
+        {"launcher/main-screen-doom", false, false, nullptr, nullptr},
+        {"launcher/main-screen-doom-settings", false, false, kEverySetting, "Deimos Anomaly"},
+        {"launcher/main-screen-doom2", true, false, nullptr, nullptr},
+        {"launcher/main-screen-doom2-settings", true, false, kEverySetting, "The Pit"},
+        {"launcher/main-screen-heretic", false, true, nullptr, nullptr},
+        {"launcher/main-screen-heretic-settings", false, true, kEverySetting, "The Crater"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -151,6 +152,71 @@ TEST_F(LauncherMainScreen, LevelLabelsFollowTheEpisode) {
     EXPECT_STREQ(level[8].Label, "The Aquifer");
     EXPECT_EQ(level[8].Width, TextWidth(SystemFont, "The Aquifer") + 18);
     EXPECT_TRUE(IsOn(level[8]));
+}
+
+// The main WAD of the Freedoom package under the game's name; false when not installed.
+bool LinkFreedoom(const std::filesystem::path& dir, const char* freedoom, const char* name) {
+    std::string path = std::string("/usr/share/games/doom/") + freedoom;
+    if (!std::filesystem::exists(path)) {
+        return false;
+    }
+    std::filesystem::create_symlink(path, dir / name);
+    return true;
+}
+
+Bytes Text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+TEST_F(LauncherMainScreen, LevelNamesFreedoomPhase2AsDoom2) {
+    ASSERT_TRUE(LinkFreedoom(dir_, "freedoom2.wad", "doom2.wad"))
+        << "the freedoom package is missing";
+    Show(true, false, nullptr);
+    EXPECT_STREQ(level[0].Label, "Hydroelectric Plant");
+    EXPECT_STREQ(level[7].Label, "Astronomy Complex");
+    EXPECT_TRUE(MatchesGolden("launcher/main-screen-freedoom2-names"));
+}
+
+TEST_F(LauncherMainScreen, LevelNamesFreedoomPhase1AsDoom) {
+    ASSERT_TRUE(LinkFreedoom(dir_, "freedoom1.wad", "DOOM.WAD"))
+        << "the freedoom package is missing";
+    Show(false, false, "[GADGETS]\r\nepisode0=1\r\nlevel0=1\r\n");
+    EXPECT_STREQ(level[0].Label, "Outer Prison");
+    EXPECT_TRUE(MatchesGolden("launcher/main-screen-freedoom1-names"));
+    // Another episode relabels from the same names.
+    ShowLevelNames(2);
+    EXPECT_STREQ(level[8].Label, "Acquainted With Grief");
+}
+
+TEST_F(LauncherMainScreen, LevelNamesAddOnWadsNameTheirLevelsTheLastOneWins) {
+    // The main WAD names MAP01 and MAP02; the first add-on renames MAP02 and names MAP03 with a
+    // name too wide for its button; the second renames MAP02 again.
+    WriteAll("DOOM2.WAD", BuildWad({{"DEHACKED", Text("[STRINGS]\nHUSTR_1 = MAP01: Main One\n"
+                                                      "HUSTR_2 = MAP02: Main Two\n")}},
+                                   "IWAD"));
+    WriteAll("BEX.WAD",
+             BuildWad({{"MAP02", {}},
+                       {"DEHACKED",
+                        Text("Patch File for DeHackEd v3.0\n[STRINGS]\nHUSTR_2 = MAP02: Bex Two\n"
+                             "HUSTR_3 = MAP03: The Extraordinarily Long Winding Corridors\n")}}));
+    WriteAll("INFO.WAD",
+             BuildWad({{"MAP02", {}},
+                       {"UMAPINFO", Text("map MAP02\n{\n levelname = \"Info Two\"\n}\n")}}));
+    Show(true, false, "[GADGETS]\r\npwad=BEX.WAD\r\npwad2=INFO.WAD\r\n");
+    EXPECT_STREQ(level[0].Label, "Main One");
+    EXPECT_STREQ(level[1].Label, "Info Two");
+    const std::string wide = "The Extraordinarily Long Winding Corridors";
+    const std::string cut = level[2].Label;
+    EXPECT_LT(cut.size(), wide.size());
+    EXPECT_EQ(wide.compare(0, cut.size(), cut), 0) << cut;
+    // Cut at the button's edge: the button ends inside the group frame, one more character
+    // would not.
+    EXPECT_LE(level[2].X + level[2].Width - 1, 363);
+    EXPECT_GT(level[2].X + TextWidth(SystemFont, wide.substr(0, cut.size() + 1).c_str()) + 18 - 1,
+              363);
+    EXPECT_STREQ(level[3].Label, "The Focus");  // named by none: the fixed table
+    EXPECT_TRUE(MatchesGolden("launcher/main-screen-pwad-names"));
+    PwadPath1[0] = PwadPath2[0] = '\0';
 }
 
 }  // namespace

@@ -8,14 +8,13 @@
 
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "tests/settings/settings_support.h"
+#include "tests/support/game.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/settings.h"
 
 namespace {
 
 using namespace LaunchSettings;
-
-enum Game { kDoom, kDoom2, kHeretic };
 
 // Every setting on (both demo modes too), numbers and texts filled.
 void SetEverything() {
@@ -252,8 +251,7 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
     };
     for (const Case& c : cases) {
         ClearSettings();
-        IsDoom2 = c.game == kDoom2;
-        IsHeretic = c.game == kHeretic;
+        SetGame(c.game);
         c.set();
         UsedExternalWad = 7;
         WriteResponseFile(c.mode);

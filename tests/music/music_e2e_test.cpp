@@ -37,7 +37,7 @@ TEST(MusicEndToEnd, FirstStartAsksForTheDeviceThenPlaysAndShowsTheSplash) {
     std::string image = ReadFile(dir + "/MIDPAK.COM");
     ASSERT_GE(image.size(), 264u);
     EXPECT_EQ(image.substr(262, 2), std::string("\x40\x02", 2));
-    EXPECT_TRUE(MatchesGoldenFile("music-splash", splash));
+    EXPECT_TRUE(MatchesGoldenFile("music/music-splash", splash));
 }
 
 TEST(MusicEndToEnd, DashSRunsTheDialogAgainAndNoMusicLoadsNothing) {

@@ -128,13 +128,13 @@ TEST_F(MusicTest, ForcedSetupOpensOnNoMusicAndMissingDriverFilesAreSilent) {
     PlatformUseScript(
         ("shot " + dialog + "\nclick 150 260\nkey Esc\nshot " + message + "\nkey Enter\n").c_str());
     StartMusicAndSplash();
-    EXPECT_TRUE(MatchesGoldenFile("music-setup-dialog", dialog));  // on "No music"
+    EXPECT_TRUE(MatchesGoldenFile("music/music-setup-dialog", dialog));  // on "No music"
     EXPECT_EQ(MusicDevice, 3);
     EXPECT_NE(ReadFile("fragdock.cfg").find("DEVICE=3"), std::string::npos);
     EXPECT_EQ(ReadFile("MIDPAK.ADV"), ReadFile(kAssets + "MIDPAK.ADV")) << "nothing copied";
     EXPECT_FALSE(FileExists("MIDPAK.COM")) << "the port word does not create a driver image";
     // The start then finds no driver: the message, and no splash.
-    EXPECT_TRUE(MatchesGoldenFile("music-cannot-load-midpak", message));
+    EXPECT_TRUE(MatchesGoldenFile("music/music-cannot-load-midpak", message));
     EXPECT_EQ(PlatformCurrentMode(), 0x12);
     EXPECT_FALSE(MidpakIsLoaded());
 }
@@ -146,11 +146,11 @@ TEST_F(MusicTest, StartUpMessages) {
         std::string content;  // empty: the file is removed
         const char* golden;
     } cases[] = {
-        {"foreign driver image", "MIDPAK.COM", std::string(300, 'x'), "music-cannot-load-midpak"},
+        {"foreign driver image", "MIDPAK.COM", std::string(300, 'x'), "music/music-cannot-load-midpak"},
         {"no sound font", "MIDPAK.AD", "FRAGDOCK AD 1\r\nGM /nonexistent.sf2\r\n",
-         "music-cannot-init-midpak"},
-        {"no song", "FRAGDOCK.XMI", "", "music-cannot-load-song"},
-        {"a song that is not XMI", "FRAGDOCK.XMI", "MThd\0\0\0\6", "music-cannot-load-song"},
+         "music/music-cannot-init-midpak"},
+        {"no song", "FRAGDOCK.XMI", "", "music/music-cannot-load-song"},
+        {"a song that is not XMI", "FRAGDOCK.XMI", "MThd\0\0\0\6", "music/music-cannot-load-song"},
     };
     for (const Case& c : cases) {
         CopyAssets();
@@ -177,7 +177,7 @@ TEST_F(MusicTest, SplashEndsOnAKeyAndConsumesIt) {
     PlatformUseScript(("shot " + shot + "\ntype a\ntype b\n").c_str());
     StartMusicAndSplash();
     EXPECT_EQ(ReadKey(), 'b') << "the key that ended the splash is gone";
-    EXPECT_TRUE(MatchesGoldenFile("music-splash", shot));
+    EXPECT_TRUE(MatchesGoldenFile("music/music-splash", shot));
     EXPECT_EQ(MidpakSequenceStatus(), 1) << "the song plays";
     StopMusic();
     EXPECT_FALSE(MidpakIsLoaded());

@@ -168,11 +168,11 @@ TEST(PlatformVideo, ScreenshotOfMode13Is320By200) {
 TEST(PlatformVideo, GoldenPictureOfThePattern) {
     PlatformSetMode(0x12);
     DrawPattern();
-    EXPECT_TRUE(MatchesGolden("platform-pattern"));
+    EXPECT_TRUE(MatchesGolden("platform/platform-pattern"));
     SetPlanarPixel(320, 240, 15);
-    EXPECT_FALSE(MatchesGolden("platform-pattern"));
+    EXPECT_FALSE(MatchesGolden("platform/platform-pattern"));
     std::remove(
-        (std::string(FRAGDOCK_SOURCE_DIR) + "/tests/golden/platform-pattern-ACTUAL.png").c_str());
+        (std::string(FRAGDOCK_SOURCE_DIR) + "/tests/golden/platform/platform-pattern-ACTUAL.png").c_str());
     PlatformSetMode(3);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "requesters/file_requester.h"
-#include "tests/gamedata/game_data_support.h"
+#include "tests/support/game_data.h"
 
 namespace {
 
@@ -46,14 +46,14 @@ protected:
     }
     // One directory per test: ctest runs the tests in parallel processes.
     ScratchDir game_{std::string("file_requester_") +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(FileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {
     // Rows: "..", "SUBDIR (dir)", "MAPS.WAD", "MAPS2.WAD"; DOOM2.WAD, README, NOTES.TXT not.
     std::string shot = (game_.dir() / "list.png").string();
     EXPECT_EQ(Pick("shot " + shot + "\n" + ClickRow(2) + ClickRow(2)), "MAPS.WAD");
-    EXPECT_TRUE(MatchesGoldenFile("file_requester_list", shot));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/file-requester-list", shot));
     EXPECT_EQ(Pick(ClickRow(3) + ClickRow(3)), "MAPS2.WAD");
     // Row 4 is past the last entry: nothing, then Esc cancels.
     EXPECT_EQ(Pick(ClickRow(4) + ClickRow(4) + "up\nkey Esc\n"), "(null)");

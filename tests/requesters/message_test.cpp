@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gadgets.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/toolkit/gadget_test_support.h"
 
 namespace {
 
@@ -215,13 +215,13 @@ TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
     FreshScreen(FaceColour);
     PlatformUseScript((ShotLine(shot) + "key Esc").c_str());
     ShowError("Cannot open WAD file!");
-    EXPECT_TRUE(MatchesGoldenFile("message_error", shot));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/message-error", shot));
 
     FreshScreen(FaceColour);
     PlatformUseScript((ShotLine(shot) + "key Esc").c_str());
     MessageRequester("Delete WAD record", "Delete", "Cancel", -1, -1, 2,
                      "Are you sure you want to delete this record?", "It cannot be undone.");
-    EXPECT_TRUE(MatchesGoldenFile("message_question", shot));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/message-question", shot));
     std::remove(shot.c_str());
 }
 

@@ -59,8 +59,8 @@ TEST_F(TextViewerTest, ShortFileDoesNotScroll) {
                    "\nkey Esc\n"),
               0);
     // Down, PgDn, End and Space leave the screen as it opened; the knob fills its track.
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-20-lines", open));
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-20-lines", after));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-20-lines", open));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-20-lines", after));
 }
 
 TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
@@ -73,13 +73,13 @@ TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
                    "\nkey Down\nwait 20\nkey Enter\nwait 20\nkey Up\nwait 20\nshot " + down +
                    "\nkey Up\nwait 20\nshot " + up + "\nkey Esc\n"),
               0);
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-top", open));
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-end", end));      // lines 65 to 99
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-pgup", pageUp));  // lines 31 to 65
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-top", home));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-top", open));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-end", end));      // lines 65 to 99
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-pgup", pageUp));  // lines 31 to 65
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-top", home));
     // Two lines down and one up by moving the picture: the same as line 1 drawn whole.
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-line1", down));
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-top", up));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-line1", down));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-top", up));
 }
 
 TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
@@ -90,9 +90,9 @@ TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
                    "\nmove 605 70\ndown\nmove 605 200\nup\nwait 20\nshot " + drag +
                    "\nkey F1\nshot " + help + "\nkey Enter\nkey Esc\n"),
               0);
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-100-lines-line1", arrow));
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-dragged", drag));
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-help", help));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-line1", arrow));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-dragged", drag));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-help", help));
 }
 
 TEST_F(TextViewerTest, SidewaysScrolling) {
@@ -101,15 +101,15 @@ TEST_F(TextViewerTest, SidewaysScrolling) {
     EXPECT_EQ(View("key Right\nwait 20\nkey Right\nwait 20\nkey Right\nwait 20\nshot " + right +
                    "\nkey Home\nshot " + home + "\nkey Esc\n"),
               0);
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-shift-6", right));  // "Line " and "0" gone
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-40-lines", home));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-shift-6", right));  // "Line " and "0" gone
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-40-lines", home));
 }
 
 TEST_F(TextViewerTest, OnlyTheFirst10000LinesAreIndexed) {
     WriteLines("HELP.TXT", 10003);
     const std::string end = Shot("end");
     EXPECT_EQ(View("key End\nshot " + end + "\nkey Esc\n"), 0);
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-10000-lines-end", end));  // 9965 to 9999
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-10000-lines-end", end));  // 9965 to 9999
 }
 
 TEST_F(TextViewerTest, SidewaysScrollingStopsAt200) {
@@ -149,13 +149,13 @@ TEST_F(TextViewerTest, LongLineIsIndexedAsTwo) {
     const std::string open = Shot("open");
     EXPECT_EQ(View("shot " + open + "\nkey Esc\n"), 0);
     // The second part holds the last 46 characters; the unterminated last line is not shown.
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-long-line", open));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-long-line", open));
 }
 
 TEST_F(TextViewerTest, MissingFileIsReported) {
     const std::string shot = Shot("error");
     EXPECT_EQ(View("shot " + shot + "\nkey Enter\n", "NOHELP.TXT"), 1);
-    EXPECT_TRUE(MatchesGoldenFile("text_viewer-missing-file", shot));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-missing-file", shot));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(DialogScreens, SerialDialog) {
     SetOn(baud38400, true);
     std::string path = Shot("", "key Esc\n");
     SerialDialog();
-    EXPECT_TRUE(MatchesGoldenFile("serial_dialog", path));
+    EXPECT_TRUE(MatchesGoldenFile("serial/serial-dialog", path));
 }
 
 TEST_F(DialogScreens, ChatMacroDialog) {
@@ -72,14 +72,14 @@ TEST_F(DialogScreens, ChatMacroDialog) {
     memset(ChatMacros, 0, sizeof ChatMacros);
     std::string path = Shot("", "key Esc\n");
     ChatMacroDialog("default.cfg");
-    EXPECT_TRUE(MatchesGoldenFile("chat_macro_dialog", path));
+    EXPECT_TRUE(MatchesGoldenFile("serial/chat-macro-dialog", path));
 }
 
 TEST_F(DialogScreens, ModemSetupDialog) {
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nGeneric 14400\r\n\r\n");
     std::string path = Shot("wait 30\nkey Tab\n", "key Esc\n");
     ModemSetupDialog();
-    EXPECT_TRUE(MatchesGoldenFile("modem_dialog", path));
+    EXPECT_TRUE(MatchesGoldenFile("serial/modem-dialog", path));
 }
 
 TEST_F(DialogScreens, ListRequesterScrolled) {
@@ -90,14 +90,14 @@ TEST_F(DialogScreens, ListRequesterScrolled) {
     WriteFile("items.txt", items);
     std::string path = Shot("key PgDn\nkey PgDn\nkey Up\n", "key Esc\n");
     ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
-    EXPECT_TRUE(MatchesGoldenFile("list_requester", path));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/list-requester", path));
 }
 
 TEST_F(DialogScreens, ListRequesterShortListKnobFillsTheTrack) {
     WriteFile("items.txt", "Hayes compatible 2400\r\nUS Robotics Sportster 14400\r\nZoom\r\n");
     std::string path = Shot("key Down\n", "key Esc\n");
     ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
-    EXPECT_TRUE(MatchesGoldenFile("list_requester_short", path));
+    EXPECT_TRUE(MatchesGoldenFile("requesters/list-requester-short", path));
 }
 
 }  // namespace

@@ -130,6 +130,14 @@ TEST_F(Modem, DatabasesThatDoNotFitAreRebuiltFromTheList) {
     EXPECT_EQ(Stored().size(), 3u);
 }
 
+TEST_F(Modem, DatabaseThatCannotBeMadeGivesTheError) {
+    WriteFile("modem.str", kModemStr);
+    fs::create_directory("fragdock.mdm");
+    PlatformUseScript("key Enter\nwait 10000\n");  // dismisses the "Error"
+    EXPECT_EQ(OpenModemDatabase(), 0);
+    EXPECT_TRUE(fs::is_directory("fragdock.mdm"));
+}
+
 TEST_F(Modem, NoListLeavesAnEmptyDatabase) {
     EXPECT_EQ(OpenModemDatabase(), 0);
     EXPECT_TRUE(fs::exists("fragdock.mdm"));

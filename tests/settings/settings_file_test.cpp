@@ -10,9 +10,9 @@
 #include "launcher/main_screen.h"
 #include "serial/serial_dialog.h"
 #include "settings/settings.h"
-#include "tests/settings/settings_support.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/settings.h"
 
 namespace {
 

@@ -60,7 +60,11 @@ bool ReadPng(const std::string& path, Picture* picture) {
 
 ::testing::AssertionResult MatchesGolden(const char* name) {
     // The screen goes through the same PNG writer as a script's shot, so both read alike.
-    const std::string scratch = std::string(FRAGDOCK_BINARY_DIR) + "/golden-" + name + ".png";
+    std::string flat = name;  // "topic/name" as one file name
+    for (char& c : flat) {
+        c = c == '/' ? '-' : c;
+    }
+    const std::string scratch = std::string(FRAGDOCK_BINARY_DIR) + "/golden-" + flat + ".png";
     if (!PlatformWriteScreenshot(scratch.c_str())) {
         return ::testing::AssertionFailure() << "cannot capture the screen";
     }

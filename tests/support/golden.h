@@ -1,4 +1,5 @@
-// Golden pictures: the screen as it stands against tests/golden/NAME.png, pixel for pixel.
+// Golden pictures: the screen as it stands against tests/golden/NAME.png, pixel for pixel;
+// NAME is TOPIC/PICTURE (tests/golden/README.md).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,7 +1,14 @@
-// Reading the planar screen back, and a fresh 640 x 480 screen for a test to draw on.
+// Reading the planar screen back, and a fresh 640 x 480 screen for a test to draw on: the one
+// screen fixture, on the one scratch directory.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
 #include "platform/platform.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -26,3 +33,35 @@ inline void FreshScreen(int colour) {
     InitMouse();
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, colour);
 }
+
+// Every pixel of the 640 x 480 screen, row by row.
+inline std::vector<uint8_t> ScreenPixels() {
+    std::vector<uint8_t> pixels(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            pixels[y * 640 + x] = static_cast<uint8_t>(PixelAt(x, y));
+        }
+    }
+    return pixels;
+}
+
+// A test of a screen: its own scratch directory as the game directory, the platform started
+// (headless under the tests), a fresh black screen with both fonts, the mouse and the keyboard
+// ready and no script; afterwards no script and no tab stops.
+class ScreenTest : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        PlatformInit();
+        FreshScreen(0);
+        InitFixedFont();
+        InitKeyboard();
+    }
+    void TearDown() override {
+        PlatformUseScript(nullptr);
+        SetTabStops(0, nullptr);
+        ScratchDirTest::TearDown();
+    }
+
+    static void Clear(int colour) { FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, colour); }
+};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tests/toolkit/gadget_test_support.h"
+#include "tests/support/gadgets.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/string_edit.h"
 

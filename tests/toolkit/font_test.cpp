@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen_fixture.h"
+#include "tests/support/screen.h"
 #include "toolkit/font_glyphs.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // drawing order of a list.
 #include <gtest/gtest.h>
 
+#include "tests/support/gadgets.h"
 #include "tests/support/golden.h"
-#include "tests/toolkit/gadget_test_support.h"
 #include "toolkit/string_edit.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST(GadgetDraw, SheetOfEveryKindAndState) {
     for (int i : {4, 5, 6, 7}) {
         DrawStringCursor(sheet.strings[i]);
     }
-    EXPECT_TRUE(MatchesGolden("gadget_sheet"));
+    EXPECT_TRUE(MatchesGolden("toolkit/gadget-sheet"));
 }
 
 TEST(GadgetDraw, ListIsDrawnNewestFirstSoTheOldestEndsOnTop) {

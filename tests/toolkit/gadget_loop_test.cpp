@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gadgets.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/toolkit/gadget_test_support.h"
 #include "toolkit/saved_area.h"
 
 namespace {
@@ -271,7 +271,7 @@ TEST_F(GadgetLoop, ChoiceNearTheBottomOpensMovedUpToTheLastRow) {
     const std::string script = "move 310 455\ndown\nmove 310 465\nmove 310 465\nmove 310 465\n" +
                                ShotLine(shot) + "up\nkey Esc";
     EXPECT_EQ(RunScreen(list, script.c_str()), Used{&g});
-    EXPECT_TRUE(MatchesGoldenFile("choice_popup_bottom", shot));
+    EXPECT_TRUE(MatchesGoldenFile("toolkit/choice-popup-bottom", shot));
     std::remove(shot.c_str());
     EXPECT_EQ(Current(g), 6);  // the list ends at row 479, so 465 is in its row 6
 }

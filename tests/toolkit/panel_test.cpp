@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_fixture.h"
+#include "tests/support/screen.h"
 
 namespace {
 

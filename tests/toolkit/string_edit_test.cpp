@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/toolkit/gadget_test_support.h"
+#include "tests/support/gadgets.h"
 
 namespace {
 

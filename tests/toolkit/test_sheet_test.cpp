@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen_fixture.h"
+#include "tests/support/screen.h"
 #include "tests/support/golden.h"
 #include "toolkit/panel.h"
 
@@ -87,7 +87,7 @@ class ToolkitSheet : public ScreenTest {};
 
 TEST_F(ToolkitSheet, MatchesItsGolden) {
     DrawSheet();
-    EXPECT_TRUE(MatchesGolden("toolkit_sheet"));
+    EXPECT_TRUE(MatchesGolden("toolkit/toolkit-sheet"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen_fixture.h"
+#include "tests/support/screen.h"
 #include "toolkit/font.h"
 
 namespace {

@@ -296,6 +296,21 @@ TEST_F(CommandTest, RealDosBoxRunsNothingInjected) {
     EXPECT_FALSE(fs::exists(root_ / "e" / "PWNED"));
 }
 
+// DOSBox runs its commands as a batch file: a "%" in a folder name or in the command stays a
+// "%", whether the game directory is reached with CD or mounted on a drive of its own.
+TEST_F(CommandTest, RealDosBoxTakesPercentSignsLiterally) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    for (const char* folder : {"100%GAME", "a%PATH%b game"}) {
+        fs::path cwd = root_ / folder;
+        WriteHostFile(cwd / "TEST.BAT", "@ECHO OFF\r\nECHO %1 > OUT.TXT\r\n", false);
+        RunResult run = Command("TEST 50%", RealDosBox(), cwd);
+        ASSERT_EQ(run.status, 0) << folder << ": " << run.err;
+        EXPECT_EQ(ReadFile(cwd / "OUT.TXT"), "50%\r\n") << folder;
+    }
+}
+
 // A DOS program in the real DOSBox opens exactly the files the command and its response
 // file name, though DOSBox numbers the aliases of long names in its own order, and a WAD
 // named "-dash.wad" is not taken for a parameter.

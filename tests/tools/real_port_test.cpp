@@ -180,7 +180,15 @@ TEST_F(RealPortTest, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             }
             EXPECT_NE(music.find("device=0"), std::string::npos);
-            EXPECT_NE(ReadFile(root_ + "/help.png"), ReadFile(root_ + "/main.png"));
+            // F1 showed the help text: neither the main screen nor the error of a missing one.
+            fs::rename(dir + "/FRAGDOCK.TXT", root_ + "/help.txt");
+            fs::remove(dir + "/fragdock.___");  // the game's play time is no question here
+            RunFragdock(dir, "key 32\nkey F1\nshot " + root_ + "/missing.png\n");
+            fs::rename(root_ + "/help.txt", dir + "/FRAGDOCK.TXT");
+            std::string help = ReadFile(root_ + "/help.png");
+            EXPECT_NE(help, ReadFile(root_ + "/main.png"));
+            EXPECT_NE(help, ReadFile(root_ + "/missing.png"));
+            EXPECT_FALSE(ReadFile(root_ + "/missing.png").empty());
             EXPECT_NE(ReadFile(dir + "/default.cfg").find("chatmacro0\t\t\"Hello\""),
                       std::string::npos);
         }

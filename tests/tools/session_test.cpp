@@ -50,8 +50,9 @@ Session MakeSession(const std::string& name, const std::vector<std::string>& scr
 
 // The session run in the game directory (killed after 60 s, so a loop cannot hang the test).
 RunResult RunSession(const Session& s, const std::string& env, const std::string& args = "") {
+    // Output files of its own: the tests run side by side.
     return RunShell(
-        s.dir + "/..", s.dir,
+        MakeScratchDir(s.dir.substr(s.dir.rfind('/') + 1) + "-output"), s.dir,
         "FRAGDOCK_VIDEO=headless SDL_AUDIODRIVER=dummy FRAGDOCK_SCRIPT=" + ShellQuoted(s.script) +
             " " + env + " timeout 60 " + kSession + " " + args + " </dev/null");
 }

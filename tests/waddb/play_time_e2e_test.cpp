@@ -186,7 +186,7 @@ TEST(PlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
     ASSERT_EQ(r.status, 42) << r.err;
     // The date of the run is today's: the golden picture leaves it out.
     ASSERT_TRUE(BlankRect(shot, 216, 274, 530, 293));
-    EXPECT_TRUE(MatchesGoldenFile("waddb_e2e_first_run_editor", shot));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-first-run-editor", shot));
     std::vector<Stored> db = ReadDatabase(dir);
     ASSERT_EQ(db.size(), 1u);
     EXPECT_EQ(db[0].key, "MAPS");
@@ -260,7 +260,7 @@ TEST(PlayTimeE2E, FourHourQuestionCancelledKeepsTheFile) {
         const std::string shot = dir + "/../waddb-four-hours-" + std::to_string(run) + ".png";
         RunResult r = RunFragdock(dir, "wait 300\nshot " + shot + "\nkey Esc\nwait 30\n" + kQuit);
         EXPECT_EQ(r.status, 123) << r.err;
-        EXPECT_TRUE(MatchesGoldenFile("waddb_e2e_four_hour_question", shot)) << run;
+        EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-four-hour-question", shot)) << run;
         EXPECT_EQ(ReadFile(dir + "/fragdock.___"), info) << run;
         EXPECT_FALSE(FileExists(dir + "/fragdock.wdb")) << run;
     }

@@ -12,7 +12,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/script.h"
-#include "tests/waddb/waddb_fixture.h"
+#include "tests/support/waddb.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -224,7 +224,7 @@ TEST_F(PlayTimeTest, NewRecordOnAFullDiskLosesNothing) {
     const std::string shot = (dir_ / "not-added.png").string();
     UseScript("wait 20\nclick 160 370\nwait 20\nshot " + shot + "\nkey Enter\n");  // "Save"
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);
-    EXPECT_TRUE(MatchesGoldenFile("waddb_record_not_added", shot));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-record-not-added", shot));
     const std::vector<uint8_t> after = ReadAll(kWadDatabaseFile);
     ASSERT_GE(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/toolkit/screen_fixture.h"
+#include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -72,7 +72,7 @@ TEST_F(RecordEditorTest, DamagedNumbersFitTheirFields) {
 TEST_F(RecordEditorTest, Screen) {
     UseScript("wait 20\n" + ShotLine("editor.png") + "wait 20\nkey Esc\n");
     EditWadRecord(record, "Save", "Forget it");
-    EXPECT_TRUE(MatchesGoldenFile("waddb_record_editor", "editor.png"));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-record-editor", "editor.png"));
 }
 
 TEST_F(RecordEditorTest, PlayKindsChangeOnlyOnAccept) {

@@ -14,7 +14,7 @@
 #include "settings/settings.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
-#include "tests/waddb/waddb_fixture.h"
+#include "tests/support/waddb.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -170,7 +170,7 @@ TEST_F(WadBrowserTest, Screen) {
 
     UseScript("key Down\nkey Down\nwait 20\n" + ShotLine("browser.png") + "wait 20\nkey Esc\n");
     EXPECT_EQ(RunWadBrowser(), -1);
-    EXPECT_TRUE(MatchesGoldenFile("waddb_browser", "browser.png"));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser", "browser.png"));
 }
 
 // Dragging the knob back to the top after the keys have scrolled redraws the rows while the
@@ -180,7 +180,7 @@ TEST_F(WadBrowserTest, DragAfterKeysRedrawsTheList) {
     UseScript("key PgDn\nkey PgDn\nmove 608 300\ndown\nmove 608 40\nwait 20\n" +
               ShotLine("dragged.png") + "wait 20\nup\nkey Enter\n");
     EXPECT_EQ(RunWadBrowser(), 24);
-    EXPECT_TRUE(MatchesGoldenFile("waddb_browser_dragged_top", "dragged.png"));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser-dragged-top", "dragged.png"));
 }
 
 // Choosing a record fills the slot's PWAD path and stands in for inspecting the file.
@@ -214,6 +214,46 @@ TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     UseScript("key Esc\n");
     EXPECT_EQ(WadDatabaseScreen(0), 1);
     EXPECT_STREQ(PwadPath1, "OLD1.WAD");
+}
+
+// A record whose stored level the game shows offers it as the level selection, as picking
+// the file does: Yes makes it the selection, No leaves the selection alone.
+TEST_F(WadBrowserTest, ChosenRecordOffersItsFirstLevel) {
+    MakeDatabase({"MAPS"});
+    WadRecord r{};
+    std::strcpy(r.name, "MAPS");
+    std::strcpy(r.path, "MAPS.WAD");
+    r.flags = kWadMapLevels;
+    r.level = 19;  // MAP20: block 2, level 3
+    uint8_t data[kWadRecordSize];
+    EncodeWadRecord(r, data);
+    char key[kWadKeySize] = "MAPS";
+    RecordFile::WriteAt(WadDatabase, 0, key, data);
+    CloseWadDatabase();
+    IsDoom2 = 1;
+    const struct {
+        const char* answer;
+        int episode, level;
+    } cases[] = {{"key Enter\n", 2, 3}, {"key Esc\n", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        for (int i = 0; i < kEpisodeRecords; ++i) {
+            SetOn(LaunchSettings::episode[i], i == 0);
+        }
+        for (int i = 0; i < kLevelRecords; ++i) {
+            SetOn(LaunchSettings::level[i], i == 0);
+        }
+        UseScript(std::string("key Enter\nwait 20\n") + c.answer);
+        EXPECT_EQ(WadDatabaseScreen(0), 1);
+        EXPECT_STREQ(PwadPath1, "MAPS.WAD");
+        for (int i = 0; i < kEpisodeRecords; ++i) {
+            EXPECT_EQ(IsOn(LaunchSettings::episode[i]), i == c.episode) << i;
+        }
+        for (int i = 0; i < kLevelRecords; ++i) {
+            EXPECT_EQ(IsOn(LaunchSettings::level[i]), i == c.level) << i;
+        }
+    }
+    IsDoom2 = 0;
 }
 
 TEST_F(WadBrowserTest, EmptyDatabaseShowsTheWarning) {

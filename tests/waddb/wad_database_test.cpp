@@ -10,7 +10,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/script.h"
-#include "tests/waddb/waddb_fixture.h"
+#include "tests/support/waddb.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -59,7 +59,7 @@ TEST_F(WadDatabaseTest, UnusableFileGivesTheError) {
     std::filesystem::create_directory(kWadDatabaseFile);  // can be neither opened nor created
     UseScript("wait 20\n" + ShotLine("error.png") + "wait 20\nkey Enter\n");
     EXPECT_EQ(OpenWadDatabase(), 0);
-    EXPECT_TRUE(MatchesGoldenFile("waddb_database_error", "error.png"));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-database-error", "error.png"));
     EXPECT_EQ(WadDatabase, nullptr);
 }
 
@@ -115,7 +115,7 @@ TEST_F(WadDatabaseTest, ADatabaseInUseIsRefusedWithAnError) {
         EXPECT_EQ(OpenWadDatabase(), 0);
         EXPECT_EQ(WadDatabase, nullptr);
     }));
-    EXPECT_TRUE(MatchesGoldenFile("waddb_database_in_use", shot));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-database-in-use", shot));
     EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase);
     fclose(first);
     EXPECT_EQ(OpenWadDatabase(), 1);

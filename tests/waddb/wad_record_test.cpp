@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/waddb/waddb_fixture.h"
+#include "tests/support/waddb.h"
 
 namespace {
 

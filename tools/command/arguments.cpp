@@ -24,22 +24,6 @@ bool EqualNoCase(const std::string& a, const char* b) {
     return i == a.size() && b[i] == '\0';
 }
 
-bool ReadDosFile(const std::string& dosPath, std::string* text) {
-    FILE* file = DosOpen(dosPath.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    text->clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
-           text->size() < static_cast<size_t>(kMaxResponseFile)) {
-        text->append(buffer, n);
-    }
-    DosClose(file);
-    return true;
-}
-
 // The host path of an existing DOS file, "" when there is none.
 std::string ExistingHostPath(const std::string& dosPath) {
     char host[kMaxHostPath];
@@ -142,7 +126,19 @@ Arguments SplitArguments(const std::string& text) {
 }
 
 bool ReadResponseFile(const std::string& dosPath, std::string* text) {
-    return ReadDosFile(dosPath, text);
+    FILE* file = DosOpen(dosPath.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    text->clear();
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
+           text->size() < static_cast<size_t>(kMaxResponseFile)) {
+        text->append(buffer, n);
+    }
+    DosClose(file);
+    return true;
 }
 
 Arguments ExpandResponseFiles(const Arguments& arguments) {

@@ -321,10 +321,16 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
         return 1;
     }
 
+    // DOSBox runs its -c lines as a batch file: "%%" keeps a "%" of a folder or file name
+    // from being read as a variable, as at a DOS prompt.
     Arguments args = {dosbox, "-noautoexec"};
     auto command = [&args](const std::string& line) {
+        std::string literal;
+        for (char c : line) {
+            literal += c == '%' ? std::string("%%") : std::string(1, c);
+        }
         args.push_back("-c");
-        args.push_back(line);
+        args.push_back(literal);
     };
     DosBoxDrives drives = {};
     char root[kMaxHostPath];

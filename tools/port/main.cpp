@@ -45,8 +45,9 @@ struct Port {
 
 // Learnt from each port's manual page and --help. The Chocolate and Crispy ports read the
 // vanilla default.cfg plus an extra file of their own (where ENDOOM is switched off); Woof and
-// DSDA read one file and stop on an option they do not know. DSDA has no network game and no
-// chat, and keeps its settings in its own menu rather than a set-up program.
+// DSDA read one file and stop on an option they do not know. DSDA has no chat, and keeps its
+// settings in its own menu rather than a set-up program. What each port makes of the network
+// starts is network.cpp's.
 const Port kPorts[] = {
     {"chocolate-doom", false, "chocolate-doom-setup", "", "chocolate-doom.cfg", "-savedir", true,
      "show_endoom 0", "", nullptr, nullptr},
@@ -59,10 +60,9 @@ const Port kPorts[] = {
     {"woof", false, "woof-setup", "", nullptr, "-save", true, "show_endoom 0", "-nomouse:0",
      nullptr, nullptr},
     {"dsda-doom", false, nullptr, "", nullptr, "-save", false, "dsda_organized_saves 0",
-     "-maxdemo:1 -loadgame:1 -nodes:1 -port:1 -privateserver:0 -autojoin:0 -connect:1", "2", "3"},
+     "-maxdemo:1 -loadgame:1", "2", "3"},
     {"dsda-heretic", true, nullptr, "", nullptr, "-save", false, "dsda_organized_saves 0",
-     "-maxdemo:1 -loadgame:1 -nodes:1 -port:1 -privateserver:0 -autojoin:0 -connect:1", nullptr,
-     nullptr},
+     "-maxdemo:1 -loadgame:1", nullptr, nullptr},
 };
 
 struct Game {

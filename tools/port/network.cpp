@@ -57,6 +57,7 @@ std::string Fill(std::string text,
     return text;
 }
 
+// The first installed program that can search for the port's games, "" when none is.
 std::string SearchProgram(const std::string& portName, ProgramFinder find) {
     const NetworkPort* port = FindNetworkPort(portName);
     if (port == nullptr) {
@@ -84,16 +85,31 @@ exit 1
 }
 
 // Shell functions both network programs use. find_game prints the address of a game named
-// $kind on UDP port $port that waits for players and has room for one more of $nodes; the
-// search runs for a moment only, as answers on a local network come at once.
+// $kind on UDP port $port that waits for players and has room for one more of $nodes (and,
+// given a number, was started under a lower one); the search runs for a moment only, as
+// answers on a local network come at once. host_game hosts; when the start searched first,
+// another start may have searched at the same moment and hosted too, so while nobody has
+// joined, the game started under the higher random number gives way and joins the other.
 const char* const kCommon = R"sh(search=@SEARCH@
 find_game() {
     [ -n "$search" ] || return 0
     timeout -k 1 1.5 stdbuf -oL "$search" -localsearch -port "$port" 2>/dev/null </dev/null |
-        awk -v kind="$kind" -v nodes="$nodes" '
+        awk -v kind="$kind" -v nodes="$nodes" -v below="${1-}" '
             $2 ~ /:[0-9]+$/ && split($3, count, "/") == 2 && !/\(game running\)/ &&
-            count[1] + 0 < nodes + 0 &&
-            substr($0, length($0) - length(kind)) == " " kind { print $2; exit }'
+            count[1] + 0 < nodes + 0 {
+                line = $0; id = 0
+                if (match(line, / #[0-9]+$/)) {
+                    id = substr(line, RSTART + 2) + 0; line = substr(line, 1, RSTART - 1)
+                }
+                if (substr(line, length(line) - length(kind)) == " " kind &&
+                    (below == "" || id < below + 0)) { print $2; exit }
+            }'
+}
+# Whether someone has joined the game this machine hosts, or it has begun.
+joined() {
+    timeout -k 1 1.5 stdbuf -oL "$search" -query "127.0.0.1:$port" 2>/dev/null </dev/null |
+        awk '$2 ~ /:[0-9]+$/ && split($3, count, "/") == 2 &&
+            (count[1] + 0 > 1 || /\(game running\)/) { found = 1 } END { exit !found }'
 }
 # The address others reach this machine at: its first network address, else its name.
 host_address() {
@@ -103,12 +119,34 @@ host_address() {
 # The game to join: FRAGDOCK_NET_JOIN=ADDRESS names it, "host" hosts at once, "auto" leaves
 # the search to the port; else the local network is searched.
 choose_game() {
+    searched=
     case ${FRAGDOCK_NET_JOIN-} in
-    "") at=$(find_game) ;;
+    "") at=$(find_game); searched=$search ;;
     host) at= ;;
     auto) @START@ -autojoin "$@" ;;
     *) at=$FRAGDOCK_NET_JOIN ;;
     esac
+}
+# host_game ARGS: hosts the game for $nodes named $kind, the port given ARGS.
+host_game() {
+    if [ -z "${searched-}" ]; then
+        @START@ -privateserver -servername "$kind" -nodes "$nodes" "$@"
+    fi
+    id=$(od -An -N4 -tu4 /dev/urandom | tr -dc 0-9)
+    (@START@ -privateserver -servername "$kind #$id" -nodes "$nodes" "$@") &
+    game=$!
+    trap 'kill $game 2>/dev/null' INT TERM HUP
+    while sleep 1 && kill -0 "$game" 2>/dev/null && ! joined; do
+        other=$(find_game "$id")
+        if [ -n "$other" ]; then
+            kill "$game" 2>/dev/null
+            wait "$game"
+            trap - INT TERM HUP
+            echo "$me: another $kind was hosted at the same moment at $other; joining it" >&2
+            @START@ -connect "$other" "$@"
+        fi
+    done
+    wait "$game"
 }
 )sh";
 
@@ -125,7 +163,7 @@ std::string IpxSetupScript(const std::string& portName, const std::string& title
     const char* const kIpx =
         R"sh(# An IPX game: joins a waiting game of the same kind (socket, players) on the local
 # network, else hosts one and waits for the others.
-nodes=2 port=@UDPPORT@ prev=
+me=IPXSETUP nodes=2 port=@UDPPORT@ prev=
 for a in "$@"; do
     case $prev in
     -nodes) nodes=$a ;;
@@ -142,7 +180,7 @@ fi
 address=$(host_address)
 echo "IPXSETUP: hosting a $kind at $address:$port; the others start the same IPX" \
     "game (or set FRAGDOCK_NET_JOIN=$address:$port)" >&2
-@START@ -privateserver -servername "$kind" -nodes "$nodes" "$@"
+host_game "$@"
 )sh";
     return Fill(kIpx, {{"COMMON", kCommon},
                        {"SEARCH", Quoted(SearchProgram(portName, find))},
@@ -164,7 +202,7 @@ std::string SerSetupScript(const std::string& portName, const std::string& title
         R"sh(# A serial game for two: -dial HOST[:PORT] joins the game there, -answer hosts one,
 # neither (null modem) joins a waiting one on the local network, else hosts it.
 # FRAGDOCK_NET_PORT: the UDP port (@UDPPORT@).
-nodes=2 port=${FRAGDOCK_NET_PORT:-@UDPPORT@} mode=nullmodem number=
+me=SERSETUP nodes=2 port=${FRAGDOCK_NET_PORT:-@UDPPORT@} mode=nullmodem number=
 kind="Fragdock serial game of @TITLE@"
 say() {
     echo "SERSETUP: $1 has no counterpart in @PORT@; ignored" >&2
@@ -207,7 +245,7 @@ address=$(host_address)
 [ "$port" = @UDPPORT@ ] && dial=$address || dial=$address:$port
 echo "SERSETUP: waiting for the other player of a $kind at $address:$port;" \
     "they dial $dial (or start a null-modem game on this network)" >&2
-@START@ -privateserver -servername "$kind" -nodes 2 -port "$port" "$@"
+host_game -port "$port" "$@"
 )sh";
     return Fill(kSerial, {{"COMMON", kCommon},
                           {"SEARCH", Quoted(SearchProgram(portName, find))},

@@ -1,5 +1,5 @@
-// Shared by the game-data and file-requester tests: a scratch game directory as the current
-// directory, a fresh screen and pixel reads.
+// Shared by the game-data and file-requester tests: a fresh screen in the face colour, and
+// shots of a screen while it is open compared with each other.
 #pragma once
 
 #include <gtest/gtest.h>

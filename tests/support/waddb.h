@@ -5,27 +5,19 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 #include "waddb/wad_database.h"
 #include "waddb/wad_record.h"
 
-class WadScreenTest : public ScratchDirTest {
+// A screen test that closes the database it may have left open.
+class WadScreenTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        PlatformInit();
-        SetVideoMode(0x12);
-        InitSystemFont();
-        InitMouse();
-        InitKeyboard();
-    }
     void TearDown() override {
         CloseWadDatabase();
-        PlatformUseScript(nullptr);
-        ScratchDirTest::TearDown();
+        ScreenTest::TearDown();
     }
 };
 

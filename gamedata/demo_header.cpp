@@ -1,0 +1,183 @@
+#include "gamedata/demo_header.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gamedata/level_names.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/labels.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int kFirstVersion = 104;  // 1.4, the first header with a version byte
+constexpr int kLastVersion = 111;   // 1.9 with long tics
+constexpr int kLongTicsVersion = 111;
+constexpr int kOldLastSkill = 4;             // an old header starts with its skill
+constexpr size_t kMaxDemoBytes = 64u << 20;  // hours of four players; larger files are cut
+
+bool IsFlag(uint8_t b) {
+    return b == 0 || b == 1;
+}
+
+const char* VersionText(int version) {
+    switch (version) {
+        case 0:
+            return "before 1.4";
+        case 106:
+            return "1.666";
+        case 110:
+            return "1.10";
+        case 111:
+            return "1.9 (long tics)";
+        default:
+            break;
+    }
+    static char text[16];
+    std::snprintf(text, sizeof text, "1.%d", version - 100);
+    return text;
+}
+
+const char* ModeText(const DemoInfo& info) {
+    if (info.mode == 1) {
+        return "deathmatch";
+    }
+    if (info.mode == 2) {
+        return "alternate deathmatch";
+    }
+    return info.players == 1 ? "single player" : "co-op";
+}
+
+}  // namespace
+
+int ReadDemoInfo(const uint8_t* bytes, size_t size, bool heretic, DemoInfo& info) {
+    info = {};
+    if (size < 1) {
+        return 0;
+    }
+    // A header without a version byte starts with the skill.
+    bool old = heretic || bytes[0] <= kOldLastSkill;
+    size_t headerBytes = old ? kOldHeaderBytes : kVanillaHeaderBytes;
+    if (size < headerBytes) {
+        return 0;
+    }
+    const uint8_t* p = bytes;
+    if (!old) {
+        info.version = *p++;
+        if (info.version < kFirstVersion || info.version > kLastVersion) {
+            return 0;
+        }
+    }
+    info.skill = *p++;
+    info.episode = *p++;
+    info.map = *p++;
+    if (!old) {
+        info.mode = *p++;
+        // The switches are stored as the games found them on the command line: 0, or the
+        // position of the parameter.
+        if (info.mode > 2 || p[3] >= kDemoMaxPlayers) {
+            return 0;
+        }
+        info.respawn = *p++ != 0;
+        info.fast = *p++ != 0;
+        info.nomonsters = *p++ != 0;
+        ++p;  // the recording player
+    }
+    for (int i = 0; i < kDemoMaxPlayers; ++i) {
+        if (!IsFlag(*p)) {
+            return 0;
+        }
+        info.playing[i] = *p++ == 1;
+        info.players += info.playing[i] ? 1 : 0;
+    }
+    if (info.skill > 4 || info.episode < 1 || info.episode > 4 || info.map < 1 || info.map > 32 ||
+        info.players == 0) {
+        return 0;
+    }
+    info.ticBytes = heretic ? 6 : (info.version == kLongTicsVersion ? 5 : 4);
+
+    // A tic holds one command per player in the game. The marker stands where a command
+    // would: a recording that filled its buffer may end after only some players' commands.
+    size_t at = headerBytes;
+    size_t ticBytes = static_cast<size_t>(info.ticBytes);
+    int32_t commands = 0;
+    while (at < size && bytes[at] != kDemoEndMarker && size - at >= ticBytes) {
+        at += ticBytes;
+        ++commands;
+    }
+    info.tics = commands / info.players;
+    info.ended = at < size && bytes[at] == kDemoEndMarker;
+    return 1;
+}
+
+void FormatDemoNotice(const DemoInfo& info, const char* marker, const char* levelName,
+                      const char* skillName, char (*lines)[kDemoNoticeLineSize]) {
+    std::snprintf(lines[0], kDemoNoticeLineSize, "Recorded with version %s",
+                  VersionText(info.version));
+    if (levelName != nullptr) {
+        std::snprintf(lines[1], kDemoNoticeLineSize, "Level: %s %s", marker, levelName);
+    } else {
+        std::snprintf(lines[1], kDemoNoticeLineSize, "Level: %s", marker);
+    }
+    std::snprintf(lines[2], kDemoNoticeLineSize, "Skill: %s", skillName);
+    std::snprintf(lines[3], kDemoNoticeLineSize, "Players: %d, %s", info.players, ModeText(info));
+    char switches[48] = "";
+    const char* names[3] = {"respawn", "fast monsters", "no monsters"};
+    bool on[3] = {info.respawn, info.fast, info.nomonsters};
+    for (int i = 0; i < 3; ++i) {
+        if (on[i]) {
+            size_t n = std::strlen(switches);
+            std::snprintf(switches + n, sizeof switches - n, "%s%s", n > 0 ? ", " : "", names[i]);
+        }
+    }
+    std::snprintf(lines[4], kDemoNoticeLineSize, "Switches: %s",
+                  switches[0] != '\0' ? switches : "none");
+    int32_t seconds = info.tics / kDemoTicsPerSecond;
+    std::snprintf(lines[5], kDemoNoticeLineSize, "Length: %d:%02d%s", seconds / 60, seconds % 60,
+                  info.ended ? "" : " (cut short)");
+}
+
+void ShowDemoNotice(const char* path) {
+    FILE* file = DosOpen(path, "rb");
+    if (file == nullptr) {
+        return;
+    }
+    long fileSize = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    std::rewind(file);
+    size_t want = fileSize <= 0 ? 1 : static_cast<size_t>(fileSize);
+    want = want < kMaxDemoBytes ? want : kMaxDemoBytes;
+    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(want));
+    size_t size = bytes != nullptr ? std::fread(bytes, 1, want, file) : 0;
+    std::fclose(file);
+    DemoInfo info;
+    int ok = bytes != nullptr && ReadDemoInfo(bytes, size, IsHeretic != 0, info);
+    std::free(bytes);
+    if (!ok) {
+        MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
+                         "Fragdock cannot read the header of this demo.",
+                         "It may be damaged, or recorded by another game.");
+        return;
+    }
+    char marker[16];
+    int episodeIndex, levelIndex;
+    if (IsDoom2) {
+        std::snprintf(marker, sizeof marker, "MAP%02d", info.map);
+        episodeIndex = (info.map - 1) / LevelCount();
+        levelIndex = (info.map - 1) % LevelCount();
+    } else {
+        std::snprintf(marker, sizeof marker, "E%dM%d", info.episode, info.map);
+        episodeIndex = info.episode - 1;
+        levelIndex = info.map - 1;
+    }
+    const char* name = WadLevelName(marker);
+    if (name == nullptr) {
+        name = LevelName(episodeIndex, levelIndex);
+    }
+    char lines[kDemoNoticeLines][kDemoNoticeLineSize];
+    FormatDemoNotice(info, marker, name, SkillNames()[info.skill], lines);
+    MessageRequester("Notice", nullptr, "OK", -1, -1, kDemoNoticeLines, lines[0], lines[1],
+                     lines[2], lines[3], lines[4], lines[5]);
+}
