@@ -1,13 +1,16 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "launcher/main_screen.h"
 #include "serial/serial_dialog.h"
 #include "settings/settings.h"
+#include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/settings.h"
 
@@ -315,6 +318,28 @@ TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
     SetOn(skill[0], true);
     SaveSettings("NOSUCHDIR\\FRAGDOCK.INI");
     EXPECT_FALSE(FileExists("tempfile.$00"));
+}
+
+TEST_F(LauncherSettingsFile, ReadOnlyOrFullDiskKeepsTheOldSettings) {
+    const std::string old = "[GADGETS]\r\nskill2=1\r\n";
+    {
+        UnprivilegedDir dir("dosview-settings");
+        SetEverything();
+        WriteFile("fragdock.ini", old);
+        GiveToUnprivileged(".");
+        chmod("fragdock.ini", 0444);
+        RunUnprivileged([] { SaveSettings("fragdock.ini"); });
+        EXPECT_EQ(ReadFile("fragdock.ini"), old);
+    }
+
+    SmallTmpfs disk("dosview-settings", 64 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    std::filesystem::current_path(disk.Path());
+    WriteFile("fragdock.ini", old);
+    ASSERT_TRUE(disk.Fill());
+    SaveSettings("fragdock.ini");
+    EXPECT_EQ(ReadFile("fragdock.ini"), old);
+    std::filesystem::current_path(dir_);
 }
 
 }  // namespace
