@@ -142,9 +142,14 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
     }
     const int first = y1 * pitch + leftByte;
     const int rows = y2 - y1 + 1;
-    if (n > 0 && leftByte == 0 && n == pitch - 1) {
-        // Chunks of rows large enough for a fast memset and small enough that the edges are
-        // still in the cache when they are mended; the four planes' edges go together.
+    // Spans that leave at most a few bytes between one row's end and the next row's start
+    // (whole rows, a window on the whole screen) are filled as one run per chunk of rows:
+    // the bytes between the rows and the masked edges are saved first and put back after.
+    constexpr int kMaxGap = 8;
+    const int gap = pitch - n - 1;
+    if (n > 0 && gap <= kMaxGap) {
+        // Chunks of rows large enough for a fast memset and small enough that what is put
+        // back is still in the cache; the four planes go together.
         constexpr int kChunkRows = 24;
         const int edges[2] = {0, n};
         const bool mend[2] = {leftMask != 0xFF, rightMask != 0xFF};
@@ -154,6 +159,7 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
             const int count = rows - done < kChunkRows ? rows - done : kChunkRows;
             const int base = first + done * pitch;
             uint8_t saved[2][kChunkRows][4];
+            uint8_t between[kChunkRows][kMaxGap][4];
             for (int e = 0; e < 2; ++e) {
                 if (!mend[e]) {
                     continue;
@@ -165,9 +171,25 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
                     }
                 }
             }
+            for (int r = 0; r + 1 < count; ++r) {
+                const int at = base + r * pitch + n + 1;
+                for (int i = 0; i < gap; ++i) {
+                    for (int plane = 0; plane < 4; ++plane) {
+                        between[r][i][plane] = video.planes[plane][at + i];
+                    }
+                }
+            }
             for (int plane = 0; plane < 4; ++plane) {
                 std::memset(video.planes[plane] + base, fill[plane],
-                            static_cast<size_t>(count) * pitch);
+                            static_cast<size_t>(count - 1) * pitch + n + 1);
+            }
+            for (int r = 0; r + 1 < count; ++r) {
+                const int at = base + r * pitch + n + 1;
+                for (int i = 0; i < gap; ++i) {
+                    for (int plane = 0; plane < 4; ++plane) {
+                        video.planes[plane][at + i] = between[r][i][plane];
+                    }
+                }
             }
             for (int e = 0; e < 2; ++e) {
                 if (!mend[e]) {
