@@ -123,9 +123,10 @@ struct Entry {
 // the game directory many times, and a folder of 30,000 files must not be listed for each.
 struct Listing {
     std::string dir;             // the host folder
-    dev_t device;                // the folder as it was listed: a change of its entries
-    ino_t inode;                 //   changes its modification time
-    timespec modified;           //
+    dev_t device;                // the folder's device and inode when listed
+    ino_t inode;                 //   (another folder at the same path is another listing)
+    timespec modified;           // its modification time then: a change of its entries
+                                 //   moves it on
     int64_t windowNs;            // StampWindowNs of its file system
     bool recent;                 // modified too shortly before the listing for a later
                                  //   change to show in the time: names re-read at each use
