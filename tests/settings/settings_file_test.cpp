@@ -291,6 +291,15 @@ TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
     EXPECT_STREQ(timer_s.Buffer, "123456789");
     EXPECT_EQ(std::string(PwadPath1), std::string(127, 'P'));
 
+    // A lone CR stays inside a line: such a value is damaged and read as empty, so it can
+    // never add lines to the response file.
+    WriteFile("fragdock.ini",
+              "[GADGETS]\r\npwad=X.WAD\r-devparm\r\npwad2=B.WAD\r\nplaydemo_s=D\x1b\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_STREQ(PwadPath1, "");
+    EXPECT_STREQ(PwadPath2, "B.WAD");
+    EXPECT_STREQ(playdemo_s.Buffer, "");
+
     for (const char* value : {"-1", "65536", "$FFFF"}) {
         WriteFile("fragdock.ini", std::string("[GADGETS]\r\nloadgame=") + value + "\r\n");
         Current(SavegameChoice) = 5;
