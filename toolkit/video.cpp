@@ -448,8 +448,7 @@ void DrawButtonBox(int x, int y, int w, int h) {
 
 void DrawLabel(int x, int y, const char* text) {
     HidePointer();
-    DrawText(SystemFont, x + 1, y + 1, text, ShadowColour);
-    DrawText(SystemFont, x, y, text, HighlightColour);
+    DrawShadowedText(SystemFont, x, y, text, ShadowColour, HighlightColour, -1);
     ShowPointer();
 }
 
