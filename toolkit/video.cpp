@@ -188,9 +188,9 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
         for (int i = 1; i <= gap; ++i) {
             columns[count++] = {n + i, 1, keepAll, addNone};
         }
-        // Chunks of rows large enough for a fast memset and small enough that what is put
-        // back is still in the cache; the four planes go together.
-        constexpr int kChunkRows = 24;
+        // Chunks of rows small enough that what is put back is still in the cache and that
+        // the memset stays below the size where the library switches to string stores.
+        constexpr int kChunkRows = 16;
         for (int done = 0; done < rows; done += kChunkRows) {
             const int chunk = rows - done < kChunkRows ? rows - done : kChunkRows;
             const int base = first + done * pitch;
