@@ -14,18 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PortTest : public testing::Test {
+class PortTest : public HostFolderTest {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/port-XXXXXX";
-        root_ = fs::canonical(mkdtemp(templ));
-        game_ = root_ / "game";
-        bin_ = root_ / "bin";
+        MakeRoot("port");
         WriteHostFile(bin_ / "chocolate-doom", kEchoScript, true);
         WriteHostFile(bin_ / "chocolate-doom-setup", kEchoScript, true);
         fs::create_directories(game_);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     RunResult Port(const std::string& port) {
         // Only the test's own ports and WADs count, whatever the machine has installed.
@@ -38,10 +34,6 @@ protected:
     RunResult Wrapper(const std::string& line, const std::string& env = "") {
         return RunShell(root_, game_, "env -u FRAGDOCK_NET_JOIN " + env + " ./" + line);
     }
-
-    fs::path root_;
-    fs::path game_;
-    fs::path bin_;
 };
 
 TEST_F(PortTest, WrappersStartThePortWithTheGameDirectorysFiles) {
