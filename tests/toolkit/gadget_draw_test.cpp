@@ -41,33 +41,26 @@ GadgetList BuildSheet() {
     AddButton(b[9], list, 100, 60, 100, 26, "Disabled", Bevelled | Disabled, 0, nullptr);
     AddButton(b[10], list, 210, 60, 100, 26, "Toggle", Bevelled, Toggle | Selected, nullptr);
 
-    const char* texts[] = {"C:\\WADS\\MAPS.WAD",
-                           "Plain field",
-                           "Borderless field",
-                           "The quick brown fox jumps over the lazy dog",
-                           "selected text",
-                           "borderless selection",
-                           "cursor",
-                           "cursor"};
-    for (int i = 0; i < 8; i++) {
-        std::strcpy(s.text[i], texts[i]);
-    }
+    const struct {
+        const char* text;
+        int x, y, w;
+        uint16_t flags;
+    } fields[] = {
+        {"C:\\WADS\\MAPS.WAD", 20, 100, 200, Bevelled},
+        {"Plain field", 240, 100, 150, 0},
+        {"Borderless field", 410, 104, 200, Borderless},
+        {"The quick brown fox jumps over the lazy dog", 20, 140, 150, Bevelled},
+        {"selected text", 190, 140, 150, Bevelled},
+        {"borderless selection", 360, 144, 200, Borderless},
+        {"cursor", 20, 180, 150, Bevelled},
+        {"cursor", 190, 184, 150, Borderless},
+    };
     Gadget* t = s.strings;
-    AddStringGadget(t[0], list, 20, 100, 200, s.text[0], SharedUndoBuffer, 64, Bevelled, 0,
-                    nullptr);
-    AddStringGadget(t[1], list, 240, 100, 150, s.text[1], SharedUndoBuffer, 64, 0, 0, nullptr);
-    AddStringGadget(t[2], list, 410, 104, 200, s.text[2], SharedUndoBuffer, 64, Borderless, 0,
-                    nullptr);
-    AddStringGadget(t[3], list, 20, 140, 150, s.text[3], SharedUndoBuffer, 64, Bevelled, 0,
-                    nullptr);
-    AddStringGadget(t[4], list, 190, 140, 150, s.text[4], SharedUndoBuffer, 64, Bevelled, 0,
-                    nullptr);
-    AddStringGadget(t[5], list, 360, 144, 200, s.text[5], SharedUndoBuffer, 64, Borderless, 0,
-                    nullptr);
-    AddStringGadget(t[6], list, 20, 180, 150, s.text[6], SharedUndoBuffer, 64, Bevelled, 0,
-                    nullptr);
-    AddStringGadget(t[7], list, 190, 184, 150, s.text[7], SharedUndoBuffer, 64, Borderless, 0,
-                    nullptr);
+    for (int i = 0; i < 8; i++) {
+        std::strcpy(s.text[i], fields[i].text);
+        AddStringGadget(t[i], list, fields[i].x, fields[i].y, fields[i].w, s.text[i],
+                        SharedUndoBuffer, 64, fields[i].flags, 0, nullptr);
+    }
     t[3].ScrollPos = 6;  // scrolled: "ick brown ..." shows from the left edge
     for (Gadget* g : {&t[0], &t[1], &t[2], &t[3], &t[6], &t[7]}) {
         SelStart(*g) = SelEnd(*g) = 0;
