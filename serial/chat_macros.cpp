@@ -158,18 +158,11 @@ int ChatMacroDialog(const char* path) {
 
     int n = 0;
     for (;;) {
-        FieldStep step = EditCurrentField(dialog.list, dialog.fields, kChatMacroCount, n);
-        if (step == FieldStep::Leave) {
+        Gadget* g = nullptr;
+        const FieldStep step = FieldDialogTurn(dialog.list, dialog.fields, kChatMacroCount, n, &g);
+        if (step == FieldStep::Leave || g == &dialog.ok) {
             break;
         }
-        if (step != FieldStep::Other) {
-            continue;
-        }
-        Gadget* g = HandleGadgetEvent(dialog.list);
-        if (g == &dialog.ok) {
-            break;
-        }
-        FollowFieldClick(g, dialog.fields, kChatMacroCount, n);
     }
     ClearPanel(panel);
     WriteChatMacros(path);

@@ -280,15 +280,9 @@ int16_t ModemSetupDialog() {
 
     int n = 0;
     for (;;) {
-        FieldStep step = EditCurrentField(dialog.list, dialog.fields, kFieldCount, n);
-        if (step == FieldStep::Leave) {
-            break;
-        }
-        if (step != FieldStep::Other) {
-            continue;
-        }
-        Gadget* g = HandleGadgetEvent(dialog.list);
-        if (g == &dialog.save) {
+        Gadget* g = nullptr;
+        const FieldStep step = FieldDialogTurn(dialog.list, dialog.fields, kFieldCount, n, &g);
+        if (step == FieldStep::Leave || g == &dialog.save) {
             break;
         }
         if (g == &dialog.cancel) {
@@ -298,7 +292,6 @@ int16_t ModemSetupDialog() {
         if (g == &dialog.select) {
             SelectModem();
         }
-        FollowFieldClick(g, dialog.fields, kFieldCount, n);
     }
     ClearPanel(p);
     WriteModemConfig();

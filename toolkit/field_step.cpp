@@ -44,3 +44,14 @@ void FollowFieldClick(const Gadget* hit, const Gadget* fields, int count, int& c
         }
     }
 }
+
+FieldStep FieldDialogTurn(GadgetList list, Gadget* fields, int count, int& current, Gadget** used) {
+    *used = nullptr;
+    FieldStep step = EditCurrentField(list, fields, count, current);
+    if (step != FieldStep::Other) {
+        return step;
+    }
+    *used = HandleGadgetEvent(list);
+    FollowFieldClick(*used, fields, count, current);
+    return step;
+}

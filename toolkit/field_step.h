@@ -22,3 +22,8 @@ FieldStep EditCurrentField(GadgetList list, Gadget* fields, int count, int& curr
 
 // After the dialog's own event: a click on one of the fields makes it current.
 void FollowFieldClick(const Gadget* hit, const Gadget* fields, int count, int& current);
+
+// One turn of a dialog whose fields hold the keyboard: the current field is edited and, when
+// the edit ends with anything but Esc or a step to another field, the dialog's event is read
+// (a click on a field makes it current). Leave on Esc; else the gadget the event used, or null.
+FieldStep FieldDialogTurn(GadgetList list, Gadget* fields, int count, int& current, Gadget** used);
