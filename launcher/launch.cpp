@@ -80,7 +80,10 @@ void StartGame(int mode) {
     if (ConfirmGameStart(mode) == 0) {
         return;
     }
-    WriteResponseFile(mode);
+    // Without its whole response file the game would start with other parameters.
+    if (WriteResponseFile(mode) == kResponseFileFailed) {
+        return;
+    }
     SpawnGame();
 }
 

@@ -9,7 +9,8 @@ constexpr unsigned char kRunningBoxAttribute = 0x4F;  // bright white on red
 // The "NOW RUNNING DOOM" box, CP437, ended by a null entry.
 extern const char* const RunningBox[kRunningBoxLines + 1];
 
-// WriteResponseFile (mode), then SpawnGame. Returns only when the start failed.
+// Once the start is confirmed: WriteResponseFile (mode), then SpawnGame unless the response
+// file could not be written. Returns only when the start failed.
 void StartGame(int mode);
 // Text mode, music off, settings saved, box shown, then the command interpreter runs
 // LaunchCommand with the response file. Returns only when that failed.

@@ -144,6 +144,12 @@ const char* ProgramName(int mode) {
     return IsHeretic ? "HERETIC" : "DOOM";
 }
 
+// The response file could not be written whole: the error, and no start.
+int CannotWrite() {
+    MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
+    return kResponseFileFailed;
+}
+
 // The RunInfo file keeps the first 79 characters of the path; the record is all zeros.
 void KeepRunPath(WadRecord& record, const char* path) {
     std::memcpy(record.path, path, std::min(std::strlen(path), sizeof record.path - 1));
@@ -156,11 +162,11 @@ int WriteResponseFile(int mode) {
     WadRecord record;
     std::memset(&record, 0, sizeof record);
 
-    FILE* f = DosOpen(kResponseFileName, "wb");
+    // Written through a replacement: a game must never start from a response file cut short.
+    FILE* f = DosOpenReplace(kResponseFileName, "wb");
     if (f == nullptr) {
-        return MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
+        return CannotWrite();
     }
-    std::snprintf(LaunchCommand, sizeof LaunchCommand, "%s", ProgramName(mode));
     bool network = mode == kIpxGame || mode == kSerialGame;
 
     if (mode == kIpxGame) {
@@ -250,6 +256,10 @@ int WriteResponseFile(int mode) {
         UsedExternalWad = 1;
         KeepRunPath(record, PwadPath2);
     }
-    std::fclose(f);
+    if (DosClose(f) != 0) {
+        UsedExternalWad = 0;
+        return CannotWrite();
+    }
+    std::snprintf(LaunchCommand, sizeof LaunchCommand, "%s", ProgramName(mode));
     return WriteRunInfo(record);
 }

@@ -17,7 +17,11 @@ extern char LaunchCommand[kLaunchCommandSize];
 // 1 when the last response file names an add-on WAD.
 extern uint8_t UsedExternalWad;
 
+// WriteResponseFile's result when the response file could not be written whole.
+constexpr int kResponseFileFailed = -1;
+
 // Writes the response file for `mode` from the launch settings, stores the program name and
-// writes the RunInfo file. When the file cannot be created it shows "Can't open response
-// file!" and does nothing else.
+// writes the RunInfo file, whose result it returns. When the file cannot be written whole
+// (created, written or closed) it shows "Can't open response file!", keeps the old file, does
+// nothing else and returns kResponseFileFailed: nothing may be started then.
 int WriteResponseFile(int mode);

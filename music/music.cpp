@@ -166,13 +166,14 @@ void CopyFile(const char* from, const char* to) {
     if (in == nullptr) {
         return;
     }
-    FILE* out = DosOpen(to, "wb");
+    // Through a replacement: a copy cut short (a full disk) leaves the old driver whole.
+    FILE* out = DosOpenReplace(to, "wb");
     if (out != nullptr) {
         int c;
         while ((c = fgetc(in)) != EOF) {
             fputc(c, out);
         }
-        fclose(out);
+        DosClose(out);
     }
     fclose(in);
 }

@@ -106,17 +106,20 @@ int32_t PlatformTimeSeconds();
 
 // Opens a file named by a DOS path ("MAPS.WAD", "C:\WADS\X.WAD", "WADS\X.WAD") with a
 // C stream mode; names are matched without regard to case, a new file keeps the spelling
-// given. Modes are binary whatever they say: line ends are the caller's. Null when it cannot
-// (also for a directory).
+// given. Modes are binary whatever they say: line ends are the caller's. Only regular files
+// open: null for a directory, a FIFO or a device (as when it cannot be opened otherwise).
 FILE* DosOpen(const char* dosPath, const char* mode);
 
 // A file written whole in place: the stream writes a temporary file in the same folder and
 // DosClose puts it over the old file in one atomic step, so a failure leaves the old file
-// whole. Mode "w" or "wb" (no line-end translation in any mode). Null when it cannot.
+// whole; the new file keeps the old one's permissions. Mode "w" or "wb" (no line-end
+// translation in any mode). Null when it cannot, also when the old file is not a regular file
+// or the player may not write it (a read-only file is not replaced, as on DOS).
 FILE* DosOpenReplace(const char* dosPath, const char* mode);
 
 // Closes a stream of DosOpen or DosOpenReplace (committing a replacement); 0 on success,
-// EOF when a write, the close or the commit failed (a failed replacement is discarded).
+// EOF when a write, the close or the commit failed (a failed replacement is discarded and the
+// old file stays whole).
 int DosClose(FILE* stream);
 
 // Takes an advisory lock on the file of an open stream, for updating it, without waiting:
@@ -125,7 +128,8 @@ int DosClose(FILE* stream);
 int DosLockForUpdate(FILE* stream);
 
 // Deletes and renames through the same resolution; 0 on success. Renaming onto an existing
-// file replaces it in one atomic step.
+// file replaces it in one atomic step, keeping its permissions; it fails when the player may
+// not write that file or it is no regular file.
 int DosRemove(const char* dosPath);
 int DosRename(const char* fromDosPath, const char* toDosPath);
 

@@ -301,8 +301,8 @@ int IniWriteString(const char* section, const char* key, const char* value, cons
 
     FILE* in = DosOpen(path, "rb");
     if (in == nullptr) {
-        // A new file: one section with one key.
-        FILE* out = DosOpen(path, "wb");
+        // A new file: one section with one key, there whole or not at all.
+        FILE* out = DosOpenReplace(path, "wb");
         if (out == nullptr) {
             return 0;
         }
@@ -310,8 +310,7 @@ int IniWriteString(const char* section, const char* key, const char* value, cons
         WriteText(out, upperSection);
         WriteText(out, "]\n");
         WriteKeyLine(out, upperKey, value, "\n");
-        std::fclose(out);
-        return 1;
+        return DosClose(out) == 0 ? 1 : 0;
     }
     FILE* out = haveTempName ? DosOpen(tempName, "wb") : nullptr;
     if (out == nullptr) {
@@ -363,11 +362,13 @@ int IniWriteString(const char* section, const char* key, const char* value, cons
             WriteBytes(out, line, n);
         }
     }
+    const bool copied = !std::ferror(in);
     std::fclose(in);
-    std::fclose(out);
-    // The platform's rename replaces the old file in one step, so a failure keeps it whole.
-    if (DosRename(tempName, path) != 0) {
+    // A copy cut short (a full disk) is dropped; the platform's rename replaces the old file
+    // in one step, so every failure keeps it whole.
+    if (DosClose(out) != 0 || !copied || DosRename(tempName, path) != 0) {
         DosRemove(tempName);
+        return 0;
     }
     return 1;
 }

@@ -36,7 +36,8 @@ int16_t IniReadIntIn(const IniImage& image, const char* section, const char* key
                      int16_t defaultValue);
 
 // Replaces or adds the key line (section and key in upper case) through a temporary file.
-// 1 when written, 0 when a file could not be opened or created.
+// 1 when written, 0 when a file could not be opened, created or written whole (the old file
+// then stays as it was).
 int IniWriteString(const char* section, const char* key, const char* value, const char* path);
 int IniWriteInt(const char* section, const char* key, int value, const char* path);
 

@@ -15,6 +15,15 @@ void WriteLine(FILE* f, const char* key, const char* value) {
     std::fprintf(f, "%s=%s\r\n", key, value);
 }
 
+bool HasControlCharacter(const char* text) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        if (*p < 32 || *p == 127) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void SaveSettings(const char* path) {
@@ -51,6 +60,11 @@ void LoadSettings(const char* path) {
                 break;
             case SettingForm::Text:
                 IniReadStringIn(image, kSection, e.key, "", e.text, e.size);
+                // A control character (a lone CR survives a line) is a damaged value: it would
+                // end a line of the response file and add parameters of its own.
+                if (HasControlCharacter(e.text)) {
+                    e.text[0] = '\0';
+                }
                 break;
             case SettingForm::Number: {
                 // The choice has kSavegameChoiceEntries entries; anything else would index past

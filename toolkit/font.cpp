@@ -117,6 +117,22 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
         rows = rows < cache->lastInk[index] + 1 ? rows : cache->lastInk[index] + 1;
     }
     const bool whole = byteColumn >= 0 && byteColumn + 2 < columns;
+    if (cache != nullptr && whole) {
+        // The common case in a tight loop: a built-in glyph wholly on the screen.
+        const uint16_t* bits = cache->bits[index];
+        const int end = lastRow < rows - 1 ? lastRow : rows - 1;
+        uint8_t* to = pending.rows[0] + byteColumn;
+        for (int r = firstRow; r <= end; ++r) {
+            if (bits[r] == 0) {
+                continue;
+            }
+            uint32_t word;
+            std::memcpy(&word, to + r * sizeof pending.rows[0], 4);
+            word |= ToScreenOrder(static_cast<uint32_t>(bits[r]) << shift << 8);
+            std::memcpy(to + r * sizeof pending.rows[0], &word, 4);
+        }
+        return;
+    }
     for (int r = firstRow; r <= lastRow && r < rows; ++r) {
         const int bits = cache != nullptr ? cache->bits[index][r] : GlyphRow(glyph, r);
         if (bits == 0) {

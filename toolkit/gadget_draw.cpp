@@ -1,5 +1,6 @@
 // Gadget drawing: each of the six kinds in its current state.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -45,11 +46,18 @@ constexpr int kPictureRows = kRadioSize;
 struct PictureMasks {
     uint16_t rows[kPictureRows][kPictureColours];
     int size;
+    // The same rows as each plane's new bits under the colours they were last drawn in.
+    int planeColours[kPictureColours];
+    uint16_t drawn[kPictureRows];
+    uint16_t planes[kPictureRows][4];
 };
 
 PictureMasks MasksOf(const char* const* rows, int size) {
     PictureMasks m = {};
     m.size = size;
+    for (int k = 0; k < kPictureColours; k++) {
+        m.planeColours[k] = -1;
+    }
     for (int r = 0; r < size; r++) {
         for (int c = 0; c < size && rows[r][c] != '\0'; c++) {
             for (int k = 0; k < kPictureColours; k++) {
@@ -62,11 +70,37 @@ PictureMasks MasksOf(const char* const* rows, int size) {
     return m;
 }
 
-const PictureMasks& Masks(const char* const* rows) {
-    static const PictureMasks radioOff = MasksOf(kRadioOff, kRadioSize);
-    static const PictureMasks radioOn = MasksOf(kRadioOn, kRadioSize);
-    static const PictureMasks checkOff = MasksOf(kCheckOff, kCheckSize);
-    static const PictureMasks checkOn = MasksOf(kCheckOn, kCheckSize);
+// Brings the per-plane rows up to date with the colour scheme.
+void SetPictureColours(PictureMasks& m, const int colours[kPictureColours]) {
+    bool same = true;
+    for (int k = 0; k < kPictureColours; k++) {
+        same = same && m.planeColours[k] == colours[k];
+        m.planeColours[k] = colours[k];
+    }
+    if (same) {
+        return;
+    }
+    for (int r = 0; r < m.size; r++) {
+        m.drawn[r] = 0;
+        for (int plane = 0; plane < 4; plane++) {
+            m.planes[r][plane] = 0;
+        }
+        for (int k = 0; k < kPictureColours; k++) {
+            m.drawn[r] |= m.rows[r][k];
+            for (int plane = 0; plane < 4; plane++) {
+                if (colours[k] & (1 << plane)) {
+                    m.planes[r][plane] |= m.rows[r][k];
+                }
+            }
+        }
+    }
+}
+
+PictureMasks& Masks(const char* const* rows) {
+    static PictureMasks radioOff = MasksOf(kRadioOff, kRadioSize);
+    static PictureMasks radioOn = MasksOf(kRadioOn, kRadioSize);
+    static PictureMasks checkOff = MasksOf(kCheckOff, kCheckSize);
+    static PictureMasks checkOn = MasksOf(kCheckOn, kCheckSize);
     if (rows == kRadioOff) {
         return radioOff;
     }
@@ -76,10 +110,19 @@ const PictureMasks& Masks(const char* const* rows) {
     return rows == kCheckOff ? checkOff : checkOn;
 }
 
+// The bytes of a 24-bit row window in screen order (its highest byte first) as a word.
+inline uint32_t InScreenOrder(uint32_t window) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(window >> 16), static_cast<uint8_t>(window >> 8),
+                              static_cast<uint8_t>(window), 0};
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
 // The picture with its top-left pixel at (x, y); pixels off the screen are dropped, '.'
 // pixels left alone.
 void DrawPicture(int x, int y, const char* const* rows, int size) {
-    const PictureMasks& m = Masks(rows);
+    PictureMasks& m = Masks(rows);
     const int colours[kPictureColours] = {DarkColour, ShadowColour, HighlightColour, FaceColour};
     const int right = ScreenWidth < kPlaneRowBytes * 8 ? ScreenWidth : kPlaneRowBytes * 8;
     const int bottom = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
@@ -96,31 +139,30 @@ void DrawPicture(int x, int y, const char* const* rows, int size) {
         }
         return;
     }
+    SetPictureColours(m, colours);
     VideoMemory& video = Video();
     const int pitch = ScreenWidth >> 3;
     const int shift = 8 - (x & 7);  // bit 15 of a row mask lands on pixel x in bit 23
     for (int r = 0; r < size; r++) {
-        // Per byte column: which bits are drawn, and each plane's new bits.
-        uint32_t drawn = 0;
-        uint32_t planeBits[4] = {};
-        for (int k = 0; k < kPictureColours; k++) {
-            const uint32_t bits = uint32_t{m.rows[r][k]} << shift;
-            drawn |= bits;
-            for (int plane = 0; plane < 4; plane++) {
-                if (colours[k] & (1 << plane)) {
-                    planeBits[plane] |= bits;
-                }
-            }
-        }
+        // The row's three bytes in each plane, as one word: the drawn bits replaced.
         const int offset = (y + r) * pitch + (x >> 3);
-        for (int i = 0; i < 3; i++) {
-            const uint8_t mask = static_cast<uint8_t>(drawn >> (16 - 8 * i));
-            if (mask == 0) {
-                continue;
-            }
+        const uint32_t drawn = InScreenOrder(uint32_t{m.drawn[r]} << shift);
+        if (offset + 4 <= kPlaneBytes) {
             for (int plane = 0; plane < 4; plane++) {
+                uint32_t word;
+                std::memcpy(&word, video.planes[plane] + offset, 4);
+                word = (word & ~drawn) | InScreenOrder(uint32_t{m.planes[r][plane]} << shift);
+                std::memcpy(video.planes[plane] + offset, &word, 4);
+            }
+            continue;
+        }
+        for (int i = 0; i < 3 && offset + i < kPlaneBytes; i++) {
+            const uint8_t mask = static_cast<uint8_t>((uint32_t{m.drawn[r]} << shift) >> (16 - 8 * i));
+            for (int plane = 0; plane < 4; plane++) {
+                const uint8_t bits =
+                    static_cast<uint8_t>((uint32_t{m.planes[r][plane]} << shift) >> (16 - 8 * i));
                 uint8_t& byte = video.planes[plane][offset + i];
-                byte = static_cast<uint8_t>((byte & ~mask) | (planeBits[plane] >> (16 - 8 * i)));
+                byte = static_cast<uint8_t>((byte & ~mask) | bits);
             }
         }
     }

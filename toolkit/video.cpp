@@ -119,6 +119,26 @@ inline uint8_t Merge(uint8_t old, uint8_t keep, uint8_t add) {
     return static_cast<uint8_t>((old & keep) | add);
 }
 
+// A column of one byte a row in every plane, saved before a run overwrites it and merged
+// back after: keep[plane] the bits of the saved byte that stay, add[plane] those set.
+inline void SaveColumn(const VideoMemory& video, int at, int pitch, int rows,
+                       uint8_t saved[][4]) {
+    for (int r = 0; r < rows; ++r) {
+        for (int plane = 0; plane < 4; ++plane) {
+            saved[r][plane] = video.planes[plane][at + r * pitch];
+        }
+    }
+}
+
+inline void MergeColumn(VideoMemory& video, int at, int pitch, int rows, const uint8_t saved[][4],
+                        const uint8_t keep[4], const uint8_t add[4]) {
+    for (int r = 0; r < rows; ++r) {
+        for (int plane = 0; plane < 4; ++plane) {
+            video.planes[plane][at + r * pitch] = Merge(saved[r][plane], keep[plane], add[plane]);
+        }
+    }
+}
+
 // A solid fill. Rows whose span is the whole row are one contiguous run per plane: the
 // masked edge bytes of every plane are saved first, the run is one memset, and the edges are
 // merged afterwards. Other rows are a masked byte, a run of whole bytes, a masked byte.
@@ -142,44 +162,50 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
     }
     const int first = y1 * pitch + leftByte;
     const int rows = y2 - y1 + 1;
-    if (n > 0 && leftByte == 0 && n == pitch - 1) {
-        // Chunks of rows large enough for a fast memset and small enough that the edges are
-        // still in the cache when they are mended; the four planes' edges go together.
+    // Spans that leave at most a few bytes between one row's end and the next row's start
+    // (whole rows, a window on the whole screen) are filled as one run per chunk of rows.
+    // The bytes of a row the run must not simply overwrite are saved first and merged after:
+    // the masked edges, and the bytes up to the next row's start, which are kept whole.
+    constexpr int kMaxGap = 8;
+    const int gap = pitch - n - 1;
+    if (n > 0 && gap <= kMaxGap) {
+        const uint8_t keepAll[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+        const uint8_t addNone[4] = {};
+        struct Column {
+            int at;              // offset in the row
+            int rowsLess;        // 1: not in a chunk's last row
+            const uint8_t* keep;  // per plane: the bits kept
+            const uint8_t* add;   // and the bits set
+        };
+        Column columns[2 + kMaxGap];
+        int count = 0;
+        if (leftMask != 0xFF) {
+            columns[count++] = {0, 0, keepLeft, addLeft};
+        }
+        if (rightMask != 0xFF) {
+            columns[count++] = {n, 0, keepRight, addRight};
+        }
+        for (int i = 1; i <= gap; ++i) {
+            columns[count++] = {n + i, 1, keepAll, addNone};
+        }
+        // Chunks of rows large enough for a fast memset and small enough that what is put
+        // back is still in the cache; the four planes go together.
         constexpr int kChunkRows = 24;
-        const int edges[2] = {0, n};
-        const bool mend[2] = {leftMask != 0xFF, rightMask != 0xFF};
-        const uint8_t* keep[2] = {keepLeft, keepRight};
-        const uint8_t* add[2] = {addLeft, addRight};
         for (int done = 0; done < rows; done += kChunkRows) {
-            const int count = rows - done < kChunkRows ? rows - done : kChunkRows;
+            const int chunk = rows - done < kChunkRows ? rows - done : kChunkRows;
             const int base = first + done * pitch;
-            uint8_t saved[2][kChunkRows][4];
-            for (int e = 0; e < 2; ++e) {
-                if (!mend[e]) {
-                    continue;
-                }
-                for (int r = 0; r < count; ++r) {
-                    const int at = base + r * pitch + edges[e];
-                    for (int plane = 0; plane < 4; ++plane) {
-                        saved[e][r][plane] = video.planes[plane][at];
-                    }
-                }
+            uint8_t saved[2 + kMaxGap][kChunkRows][4];
+            for (int k = 0; k < count; ++k) {
+                SaveColumn(video, base + columns[k].at, pitch, chunk - columns[k].rowsLess,
+                           saved[k]);
             }
             for (int plane = 0; plane < 4; ++plane) {
                 std::memset(video.planes[plane] + base, fill[plane],
-                            static_cast<size_t>(count) * pitch);
+                            static_cast<size_t>(chunk - 1) * pitch + n + 1);
             }
-            for (int e = 0; e < 2; ++e) {
-                if (!mend[e]) {
-                    continue;
-                }
-                for (int r = 0; r < count; ++r) {
-                    const int at = base + r * pitch + edges[e];
-                    for (int plane = 0; plane < 4; ++plane) {
-                        video.planes[plane][at] =
-                            Merge(saved[e][r][plane], keep[e][plane], add[e][plane]);
-                    }
-                }
+            for (int k = 0; k < count; ++k) {
+                MergeColumn(video, base + columns[k].at, pitch, chunk - columns[k].rowsLess,
+                            saved[k], columns[k].keep, columns[k].add);
             }
         }
         return;

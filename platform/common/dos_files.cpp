@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +12,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/host.h"
@@ -40,18 +45,6 @@ std::string UpperString(const std::string& s) {
         c = Upper(c);
     }
     return out;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); i++) {
-        if (Upper(a[i]) != Upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Characters DOS allows in a file name besides letters and digits. Bytes above 127 are left
@@ -111,55 +104,186 @@ std::string MakeAlias(const std::string& hostName, int number) {
 
 // ---------------------------------------------------------------- host directories
 
+// What a folder listing knows of an entry's kind without a stat.
+enum : uint8_t {
+    kKindRegular,    // a regular file
+    kKindDirectory,  // a folder
+    kKindOther,      // a FIFO, device or socket: not a file to DOS
+    kKindUnknown,    // a link, or a file system that does not say: stat when it matters
+};
+
 // One host directory entry and the DOS name it is shown under.
 struct Entry {
     std::string host;  // the host name
     std::string dos;   // its 8.3 name in upper case or its alias
+    uint8_t kind;      // kKind*
 };
 
-// The entries of a host directory ("." and ".." left out) sorted by host name, each with its
-// DOS name. Host names that are valid 8.3 names keep them, the first in byte order winning
-// when two differ only in case; every other name gets the lowest free alias number in that
-// order, so the same directory always shows the same aliases.
-bool ListDirectory(const std::string& dir, std::vector<Entry>* entries) {
-    entries->clear();
+// What listing a folder computes, kept until the folder changes: a start looks names up in
+// the game directory many times, and a folder of 30,000 files must not be listed for each.
+struct Listing {
+    std::string dir;             // the host folder
+    dev_t device;                // the folder's device and inode when listed
+    ino_t inode;                 //   (another folder at the same path is another listing)
+    timespec modified;           // its modification time then: a change of its entries
+                                 //   moves it on
+    int64_t windowNs;            // StampWindowNs of its file system
+    bool recent;                 // modified too shortly before the listing for a later
+                                 //   change to show in the time: names re-read at each use
+    std::vector<Entry> order;    // names and kinds as read, for that re-reading (when recent)
+    std::vector<Entry> entries;  // "." and ".." left out, sorted by host name
+    std::unordered_map<std::string, uint32_t> byUpper;  // upper-cased host name -> first entry
+    std::unordered_map<std::string, uint32_t> byDos;    // DOS name -> its entry
+    uint64_t lastUse;  // for dropping the least recently used listing
+};
+
+// One open search: what matched, returned one at a time. Sizes are read only for the
+// entries returned, so a search that stops early costs no stat of the rest.
+struct Search {
+    std::shared_ptr<const Listing> listing;  // the folder searched, kept while the search is open
+    std::vector<DosFindData> dots;           // "." and ".." when they match: returned first
+    std::vector<uint32_t> matches;           // entries of the listing that match, in order
+    std::vector<uint8_t> attributes;         // the attribute of each match
+    size_t next;                             // the next to return, counting the dots first
+};
+
+// A stream of DosOpenReplace: the temporary file it writes and the file it replaces.
+struct Replacement {
+    FILE* stream;        // null when the slot is free
+    std::string temp;    // host path of the temporary file
+    std::string target;  // host path of the file it becomes
+};
+
+// A drive's folder as last resolved.
+struct DriveEntry {
+    bool valid;          // folder holds the canonical folder of value
+    std::string value;   // the variable's value it came from
+    std::string folder;  // its canonical host folder
+};
+
+constexpr size_t kMaxListings = 8;  // folders whose listing is kept
+
+// The state of the DOS view.
+struct View {
+    std::vector<Search*> searches;  // every search handed out and not yet closed, so a stale
+                                    //   or foreign handle is never freed
+    Replacement replacements[kMaxReplacements];      // open DosOpenReplace streams
+    std::vector<std::shared_ptr<Listing>> listings;  // the folders listed last
+    uint64_t useClock = 0;                           // counts uses of listings
+    DriveEntry drives[26];                           // A: to Z:
+};
+
+View view;
+
+// Gives the entries their DOS names. Host names that are valid 8.3 names keep them, the first
+// in byte order winning when two differ only in case; every other name gets the lowest free
+// alias number in that order, so the same directory always shows the same aliases.
+void NameEntries(std::vector<Entry>* entries) {
+    std::unordered_set<std::string> taken;
+    taken.reserve(entries->size() * 2);
+    for (Entry& e : *entries) {
+        if (IsShortName(e.host)) {
+            std::string upper = UpperString(e.host);
+            if (taken.insert(upper).second) {
+                e.dos = std::move(upper);
+            }
+        }
+    }
+    // Names with the same first alias have the same candidates throughout, and a number once
+    // taken stays taken: each such group goes on from where its last alias was found.
+    std::unordered_map<std::string, int> nextNumber;
+    for (Entry& e : *entries) {
+        if (!e.dos.empty()) {
+            continue;
+        }
+        const std::string first = MakeAlias(e.host, 1);
+        int& next = nextNumber.emplace(first, 1).first->second;
+        for (int n = next; n <= kMaxAliasNumber; n++) {
+            std::string alias = n == 1 ? first : MakeAlias(e.host, n);
+            if (taken.insert(alias).second) {
+                e.dos = std::move(alias);
+                next = n + 1;
+                break;
+            }
+        }
+        if (e.dos.empty()) {
+            next = kMaxAliasNumber + 1;
+        }
+    }
+}
+
+uint8_t KindOf(unsigned char type) {
+    switch (type) {
+        case DT_REG:
+            return kKindRegular;
+        case DT_DIR:
+            return kKindDirectory;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            return kKindUnknown;
+        default:
+            return kKindOther;
+    }
+}
+
+// The host names of a folder as read, with their kinds; false when it cannot be read.
+bool ReadFolder(const std::string& dir, std::vector<Entry>* entries) {
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) {
         return false;
     }
     while (dirent* e = readdir(d)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-            entries->push_back({e->d_name, ""});
+            entries->push_back({e->d_name, std::string(), KindOf(e->d_type)});
         }
     }
     closedir(d);
-    std::sort(entries->begin(), entries->end(),
-              [](const Entry& a, const Entry& b) { return a.host < b.host; });
-
-    std::vector<std::string> taken;
-    for (Entry& e : *entries) {
-        std::string upper = UpperString(e.host);
-        if (IsShortName(e.host) && std::find(taken.begin(), taken.end(), upper) == taken.end()) {
-            e.dos = upper;
-            taken.push_back(upper);
-        }
-    }
-    std::sort(taken.begin(), taken.end());
-    for (Entry& e : *entries) {
-        if (!e.dos.empty()) {
-            continue;
-        }
-        for (int n = 1; n <= kMaxAliasNumber; n++) {
-            std::string alias = MakeAlias(e.host, n);
-            auto at = std::lower_bound(taken.begin(), taken.end(), alias);
-            if (at == taken.end() || *at != alias) {
-                e.dos = alias;
-                taken.insert(at, alias);
-                break;
-            }
-        }
-    }
     return true;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// How far apart two changes of a folder on the file system of `dir` may be and still get the
+// same modification time: the local file systems that keep fine times stamp with the kernel's
+// coarse clock (two of its ticks, to be safe); the others may keep two seconds (FAT), and
+// network file systems take the server's word.
+int64_t StampWindowNs(const std::string& dir) {
+    constexpr int64_t kCoarseNs = 2'000'000'000;
+    constexpr int64_t kSpareNs = 1'000'000;
+    timespec tick;
+    const int64_t kLocalNs =
+        clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0
+            ? 2 * (int64_t(tick.tv_sec) * 1'000'000'000 + tick.tv_nsec) + kSpareNs
+            : kCoarseNs;
+    static const unsigned long kFineFileSystems[] = {
+        0xEF53,      // ext2, ext3, ext4
+        0x01021994,  // tmpfs
+        0x58465342,  // xfs
+        0x9123683E,  // btrfs
+        0x794C7630,  // overlayfs
+        0xF2F52010,  // f2fs
+        0x2FC12FC1,  // zfs
+        0xCA451A4E,  // bcachefs
+    };
+    struct statfs fs;
+    if (statfs(dir.c_str(), &fs) != 0) {
+        return kCoarseNs;
+    }
+    for (unsigned long type : kFineFileSystems) {
+        if (static_cast<unsigned long>(fs.f_type) == type) {
+            return kLocalNs;
+        }
+    }
+    return kCoarseNs;
+}
+
+// Whether a change made from `now` on could leave `modified` as it is.
+bool IsRecent(const timespec& modified, const timespec& now, int64_t windowNs) {
+    const int64_t age = (int64_t(now.tv_sec) - modified.tv_sec) * 1'000'000'000 +
+                        (int64_t(now.tv_nsec) - modified.tv_nsec);
+    return age < windowNs;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -184,7 +308,9 @@ std::string CurrentHostDirectory() {
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
 }
 
-// The canonical host folder of a drive, "" for a drive without a disk.
+// The canonical host folder of a drive, "" for a drive without a disk. Canonical folders are
+// kept for the variable's value they came from: a path is resolved on every open, and a
+// realpath of each drive for each would cost more than the open.
 std::string DriveFolder(char letter) {
     letter = Upper(letter);
     if (letter < 'A' || letter > 'Z') {
@@ -201,6 +327,10 @@ std::string DriveFolder(char letter) {
     if (value == nullptr || value[0] == '\0' || std::strlen(value) >= kMaxHostPath) {
         return "";
     }
+    DriveEntry& known = view.drives[letter - 'A'];
+    if (known.valid && known.value == value) {
+        return known.folder;
+    }
     char canonical[kMaxHostPath];
     if (realpath(value, canonical) == nullptr) {
         return "";
@@ -209,7 +339,89 @@ std::string DriveFolder(char letter) {
     if (stat(canonical, &st) != 0 || !S_ISDIR(st.st_mode)) {
         return "";
     }
-    return canonical;
+    // Only a drive with a disk is kept: a folder made later is found then.
+    known.valid = true;
+    known.value = value;
+    known.folder = canonical;
+    return known.folder;
+}
+
+// The listing of `dir`, computed again only when the folder has changed; null when the
+// folder cannot be read. It stays whole while held, even when a newer one replaces it.
+std::shared_ptr<const Listing> GetListing(const std::string& dir) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return nullptr;
+    }
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::shared_ptr<Listing>* slot = nullptr;
+    for (std::shared_ptr<Listing>& l : view.listings) {
+        if (l->dir == dir) {
+            slot = &l;
+            break;
+        }
+    }
+    if (slot != nullptr) {
+        Listing& l = **slot;
+        if (l.device == st.st_dev && l.inode == st.st_ino && SameTime(l.modified, st.st_mtim)) {
+            bool same = true;
+            if (l.recent) {
+                std::vector<Entry> names;
+                same = ReadFolder(dir, &names) && names.size() == l.order.size();
+                for (size_t i = 0; same && i < names.size(); i++) {
+                    same = names[i].host == l.order[i].host && names[i].kind == l.order[i].kind;
+                }
+                l.recent = IsRecent(l.modified, now, l.windowNs);
+                if (!l.recent) {
+                    l.order = std::vector<Entry>();
+                }
+            }
+            if (same) {
+                l.lastUse = ++view.useClock;
+                return *slot;
+            }
+        }
+    }
+
+    auto fresh = std::make_shared<Listing>();
+    Listing& l = *fresh;
+    l.dir = dir;
+    l.device = st.st_dev;
+    l.inode = st.st_ino;
+    l.modified = st.st_mtim;
+    l.windowNs = StampWindowNs(dir);
+    l.recent = IsRecent(st.st_mtim, now, l.windowNs);
+    if (!ReadFolder(dir, &l.entries)) {
+        return nullptr;
+    }
+    if (l.recent) {
+        l.order = l.entries;
+    }
+    std::sort(l.entries.begin(), l.entries.end(),
+              [](const Entry& a, const Entry& b) { return a.host < b.host; });
+    NameEntries(&l.entries);
+    l.byUpper.reserve(l.entries.size());
+    l.byDos.reserve(l.entries.size());
+    for (uint32_t i = 0; i < l.entries.size(); i++) {
+        l.byUpper.emplace(UpperString(l.entries[i].host), i);
+        if (!l.entries[i].dos.empty()) {
+            l.byDos.emplace(l.entries[i].dos, i);
+        }
+    }
+    l.lastUse = ++view.useClock;
+    if (slot == nullptr) {
+        if (view.listings.size() < kMaxListings) {
+            view.listings.emplace_back();
+            slot = &view.listings.back();
+        } else {
+            slot = &*std::min_element(
+                view.listings.begin(), view.listings.end(),
+                [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+        }
+    }
+    *slot = fresh;
+    return fresh;
 }
 
 char CurrentDrive(const std::string& cwd) {
@@ -232,22 +444,17 @@ std::string FindInDirectory(const std::string& dir, const std::string& name) {
     if (lstat(Join(dir, name).c_str(), &st) == 0) {
         return name;
     }
-    std::vector<Entry> entries;
-    if (!ListDirectory(dir, &entries)) {
+    std::shared_ptr<const Listing> listing = GetListing(dir);
+    if (listing == nullptr) {
         return "";
     }
-    for (const Entry& e : entries) {
-        if (EqualNoCase(e.host, name)) {
-            return e.host;
-        }
+    const std::string upper = UpperString(name);
+    auto same = listing->byUpper.find(upper);
+    if (same != listing->byUpper.end()) {
+        return listing->entries[same->second].host;
     }
-    std::string upper = UpperString(name);
-    for (const Entry& e : entries) {
-        if (e.dos == upper) {
-            return e.host;
-        }
-    }
-    return "";
+    auto alias = listing->byDos.find(upper);
+    return alias != listing->byDos.end() ? listing->entries[alias->second].host : "";
 }
 
 // ---------------------------------------------------------------- resolution
@@ -358,6 +565,17 @@ bool IsDirectory(const std::string& host) {
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Something other than a regular file or a folder is there (a FIFO, a device, a socket).
+bool IsSpecial(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// The player may not write it: DOS refuses to replace a read-only file, so neither do we.
+bool IsReadOnly(const std::string& host) {
+    return faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT;
+}
+
 // A C stream mode without the letters this platform does not know ("t"): line ends are
 // never translated.
 bool CleanMode(const char* mode, char out[4]) {
@@ -372,6 +590,42 @@ bool CleanMode(const char* mode, char out[4]) {
     out[n++] = 'b';
     out[n] = '\0';
     return true;
+}
+
+// Opens `host` with the cleaned mode only when it is a regular file: a FIFO would block the
+// open or the first read and a device (a link to /dev/zero) would never end one, so anything
+// else is refused before it is read or truncated. Nothing special is opened at all when it
+// can be told beforehand; the check after the open closes the race.
+FILE* OpenRegular(const std::string& host, const char* clean) {
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return nullptr;
+    }
+    const bool update = clean[1] == '+';
+    int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (clean[0] == 'r') {
+        flags |= update ? O_RDWR : O_RDONLY;
+    } else {
+        flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | (clean[0] == 'a' ? O_APPEND : 0);
+    }
+    const int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    FILE* stream = nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    } else if (fcntl(fd, F_SETFL, flags & ~(O_NONBLOCK | O_CREAT | O_CLOEXEC)) == 0 &&
+               (clean[0] != 'w' || ftruncate(fd, 0) == 0)) {
+        stream = fdopen(fd, clean);
+    }
+    if (stream == nullptr) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return stream;
 }
 
 // ---------------------------------------------------------------- directory searches
@@ -411,24 +665,15 @@ bool FcbMatches(const char pattern[11], const char name[11]) {
     return true;
 }
 
-// One open search: the entries found, and the next to return.
-struct Search {
-    std::vector<DosFindData> found;  // every matching entry, in the order returned
-    size_t next;                     // index of the next one to return
-};
-
-// Every search handed out and not yet closed, so a stale or foreign handle is never freed.
-std::vector<Search*> g_searches;
-
 bool IsOpenSearch(void* handle) {
-    return std::find(g_searches.begin(), g_searches.end(), handle) != g_searches.end();
+    return std::find(view.searches.begin(), view.searches.end(), handle) != view.searches.end();
 }
 
 void EndSearch(DosFindState* state) {
-    auto at = std::find(g_searches.begin(), g_searches.end(), state->handle);
-    if (at != g_searches.end()) {
+    auto at = std::find(view.searches.begin(), view.searches.end(), state->handle);
+    if (at != view.searches.end()) {
         delete *at;
-        g_searches.erase(at);
+        view.searches.erase(at);
     }
     state->handle = nullptr;
 }
@@ -439,17 +684,6 @@ void FillFound(DosFindData* data, const std::string& dosName, uint8_t attribute,
     data->attribute = attribute;
     data->size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
 }
-
-// ---------------------------------------------------------------- replacements
-
-// A stream of DosOpenReplace: the temporary file it writes and the file it replaces.
-struct Replacement {
-    FILE* stream;        // null when the slot is free
-    std::string temp;    // host path of the temporary file
-    std::string target;  // host path of the file it becomes
-};
-
-Replacement g_replacements[kMaxReplacements];
 
 }  // namespace
 
@@ -464,11 +698,7 @@ FILE* DosOpen(const char* dosPath, const char* mode) {
     if (!Resolve(dosPath, clean[0] != 'r', &r) || (!r.exists && clean[0] == 'r')) {
         return nullptr;
     }
-    if (IsDirectory(r.host)) {
-        errno = EISDIR;
-        return nullptr;
-    }
-    return std::fopen(r.host.c_str(), clean);
+    return OpenRegular(r.host, clean);
 }
 
 FILE* DosOpenReplace(const char* dosPath, const char* mode) {
@@ -476,7 +706,11 @@ FILE* DosOpenReplace(const char* dosPath, const char* mode) {
         return nullptr;
     }
     Resolved r;
-    if (!Resolve(dosPath, true, &r) || IsDirectory(r.host)) {
+    if (!Resolve(dosPath, true, &r) || IsDirectory(r.host) || IsSpecial(r.host)) {
+        return nullptr;
+    }
+    if (r.exists && IsReadOnly(r.host)) {
+        errno = EACCES;
         return nullptr;
     }
     // Replace what a link points at, not the link.
@@ -486,7 +720,7 @@ FILE* DosOpenReplace(const char* dosPath, const char* mode) {
         target = linked;
     }
     Replacement* slot = nullptr;
-    for (Replacement& candidate : g_replacements) {
+    for (Replacement& candidate : view.replacements) {
         if (candidate.stream == nullptr) {
             slot = &candidate;
             break;
@@ -532,7 +766,7 @@ int DosClose(FILE* stream) {
     if (stream == nullptr) {
         return EOF;
     }
-    for (Replacement& r : g_replacements) {
+    for (Replacement& r : view.replacements) {
         if (r.stream != stream) {
             continue;
         }
@@ -546,7 +780,9 @@ int DosClose(FILE* stream) {
         }
         return ok ? 0 : EOF;
     }
-    return std::fclose(stream);
+    // A write that failed earlier may leave nothing for the close to report.
+    const bool ok = !std::ferror(stream);
+    return std::fclose(stream) == 0 && ok ? 0 : EOF;
 }
 
 int DosRemove(const char* dosPath) {
@@ -563,8 +799,17 @@ int DosRename(const char* fromDosPath, const char* toDosPath) {
     if (!Resolve(fromDosPath, false, &from) || from.isRoot || !Resolve(toDosPath, true, &to)) {
         return -1;
     }
-    if (to.exists && IsDirectory(to.host) && to.host != from.host) {
-        return -1;
+    if (to.exists && to.host != from.host) {
+        if (IsDirectory(to.host) || IsSpecial(to.host) || IsReadOnly(to.host)) {
+            return -1;
+        }
+        // The new file takes the place of the old one with the old one's permissions.
+        struct stat old;
+        struct stat moved;
+        if (stat(to.host.c_str(), &old) == 0 && lstat(from.host.c_str(), &moved) == 0 &&
+            S_ISREG(moved.st_mode)) {
+            chmod(from.host.c_str(), old.st_mode & 07777);
+        }
     }
     return std::rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : -1;
 }
@@ -604,44 +849,52 @@ int DosFindFirst(const char* dosPattern, uint8_t attributes, DosFindState* state
     char fcbPattern[11];
     ToFcbName(pattern, true, fcbPattern);
 
-    auto* search = new Search{{}, 0};
+    std::shared_ptr<const Listing> listing = GetListing(dir.host);
+    if (listing == nullptr) {
+        return kPathNotFound;
+    }
+    auto* search = new Search{listing, {}, {}, {}, 0};
     char fcbName[11];
     if (!dir.isRoot && (attributes & kDosAttrDirectory) != 0) {
         for (const char* dots : {".", ".."}) {
             ToFcbName(dots, false, fcbName);
             if (FcbMatches(fcbPattern, fcbName)) {
-                search->found.emplace_back();
-                FillFound(&search->found.back(), dots, kDosAttrDirectory, 0);
+                search->dots.emplace_back();
+                FillFound(&search->dots.back(), dots, kDosAttrDirectory, 0);
             }
         }
     }
-    std::vector<Entry> entries;
-    ListDirectory(dir.host, &entries);
-    for (const Entry& e : entries) {
-        struct stat st;
-        if (stat(Join(dir.host, e.host).c_str(), &st) != 0) {
-            continue;  // a broken link
+    for (uint32_t i = 0; i < listing->entries.size(); i++) {
+        const Entry& e = listing->entries[i];
+        ToFcbName(e.dos, false, fcbName);
+        if (!FcbMatches(fcbPattern, fcbName)) {
+            continue;
         }
-        uint8_t attribute = 0;
-        if (S_ISDIR(st.st_mode)) {
-            attribute |= kDosAttrDirectory;
-        } else if (!S_ISREG(st.st_mode)) {
+        uint8_t kind = e.kind;
+        if (kind == kKindUnknown) {
+            // A link is what it points at, now.
+            struct stat st;
+            if (stat(Join(dir.host, e.host).c_str(), &st) != 0) {
+                continue;  // a broken link
+            }
+            kind = S_ISDIR(st.st_mode)   ? kKindDirectory
+                   : S_ISREG(st.st_mode) ? kKindRegular
+                                         : kKindOther;
+        }
+        if (kind == kKindOther) {
             continue;  // devices, pipes and sockets are not files to DOS
         }
+        uint8_t attribute = kind == kKindDirectory ? kDosAttrDirectory : 0;
         if (e.host[0] == '.') {
             attribute |= kDosAttrHidden;
         }
         if ((attribute & ~attributes) != 0) {
             continue;
         }
-        ToFcbName(e.dos, false, fcbName);
-        if (FcbMatches(fcbPattern, fcbName)) {
-            search->found.emplace_back();
-            FillFound(&search->found.back(), e.dos, attribute,
-                      S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size));
-        }
+        search->matches.push_back(i);
+        search->attributes.push_back(attribute);
     }
-    g_searches.push_back(search);
+    view.searches.push_back(search);
     state->handle = search;
     return DosFindNext(state) == 0 ? 0 : kNoMoreFiles;
 }
@@ -655,12 +908,27 @@ int DosFindNext(DosFindState* state) {
         return kNoMoreFiles;
     }
     auto* search = static_cast<Search*>(state->handle);
-    if (search->next >= search->found.size()) {
-        EndSearch(state);
-        return kNoMoreFiles;
+    while (search->next < search->dots.size() + search->matches.size()) {
+        const size_t at = search->next++;
+        if (at < search->dots.size()) {
+            state->found = search->dots[at];
+            return 0;
+        }
+        const size_t k = at - search->dots.size();
+        const Entry& e = search->listing->entries[search->matches[k]];
+        uint64_t size = 0;
+        if ((search->attributes[k] & kDosAttrDirectory) == 0) {
+            struct stat st;
+            if (stat(Join(search->listing->dir, e.host).c_str(), &st) != 0) {
+                continue;  // gone since the search began
+            }
+            size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+        }
+        FillFound(&state->found, e.dos, search->attributes[k], size);
+        return 0;
     }
-    state->found = search->found[search->next++];
-    return 0;
+    EndSearch(state);
+    return kNoMoreFiles;
 }
 
 void DosFindClose(DosFindState* state) {
@@ -713,11 +981,13 @@ bool DosCurrentDirectory(char* dosPath, size_t capacity) {
         }
         size_t end = std::min(below.find('/', at), below.size());
         std::string name = below.substr(at, end - at);
-        std::vector<Entry> entries;
-        ListDirectory(host, &entries);
-        auto e = std::find_if(entries.begin(), entries.end(),
-                              [&](const Entry& x) { return x.host == name; });
-        if (e == entries.end()) {
+        std::shared_ptr<const Listing> listing = GetListing(host);
+        if (listing == nullptr) {
+            return false;
+        }
+        auto e = std::lower_bound(listing->entries.begin(), listing->entries.end(), name,
+                                  [](const Entry& x, const std::string& n) { return x.host < n; });
+        if (e == listing->entries.end() || e->host != name) {
             return false;
         }
         dos += (dos.back() == '\\' ? "" : "\\") + e->dos;

@@ -1,6 +1,8 @@
 // The real program started in a scratch game directory whose COMMAND.COM is a script that
 // records what it was asked to run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +11,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/hostile_fs.h"
 
 namespace {
 
@@ -168,29 +171,61 @@ TEST(LauncherStartE2E, FailedStartComesBackWithAnError) {
     EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom", dir + "/after.png"));
 }
 
-TEST(LauncherStartE2E, UnwritableResponseFileStillStarts) {
-    std::string dir = MakeGameDir("launch-norsp", nullptr, "");
+TEST(LauncherStartE2E, ResponseFileNotWrittenWholeStartsNothing) {
+    // Esc leaves "Can't open response file!" on the main screen; Esc and Enter then quit.
+    const std::string quitAfterError =
+        Script("key ShiftF1\nkey Esc\nkey Esc\nkey Enter\nwait 5000\n");
+    std::string dir = MakeGameDir("launch-norsp", nullptr, "skill1=1\n");
     std::filesystem::create_directory(dir + "/fragdock.rsp");
-    // Esc leaves "Can't open response file!"; the start goes on without a program name.
-    RunResult r = RunFragdock(dir, Script("key ShiftF1\nkey Esc\nwait 5000\n"));
-    EXPECT_EQ(r.status, 42) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\n @fragdock.rsp\n");
+    RunResult r = RunFragdock(dir, quitAfterError);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_FALSE(FileExists(dir + "/args.txt"));
     EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+
+    // A full disk: the old response file stays as it was and nothing starts.
+    SmallTmpfs disk("dosview-rsp", 256 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    const std::string source = MakeGameDir("launch-fullrsp", nullptr, "skill1=1\npwad=MAPS.WAD\n");
+    // The game directory is the disk itself: the input script is kept beside it.
+    dir = disk.Path();
+    std::filesystem::copy(source, dir, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(WriteFile(dir + "/fragdock.rsp", "-old\r\n"));
+    ASSERT_TRUE(disk.Fill());
+    r = RunFragdock(dir, quitAfterError);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "-old\r\n");
+    EXPECT_FALSE(FileExists(dir + "/args.txt"));
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+    EXPECT_EQ(ReadFile(dir + "/fragdock.ini"), ReadFile(source + "/fragdock.ini"));
 }
 
 TEST(LauncherStartE2E, RepeatedFailedStartsNeverOverrunTheCommand) {
-    // No response file and no interpreter: each attempt appends the response-file argument to
-    // what the last one left, until it no longer fits. Without a RunInfo file every restart
-    // shows the splash again.
+    // No interpreter: each attempt fails and comes back to the error on the main screen; the
+    // RunInfo file of the first keeps the splash away from the restarts.
     std::string dir = MakeGameDir("launch-refail", nullptr, "");
-    std::filesystem::create_directory(dir + "/fragdock.rsp");
-    std::string attempt =
-        "key ShiftF1\nwait 30\nkey Esc\nwait 30\nkey 32\nwait 30\nkey Esc\nwait 30\n";
+    std::string attempt = "key ShiftF1\nwait 30\nkey Esc\nwait 30\n";
     RunResult r = RunFragdock(
         dir,
         Script(attempt + attempt + attempt + attempt + "key Esc\nwait 30\nkey Enter\nwait 5000\n"),
         {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
     EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "");
+}
+
+TEST(LauncherStartE2E, FifoAndDeviceInPlaceOfFilesCannotHangTheProgram) {
+    // The settings file a FIFO, the help text a link to /dev/zero: the start reads defaults,
+    // F1 says "Can't find file" (Esc), and the game starts; its settings do not replace the
+    // FIFO, which stays one.
+    std::string dir = MakeGameDir("launch-fifo", nullptr, "");
+    ASSERT_EQ(mkfifo((dir + "/fragdock.ini").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/FRAGDOCK.TXT").c_str()), 0);
+    RunResult r = RunFragdock(
+        dir, Script("key F1\nwait 30\nkey Esc\nwait 30\nkey ShiftF1\nwait 5000\n"), {}, {}, 20);
+    EXPECT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), "");
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/fragdock.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(LauncherStartE2E, QuitAsksFirst) {

@@ -2,10 +2,12 @@
 // set-up dialog, the song, the splash, the main screen; and "-s" on a later start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/e2e.h"
 #include "tests/support/golden.h"
+#include "tests/support/hostile_fs.h"
 
 namespace {
 
@@ -49,6 +51,25 @@ TEST(MusicEndToEnd, DashSRunsTheDialogAgainAndNoMusicLoadsNothing) {
     EXPECT_NE(ReadFile(dir + "/fragdock.cfg").find("DEVICE=0"), std::string::npos);
     EXPECT_EQ(ReadFile(dir + "/MIDPAK.ADV"), ReadFile(kAssets + "GENMID.ADV"));
     EXPECT_EQ(ReadFile(dir + "/MIDPAK.COM").substr(262, 2), std::string("\xFF\xFF", 2));
+}
+
+TEST(MusicEndToEnd, SetUpOnAFullDiskKeepsTheOldConfiguration) {
+    SmallTmpfs disk("dosview-music", 512 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    // The game directory is the disk itself: the input script is kept beside it.
+    std::filesystem::copy(MakeGameDir("music-full-disk"), disk.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::string old = "[MUSIC]\r\nDEVICE=1\r\nVOLUME=100\r\n";
+    WriteFile(disk.Path() + "/fragdock.cfg", old);
+    WriteFile(disk.Path() + "/MIDPAK.ADV", ReadFile(kAssets + "SBFM.ADV"));
+    ASSERT_TRUE(disk.Fill());
+    // "No music", Enter; the splash ends on a key; quit.
+    RunResult r = RunFragdock(disk.Path(), "key Enter\nkey 32\nkey Esc\nkey Enter\n", {"-s"},
+                              {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_EQ(ReadFile(disk.Path() + "/fragdock.cfg"), old);
+    // The device's driver was not copied over the old one.
+    EXPECT_EQ(ReadFile(disk.Path() + "/MIDPAK.ADV"), ReadFile(kAssets + "SBFM.ADV"));
 }
 
 // Without an audio device the sound libraries' own complaints stay off standard error: one

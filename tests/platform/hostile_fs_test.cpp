@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/scratch_dir.h"
+#include "tests/support/files.h"
 
 TEST(HostileFs, FullTmpfsRefusesWritesAndIsGoneAfterwards) {
     std::string path;
@@ -34,12 +34,11 @@ TEST(HostileFs, FullTmpfsRefusesWritesAndIsGoneAfterwards) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-class HostileFsUser : public ScratchDirTest {};
-
-TEST_F(HostileFsUser, ReadOnlyFileIsReadOnlyInTheUnprivilegedPart) {
+TEST(HostileFsUser, ReadOnlyFileIsReadOnlyInTheUnprivilegedPart) {
+    UnprivilegedDir dir("dosview-self");
     WriteFile("ro.txt", "old");
     WriteFile("rw.txt", "old");
-    GiveToUnprivileged(dir_.string());
+    GiveToUnprivileged(".");
     chmod("ro.txt", 0444);
     const bool ok = RunUnprivileged([] {
         EXPECT_EQ(fopen("ro.txt", "wb"), nullptr);

@@ -2,6 +2,7 @@
 #include "serial/chat_macros.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
+#include "tests/support/hostile_fs.h"
 #include "tests/support/script.h"
 
 namespace {
@@ -149,6 +151,44 @@ TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
     EXPECT_FALSE(fs::exists("default.cfg"));
     EXPECT_FALSE(fs::exists("fragdock.___"));
     PlatformUseScript(nullptr);
+}
+
+TEST_F(ChatMacroFile, ReadOnlyOrFullDiskKeepsTheConfigurationWhole) {
+    const std::string old = PortConfig("\"Hi there\"");
+    {
+        UnprivilegedDir dir("dosview-chat");
+        WriteFile("default.cfg", old);
+        WriteFile("rw.cfg", old);
+        GiveToUnprivileged(".");
+        chmod("default.cfg", 0444);
+        chmod("rw.cfg", 0640);
+        std::strcpy(ChatMacros[0], "changed");
+        // Enter leaves the error requester.
+        RunUnprivileged([] {
+            PlatformUseScript("key Enter\nwait 10000\n");
+            EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
+            PlatformUseScript(nullptr);
+            EXPECT_EQ(WriteChatMacros("rw.cfg"), 1);
+        });
+        EXPECT_EQ(ReadFile("default.cfg"), old);
+        EXPECT_FALSE(fs::exists("fragdock.___"));
+        EXPECT_NE(ReadFile("rw.cfg").find("\"changed\""), std::string::npos);
+        struct stat st;
+        ASSERT_EQ(stat("rw.cfg", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+
+    SmallTmpfs disk("dosview-chat", 64 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    fs::current_path(disk.Path());
+    WriteFile("default.cfg", old);
+    ASSERT_TRUE(disk.Fill());
+    PlatformUseScript("key Enter\nwait 10000\n");
+    EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
+    PlatformUseScript(nullptr);
+    EXPECT_EQ(ReadFile("default.cfg"), old);
+    EXPECT_FALSE(fs::exists("fragdock.___"));
+    fs::current_path(dir_);
 }
 
 TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {

@@ -2,6 +2,7 @@
 #include "serial/modem.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
+#include "tests/support/hostile_fs.h"
 #include "toolkit/input.h"
 #include "waddb/record_file.h"
 
@@ -159,6 +161,33 @@ TEST_F(Modem, ConfigRoundTripHasFiveLines) {
     strcpy(CurrentModem.speed, "28800");
     ASSERT_EQ(WriteModemConfig(), 1);
     EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n28800\r\nMy modem\r\n\r\n");
+}
+
+TEST_F(Modem, ConfigThatCannotBeWrittenStaysWhole) {
+    const std::string old = "ATZ\r\nATH\r\n9600\r\nOld modem\r\n\r\n";
+    {
+        UnprivilegedDir dir("dosview-modem");
+        WriteFile("modem.cfg", old);
+        GiveToUnprivileged(".");
+        chmod("modem.cfg", 0444);
+        std::strcpy(CurrentModem.name, "New modem");
+        // Enter leaves "Couldn't open modem config file for writing!".
+        RunUnprivileged([] {
+            PlatformUseScript("key Enter\nwait 10000\n");
+            EXPECT_EQ(WriteModemConfig(), 0);
+        });
+        EXPECT_EQ(ReadFile("modem.cfg"), old);
+    }
+
+    SmallTmpfs disk("dosview-modem", 64 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    fs::current_path(disk.Path());
+    WriteFile("modem.cfg", old);
+    ASSERT_TRUE(disk.Fill());
+    PlatformUseScript("key Enter\nwait 10000\n");
+    EXPECT_EQ(WriteModemConfig(), 0);
+    EXPECT_EQ(ReadFile("modem.cfg"), old);
+    fs::current_path(dir_);
 }
 
 TEST_F(Modem, ConfigLinesAreCutAtTheirBuffers) {

@@ -1,10 +1,13 @@
 #include "settings/ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -205,6 +208,43 @@ TEST_F(LauncherIni, WriteFailsWithoutTouchingTheFile) {
     EXPECT_EQ(IniTempName(temp), 0);
     EXPECT_EQ(IniWriteString("Music", "Device", "3", "test.ini"), 0);
     EXPECT_EQ(ReadFile("test.ini"), "[MUSIC]\r\nDEVICE=1\r\n");
+}
+
+TEST_F(LauncherIni, WriteThatCannotBeCompletedKeepsTheOldFile) {
+    const std::string old = "[MUSIC]\r\nDEVICE=1\r\n";
+    const std::string big(8192, 'x');
+    {
+        UnprivilegedDir dir("dosview-ini");
+
+        // A read-only file is not replaced; a replaced one keeps its permissions.
+        WriteFile("ro.cfg", old);
+        WriteFile("rw.cfg", old);
+        GiveToUnprivileged(".");
+        chmod("ro.cfg", 0444);
+        chmod("rw.cfg", 0600);
+        RunUnprivileged([] {
+            EXPECT_EQ(IniWriteString("Music", "Device", "3", "RO.CFG"), 0);
+            EXPECT_EQ(IniWriteString("Music", "Device", "3", "rw.cfg"), 1);
+        });
+        EXPECT_EQ(ReadFile("ro.cfg"), old);
+        EXPECT_EQ(ReadFile("rw.cfg"), "[MUSIC]\r\nDEVICE=3\r\n");
+        struct stat st;
+        ASSERT_EQ(stat("rw.cfg", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+
+    // A full disk: neither the rewrite nor a new file is left cut short, and no temporary file.
+    SmallTmpfs disk("dosview-ini", 64 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    std::filesystem::current_path(disk.Path());
+    WriteFile("fragdock.cfg", old);
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_EQ(IniWriteString("Music", "Device", big.c_str(), "fragdock.cfg"), 0);
+    EXPECT_EQ(IniWriteString("Music", "Device", big.c_str(), "new.cfg"), 0);
+    EXPECT_EQ(ReadFile("fragdock.cfg"), old);
+    EXPECT_FALSE(FileExists("new.cfg"));
+    EXPECT_FALSE(FileExists("tempfile.$00"));
+    std::filesystem::current_path(dir_);
 }
 
 TEST_F(LauncherIni, TempNameTakesTheFirstFreeNumber) {

@@ -1,13 +1,16 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "launcher/main_screen.h"
 #include "serial/serial_dialog.h"
 #include "settings/settings.h"
+#include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/settings.h"
 
@@ -288,6 +291,15 @@ TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
     EXPECT_STREQ(timer_s.Buffer, "123456789");
     EXPECT_EQ(std::string(PwadPath1), std::string(127, 'P'));
 
+    // A lone CR stays inside a line: such a value is damaged and read as empty, so it can
+    // never add lines to the response file.
+    WriteFile("fragdock.ini",
+              "[GADGETS]\r\npwad=X.WAD\r-devparm\r\npwad2=B.WAD\r\nplaydemo_s=D\x1b\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_STREQ(PwadPath1, "");
+    EXPECT_STREQ(PwadPath2, "B.WAD");
+    EXPECT_STREQ(playdemo_s.Buffer, "");
+
     for (const char* value : {"-1", "65536", "$FFFF"}) {
         WriteFile("fragdock.ini", std::string("[GADGETS]\r\nloadgame=") + value + "\r\n");
         Current(SavegameChoice) = 5;
@@ -315,6 +327,28 @@ TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
     SetOn(skill[0], true);
     SaveSettings("NOSUCHDIR\\FRAGDOCK.INI");
     EXPECT_FALSE(FileExists("tempfile.$00"));
+}
+
+TEST_F(LauncherSettingsFile, ReadOnlyOrFullDiskKeepsTheOldSettings) {
+    const std::string old = "[GADGETS]\r\nskill2=1\r\n";
+    {
+        UnprivilegedDir dir("dosview-settings");
+        SetEverything();
+        WriteFile("fragdock.ini", old);
+        GiveToUnprivileged(".");
+        chmod("fragdock.ini", 0444);
+        RunUnprivileged([] { SaveSettings("fragdock.ini"); });
+        EXPECT_EQ(ReadFile("fragdock.ini"), old);
+    }
+
+    SmallTmpfs disk("dosview-settings", 64 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    std::filesystem::current_path(disk.Path());
+    WriteFile("fragdock.ini", old);
+    ASSERT_TRUE(disk.Fill());
+    SaveSettings("fragdock.ini");
+    EXPECT_EQ(ReadFile("fragdock.ini"), old);
+    std::filesystem::current_path(dir_);
 }
 
 }  // namespace

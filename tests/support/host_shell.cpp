@@ -1,5 +1,8 @@
 #include "tests/support/host_shell.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +26,19 @@ std::string ShellQuoted(const std::string& s) {
 }
 
 RunResult RunShell(const std::string& scratch, const std::string& cwd, const std::string& line) {
+    // Named after this process and run: tests in other processes share scratch folders.
+    static int runs = 0;
+    const std::string tag = "." + std::to_string(getpid()) + "." + std::to_string(runs++);
     const fs::path dir(scratch);
-    std::string full = "cd " + ShellQuoted(cwd) + " && " + line + " >" +
-                       ShellQuoted((dir / "out").string()) + " 2>" +
-                       ShellQuoted((dir / "err").string()) + "; echo $? >" +
-                       ShellQuoted((dir / "status").string());
+    const std::string out = (dir / ("out" + tag)).string();
+    const std::string err = (dir / ("err" + tag)).string();
+    const std::string status = (dir / ("status" + tag)).string();
+    std::string full = "cd " + ShellQuoted(cwd) + " && " + line + " >" + ShellQuoted(out) + " 2>" +
+                       ShellQuoted(err) + "; echo $? >" + ShellQuoted(status);
     std::system(full.c_str());
-    return {std::atoi(ReadFile((dir / "status").string()).c_str()),
-            ReadFile((dir / "out").string()), ReadFile((dir / "err").string())};
+    RunResult result{std::atoi(ReadFile(status).c_str()), ReadFile(out), ReadFile(err)};
+    for (const std::string& file : {out, err, status}) {
+        std::remove(file.c_str());
+    }
+    return result;
 }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t kPageBytes = 4096;
 constexpr uid_t kNobodyFallback = 65534;
+constexpr int kUnreachable = 77;  // the child's status when it cannot use the directory
 
 // Mount points of one process are numbered, so tests of a sharded run never share one.
 std::atomic<int> gMountCount{0};
@@ -90,6 +91,26 @@ bool SmallTmpfs::Fill(size_t leaveBytes) {
     return full;
 }
 
+UnprivilegedDir::UnprivilegedDir(const std::string& name) {
+    std::error_code ec;
+    previous_ = std::filesystem::current_path(ec).string();
+    std::string templ = "/tmp/fragdock-hostile-" + name + "-XXXXXX";
+    if (mkdtemp(templ.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make " << templ << ": " << strerror(errno);
+        return;
+    }
+    path_ = templ;
+    std::filesystem::current_path(path_, ec);
+}
+
+UnprivilegedDir::~UnprivilegedDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    if (!path_.empty()) {
+        std::filesystem::remove_all(path_, ec);
+    }
+}
+
 bool RunningAsRoot() {
     return geteuid() == 0;
 }
@@ -136,6 +157,13 @@ bool RunUnprivileged(const std::function<void()>& body, int seconds) {
                 _exit(2);
             }
         }
+        // The DOS view opens by absolute paths: every folder above must be open to the user.
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) == nullptr || access(cwd, R_OK | W_OK | X_OK) != 0) {
+            fprintf(stderr, "the unprivileged user cannot use the current directory %s: %s\n", cwd,
+                    strerror(errno));
+            _exit(kUnreachable);
+        }
         body();
         fflush(nullptr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -162,6 +190,11 @@ bool RunUnprivileged(const std::function<void()>& body, int seconds) {
     }
     if (WIFSIGNALED(status)) {
         ADD_FAILURE() << "the unprivileged part died of signal " << WTERMSIG(status);
+        return false;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kUnreachable) {
+        ADD_FAILURE() << "the unprivileged part cannot work in the current directory (see "
+                         "above): make it with UnprivilegedDir and GiveToUnprivileged";
         return false;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

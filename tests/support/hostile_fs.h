@@ -50,6 +50,24 @@ bool RunningAsRoot();
 unsigned UnprivilegedUid();
 unsigned UnprivilegedGid();
 
+// A fresh folder /tmp/fragdock-hostile-NAME-XXXXXX as the current directory while the object
+// lives, then removed. In /tmp, not in the build: the unprivileged user may not be able to
+// reach the build's folders (a checkout under /root). Give it and what the test writes there to
+// the unprivileged user with GiveToUnprivileged(".").
+class UnprivilegedDir {
+public:
+    explicit UnprivilegedDir(const std::string& name);
+    ~UnprivilegedDir();
+    UnprivilegedDir(const UnprivilegedDir&) = delete;
+    UnprivilegedDir& operator=(const UnprivilegedDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;      // the folder
+    std::string previous_;  // the current directory before
+};
+
 // Gives `path` and everything under it to the unprivileged user (as root; else a no-op), so
 // the unprivileged piece can write where the test set up its files.
 void GiveToUnprivileged(const std::string& path);

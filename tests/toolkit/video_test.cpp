@@ -54,6 +54,10 @@ TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
         {"whole rows, right edge masked", 0, 3, 633, 90},
         {"whole rows, both edges masked", 7, 31, 632, 100},
         {"whole rows, some rows", 2, 100, 637, 102},
+        // nearly whole rows: a few bytes between the rows are kept
+        {"a byte short at each side", 8, 0, 631, 479},
+        {"ragged, two bytes short", 13, 40, 620, 199},
+        {"nine bytes between the rows", 40, 10, 607, 60},
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.name);

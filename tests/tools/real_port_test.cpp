@@ -238,4 +238,33 @@ TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
     }
 }
 
+// Debian has no Heretic data, so a Heretic port is started on an empty stand-in: it has taken
+// every parameter fragdock can give once it reads the WAD (DSDA stops at one it lacks).
+TEST_F(RealPortTest, HereticPortsTakeEveryParameterFragdockGives) {
+    // -nodes and -port go to IPXSETUP.EXE only, which is the network starts' business.
+    const std::string all =
+        "-deathmatch -altdeath -timer 5 -turbo 150 -skill 3 -warp 1 2 "
+        "-loadgame 0 -nomonsters -nomouse -nomusic -nosfx -nosound -respawn -fast -devparm "
+        "-record DEMO1 -maxdemo 5 -file ADDON.WAD";
+    for (const char* port : {"chocolate-heretic", "crispy-heretic", "dsda-heretic"}) {
+        if (!fs::exists(std::string(kGames) + "/" + port)) {
+            ADD_FAILURE() << port << " is not installed";
+            continue;
+        }
+        std::string dir = MakeDir(port, true);
+        WriteFile(dir + "/ADDON.WAD", AddonWad());
+        RunResult r = RunShell(root_, dir,
+                               "HOME=" + ShellQuoted(root_ + "/home") +
+                                   " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "
+                                   "./HERETIC.EXE " +
+                                   all);
+        r.out += r.err;
+        EXPECT_NE(r.out.find("adding heretic.wad"), std::string::npos) << port << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Unknown command line option"), std::string::npos) << port;
+        if (port == std::string("dsda-heretic")) {
+            EXPECT_NE(r.out.find("dsda-heretic has no -maxdemo 5; dropped"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace

@@ -78,10 +78,12 @@ TEST_F(WadDatabaseTest, ReadOnlyFilesAreMovedAsideOnlyWhenTheyAreNoDatabase) {
         {"a read-only database", database, 0, false},
         {"a read-only file of other bytes", {'h', 'e', 'l', 'l', 'o'}, 1, true},
     };
+    // In /tmp: the unprivileged user may not reach the build's scratch folder.
+    UnprivilegedDir dir("records-wdb-readonly");
     for (const auto& c : cases) {
         std::filesystem::remove(kWadDatabaseBackup);
         WriteAll(kWadDatabaseFile, c.bytes);
-        GiveToUnprivileged(dir_.string());
+        GiveToUnprivileged(".");
         chmod(kWadDatabaseFile, 0444);
         const int opened = c.opened;
         EXPECT_TRUE(RunUnprivileged([opened] {
@@ -103,13 +105,15 @@ TEST_F(WadDatabaseTest, ReadOnlyFilesAreMovedAsideOnlyWhenTheyAreNoDatabase) {
 // While one Fragdock has the database open, a second one (another process) says so and
 // leaves it alone; once the first has closed it, it opens again.
 TEST_F(WadDatabaseTest, ADatabaseInUseIsRefusedWithAnError) {
+    // In /tmp: the unprivileged user may not reach the build's scratch folder.
+    UnprivilegedDir dir("records-wdb-in-use");
     ASSERT_EQ(OpenWadDatabase(), 1);
     CloseWadDatabase();
     FILE* first = DosOpen(kWadDatabaseFile, "rb+");
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(DosLockForUpdate(first), 1);
-    GiveToUnprivileged(dir_.string());
-    const std::string shot = (dir_ / "in-use.png").string();
+    GiveToUnprivileged(".");
+    const std::string shot = dir.Path() + "/in-use.png";
     EXPECT_TRUE(RunUnprivileged([shot] {
         UseScript("wait 20\nshot " + shot + "\nkey Enter\n");
         EXPECT_EQ(OpenWadDatabase(), 0);
