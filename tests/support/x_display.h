@@ -56,9 +56,10 @@ inline bool StartXvfb(XServer* x, const char* geometry) {
     x->pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp"}, "",
                    {}, -1, pipeFds[1]);
     close(pipeFds[1]);
-    // The server writes its display number once it accepts clients.
+    // The server writes its display number once it accepts clients (slowly on a loaded
+    // machine).
     std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     pollfd fd = {pipeFds[0], POLLIN, 0};
     while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
         char c = 0;
