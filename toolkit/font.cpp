@@ -208,6 +208,120 @@ void EndText(int colour) {
     }
 }
 
+// Gathers the glyphs DrawTextClipped draws at (x, y); the final pen x.
+int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
+    if (maxWidth == -1) {
+        maxWidth = kNoLimit;
+    }
+    const int limit = x + maxWidth;
+    const int startX = x;
+    BeginText(y - 1);
+    int pen = x;
+    int tabIndex = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
+        const int c = *p;
+        if (c == 9) {
+            pen = startX + TabStops[tabIndex];
+            if (tabIndex < TabCount - 1) {
+                ++tabIndex;
+            }
+            if (pen >= limit) {
+                break;
+            }
+            continue;
+        }
+        const uint8_t* glyph = GlyphOf(font, c);
+        if (!glyph) {
+            continue;
+        }
+        const int left = pen;
+        pen += glyph[0];
+        if (pen >= limit) {
+            break;
+        }
+        AddGlyph(font, glyph, left, 0, font.Rows - 1);
+    }
+    return pen;
+}
+
+// Writes the gathered masks twice at once: in `shadow` one pixel right and one row down, then
+// in `colour` where they are, with the result of the two writes in that order. The masks are
+// zero again afterwards.
+void EndShadowedText(int shadow, int colour) {
+    if (pending.firstColumn > pending.lastColumn) {
+        return;
+    }
+    VideoMemory& video = Video();
+    const int pitch = ScreenWidth >> 3;
+    const int columns = pitch < kPlaneRowBytes ? pitch : kPlaneRowBytes;
+    const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
+    uint64_t inkOf[2][4];
+    for (int plane = 0; plane < 4; ++plane) {
+        inkOf[0][plane] = (shadow & (1 << plane)) ? ~uint64_t{0} : 0;
+        inkOf[1][plane] = (colour & (1 << plane)) ? ~uint64_t{0} : 0;
+    }
+    const int first = pending.firstColumn;
+    // The shadow reaches one column further, where the screen has one.
+    const int width = pending.lastColumn + 1 < columns ? pending.lastColumn - first + 2
+                                                       : pending.lastColumn - first + 1;
+    uint8_t shifted[kPlaneRowBytes + 8] = {};  // the row above, one pixel to the right
+    const uint8_t none[kPlaneRowBytes + 8] = {};
+    for (int r = 0; r <= kGlyphRows; ++r) {
+        const uint8_t* ink = r < kGlyphRows ? pending.rows[r] + first : none;
+        const int y = pending.top + r;
+        if (y >= 0 && y < screenRows) {
+            const int offset = y * pitch + first;
+            for (int c = 0; c < width; c += 8) {
+                uint64_t h;
+                uint64_t sh;
+                std::memcpy(&h, ink + c, 8);
+                std::memcpy(&sh, shifted + c, 8);
+                if ((h | sh) == 0) {
+                    continue;
+                }
+                const int at = offset + c;
+                const int count = at + 8 <= kPlaneBytes ? 8 : width - c;
+                const uint64_t both = h | sh;
+                const uint64_t shadowOnly = sh & ~h;
+                if (count == 8) {
+                    for (int plane = 0; plane < 4; ++plane) {
+                        uint64_t bytes;
+                        std::memcpy(&bytes, video.planes[plane] + at, 8);
+                        bytes = (bytes & ~both) | (shadowOnly & inkOf[0][plane]) |
+                                (h & inkOf[1][plane]);
+                        std::memcpy(video.planes[plane] + at, &bytes, 8);
+                    }
+                    continue;
+                }
+                uint8_t hb[8];
+                uint8_t sb[8];
+                std::memcpy(hb, &h, 8);
+                std::memcpy(sb, &sh, 8);
+                for (int i = 0; i < count; ++i) {
+                    for (int plane = 0; plane < 4; ++plane) {
+                        uint8_t& byte = video.planes[plane][at + i];
+                        const uint8_t shadowBits = sb[i] & static_cast<uint8_t>(~hb[i]);
+                        byte = static_cast<uint8_t>((byte & ~(hb[i] | sb[i])) |
+                                                    (shadowBits & inkOf[0][plane]) |
+                                                    (hb[i] & inkOf[1][plane]));
+                    }
+                }
+            }
+        }
+        if (r == kGlyphRows) {
+            break;
+        }
+        // This row, shifted, is the next row's shadow; then it is cleared.
+        uint8_t* row = pending.rows[r] + first;
+        uint8_t carry = 0;
+        for (int c = 0; c < width; ++c) {
+            shifted[c] = static_cast<uint8_t>((row[c] >> 1) | carry);
+            carry = static_cast<uint8_t>(row[c] << 7);
+        }
+        std::memset(row, 0, static_cast<size_t>(width));
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- preparation
@@ -305,38 +419,26 @@ void SetTabStops(int count, const int16_t* stops) {
 
 int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour, int maxWidth) {
     HidePointer();
-    if (maxWidth == -1) {
-        maxWidth = kNoLimit;
-    }
-    const int limit = x + maxWidth;
-    const int startX = x;
-    BeginText(y - 1);
-    int pen = x;
-    int tabIndex = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
-        const int c = *p;
-        if (c == 9) {
-            pen = startX + TabStops[tabIndex];
-            if (tabIndex < TabCount - 1) {
-                ++tabIndex;
-            }
-            if (pen >= limit) {
-                break;
-            }
-            continue;
-        }
-        const uint8_t* glyph = GlyphOf(font, c);
-        if (!glyph) {
-            continue;
-        }
-        const int left = pen;
-        pen += glyph[0];
-        if (pen >= limit) {
-            break;
-        }
-        AddGlyph(font, glyph, left, 0, font.Rows - 1);
-    }
+    const int pen = GatherText(font, x, y, text, maxWidth);
     EndText(colour);
+    ShowPointer();
+    return pen;
+}
+
+int DrawShadowedText(const Font& font, int x, int y, const char* text, int shadow, int colour,
+                     int maxWidth) {
+    HidePointer();
+    int pen;
+    if (x < 0) {
+        // Ink left of the screen would be dropped, though its shadow may show.
+        GatherText(font, x + 1, y + 1, text, maxWidth);
+        EndText(shadow);
+        pen = GatherText(font, x, y, text, maxWidth);
+        EndText(colour);
+    } else {
+        pen = GatherText(font, x, y, text, maxWidth);
+        EndShadowedText(shadow, colour);
+    }
     ShowPointer();
     return pen;
 }

@@ -32,4 +32,8 @@ void SetTabStops(int count, const int16_t* stops);  // copies at most kMaxTabSto
 // Draw and return the final pen x; maxWidth -1 means no limit. Hide the pointer.
 int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour, int maxWidth);
 int DrawText(const Font& font, int x, int y, const char* text, int colour);
+// The same as DrawTextClipped in `shadow` at (x + 1, y + 1) and then in `colour` at (x, y),
+// in one pass; the final pen x of the second.
+int DrawShadowedText(const Font& font, int x, int y, const char* text, int shadow, int colour,
+                     int maxWidth);
 int DrawFixedText(const Font& font, int x, int y, const char* text, int colour);

@@ -204,8 +204,7 @@ void DrawButton(const Gadget& g) {
         tx = g.X + 2;
         ty = g.Y + g.Height / 2 - LineHeight / 2;
     }
-    DrawTextClipped(SystemFont, tx + 1, ty + 1, g.Label, ShadowColour, g.Width - 4);
-    DrawTextClipped(SystemFont, tx, ty, g.Label, HighlightColour, g.Width - 4);
+    DrawShadowedText(SystemFont, tx, ty, g.Label, ShadowColour, HighlightColour, g.Width - 4);
 }
 
 void DrawString(Gadget& g) {
@@ -231,10 +230,10 @@ void DrawChoice(Gadget& g) {
     const int current = Current(g);
     if (g.Labels != nullptr && current >= 0 && current < Count(g) && g.Labels[current] != nullptr) {
         // Cut before the face's right bevel: a long savegame title never runs into the arrow
-        // box. The shadow's pen decides, so both passes show the same characters.
+        // box (the shadow, a pixel further right, decides where).
         const int width = g.Width - kChoiceArrowBox - 2 - 5;
-        DrawTextClipped(SystemFont, g.X + 5, g.Y + 3, g.Labels[current], ShadowColour, width);
-        DrawTextClipped(SystemFont, g.X + 4, g.Y + 2, g.Labels[current], HighlightColour, width);
+        DrawShadowedText(SystemFont, g.X + 4, g.Y + 2, g.Labels[current], ShadowColour,
+                         HighlightColour, width);
     }
     DrawLabel(g.X + g.Width - 14, g.Y + 2, kDownArrow);
 }

@@ -44,8 +44,7 @@ int DrawPanelTitle(const Panel& panel) {
     const char* title = panel.Title ? panel.Title : "";
     const int tx = panel.X + (panel.Width - 6) / 2 - TextWidth(SystemFont, title) / 2;
     const int ty = panel.Y + 3;
-    DrawText(SystemFont, tx + 1, ty + 1, title, ShadowColour);
-    DrawText(SystemFont, tx, ty, title, HighlightColour);
+    DrawShadowedText(SystemFont, tx, ty, title, ShadowColour, HighlightColour, -1);
     ShowPointer();
     return 0;
 }

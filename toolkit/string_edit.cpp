@@ -259,8 +259,7 @@ void DrawStringText(Gadget& g) {
         DrawText(SystemFont, g.X + 2, g.Y, shown, 15);
     } else {
         FillFace(g.X + 4, g.Y + 4, g.Width - 6, g.Height - 8);
-        DrawText(SystemFont, g.X + 5, g.Y + 5, shown, 0);
-        DrawText(SystemFont, g.X + 4, g.Y + 4, shown, 15);
+        DrawShadowedText(SystemFont, g.X + 4, g.Y + 4, shown, 0, 15, -1);
     }
     ShowPointer();
 }

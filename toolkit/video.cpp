@@ -213,14 +213,26 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
     // Row by row with the four planes side by side: gadgets are many short lines.
     const uint8_t keepL = keepLeft[0];
     const uint8_t keepR = keepRight[0];
+    if (n == 0) {
+        // A vertical line, or a narrow column: one masked byte a row.
+        uint8_t* p0 = video.planes[0] + first;
+        uint8_t* p1 = video.planes[1] + first;
+        uint8_t* p2 = video.planes[2] + first;
+        uint8_t* p3 = video.planes[3] + first;
+        for (int r = 0, at = 0; r < rows; ++r, at += pitch) {
+            p0[at] = Merge(p0[at], keepL, addLeft[0]);
+            p1[at] = Merge(p1[at], keepL, addLeft[1]);
+            p2[at] = Merge(p2[at], keepL, addLeft[2]);
+            p3[at] = Merge(p3[at], keepL, addLeft[3]);
+        }
+        return;
+    }
     for (int r = 0, at = first; r < rows; ++r, at += pitch) {
         for (int plane = 0; plane < 4; ++plane) {
             uint8_t* row = video.planes[plane] + at;
             row[0] = Merge(row[0], keepL, addLeft[plane]);
-            if (n > 0) {
-                FillBytes(row + 1, fill[plane], n - 1);
-                row[n] = Merge(row[n], keepR, addRight[plane]);
-            }
+            FillBytes(row + 1, fill[plane], n - 1);
+            row[n] = Merge(row[n], keepR, addRight[plane]);
         }
     }
 }
@@ -436,8 +448,7 @@ void DrawButtonBox(int x, int y, int w, int h) {
 
 void DrawLabel(int x, int y, const char* text) {
     HidePointer();
-    DrawText(SystemFont, x + 1, y + 1, text, ShadowColour);
-    DrawText(SystemFont, x, y, text, HighlightColour);
+    DrawShadowedText(SystemFont, x, y, text, ShadowColour, HighlightColour, -1);
     ShowPointer();
 }
 
