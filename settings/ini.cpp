@@ -208,6 +208,18 @@ bool Append(char** buffer, long* size, long* capacity, const char* text) {
 
 }  // namespace
 
+namespace {
+
+uint32_t KeyHash(const char* key, int length) {
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < length; i++) {
+        hash = (hash ^ static_cast<unsigned char>(key[i])) * 16777619u;
+    }
+    return hash;
+}
+
+}  // namespace
+
 void IniLoadImage(const char* path, IniImage* image) {
     IniFreeImage(image);
     FILE* f = DosOpen(path, "rb");
@@ -218,27 +230,52 @@ void IniLoadImage(const char* path, IniImage* image) {
     char* lines = nullptr;
     long size = 0;
     long capacity = 0;
+    IniImageLine* index = nullptr;
+    int count = 0;
+    int slots = 0;
     bool ok = true;
     char line[kIniLineSize];
     char upper[kIniLineSize];
     while (ok && ReadLine(f, line) > 0) {
         CopyUpper(upper, line);
         IniUpperKey(line);
-        ok = Append(&lines, &size, &capacity, line) && Append(&lines, &size, &capacity, upper);
+        if (count == slots) {
+            const int more = slots == 0 ? 64 : 2 * slots;
+            auto* grown = static_cast<IniImageLine*>(
+                std::realloc(index, static_cast<size_t>(more) * sizeof *index));
+            if (grown == nullptr) {
+                ok = false;
+                break;
+            }
+            index = grown;
+            slots = more;
+        }
+        const char* equals = std::strchr(line, '=');
+        IniImageLine& entry = index[count++];
+        entry.keyLength = equals != nullptr ? static_cast<int>(equals - line) : -1;
+        entry.hash = KeyHash(line, entry.keyLength > 0 ? entry.keyLength : 0);
+        entry.keyed = size;
+        ok = Append(&lines, &size, &capacity, line);
+        entry.upper = size;
+        ok = ok && Append(&lines, &size, &capacity, upper);
     }
     ok = ok && !std::ferror(f);
     std::fclose(f);
     if (!ok) {
         std::free(lines);
+        std::free(index);
         return;
     }
     image->lines = lines;
     image->size = size;
+    image->index = index;
+    image->count = count;
     image->exists = true;
 }
 
 void IniFreeImage(IniImage* image) {
     std::free(image->lines);
+    std::free(image->index);
     *image = IniImage();
 }
 
@@ -253,21 +290,26 @@ int IniReadStringIn(const IniImage& image, const char* section, const char* key,
     CopyUpper(upperSection, section);
     CopyUpper(upperKey, key);
     const size_t sectionLength = std::strlen(upperSection);
+    // A key without "=" matches exactly the lines whose part before the first "=" it is.
+    const bool plainKey = std::strchr(upperKey, '=') == nullptr;
+    const int keyLength = static_cast<int>(std::strlen(upperKey));
+    const uint32_t hash = KeyHash(upperKey, keyLength);
     bool inSection = false;
-    for (long at = 0; at < image.size;) {
-        // Both forms of a line have its length.
-        const char* keyed = image.lines + at;
-        const long length = static_cast<long>(std::strlen(keyed));
-        const char* upper = keyed + length + 1;
-        at += 2 * (length + 1);
+    for (int i = 0; i < image.count; i++) {
+        const IniImageLine& line = image.index[i];
+        const char* keyed = image.lines + line.keyed;
         if (!inSection) {
             // As IsSectionHeader, on the line upper-cased once at loading.
+            const char* upper = image.lines + line.upper;
             inSection = keyed[0] == '[' &&
                         std::strncmp(upper + 1, upperSection, sectionLength) == 0 &&
                         upper[1 + sectionLength] == ']';
             continue;
         }
-        if (IsKeyLine(keyed, upperKey)) {
+        const bool match = plainKey ? line.keyLength == keyLength && line.hash == hash &&
+                                          std::memcmp(keyed, upperKey, keyLength) == 0
+                                    : IsKeyLine(keyed, upperKey);
+        if (match) {
             const char* value = std::strchr(keyed, '=') + 1;
             size_t n = std::strlen(value);
             if (n > 0 && value[n - 1] == '\n') {

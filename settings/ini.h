@@ -6,12 +6,22 @@
 #include <cstdint>
 
 // The bytes of one INI file, read once; owns its heap copy until IniFreeImage.
+// One line of an image: where its two forms are and what its key part is.
+struct IniImageLine {
+    long keyed;      // offset of the line with its key part upper-cased
+    long upper;      // offset of the line wholly upper-cased
+    int keyLength;   // characters before its first "=", -1 without one
+    uint32_t hash;   // of those characters
+};
+
 struct IniImage {
     // The file's lines as a reader sees them (pieces of at most 255 characters, CR LF as LF,
     // cut at a NUL byte), each twice: key part upper-cased, then wholly upper-cased.
     char* lines = nullptr;
-    long size = 0;        // bytes in lines
-    bool exists = false;  // the file could be opened and read
+    long size = 0;                  // bytes in lines
+    IniImageLine* index = nullptr;  // one entry a line, in file order
+    int count = 0;                  // lines in index
+    bool exists = false;            // the file could be opened and read
 };
 
 constexpr int kIniLineSize = 256;     // lines are seen in pieces of at most 255 characters

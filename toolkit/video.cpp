@@ -188,9 +188,9 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
         for (int i = 1; i <= gap; ++i) {
             columns[count++] = {n + i, 1, keepAll, addNone};
         }
-        // Chunks of rows large enough for a fast memset and small enough that what is put
-        // back is still in the cache; the four planes go together.
-        constexpr int kChunkRows = 24;
+        // Chunks of rows small enough that what is put back is still in the cache and that
+        // the memset stays below the size where the library switches to string stores.
+        constexpr int kChunkRows = 16;
         for (int done = 0; done < rows; done += kChunkRows) {
             const int chunk = rows - done < kChunkRows ? rows - done : kChunkRows;
             const int base = first + done * pitch;
@@ -258,18 +258,28 @@ void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
         FillSolid(video, pitch, y1, y2, leftByte, n, leftMask, rightMask, colour);
         return;
     }
+    // The dither: odd pixels of even rows, even pixels of odd rows, four planes side by side.
+    uint8_t ink[4];
+    for (int plane = 0; plane < 4; ++plane) {
+        ink[plane] = (colour & (1 << plane)) ? 0xFF : 0x00;
+    }
     for (int y = y1; y <= y2; ++y) {
         const uint8_t pattern = (y & 1) ? 0xAA : 0x55;
         const int row = y * pitch + leftByte;
-        if (n == 0) {
-            WriteMasked(video, row, leftMask & rightMask & pattern, colour);
-            continue;
+        for (int i = 0; i <= n; ++i) {
+            uint8_t mask = pattern;
+            if (i == 0) {
+                mask &= leftMask;
+            }
+            if (i == n) {
+                mask &= rightMask;
+            }
+            const uint8_t keep = static_cast<uint8_t>(~mask);
+            for (int plane = 0; plane < 4; ++plane) {
+                uint8_t& byte = video.planes[plane][row + i];
+                byte = Merge(byte, keep, static_cast<uint8_t>(mask & ink[plane]));
+            }
         }
-        WriteMasked(video, row, leftMask & pattern, colour);
-        for (int i = 1; i < n; ++i) {
-            WriteMasked(video, row + i, pattern, colour);
-        }
-        WriteMasked(video, row + n, rightMask & pattern, colour);
     }
 }
 

@@ -78,8 +78,10 @@ TEST_F(LauncherIni, ImageAnswersAsTheFile) {
         "k=9\r\n[G]\r\n",
         "",
         "\xff\xfe[G]\r\nk=\xff\r\n",
+        "[G]\r\nk=B=c\r\n=e\r\nkk=1\r\nk\r\n",  // keys with "=", empty and longer keys
     };
-    const char* const keys[][2] = {{"G", "k"}, {"g", "j"}, {"H", "K"}, {"G", "missing"}};
+    const char* const keys[][2] = {{"G", "k"},       {"g", "j"}, {"H", "K"},
+                                   {"G", "missing"}, {"G", ""},  {"G", "k=b"}};
     for (const std::string& file : odd) {
         WriteFile("test.ini", file);
         IniImage image;
