@@ -249,9 +249,21 @@ TEST_F(WindowInput, StartKeysStartTheGameWithTheTypedSettings) {
 // Ctrl-BackSpace empties, Alt-U undoes, and Left, Right, BackSpace and Delete edit inside the
 // text.
 TEST_F(WindowInput, FieldKeysReachTheChatMacroDialog) {
+    // The dialog as it stands once its first field has the keyboard (the click's release is
+    // taken by that field's edit): typing waits for the window to show it.
+    const std::string headless = GameDir("headless");
+    const RunResult r = RunFragdock(
+        headless, Script("click " + std::to_string(kChatMacrosX) + " " +
+                         std::to_string(kChatMacrosY) + "\nwait 30\nshot " +
+                         headless + "/chat.png\n"));
+    ASSERT_EQ(r.status, 3) << r.err;
+    Picture chat;
+    ASSERT_TRUE(ReadPng(headless + "/chat.png", &chat));
+
     Start(GameDir("chat"));
     ASSERT_TRUE(PassSplash());
     Click(kChatMacrosX, kChatMacrosY);
+    ASSERT_TRUE(Shows(chat, "chat", kDeadlineMs));
     Type("a");  // replaces the selected "No"
     Keys({"Tab"});
     Type("xyz");
