@@ -171,7 +171,8 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
     RecordFile::Close(f);
 
     WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
-    UseScript("wait 20\ntype Two rooms\nkey Enter\nwait 20\ntype 8\nkey Esc\n");
+    UseScript("wait 20\ntype Two rooms\nkey Enter\n" + std::string(kFieldTakesKeys) +
+              "type 8\nkey Esc\n");
     // Esc leaves the editor without saving; the typed text never reaches the file.
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_EQ(StoredRecord(0).timesPlayed, 0);
