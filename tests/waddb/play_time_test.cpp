@@ -209,7 +209,7 @@ TEST_F(PlayTimeTest, NewRecordOnAFullDiskLosesNothing) {
         uint8_t data[kWadRecordSize];
         EncodeWadRecord(r, data);
         char key[kWadKeySize] = {};
-        std::snprintf(key, sizeof key, "%s", r.name);
+        std::memcpy(key, r.name, std::min(sizeof key - 1, std::strlen(r.name)));
         ASSERT_EQ(RecordFile::Insert(f, key, data), 1);
     }
     RecordFile::Close(f);
