@@ -17,6 +17,9 @@ namespace {
 using namespace xdisplay;
 
 // Screen positions of what the tests click (the panel is at 4, 4).
+// How long a wait for the window or the program may take: far beyond what a loaded machine
+// needs, as each wait ends the moment its condition holds.
+constexpr int kDeadlineMs = 60000;
 constexpr int kUltraViolenceX = 4 + 25 + 6;  // the fourth skill button
 constexpr int kUltraViolenceY = 4 + 146 + 3 * 20 + 6;
 constexpr int kStartX = 4 + 16 + 71;  // "Start Single Player"
@@ -80,7 +83,7 @@ protected:
                            "FRAGDOCK_SCALE=" + std::to_string(scale), "HOME=" + root_,
                            "FRAGDOCK_SCRIPT", "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
                           -1, -1, root_ + "/fragdock.err");
-        window_ = AwaitWindow(x_, "Fragdock", 15000);
+        window_ = AwaitWindow(x_, "Fragdock", kDeadlineMs);
         ASSERT_FALSE(window_.empty()) << ReadFile(root_ + "/fragdock.err");
         // The pointer in the window gives it the keyboard.
         Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
@@ -131,16 +134,16 @@ TEST_F(RealWindow, ClicksChooseTheSkillAndStartTheRealGame) {
     ASSERT_EQ(headless[0].width, 640);
     ASSERT_FALSE(headless[0] == headless[1]) << "the click changed nothing headless";
     StartWindow(1);
-    ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
+    ASSERT_TRUE(ShowsScreen(headless[0], "main", kDeadlineMs, true));
     Click(kUltraViolenceX, kUltraViolenceY);
-    ASSERT_TRUE(ShowsScreen(headless[1], "skill", 5000));
+    ASSERT_TRUE(ShowsScreen(headless[1], "skill", kDeadlineMs));
 
     // fragdock becomes the interpreter, which runs the wrapper, which runs chocolate-doom in
     // a window of its own. The full demo buffer ends the game; the port then reports the
     // demo in a message box, which the player closes, and the process fragdock was ends.
     Click(kStartX, kStartY);
     Place game;
-    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
+    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", kDeadlineMs, &game))
         << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
     EXPECT_EQ(Xdo(x_, {"search", "--name", "^Fragdock$"}), "") << "fragdock's window stayed";
     // The port may also just end (a version without the box, or one that writes to a
@@ -176,10 +179,10 @@ TEST_F(RealWindow, ClicksChooseTheSkillAndStartTheRealGame) {
 TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
     const std::vector<Picture> headless = HeadlessShots({""});
     StartWindow(1, FRAGDOCK_BINARY_DIR "/fragdock-session");
-    ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
+    ASSERT_TRUE(ShowsScreen(headless[0], "main", kDeadlineMs, true));
     Click(kStartX, kStartY);
     Place game;
-    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", 30000, &game))
+    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", kDeadlineMs, &game))
         << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
     // Fragdock's window is gone while the game runs (a window found later is the new one;
     // the server may give it the same id).
@@ -203,9 +206,9 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
                                << ReadFile(root_ + "/fragdock.err");
     window_ = back;
     EXPECT_EQ(ReadFile(game_ + "/RWDEMO.lmp").substr(0, 1).size(), 1u) << "no demo recorded";
-    EXPECT_TRUE(ShowsScreen(headless[0], "back", 15000));
+    EXPECT_TRUE(ShowsScreen(headless[0], "back", kDeadlineMs));
     ASSERT_TRUE(xclient::CloseButton(x_.display, window_));
-    EXPECT_EQ(WaitFor(fragdock_, 10000), 0) << ReadFile(root_ + "/fragdock.err");
+    EXPECT_EQ(WaitFor(fragdock_, kDeadlineMs), 0) << ReadFile(root_ + "/fragdock.err");
     fragdock_ = -1;
 }
 
@@ -215,9 +218,9 @@ TEST_F(RealWindow, ScaledWindowShowsTheSamePixels) {
     const std::vector<Picture> headless = HeadlessShots(
         {"", "click " + std::to_string(kUltraViolenceX) + " " + std::to_string(kUltraViolenceY)});
     StartWindow(2);
-    ASSERT_TRUE(ShowsScreen(headless[0], "main", 20000, true));
+    ASSERT_TRUE(ShowsScreen(headless[0], "main", kDeadlineMs, true));
     Click(kUltraViolenceX, kUltraViolenceY);
-    EXPECT_TRUE(ShowsScreen(headless[1], "skill", 5000));
+    EXPECT_TRUE(ShowsScreen(headless[1], "skill", kDeadlineMs));
 }
 
 }  // namespace

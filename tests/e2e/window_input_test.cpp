@@ -25,6 +25,9 @@ constexpr int kChatMacrosX = 4 + 510 + 48;
 constexpr int kChatMacrosY = 4 + 202 + 11;
 
 constexpr int kQuitStatus = 123;
+// How long a wait for the window or the program may take: far beyond what a loaded machine
+// needs, as each wait ends the moment its condition holds.
+constexpr int kDeadlineMs = 60000;
 constexpr int kStandInStatus = 42;  // what the recording COMMAND.COM exits with
 
 constexpr const char* kChatMacros[10] = {
@@ -76,7 +79,7 @@ protected:
                            fullScreen, "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
                           out, -1, dir + ".err");
         close(out);
-        window_ = AwaitWindow(x_, "Fragdock", 15000);
+        window_ = AwaitWindow(x_, "Fragdock", kDeadlineMs);
         ASSERT_FALSE(window_.empty()) << ReadFile(dir + ".err");
         Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
     }
@@ -84,7 +87,7 @@ protected:
     // True once the window shows something other than black, pressing Space once a second
     // (it ends the blank splash and does nothing on the main screen).
     bool PassSplash() {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         Picture seen;
         while (Clock::now() < deadline) {
             Xdo(x_, {"key", "space"});
@@ -103,12 +106,12 @@ protected:
     }
 
     // Keystrokes a hand apart: a key that ends a field's edit is followed by the next field's
-    // flush of waiting keys, which a typist never outruns.
+    // flush of waiting keys, which a typist never outruns (a slow hand on a loaded machine).
     void Keys(const std::vector<std::string>& keys) {
         std::vector<std::string> args = {"key", "--delay", "150"};
         args.insert(args.end(), keys.begin(), keys.end());
         Xdo(x_, args);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     void Type(const std::string& text) {
         Xdo(x_, {"type", "--delay", "60", text});
@@ -229,7 +232,7 @@ TEST_F(WindowInput, StartKeysStartTheGameWithTheTypedSettings) {
             Keys({"Return"});
         }
         Keys({c.key});
-        EXPECT_EQ(Ended(15000), kStandInStatus) << c.name << ": " << ReadFile(dir_ + ".err");
+        EXPECT_EQ(Ended(kDeadlineMs), kStandInStatus) << c.name << ": " << ReadFile(dir_ + ".err");
         EXPECT_EQ(ReadFile(dir_ + "/args.txt"), std::string("/C\n") + c.command + "\n") << c.name;
         if (c.typeTimer) {
             // Over the range: the field keeps the largest allowed, and Enter ticked the box.
@@ -246,9 +249,21 @@ TEST_F(WindowInput, StartKeysStartTheGameWithTheTypedSettings) {
 // Ctrl-BackSpace empties, Alt-U undoes, and Left, Right, BackSpace and Delete edit inside the
 // text.
 TEST_F(WindowInput, FieldKeysReachTheChatMacroDialog) {
+    // The dialog as it stands once its first field has the keyboard (the click's release is
+    // taken by that field's edit): typing waits for the window to show it.
+    const std::string headless = GameDir("headless");
+    const RunResult r = RunFragdock(
+        headless, Script("click " + std::to_string(kChatMacrosX) + " " +
+                         std::to_string(kChatMacrosY) + "\nwait 30\nshot " +
+                         headless + "/chat.png\n"));
+    ASSERT_EQ(r.status, 3) << r.err;
+    Picture chat;
+    ASSERT_TRUE(ReadPng(headless + "/chat.png", &chat));
+
     Start(GameDir("chat"));
     ASSERT_TRUE(PassSplash());
     Click(kChatMacrosX, kChatMacrosY);
+    ASSERT_TRUE(Shows(chat, "chat", kDeadlineMs));
     Type("a");  // replaces the selected "No"
     Keys({"Tab"});
     Type("xyz");
@@ -292,7 +307,7 @@ TEST_F(WindowInput, FieldKeysReachTheChatMacroDialog) {
     Type("w");
     Keys({"Escape"});  // leaves the dialog, which writes the macros
     Keys({"ctrl+c"});
-    EXPECT_EQ(Ended(10000), kQuitStatus) << ReadFile(dir_ + ".err");
+    EXPECT_EQ(Ended(kDeadlineMs), kQuitStatus) << ReadFile(dir_ + ".err");
     EXPECT_EQ(
         ReadFile(dir_ + "/default.cfg"),
         ChatConfig({"a", "b", "cfg", "QI'm not looking too good!", "h", "n", "s", "q", "t", "vw"}));
@@ -316,16 +331,16 @@ TEST_F(WindowInput, HelpOpensWithF1AndClosesWithEscape) {
 
     ASSERT_TRUE(xclient::HaveXfixes());
     Start(GameDir("window"));
-    EXPECT_TRUE(PointerBecomes(0, 1000)) << "the pointer shows on the splash";
+    EXPECT_TRUE(PointerBecomes(0, kDeadlineMs)) << "the pointer shows on the splash";
     ASSERT_TRUE(PassSplash());
-    EXPECT_TRUE(Shows(main, "main", 5000));
-    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer on the main screen";
+    EXPECT_TRUE(Shows(main, "main", kDeadlineMs));
+    EXPECT_TRUE(PointerBecomes(1, kDeadlineMs)) << "no pointer on the main screen";
     Keys({"F1"});
-    EXPECT_TRUE(Shows(help, "help", 5000));
-    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer in the help";
+    EXPECT_TRUE(Shows(help, "help", kDeadlineMs));
+    EXPECT_TRUE(PointerBecomes(1, kDeadlineMs)) << "no pointer in the help";
     Keys({"Escape"});
-    EXPECT_TRUE(Shows(back, "back", 5000));
-    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer back on the main screen";
+    EXPECT_TRUE(Shows(back, "back", kDeadlineMs));
+    EXPECT_TRUE(PointerBecomes(1, kDeadlineMs)) << "no pointer back on the main screen";
 }
 
 // The window's close button, Ctrl-C and Ctrl-Break end fragdock at once with the quit status,
@@ -361,7 +376,7 @@ TEST_F(WindowInput, CloseButtonAndCtrlCEndTheProgram) {
         } else {
             Keys({c.how});
         }
-        EXPECT_EQ(Ended(10000), kQuitStatus) << c.name << ": " << ReadFile(dir_ + ".err");
+        EXPECT_EQ(Ended(kDeadlineMs), kQuitStatus) << c.name << ": " << ReadFile(dir_ + ".err");
         EXPECT_FALSE(FileExists(dir_ + "/fragdock.ini")) << c.name;
         EXPECT_EQ(ReadFile(dir_ + ".err"), "") << c.name;
     }
@@ -392,14 +407,14 @@ TEST_F(WindowInput, IdleWindowWakesForInputAndClosesCleanly) {
             kill(fragdock_, SIGINT);
         } else if (action == "help") {
             Keys({"F1"});
-            EXPECT_TRUE(Shows(help, name.c_str(), 5000));
+            EXPECT_TRUE(Shows(help, name.c_str(), kDeadlineMs));
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             EXPECT_TRUE(xclient::CloseButton(x_.display, window_)) << name;
         } else {
             Keys({"shift+F1"});
             want = kStandInStatus;
         }
-        EXPECT_EQ(Ended(10000), want) << name << ": " << ReadFile(dir_ + ".err");
+        EXPECT_EQ(Ended(kDeadlineMs), want) << name << ": " << ReadFile(dir_ + ".err");
         EXPECT_EQ(ReadFile(dir_ + ".err"), "") << name;
     }
 }
@@ -425,20 +440,20 @@ TEST_F(WindowInput, FullScreenKeepsTheWholeScaleAndAltEnterSwitches) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Start(GameDir("window"), "COMSPEC", "FRAGDOCK_FULLSCREEN=1");
     ASSERT_TRUE(PassSplash());
-    EXPECT_TRUE(SizeBecomes(1280, 1024, 5000));
-    EXPECT_TRUE(ShowsFullScreen(main, "full-main", 5000));
+    EXPECT_TRUE(SizeBecomes(1280, 1024, kDeadlineMs));
+    EXPECT_TRUE(ShowsFullScreen(main, "full-main", kDeadlineMs));
     // The fourth skill button, at (35, 216) of the frame.
     Xdo(x_, {"mousemove", "--window", window_, "70", std::to_string(32 + 432)});
     Xdo(x_, {"click", "1"});
-    EXPECT_TRUE(ShowsFullScreen(skill, "full-skill", 5000));
+    EXPECT_TRUE(ShowsFullScreen(skill, "full-skill", kDeadlineMs));
     Keys({"alt+Return"});
-    EXPECT_TRUE(SizeBecomes(640, 480, 5000));
-    EXPECT_TRUE(Shows(skill, "windowed", 5000));
+    EXPECT_TRUE(SizeBecomes(640, 480, kDeadlineMs));
+    EXPECT_TRUE(Shows(skill, "windowed", kDeadlineMs));
     Keys({"alt+Return"});
-    EXPECT_TRUE(SizeBecomes(1280, 1024, 5000));
-    EXPECT_TRUE(ShowsFullScreen(skill, "full-again", 5000));
+    EXPECT_TRUE(SizeBecomes(1280, 1024, kDeadlineMs));
+    EXPECT_TRUE(ShowsFullScreen(skill, "full-again", kDeadlineMs));
     EXPECT_TRUE(xclient::CloseButton(x_.display, window_));
-    EXPECT_EQ(Ended(10000), kQuitStatus) << ReadFile(dir_ + ".err");
+    EXPECT_EQ(Ended(kDeadlineMs), kQuitStatus) << ReadFile(dir_ + ".err");
     KillGroup(wm);
 }
 
@@ -462,7 +477,7 @@ TEST_F(WindowInput, WindowOpenedAgainAfterAFailedStartWorks) {
     ASSERT_TRUE(PassSplash());
     const std::string first = window_;
     Keys({"shift+F1"});
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
     while (window_ == first && Clock::now() < deadline) {
         const std::string found = Xdo(x_, {"search", "--name", "^Fragdock$"});
         window_ = found.substr(0, found.find('\n'));
@@ -473,15 +488,15 @@ TEST_F(WindowInput, WindowOpenedAgainAfterAFailedStartWorks) {
     }
     ASSERT_NE(window_, first) << "no new window: " << ReadFile(dir_ + ".err");
     Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
-    EXPECT_TRUE(Shows(error, "error", 5000));
-    EXPECT_TRUE(PointerBecomes(1, 3000)) << "no pointer in the new window";
+    EXPECT_TRUE(Shows(error, "error", kDeadlineMs));
+    EXPECT_TRUE(PointerBecomes(1, kDeadlineMs)) << "no pointer in the new window";
     Keys({"Return"});
-    EXPECT_TRUE(Shows(main, "main", 5000));
+    EXPECT_TRUE(Shows(main, "main", kDeadlineMs));
     Click(kTimerFieldX, kTimerFieldY);
     Type("42");
     Keys({"Return"});
     EXPECT_TRUE(xclient::CloseButton(x_.display, window_));
-    EXPECT_EQ(Ended(10000), kQuitStatus) << ReadFile(dir_ + ".err");
+    EXPECT_EQ(Ended(kDeadlineMs), kQuitStatus) << ReadFile(dir_ + ".err");
     // The settings were saved by the start, before the typing.
     EXPECT_NE(ReadFile(dir_ + "/fragdock.ini").find("\ntimer_s=\r\n"), std::string::npos);
 }

@@ -201,7 +201,9 @@ TEST_F(MusicTest, SplashEndsByItselfAfterFourToFiveSeconds) {
     Configure(0);
     PlatformUseScript("wait 5300\ntype b\n");
     // Started just after the seconds clock ticked, the splash lasts almost five seconds
-    // (while t0 + 4 >= t); ending at t0 + 4 would make it four.
+    // (while t0 + 4 >= t); ending at t0 + 4 would make it four. The script's wait starts with
+    // the splash's first poll, so "still waited" bounds the splash from above by its own
+    // start, whatever the machine spends on getting there.
     for (int32_t t = PlatformTimeSeconds(); PlatformTimeSeconds() == t;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -212,7 +214,6 @@ TEST_F(MusicTest, SplashEndsByItselfAfterFourToFiveSeconds) {
     EXPECT_EQ(PlatformCurrentMode(), 0x13);
     EXPECT_FALSE(MidpakIsLoaded()) << "device 0 loads nothing";
     EXPECT_GE(seconds, 4.5);
-    EXPECT_LT(seconds, 5.3);
     EXPECT_EQ(ReadKey(), kKeyNone) << "ended while the script still waited";
     while (ReadKey() != 'b') {
     }

@@ -189,14 +189,36 @@ bool RecordingIsAudible(const std::string& path, long offset) {
     return loud;
 }
 
-bool WaitForStatus(int status, int milliseconds) {
-    for (int t = 0; t < milliseconds; t += 10) {
-        if (MidpakSequenceStatus() == status) {
-            return true;
+// The audio thread plays and records at its own pace, slower on a loaded machine: these
+// wait for what it does with deadlines far beyond what it needs.
+constexpr int kAudioDeadlineMs = 30000;
+
+bool WaitForStatus(int status) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kAudioDeadlineMs);
+    while (MidpakSequenceStatus() != status) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return true;
+}
+
+// True once the newest 4096 bytes of the recording hold no loud sample.
+bool WaitForSilence(const std::string& recording) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kAudioDeadlineMs);
+    for (;;) {
+        const long size = FileSize(recording);
+        if (size >= 4096 && !RecordingIsAudible(recording, size - 4096)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 TEST_F(MidpakTest, PlaysASongToItsEndAndAgain) {
@@ -211,17 +233,16 @@ TEST_F(MidpakTest, PlaysASongToItsEndAndAgain) {
     MidpakSetRelativeVolume(100, 0);
     MidpakPlaySequence(0);
     EXPECT_EQ(MidpakSequenceStatus(), 1);
-    ASSERT_TRUE(WaitForStatus(2, 5000)) << "the sequence ends";
+    ASSERT_TRUE(WaitForStatus(2)) << "the sequence ends";
     EXPECT_TRUE(RecordingIsAudible(recording, 0));
 
     // Let the chord die away, then play again (as the main loop does when the status is 2):
     // it starts over and sounds again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForSilence(recording)) << "silent after the end";
     long before = FileSize(recording);
-    ASSERT_FALSE(RecordingIsAudible(recording, before - 4096)) << "silent after the end";
     MidpakPlaySequence(0);
     EXPECT_EQ(MidpakSequenceStatus(), 1);
-    ASSERT_TRUE(WaitForStatus(2, 5000));
+    ASSERT_TRUE(WaitForStatus(2));
     EXPECT_TRUE(RecordingIsAudible(recording, before));
     MidpakStop();
     EXPECT_EQ(MidpakSequenceStatus(), 0);

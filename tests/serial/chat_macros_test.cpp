@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
 #include "tests/support/hostile_fs.h"
+#include "tests/support/script.h"
 
 namespace {
 
@@ -194,20 +195,11 @@ TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
     WriteFile("default.cfg", PortConfig("\"Hi there\""));
     // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10, Down
     // from field 10 back to field 1 and on to field 2. Each edit drops keys typed before it
-    // starts, hence the waits.
-    PlatformUseScript(
-        "wait 30\n"
-        "type first\n"
-        "key Up\n"
-        "wait 30\n"
-        "type tenth\n"
-        "key Down\n"
-        "wait 30\n"
-        "key Down\n"
-        "wait 30\n"
-        "type second\n"
-        "key Esc\n"
-        "wait 10000\n");
+    // starts, hence the keys it drops before each.
+    const std::string f = kFieldTakesKeys;
+    const std::string script = f + "type first\nkey Up\n" + f + "type tenth\nkey Down\n" + f +
+                               "key Down\n" + f + "type second\nkey Esc\nwait 10000\n";
+    PlatformUseScript(script.c_str());
     EXPECT_EQ(ChatMacroDialog("default.cfg"), 1);
     PlatformUseScript(nullptr);
     memset(ChatMacros, 0, sizeof ChatMacros);

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/golden.h"
+#include "tests/support/script.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 
@@ -77,7 +78,9 @@ TEST_F(DialogScreens, ChatMacroDialog) {
 
 TEST_F(DialogScreens, ModemSetupDialog) {
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nGeneric 14400\r\n\r\n");
-    std::string path = Shot("wait 30\nkey Tab\n", "key Esc\n");
+    // The picture once the second field has taken the keyboard.
+    const std::string f = kFieldTakesKeys;
+    std::string path = Shot(f + "key Tab\n" + f, "key Esc\n");
     ModemSetupDialog();
     EXPECT_TRUE(MatchesGoldenFile("serial/modem-dialog", path));
 }

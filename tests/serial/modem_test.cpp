@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
 #include "tests/support/hostile_fs.h"
+#include "tests/support/script.h"
 #include "toolkit/input.h"
 #include "waddb/record_file.h"
 
@@ -222,9 +223,10 @@ TEST_F(Modem, DialogWithoutConfigDoesNothing) {
 TEST_F(Modem, DialogSavesOnEsc) {
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
     // The name field starts selected: typing replaces it; Up wraps to the speed field.
-    PlatformUseScript(
-        "wait 30\ntype New name\nkey Up\nwait 30\ntype 2400\nkey Esc\n"
-        "wait 10000\n");
+    const std::string f = kFieldTakesKeys;
+    const std::string script =
+        f + "type New name\nkey Up\n" + f + "type 2400\nkey Esc\nwait 10000\n";
+    PlatformUseScript(script.c_str());
     ASSERT_EQ(ModemSetupDialog(), 1);
     EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n2400\r\nNew name\r\n\r\n");
 }
@@ -233,9 +235,10 @@ TEST_F(Modem, DialogFieldsHoldOneLessThanTheirWidthAndDownWraps) {
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
     // Up from the name goes to the speed; Down from the speed wraps to the name, then on.
     const std::string a45(45, 'a'), b65(65, 'b'), c25(25, 'c'), d15(15, 'd');
-    std::string script = "wait 30\nkey Up\nwait 30\ntype " + d15 + "\nkey Down\nwait 30\ntype " +
-                         a45 + "\nkey Down\nwait 30\ntype " + b65 + "\nkey Tab\nwait 30\ntype " +
-                         c25 + "\nkey Esc\nwait 10000\n";
+    const std::string f = kFieldTakesKeys;
+    std::string script = f + "key Up\n" + f + "type " + d15 + "\nkey Down\n" + f + "type " + a45 +
+                         "\nkey Down\n" + f + "type " + b65 + "\nkey Tab\n" + f + "type " + c25 +
+                         "\nkey Esc\nwait 10000\n";
     PlatformUseScript(script.c_str());
     ASSERT_EQ(ModemSetupDialog(), 1);
     EXPECT_EQ(ReadFile("modem.cfg"), std::string(59, 'b') + "\r\n" + std::string(19, 'c') + "\r\n" +

@@ -47,18 +47,22 @@ struct XServer {
     std::string display;  // ":N"
 };
 
-// Starts Xvfb on a free display with one screen of `geometry` ("WxHxDEPTH").
+// Starts Xvfb on a free display with one screen of `geometry` ("WxHxDEPTH"). An X server
+// starts over when its last client leaves, refusing clients meanwhile: between Fragdock's
+// window and the game's there may be no client at all, so this one never does (-noreset).
 inline bool StartXvfb(XServer* x, const char* geometry) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         return false;
     }
-    x->pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp"}, "",
-                   {}, -1, pipeFds[1]);
+    x->pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp",
+                    "-noreset"},
+                   "", {}, -1, pipeFds[1]);
     close(pipeFds[1]);
-    // The server writes its display number once it accepts clients.
+    // The server writes its display number once it accepts clients (slowly on a loaded
+    // machine).
     std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     pollfd fd = {pipeFds[0], POLLIN, 0};
     while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
         char c = 0;

@@ -223,13 +223,25 @@ struct ChoiceCase {
     const char* name;
     int count;
     int current;
-    const char* script;
+    std::string script;
     int wantCurrent;
 };
+
+// The pointer held at (x, y) for `passes` passes of a loop that polls it (a move is taken
+// after two polls), however long the machine takes over them.
+std::string HeldAt(int x, int y, int passes) {
+    std::string lines;
+    for (int i = 0; i < passes; ++i) {
+        lines += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+    return lines;
+}
 
 TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
     // Gadget at (200, 200) 120 wide; rows are 16 pixels; with 7 rows the list puts the current
     // entry's row over the gadget: row r of the list starts at 200 + 16 * (r - current's row).
+    const std::string heldBelow = HeldAt(210, 470, 20);
+    const std::string heldAbove = HeldAt(210, 10, 20);
     const ChoiceCase cases[] = {
         {"short list, row with an entry", 3, 0,
          "move 210 205\ndown\nmove 210 237\nmove 210 237\nup\nkey Esc", 2},
@@ -240,12 +252,12 @@ TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
          1},
         {"released aside", 3, 2, "move 210 205\ndown\nmove 100 205\nmove 100 205\nup\nkey Esc", 2},
         // Held below the list after being inside, it scrolls one row a pass.
-        {"scrolls down", 12, 5, "move 210 205\ndown\nmove 210 470\nwait 50\nup\nkey Esc", 11},
-        {"scrolls up", 12, 6, "move 210 205\ndown\nmove 210 10\nwait 50\nup\nkey Esc", 0},
+        {"scrolls down", 12, 5, "move 210 205\ndown\n" + heldBelow + "up\nkey Esc", 11},
+        {"scrolls up", 12, 6, "move 210 205\ndown\n" + heldAbove + "up\nkey Esc", 0},
         // Aside first: nothing is lit, so holding below neither scrolls nor picks.
         {"below after aside", 12, 5,
-         "move 210 205\ndown\nmove 100 205\nmove 100 205\nmove 100 205\nmove 210 470\n"
-         "wait 50\nup\nkey Esc",
+         "move 210 205\ndown\nmove 100 205\nmove 100 205\nmove 100 205\n" + heldBelow +
+             "up\nkey Esc",
          5},
     };
     for (const ChoiceCase& c : cases) {
@@ -255,7 +267,7 @@ TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
         GadgetList list = nullptr;
         AddChoiceGadget(g, list, 200, 200, 120, 7, c.current, c.count, kEntries, 0, 0, nullptr);
         DrawGadgets(list);
-        EXPECT_EQ(RunScreen(list, c.script), Used{&g});
+        EXPECT_EQ(RunScreen(list, c.script.c_str()), Used{&g});
         EXPECT_EQ(Current(g), c.wantCurrent);
         EXPECT_EQ(PixelAt(200 - 4, 200 - 40), FaceColour);  // the list is gone again
     }

@@ -291,7 +291,7 @@ constexpr const char* kTwoMachinesSetUp =
     "ip link set lo up || exit 9\n"
     "unshare -n sleep 120 &\nother=$!\n"
     "i=0\nwhile [ \"$(readlink /proc/$other/ns/net)\" = \"$(readlink /proc/self/ns/net)\" ]; do\n"
-    "    i=$((i + 1)); [ $i -lt 50 ] || exit 9; sleep 0.1\n"
+    "    i=$((i + 1)); [ $i -lt 300 ] || exit 9; sleep 0.1\n"
     "done\n"
     "ip link add fdnet0 type veth peer name fdnet1 netns $other &&\n"
     "    ip addr add 10.77.0.1/24 dev fdnet0 && ip link set fdnet0 up &&\n"
@@ -376,9 +376,10 @@ protected:
             script += "(" + start[0] + ") &\nfirst=$!\n" + "nsenter -t $other -n sh -c " +
                       ShellQuoted(start[1]) + "\nwait $first\nkill $other\n";
         } else {
-            // The other side starts once this one's game answers.
+            // The other side starts once this one's game answers (or it ended: its own
+            // timeout bounds the wait, however slow the machine).
             script += "(" + start[0] + ") &\nfirst=$!\ni=0\n" +
-                      "until [ $i -ge 30 ] || ! kill -0 $first 2>/dev/null || "
+                      "until [ $i -ge 300 ] || ! kill -0 $first 2>/dev/null || "
                       "/usr/games/chocolate-doom -query 127.0.0.1:" +
                       std::to_string(port) +
                       " >/dev/null 2>&1; do sleep 0.2; i=$((i + 1)); done\n(" + start[1] +

@@ -171,7 +171,8 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
     RecordFile::Close(f);
 
     WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
-    UseScript("wait 20\ntype Two rooms\nkey Enter\nwait 20\ntype 8\nkey Esc\n");
+    UseScript("wait 20\ntype Two rooms\nkey Enter\n" + std::string(kFieldTakesKeys) +
+              "type 8\nkey Esc\n");
     // Esc leaves the editor without saving; the typed text never reaches the file.
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_EQ(StoredRecord(0).timesPlayed, 0);
@@ -208,7 +209,7 @@ TEST_F(PlayTimeTest, NewRecordOnAFullDiskLosesNothing) {
         uint8_t data[kWadRecordSize];
         EncodeWadRecord(r, data);
         char key[kWadKeySize] = {};
-        std::snprintf(key, sizeof key, "%s", r.name);
+        std::memcpy(key, r.name, std::min(sizeof key - 1, std::strlen(r.name)));
         ASSERT_EQ(RecordFile::Insert(f, key, data), 1);
     }
     RecordFile::Close(f);

@@ -47,9 +47,9 @@ constexpr const char* kClickDeathmatch = "click 224 238\n";
 
 TEST_F(RecordEditorTest, EnterMovesOnAndNumbersAreClampedWhenLeft) {
     // Each field flushes waiting keys when it takes the keyboard, as typing ahead is dropped.
-    UseScript(
-        "wait 20\ntype Great maps\nkey Enter\nwait 20\ntype 15\nkey Tab\nwait 20\ntype -3\n"
-        "key ShiftTab\nwait 20\nkey Up\nwait 20\nkey Esc\n");
+    const std::string f = kFieldTakesKeys;
+    UseScript(f + "type Great maps\nkey Enter\n" + f + "type 15\nkey Tab\n" + f + "type -3\n" +
+              "key ShiftTab\n" + f + "key Up\n" + f + "key Esc\n");
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
     // Typed text stays in the buffer also when the edit is left with Esc.
     EXPECT_STREQ(record.description, "Great maps");
@@ -63,7 +63,8 @@ TEST_F(RecordEditorTest, EnterMovesOnAndNumbersAreClampedWhenLeft) {
 TEST_F(RecordEditorTest, DamagedNumbersFitTheirFields) {
     record.rating = 100;
     record.difficulty = -128;
-    UseScript("wait 20\nkey Tab\nwait 20\nkey Tab\nwait 20\nkey Tab\nwait 20\nkey Esc\n");
+    const std::string f = kFieldTakesKeys;
+    UseScript(f + "key Tab\n" + f + "key Tab\n" + f + "key Tab\n" + f + "key Esc\n");
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
     EXPECT_EQ(record.rating, 10);
     EXPECT_EQ(record.difficulty, 0);

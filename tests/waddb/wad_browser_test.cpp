@@ -145,16 +145,17 @@ TEST_F(WadBrowserTest, DeletingRecords) {
 TEST_F(WadBrowserTest, SpaceEditsTheSelectedRecord) {
     MakeDatabase({"ALPHA", "BRAVO", "CHARLIE"});
     const std::vector<uint8_t> before = ReadAll(kWadDatabaseFile);
-    UseScript("key Down\nkey Space\nwait 20\ntype Changed\nkey Esc\nwait 20\nkey Esc\n");
+    UseScript("key Down\nkey Space\n" + std::string(kFieldTakesKeys) +
+              "type Changed\nkey Esc\nwait 20\nkey Esc\n");
     EXPECT_EQ(RunWadBrowser(), -1);
     CloseWadDatabase();
     EXPECT_EQ(ReadAll(kWadDatabaseFile), before);
 
     ASSERT_EQ(OpenWadDatabase(), 1);
     // The editor's accept button, held a moment so that the edit it ends sees it still down.
-    UseScript(
-        "key Down\nkey Space\nwait 20\ntype Changed\nkey Tab\nwait 20\ntype 12\nmove 160 370\n"
-        "down\nwait 20\nup\nwait 20\nkey Enter\n");
+    const std::string f = kFieldTakesKeys;
+    UseScript("key Down\nkey Space\n" + f + "type Changed\nkey Tab\n" + f +
+              "type 12\nmove 160 370\ndown\nwait 20\nup\nwait 20\nkey Enter\n");
     EXPECT_EQ(KeyAt(RunWadBrowser()), "BRAVO");
     ASSERT_EQ(RecordFile::Count(WadDatabase), 3);
     char key[kWadKeySize];
