@@ -14,6 +14,16 @@ constexpr const char* kStandInInterpreter =
     "printf '%s' \"$FRAGDOCK_STUFFED_KEY\" > key.txt\n"
     "exit 42\n";
 
+// The pieces of `text` that `end` ends; what follows the last one is left out.
+std::vector<std::string> EndedBy(const std::string& text, char end) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at; (at = text.find(end, start)) != std::string::npos; start = at + 1) {
+        pieces.push_back(text.substr(start, at - start));
+    }
+    return pieces;
+}
+
 }  // namespace
 
 std::string MakeGameDir(const std::string& name, const char* gameFile, const std::string& ini) {
@@ -44,22 +54,11 @@ std::string Crlf(const std::string& lines) {
 }
 
 std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
+    return EndedBy(text, '\n');
 }
 
 std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    for (size_t end; (end = text.find(' ', start)) != std::string::npos; start = end + 1) {
-        words.push_back(text.substr(start, end - start));
-    }
-    words.push_back(text.substr(start));
-    return words;
+    return EndedBy(text + ' ', ' ');
 }
 
 std::string Script(const std::string& commands) {
