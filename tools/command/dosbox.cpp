@@ -1,5 +1,7 @@
 // DOS programs run in DOSBox: every drive of the DOS view mounted on its host folder and the
 // game directory current, so "@fragdock.rsp" and the DOS paths in it name the same files.
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -141,19 +143,6 @@ bool OpenRunDrive(RunDrive* run, DosBoxDrives* drives) {
     return true;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); i++) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // True when DOSBox resolves the DOS path `dosPath` to the file the DOS view does: it names
 // its folders and the file by their own 8.3 host names, from a place DOSBox has where the
 // view has it. An alias (FREEDO~1.WAD) is not: DOSBox numbers aliases in its own order.
@@ -192,7 +181,7 @@ bool DosBoxSeesSame(const std::string& dosPath, const DosBoxDrives& drives) {
             return false;
         }
         std::string name = fs::path(host).filename().string();
-        if (!DosIsShortName(name.c_str()) || !EqualNoCase(name, part)) {
+        if (!DosIsShortName(name.c_str()) || strcasecmp(name.c_str(), part.c_str()) != 0) {
             return false;
         }
         at = end + 1;

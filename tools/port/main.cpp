@@ -2,6 +2,8 @@
 // programs a DOS install had (DOOM2.EXE or DOOM.EXE or HERETIC.EXE, SETUP.EXE, IPXSETUP.EXE,
 // SERSETUP.EXE) as short scripts that start the port with the game directory's own files, the
 // files that ship with fragdock, a configuration in the port's format, and the main WAD.
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -119,19 +121,6 @@ const char* const kModemCfg = "ATZ\r\n+++ATH0\r\n14400\r\nHayes compatible\r\n\r
 
 // ---- Files and folders ------------------------------------------------------------------------
 
-bool EqualNoCase(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); i++) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::vector<std::string> SplitFolders(const std::string& list) {
     std::vector<std::string> folders;
     std::stringstream in(list);
@@ -176,7 +165,7 @@ std::string FindNoCase(const fs::path& folder, const char* name) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string found = entry.path().filename().string();
-        if (EqualNoCase(found, name) && fs::is_regular_file(entry.path(), error)) {
+        if (strcasecmp(found.c_str(), name) == 0 && fs::is_regular_file(entry.path(), error)) {
             return found;
         }
     }
@@ -278,7 +267,7 @@ bool WriteScript(const fs::path& dir, const char* name, const std::string& body)
     std::vector<fs::path> others;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         std::string existing = entry.path().filename().string();
-        if (EqualNoCase(existing, name) && existing != name) {
+        if (strcasecmp(existing.c_str(), name) == 0 && existing != name) {
             others.push_back(entry.path());
         }
     }
@@ -317,7 +306,7 @@ bool CopyAssets(const fs::path& dir, const fs::path& assets) {
         std::string name = entry.path().filename().string();
         bool kept = false;
         for (const char* keep : kKeptAssets) {
-            kept = kept || (EqualNoCase(name, keep) && !FindNoCase(dir, keep).empty());
+            kept = kept || (strcasecmp(name.c_str(), keep) == 0 && !FindNoCase(dir, keep).empty());
         }
         if (kept || !fs::is_regular_file(entry.path(), error)) {
             continue;
