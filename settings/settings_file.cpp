@@ -15,6 +15,8 @@ void WriteLine(FILE* f, const char* key, const char* value) {
     std::fprintf(f, "%s=%s\r\n", key, value);
 }
 
+}  // namespace
+
 bool HasControlCharacter(const char* text) {
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
         if (*p < 32 || *p == 127) {
@@ -23,8 +25,6 @@ bool HasControlCharacter(const char* text) {
     }
     return false;
 }
-
-}  // namespace
 
 void SaveSettings(const char* path) {
     // Written through a replacement: a failed write leaves the old settings whole.

@@ -7,3 +7,7 @@ constexpr const char* kSettingsFileName = "fragdock.ini";
 void SaveSettings(const char* path);
 // Reads every setting (defaults for what is missing); changes data only, draws nothing.
 void LoadSettings(const char* path);
+
+// True when `text` holds a control character (below 32, or DEL): written into the settings or
+// the response file it would end a line and add parameters of its own.
+bool HasControlCharacter(const char* text);

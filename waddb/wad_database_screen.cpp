@@ -2,24 +2,10 @@
 
 #include "gamedata/wad_inspect.h"
 #include "requesters/message.h"
+#include "settings/settings_file.h"
 #include "toolkit/font.h"
 #include "waddb/wad_browser.h"
 #include "waddb/wad_database.h"
-
-namespace {
-
-// A path with a control character would break the lines of the response and settings files
-// it is written into: no file the player picked has one, so the record is damaged.
-bool PathIsDamaged(const char* path) {
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(path); *p != 0; ++p) {
-        if (*p < 32 || *p == 127) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 int ChooseWadFromDatabase(WadRecord& chosen) {
     if (!OpenWadDatabase()) {
@@ -35,7 +21,9 @@ int ChooseWadFromDatabase(WadRecord& chosen) {
         DecodeWadRecord(data, chosen);
     }
     CloseWadDatabase();
-    if (index >= 0 && PathIsDamaged(chosen.path)) {
+    // A path with a control character would break the lines of the response and settings files
+    // it is written into: no file the player picked has one, so the record is damaged.
+    if (index >= 0 && HasControlCharacter(chosen.path)) {
         ShowError("This WAD record is damaged:", "its file name cannot be used.");
         return 0;
     }
