@@ -3,21 +3,19 @@
 // window (this program run with --empty-window). Times are wall-clock, one process a run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/window_bench.h"
 #include "tests/support/x_display.h"
 
 namespace {
 
 using namespace xdisplay;
+using namespace windowbench;
 
 struct BenchState {
     XServer x;           // the display every run uses
@@ -31,33 +29,10 @@ struct BenchState {
 
 BenchState gBench;
 
-int64_t NowUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
-        .count();
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The number after `tag` in a file, or -1.
-int64_t StampAfter(const std::string& path, const char* tag) {
-    const std::string text = ReadText(path);
-    const size_t at = text.find(tag);
-    return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + std::strlen(tag));
-}
-
 std::vector<std::string> WindowEnv() {
-    return {"DISPLAY=" + gBench.x.display,
-            "FRAGDOCK_VIDEO=sdl",
-            "SDL_AUDIODRIVER=dummy",
-            "FRAGDOCK_SCALE=1",
-            "HOME=" + gBench.root,
-            "FRAGDOCK_SCRIPT",
-            "COMSPEC"};
+    std::vector<std::string> env = windowbench::WindowEnv(gBench.x, gBench.root);
+    env.push_back("FRAGDOCK_SCRIPT");
+    return env;
 }
 
 // Microseconds from the start of `argv` to the first frame it reports, or -1.
@@ -66,9 +41,7 @@ int64_t StartToFirstFrame(const std::vector<std::string>& argv, const std::strin
     const std::string err = gBench.root + "/first-frame.err";
     env.push_back("FRAGDOCK_EXIT_AFTER_FIRST_FRAME=1");
     const int64_t start = NowUs();
-    const pid_t pid = Spawn(argv, dir, env, -1, -1, err);
-    if (WaitFor(pid, 10000) < 0) {
-        KillGroup(pid);
+    if (RunFor(argv, dir, env, err, 10000) < 0) {
         return -1;
     }
     const int64_t shown = StampAfter(err, "first frame ");
@@ -97,9 +70,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         fragdock += f;
         empty += e;
     }
-    state.counters["fragdock_ms"] = fragdock / 1e3 / state.iterations();
-    state.counters["empty_window_ms"] = empty / 1e3 / state.iterations();
-    state.counters["ratio"] = fragdock / empty;
+    SetRatioCounters(state, "fragdock_ms", fragdock, "empty_window_ms", empty);
     state.SetLabel("goal: fragdock_ms < 100; empty window: SDL's default renderer");
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -156,9 +127,7 @@ void BM_ClickToExec(benchmark::State& state) {
         click += exec - released;
         empty += e;
     }
-    state.counters["click_to_exec_ms"] = click / 1e3 / state.iterations();
-    state.counters["empty_window_ms"] = empty / 1e3 / state.iterations();
-    state.counters["ratio"] = click / empty;
+    SetRatioCounters(state, "click_to_exec_ms", click, "empty_window_ms", empty);
     state.SetLabel("from the release xdotool sent to the interpreter's first line");
 }
 BENCHMARK(BM_ClickToExec)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -189,24 +158,19 @@ int RecordExec() {
 }
 
 bool Prepare() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
+    if (!ThisProgram(&gBench.self)) {
         gBench.error = "cannot find this program";
         return false;
     }
-    gBench.self.assign(path, static_cast<size_t>(n));
     gBench.build = gBench.self.substr(0, gBench.self.rfind('/'));
     if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import")) {
         gBench.error = "Xvfb, xdotool or ImageMagick's import is not installed";
         return false;
     }
-    char scratch[] = "/tmp/real-window-bench-XXXXXX";
-    if (mkdtemp(scratch) == nullptr) {
+    if (!MakeScratch("real-window-bench", &gBench.root)) {
         gBench.error = "no scratch folder";
         return false;
     }
-    gBench.root = scratch;
     gBench.game = gBench.root + "/game";
     if (Run({"bash", FRAGDOCK_SOURCE_DIR "/scripts/make-demo.sh", "doom2", gBench.game},
             {"FRAGDOCK_BUILD_DIR=" + gBench.build}, 60000) != 0) {
@@ -240,21 +204,12 @@ bool Prepare() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* name = std::strrchr(argv[0], '/');
-    name = name != nullptr ? name + 1 : argv[0];
-    if (strcasecmp(name, "COMMAND.COM") == 0) {
+    if (StartedAs(argv[0], "COMMAND.COM")) {
         return RecordExec();
     }
     if (argc > 1 && std::strcmp(argv[1], "--empty-window") == 0) {
         return EmptyWindow();
     }
     Prepare();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    StopXvfb(&gBench.x);
-    if (!gBench.root.empty()) {
-        Run({"rm", "-rf", gBench.root}, {}, 30000);
-    }
-    return 0;
+    return RunBenchmarks(argc, argv, &gBench.x, gBench.root);
 }

@@ -2,24 +2,22 @@
 // main screen shown again by the next fragdock, against a bare start of fragdock to its main
 // screen. Under Xvfb, wall-clock, one session a run; the game is this program.
 #include <benchmark/benchmark.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "bench/bench_table.h"
+#include "bench/window_bench.h"
 #include "tests/support/x_display.h"
 
 namespace {
 
 using namespace xdisplay;
+using namespace windowbench;
 
 constexpr double kGoal = 1.25;  // the session adds next to nothing to a start
 
@@ -33,30 +31,11 @@ struct BenchState {
 
 BenchState bench;
 
-int64_t NowUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
-        .count();
-}
-
-// The number after `tag` in a file, or -1.
-int64_t StampAfter(const std::string& path, const char* tag) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    const size_t at = text.find(tag);
-    return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + std::strlen(tag));
-}
-
 std::vector<std::string> WindowEnv(const std::string& mainScreen) {
-    return {"DISPLAY=" + bench.x.display,
-            "FRAGDOCK_VIDEO=sdl",
-            "SDL_AUDIODRIVER=dummy",
-            "FRAGDOCK_SCALE=1",
-            "HOME=" + bench.root,
-            "COMSPEC",
-            "FRAGDOCK_SCRIPT=" + bench.root + "/script",
-            "FRAGDOCK_EXIT_AFTER_MAIN_SCREEN=" + mainScreen};
+    std::vector<std::string> env = windowbench::WindowEnv(bench.x, bench.root);
+    env.push_back("FRAGDOCK_SCRIPT=" + bench.root + "/script");
+    env.push_back("FRAGDOCK_EXIT_AFTER_MAIN_SCREEN=" + mainScreen);
+    return env;
 }
 
 // Microseconds from the start of fragdock to its main screen, or -1.
@@ -64,9 +43,7 @@ int64_t BareStart() {
     const std::string err = bench.root + "/bare.err";
     std::ofstream(bench.root + "/script") << "wait 60000\n";
     const int64_t start = NowUs();
-    const pid_t pid = Spawn({bench.build + "/fragdock"}, bench.game, WindowEnv("1"), -1, -1, err);
-    if (WaitFor(pid, 10000) < 0) {
-        KillGroup(pid);
+    if (RunFor({bench.build + "/fragdock"}, bench.game, WindowEnv("1"), err, 10000) < 0) {
         return -1;
     }
     const int64_t shown = StampAfter(err, "main screen ");
@@ -80,10 +57,8 @@ int64_t GameEndToMainScreen() {
     const std::string ended = bench.root + "/ended";
     std::remove(ended.c_str());
     std::ofstream(bench.root + "/script") << "key ShiftF1\nwait 60000\n";
-    const pid_t pid =
-        Spawn({bench.build + "/fragdock-session"}, bench.game, WindowEnv(ended), -1, -1, err);
-    if (WaitFor(pid, 20000) != 0) {
-        KillGroup(pid);
+    if (RunFor({bench.build + "/fragdock-session"}, bench.game, WindowEnv(ended), err, 20000) !=
+        0) {
         return -1;
     }
     const int64_t end = StampAfter(bench.root + "/game.stamp", "end ");
@@ -109,9 +84,7 @@ void BM_GameEndToMainScreen(benchmark::State& state) {
         back += s;
         bare += b;
     }
-    state.counters["back_ms"] = back / 1e3 / state.iterations();
-    state.counters["bare_start_ms"] = bare / 1e3 / state.iterations();
-    state.counters["ratio"] = back / bare;
+    SetRatioCounters(state, "back_ms", back, "bare_start_ms", bare);
     state.SetLabel("goal: ratio <= 1.25");
     AddBenchRow("Game end to main screen through the session, over a bare start", back / bare,
                 kGoal);
@@ -133,24 +106,20 @@ int PlayGame() {
 }
 
 bool Prepare() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
+    std::string self;
+    if (!ThisProgram(&self)) {
         bench.error = "cannot find this program";
         return false;
     }
-    const std::string self(path, static_cast<size_t>(n));
     bench.build = self.substr(0, self.rfind('/'));
     if (!OnPath("Xvfb")) {
         bench.error = "Xvfb is not installed";
         return false;
     }
-    char scratch[] = "/tmp/session-bench-XXXXXX";
-    if (mkdtemp(scratch) == nullptr) {
+    if (!MakeScratch("session-bench", &bench.root)) {
         bench.error = "no scratch folder";
         return false;
     }
-    bench.root = scratch;
     bench.game = bench.root + "/game";
     // DOOM II on the main screen at once (no music set-up, no splash), this program as the
     // command interpreter that runs the game.
@@ -172,18 +141,9 @@ bool Prepare() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* name = std::strrchr(argv[0], '/');
-    name = name != nullptr ? name + 1 : argv[0];
-    if (strcasecmp(name, "COMMAND.COM") == 0) {
+    if (StartedAs(argv[0], "COMMAND.COM")) {
         return PlayGame();
     }
     Prepare();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    StopXvfb(&bench.x);
-    if (!bench.root.empty()) {
-        Run({"rm", "-rf", bench.root}, {}, 30000);
-    }
-    return 0;
+    return RunBenchmarks(argc, argv, &bench.x, bench.root);
 }

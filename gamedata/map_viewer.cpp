@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gamedata/level_names.h"
+#include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "settings/game_mode.h"
@@ -328,9 +329,8 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
 }
 
 int16_t LoadMapLumps(const char* wadPath, const char* levelName) {
-    FILE* file = DosOpen(wadPath, "rb");
+    FILE* file = OpenWadOrSay(wadPath);
     if (file == nullptr) {
-        ShowError("Cannot open WAD file!");
         return 0;
     }
     WadSource src = {file, nullptr, 0};
@@ -344,9 +344,8 @@ int16_t LoadMapLumps(const char* wadPath, const char* levelName) {
 }
 
 int16_t WadHasEntry(const char* wadPath, const char* name) {
-    FILE* file = DosOpen(wadPath, "rb");
+    FILE* file = OpenWadOrSay(wadPath);
     if (file == nullptr) {
-        ShowError("Cannot open WAD file!");
         return 0;
     }
     WadSource src = {file, nullptr, 0};

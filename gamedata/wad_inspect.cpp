@@ -116,10 +116,17 @@ int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& resu
     return InspectWadSource(src, result);
 }
 
-int16_t InspectWad(const char* path) {
+FILE* OpenWadOrSay(const char* path) {
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
         ShowError("Cannot open WAD file!");
+    }
+    return file;
+}
+
+int16_t InspectWad(const char* path) {
+    FILE* file = OpenWadOrSay(path);
+    if (file == nullptr) {
         return 0;
     }
     WadSource src = {file, nullptr, 0};

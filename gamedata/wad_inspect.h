@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "gamedata/wad_file.h"
 
@@ -30,6 +31,9 @@ int16_t LevelCode(const char* name);
 // Folds directory entries into an inspection in progress (start from WadInspectionStart).
 void ScanWadEntries(const WadEntry* entries, int32_t count, WadInspectionRecord& result);
 WadInspectionRecord WadInspectionStart();
+
+// A WAD opened to read, or null after an "Error" requester saying it cannot be opened.
+FILE* OpenWadOrSay(const char* path);
 
 // The inspection over any source: 1 and result filled, or 0 when the source is not a WAD.
 int InspectWadSource(const WadSource& src, WadInspectionRecord& result);

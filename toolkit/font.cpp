@@ -326,15 +326,26 @@ void EndShadowedText(int shadow, int colour) {
 
 // ---------------------------------------------------------------- preparation
 
+namespace {
+
+// Caches the rows of a freshly built table and points `font` at the table.
+void UseBuiltTable(Font& font, const uint8_t* glyphs, int count, GlyphRows& rows, int maxWidth,
+                   int first, int last) {
+    BuildGlyphRows(glyphs, count, rows);
+    font.Rows = kGlyphRows;
+    font.MaxWidth = static_cast<uint8_t>(maxWidth);
+    font.First = static_cast<uint8_t>(first);
+    font.Last = static_cast<uint8_t>(last);
+    font.Glyphs = glyphs;
+    font.AllocatedSize = 0;
+}
+
+}  // namespace
+
 int InitSystemFont() {
     BuildSystemGlyphs(systemGlyphs);
-    BuildGlyphRows(systemGlyphs, kSystemGlyphCount, systemRows);
-    SystemFont.Rows = kGlyphRows;
-    SystemFont.MaxWidth = 12;
-    SystemFont.First = kSystemFirst;
-    SystemFont.Last = kSystemLast;
-    SystemFont.Glyphs = systemGlyphs;
-    SystemFont.AllocatedSize = 0;
+    UseBuiltTable(SystemFont, systemGlyphs, kSystemGlyphCount, systemRows, 12, kSystemFirst,
+                  kSystemLast);
     return 0;
 }
 
@@ -347,13 +358,8 @@ int InitFixedFont() {
             fixedGlyphs[g * kGlyphBytes + 1 + 2 * r] &= 0xFE;
         }
     }
-    BuildGlyphRows(fixedGlyphs, kFixedGlyphCount, fixedRows);
-    FixedFont.Rows = kGlyphRows;
-    FixedFont.MaxWidth = 8;
-    FixedFont.First = kFixedFirst;
-    FixedFont.Last = kFixedLast;
-    FixedFont.Glyphs = fixedGlyphs;
-    FixedFont.AllocatedSize = 0;
+    UseBuiltTable(FixedFont, fixedGlyphs, kFixedGlyphCount, fixedRows, 8, kFixedFirst,
+                  kFixedLast);
     return 0;
 }
 

@@ -133,16 +133,18 @@ FILE* OpenStream(const char* path, const char* mode) {
     return stream;
 }
 
-RecordFile* NewHandle(FILE* stream, uint16_t keyLength, uint16_t dataLength) {
+// Takes `stream` over: it is closed when no handle can be made.
+RecordFile* NewHandle(FILE* stream, int keyLength, int dataLength) {
     RecordFile* f = new (std::nothrow) RecordFile;
     if (f == nullptr) {
+        std::fclose(stream);
         return nullptr;
     }
     f->position = 0;
     f->count = 0;
     f->stream = stream;
-    f->keyLength = keyLength;
-    f->dataLength = dataLength;
+    f->keyLength = static_cast<uint16_t>(keyLength);
+    f->dataLength = static_cast<uint16_t>(dataLength);
     f->recordSize = static_cast<uint16_t>(keyLength + 1 + dataLength);
     return f;
 }
@@ -170,10 +172,8 @@ RecordFile* RecordFile::Create(const char* path, int keyLength, int dataLength) 
     if (stream == nullptr) {
         return nullptr;
     }
-    RecordFile* f =
-        NewHandle(stream, static_cast<uint16_t>(keyLength), static_cast<uint16_t>(dataLength));
+    RecordFile* f = NewHandle(stream, keyLength, dataLength);
     if (f == nullptr) {
-        std::fclose(stream);
         return nullptr;
     }
     uint8_t header[kRecordFileHeaderSize];
@@ -205,9 +205,7 @@ RecordFile* RecordFile::Build(const char* path, int keyLength, int dataLength,
     int32_t* order = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (size_t(count) + 1)));
     uint8_t* bytes = static_cast<uint8_t*>(std::malloc(total));
     FILE* stream = order != nullptr && bytes != nullptr ? OpenStream(path, "wb+") : nullptr;
-    RecordFile* f = stream != nullptr ? NewHandle(stream, static_cast<uint16_t>(keyLength),
-                                                  static_cast<uint16_t>(dataLength))
-                                      : nullptr;
+    RecordFile* f = stream != nullptr ? NewHandle(stream, keyLength, dataLength) : nullptr;
     bool ok = f != nullptr;
     if (ok) {
         // The order insertion gives: by key, equal keys in the order they came.
@@ -231,8 +229,6 @@ RecordFile* RecordFile::Build(const char* path, int keyLength, int dataLength,
     if (!ok) {
         if (f != nullptr) {
             Close(f);
-        } else if (stream != nullptr) {
-            std::fclose(stream);
         }
         return nullptr;
     }
@@ -272,10 +268,8 @@ RecordFile* RecordFile::Open(const char* path, int keyLength, int dataLength,
         *why = RecordOpenFailure::CannotWrite;
         return nullptr;
     }
-    RecordFile* f =
-        NewHandle(stream, static_cast<uint16_t>(keyLength), static_cast<uint16_t>(dataLength));
+    RecordFile* f = NewHandle(stream, keyLength, dataLength);
     if (f == nullptr) {
-        std::fclose(stream);
         *why = RecordOpenFailure::NoMemory;
         return nullptr;
     }

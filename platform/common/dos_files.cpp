@@ -22,6 +22,8 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 
+extern char** environ;
+
 namespace {
 
 constexpr size_t kMaxDosPath = 1024;       // longer DOS paths are refused outright
@@ -311,10 +313,11 @@ std::string CurrentHostDirectory() {
 // The canonical host folder of a drive, "" for a drive without a disk. Canonical folders are
 // kept for the variable's value they came from: a path is resolved on every open, and a
 // realpath of each drive for each would cost more than the open.
-std::string DriveFolder(char letter) {
+const std::string& DriveFolder(char letter) {
+    static const std::string none;
     letter = Upper(letter);
     if (letter < 'A' || letter > 'Z') {
-        return "";
+        return none;
     }
     char variable[] = "FRAGDOCK_DRIVE_?";
     variable[sizeof variable - 2] = letter;
@@ -325,7 +328,7 @@ std::string DriveFolder(char letter) {
         value = std::getenv("HOME");
     }
     if (value == nullptr || value[0] == '\0' || std::strlen(value) >= kMaxHostPath) {
-        return "";
+        return none;
     }
     DriveEntry& known = view.drives[letter - 'A'];
     if (known.valid && known.value == value) {
@@ -333,11 +336,11 @@ std::string DriveFolder(char letter) {
     }
     char canonical[kMaxHostPath];
     if (realpath(value, canonical) == nullptr) {
-        return "";
+        return none;
     }
     struct stat st;
     if (stat(canonical, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return "";
+        return none;
     }
     // Only a drive with a disk is kept: a folder made later is found then.
     known.valid = true;
@@ -425,10 +428,27 @@ std::shared_ptr<const Listing> GetListing(const std::string& dir) {
 }
 
 char CurrentDrive(const std::string& cwd) {
+    // Only C:, D: and the drives a variable names can have a folder: one pass over the
+    // environment instead of a look-up for each of the 26 letters on every path.
+    bool named[26] = {};
+    named['C' - 'A'] = true;
+    named['D' - 'A'] = true;
+    constexpr char kPrefix[] = "FRAGDOCK_DRIVE_";
+    constexpr size_t kPrefixLength = sizeof kPrefix - 1;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; entry++) {
+        const char* e = *entry;
+        if (std::strncmp(e, kPrefix, kPrefixLength) == 0 && e[kPrefixLength] >= 'A' &&
+            e[kPrefixLength] <= 'Z' && e[kPrefixLength + 1] == '=') {
+            named[e[kPrefixLength] - 'A'] = true;
+        }
+    }
     char best = 0;
     size_t bestLength = 0;
     for (char letter = 'A'; letter <= 'Z'; letter++) {
-        std::string root = DriveFolder(letter);
+        if (!named[letter - 'A']) {
+            continue;
+        }
+        const std::string& root = DriveFolder(letter);
         if (!root.empty() && IsWithin(cwd, root) && (best == 0 || root.size() > bestLength)) {
             best = letter;
             bestLength = root.size();

@@ -39,6 +39,13 @@ void SetEverything() {
     Current(SavegameChoice) = 3;
 }
 
+// Recording DEMO1 with `maxdemo` as the buffer's text.
+void RecordDemo1(const char* maxdemo) {
+    SetOn(recdemo, true);
+    std::strcpy(recdemo_s.Buffer, "DEMO1");
+    std::strcpy(maxdemo_s.Buffer, maxdemo);
+}
+
 constexpr const char* kPlayTail = "-turbo 200\n-skill 1\n-skill 2\n-skill 3\n-skill 4\n-skill 5\n";
 constexpr const char* kSwitchTail =
     "-loadgame 2\n-nomonsters\n-nomouse\n-nomusic\n-nosfx\n-nosound\n-respawn\n-fast\n"
@@ -168,40 +175,18 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
          "-warp 3 9\n", "HERETIC", 0},
         {"record with the default buffer", kDoom, kSinglePlayer,
          [] {
-             SetOn(recdemo, true);
+             RecordDemo1("128K");
              SetOn(playdemo, true);
-             std::strcpy(recdemo_s.Buffer, "DEMO1");
-             std::strcpy(maxdemo_s.Buffer, "128K");
          },
          "-record DEMO1\n", "DOOM", 0},
-        {"record with a bigger buffer", kDoom, kSinglePlayer,
-         [] {
-             SetOn(recdemo, true);
-             std::strcpy(recdemo_s.Buffer, "DEMO1");
-             std::strcpy(maxdemo_s.Buffer, "256K");
-         },
+        {"record with a bigger buffer", kDoom, kSinglePlayer, [] { RecordDemo1("256K"); },
          "-record DEMO1\n-maxdemo 256\n", "DOOM", 0},
         {"record with a buffer that holds no number: the default", kDoom, kSinglePlayer,
-         [] {
-             SetOn(recdemo, true);
-             std::strcpy(recdemo_s.Buffer, "DEMO1");
-             std::strcpy(maxdemo_s.Buffer, "K");
-         },
-         "-record DEMO1\n", "DOOM", 0},
-        {"record with an empty buffer: the default", kDoom, kSinglePlayer,
-         [] {
-             SetOn(recdemo, true);
-             std::strcpy(recdemo_s.Buffer, "DEMO1");
-             maxdemo_s.Buffer[0] = '\0';
-         },
+         [] { RecordDemo1("K"); }, "-record DEMO1\n", "DOOM", 0},
+        {"record with an empty buffer: the default", kDoom, kSinglePlayer, [] { RecordDemo1(""); },
          "-record DEMO1\n", "DOOM", 0},
         {"record with a hexadecimal buffer of letters only", kDoom, kSinglePlayer,
-         [] {
-             SetOn(recdemo, true);
-             std::strcpy(recdemo_s.Buffer, "DEMO1");
-             std::strcpy(maxdemo_s.Buffer, " $FF");
-         },
-         "-record DEMO1\n-maxdemo 255\n", "DOOM", 0},
+         [] { RecordDemo1(" $FF"); }, "-record DEMO1\n-maxdemo 255\n", "DOOM", 0},
         {"play a demo", kDoom, kSinglePlayer,
          [] {
              SetOn(playdemo, true);

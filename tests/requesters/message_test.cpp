@@ -19,26 +19,11 @@ using gadget_test::PixelAt;
 
 constexpr int kBackground = 1;  // a colour no panel uses
 
-struct Box {
-    int left = 640, top = 480, right = -1, bottom = -1;
-    int Width() const { return right - left + 1; }
-    int Height() const { return bottom - top + 1; }
-};
+using Box = PixelBox;
 
 // The bounding box of everything that is not background: the panel with its shadow.
 Box DrawnBox() {
-    Box b;
-    for (int y = 0; y < 480; y++) {
-        for (int x = 0; x < 640; x++) {
-            if (PixelAt(x, y) != kBackground) {
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x);
-                b.top = std::min(b.top, y);
-                b.bottom = std::max(b.bottom, y);
-            }
-        }
-    }
-    return b;
+    return ScreenInk(kBackground);
 }
 
 std::vector<uint8_t> Screen() {
@@ -141,18 +126,7 @@ TEST_F(Message, WidthHeightAndPlacementFollowTheText) {
 
 // White ink of one text line: the rows of its 16-row band, inside the panel's interior.
 Box LineInk(int left, int right, int bandTop) {
-    Box b;
-    for (int y = bandTop; y < bandTop + 16; y++) {
-        for (int x = left; x <= right; x++) {
-            if (PixelAt(x, y) == 15) {
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x);
-                b.top = std::min(b.top, y);
-                b.bottom = std::max(b.bottom, y);
-            }
-        }
-    }
-    return b;
+    return InkBox([](int colour) { return colour == 15; }, left, bandTop, right, bandTop + 15);
 }
 
 struct LinePlace {

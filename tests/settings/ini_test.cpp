@@ -68,10 +68,10 @@ TEST_F(LauncherIni, ReadStringCases) {
 TEST_F(LauncherIni, ImageAnswersAsTheFile) {
     const std::string odd[] = {
         "[G]\r\nk=1\r\n",
-        "[G]\r\nk=2\rj=2\r\n",  // a CR alone does not end a line
-        "[G]\r\r\nk=3\r\r\n",                  // CR CR LF
-        "[G]\r\nk=4\r",                        // a CR at the very end
-        std::string("[G]\r\nk=5\0x\r\nj=6\r\n", 17),  // a NUL inside a line
+        "[G]\r\nk=2\rj=2\r\n",                              // a CR alone does not end a line
+        "[G]\r\r\nk=3\r\r\n",                               // CR CR LF
+        "[G]\r\nk=4\r",                                     // a CR at the very end
+        std::string("[G]\r\nk=5\0x\r\nj=6\r\n", 17),        // a NUL inside a line
         "[G]\r\n" + std::string(254, 'a') + "\r\nk=7\r\n",  // CR LF across a piece's end
         "[G]\r\n" + std::string(300, 'b') + "k=8\r\n",
         "[g]\nK=$1F|2\n[H]\nk=~0\n",
@@ -128,13 +128,16 @@ TEST_F(LauncherIni, ReadStringNeverOverrunsItsBuffer) {
 TEST_F(LauncherIni, ReadInt) {
     WriteFile("test.ini",
               "[MUSIC]\r\nDevice=2\r\nhex=$2\r\nsum=1+1\r\nempty=\r\nbig=70000\r\nneg=-3\r\n");
-    EXPECT_EQ(IniReadInt("Music", "device", 7, "test.ini"), 2);
-    EXPECT_EQ(IniReadInt("Music", "hex", 7, "test.ini"), 2);
-    EXPECT_EQ(IniReadInt("Music", "sum", 7, "test.ini"), 2);
-    EXPECT_EQ(IniReadInt("Music", "empty", 7, "test.ini"), 7);
-    EXPECT_EQ(IniReadInt("Music", "missing", 7, "test.ini"), 7);
-    EXPECT_EQ(IniReadInt("Music", "big", 7, "test.ini"), 70000 - 65536);
-    EXPECT_EQ(IniReadInt("Music", "neg", 7, "test.ini"), -3);
+    const struct {
+        const char* key;
+        int value;
+    } cases[] = {
+        {"device", 2},          {"hex", 2},  {"sum", 2}, {"empty", 7}, {"missing", 7},
+        {"big", 70000 - 65536}, {"neg", -3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IniReadInt("Music", c.key, 7, "test.ini"), c.value) << c.key;
+    }
     EXPECT_EQ(IniReadInt("Music", "device", 7, "nofile.ini"), 7);
 }
 

@@ -52,6 +52,16 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (size_t end; (end = text.find(' ', start)) != std::string::npos; start = end + 1) {
+        words.push_back(text.substr(start, end - start));
+    }
+    words.push_back(text.substr(start));
+    return words;
+}
+
 std::string Script(const std::string& commands) {
     return "key 32\n" + commands;
 }

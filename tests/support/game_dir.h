@@ -16,5 +16,8 @@ std::string Crlf(const std::string& lines);
 // The LF-ended lines of a text.
 std::vector<std::string> Lines(const std::string& text);
 
+// The words of a text, split at each space.
+std::vector<std::string> Words(const std::string& text);
+
 // A script for a fresh start: a space first ends the splash picture.
 std::string Script(const std::string& commands);

@@ -45,6 +45,39 @@ inline std::vector<uint8_t> ScreenPixels() {
     return pixels;
 }
 
+// The smallest box holding the pixels added to it; empty (right < left) until one is.
+struct PixelBox {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+
+    void Add(int x, int y) {
+        left = x < left ? x : left;
+        right = x > right ? x : right;
+        top = y < top ? y : top;
+        bottom = y > bottom ? y : bottom;
+    }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+// The box around the pixels of (x1, y1)-(x2, y2) whose colour `isInk` accepts.
+template <typename IsInk>
+PixelBox InkBox(IsInk isInk, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479) {
+    PixelBox box;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            if (isInk(PixelAt(x, y))) {
+                box.Add(x, y);
+            }
+        }
+    }
+    return box;
+}
+
+// The box around every pixel of the screen that is not `background`.
+inline PixelBox ScreenInk(int background) {
+    return InkBox([background](int colour) { return colour != background; });
+}
+
 // A test of a screen: its own scratch directory as the game directory, the platform started
 // (headless under the tests), a fresh black screen with both fonts, the mouse and the keyboard
 // ready and no script; afterwards no script and no tab stops.

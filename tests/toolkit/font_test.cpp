@@ -17,35 +17,13 @@ int Row(const Font& font, int code, int row) {
 }
 
 // Bounding box of a glyph's ink; empty glyphs give top > bottom.
-struct InkBox {
-    int top = 1 << 20, bottom = -1, left = 1 << 20, right = -1;
-};
-InkBox InkOf(const Font& font, int code) {
-    InkBox box;
+PixelBox InkOf(const Font& font, int code) {
+    PixelBox box;
     for (int r = 0; r < font.Rows; ++r) {
         const int bits = Row(font, code, r);
         for (int k = 0; k < 16; ++k) {
             if (bits & (0x8000 >> k)) {
-                box.top = std::min(box.top, r);
-                box.bottom = std::max(box.bottom, r);
-                box.left = std::min(box.left, k);
-                box.right = std::max(box.right, k);
-            }
-        }
-    }
-    return box;
-}
-
-// Ink bounding box on the screen.
-InkBox ScreenInk(int background) {
-    InkBox box;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            if (PixelAt(x, y) != background) {
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
+                box.Add(k, r);
             }
         }
     }
@@ -98,7 +76,7 @@ TEST_F(FontTest, SystemFontMetrics) {
     const std::vector<int> specials = {24, 25, 129, 130, 132, 135, 137, 138};
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
-        const InkBox ink = InkOf(SystemFont, code);
+        const PixelBox ink = InkOf(SystemFont, code);
         const bool drawn = (code > 32 && code < 127) ||
                            std::find(specials.begin(), specials.end(), code) != specials.end();
         if (!drawn) {
@@ -125,7 +103,7 @@ TEST_F(FontTest, FixedFontMetrics) {
     EXPECT_EQ(FixedFont.MaxWidth, 8);
     for (int code = 32; code <= 255; ++code) {
         SCOPED_TRACE(code);
-        const InkBox ink = InkOf(FixedFont, code);
+        const PixelBox ink = InkOf(FixedFont, code);
         for (int r = 0; r < 16; ++r) {
             EXPECT_EQ(Row(FixedFont, code, r) & 0x01FF, 0) << "column 7 and beyond clear";
         }
@@ -171,7 +149,7 @@ TEST_F(FontTest, Measuring) {
 TEST_F(FontTest, GlyphsLandOnePixelRightAndOneRowUp) {
     const int pen = DrawText(SystemFont, 0, 20, "M", 15);
     EXPECT_EQ(pen, 12);
-    const InkBox ink = ScreenInk(0);
+    const PixelBox ink = ScreenInk(0);
     EXPECT_EQ(ink.left, 1);  // glyph column 0 at pen + 1
     EXPECT_EQ(ink.top, 23);  // glyph row 4 at y - 1 + 4
     EXPECT_EQ(ink.bottom, 31);
@@ -185,7 +163,7 @@ TEST_F(FontTest, GlyphsLandOnePixelRightAndOneRowUp) {
 TEST_F(FontTest, ClippingStopsAtTheGlyphThatReachesTheLimit) {
     const int x = 50;
     EXPECT_EQ(DrawTextClipped(SystemFont, x, 40, "MMM", 15, 20), x + 24);
-    const InkBox ink = ScreenInk(0);
+    const PixelBox ink = ScreenInk(0);
     EXPECT_EQ(ink.left, x + 1);
     EXPECT_LE(ink.right, x + 11);  // only the first M
     Clear(0);
@@ -241,7 +219,7 @@ TEST_F(FontTest, FixedTextUsesSevenPixelCells) {
     // Capitals start on row 3 of the glyph, drawn at screen row y.
     Clear(0);
     DrawFixedText(FixedFont, 0, 100, "H", 15);
-    const InkBox ink = ScreenInk(0);
+    const PixelBox ink = ScreenInk(0);
     EXPECT_EQ(ink.top, 100);
     EXPECT_EQ(ink.bottom, 107);
     EXPECT_EQ(ink.left, 1);

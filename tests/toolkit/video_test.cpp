@@ -36,6 +36,8 @@ void ExpectScreen(const Predicate& inside, int ink, int background) {
 struct RectCase {
     const char* name;
     int x1, y1, x2, y2;
+
+    bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
 
 class VideoTest : public ScreenTest {};
@@ -63,8 +65,7 @@ TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
         SCOPED_TRACE(c.name);
         Clear(kBackground);
         FillRect(c.x1, c.y1, c.x2, c.y2, kInk);
-        ExpectScreen([&](int x, int y) { return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2; },
-                     kInk, kBackground);
+        ExpectScreen([&](int x, int y) { return c.Holds(x, y); }, kInk, kBackground);
     }
 }
 
@@ -97,11 +98,8 @@ TEST_F(VideoTest, DitherRectPaintsOddParityOnly) {
         SCOPED_TRACE(c.name);
         Clear(kBackground);
         DitherRect(c.x1, c.y1, c.x2, c.y2, kInk);
-        ExpectScreen(
-            [&](int x, int y) {
-                return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2 && (x + y) % 2 == 1;
-            },
-            kInk, kBackground);
+        ExpectScreen([&](int x, int y) { return c.Holds(x, y) && (x + y) % 2 == 1; }, kInk,
+                     kBackground);
     }
     Clear(kBackground);
     DitherRect(0, 0, 1, 1, kInk);

@@ -14,17 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CommandTest : public testing::Test {
+class CommandTest : public HostFolderTest {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/command-XXXXXX";
-        root_ = fs::canonical(mkdtemp(templ));
-        game_ = root_ / "GAME";
-        bin_ = root_ / "bin";
+        MakeRoot("command", "GAME");
         fs::create_directories(game_);
         WriteHostFile(bin_ / "dosbox", kEchoScript, true);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // Runs fragdock-command /C `commandLine` in `cwd` with C: at the scratch root, E: a
     // second folder, the other drives without a disk.
@@ -50,10 +46,6 @@ protected:
         return "PATH=/usr/bin:/bin HOME=" + ShellQuoted(root_.string()) +
                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60";
     }
-
-    fs::path root_;
-    fs::path game_;
-    fs::path bin_;
 };
 
 TEST_F(CommandTest, FindsProgramsAsDosDid) {

@@ -54,13 +54,10 @@ std::string Lan(const std::vector<std::string>& servers) {
     return table;
 }
 
-class NetworkScriptTest : public testing::Test {
+class NetworkScriptTest : public HostFolderTest {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/network-XXXXXX";
-        root_ = fs::canonical(mkdtemp(templ));
-        game_ = root_ / "game";
-        bin_ = root_ / "bin";
+        MakeRoot("network");
         WriteHostFile(bin_ / "chocolate-doom", kStandInPort, true);
         WriteHostFile(game_ / "doom2.wad", "");
         RunResult r = RunShell(root_.string(), root_.string(),
@@ -69,7 +66,6 @@ protected:
                                    ShellQuoted(game_.string()) + " chocolate-doom");
         ASSERT_EQ(r.status, 0) << r.err;
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // The wrapper's run, the random number of a game it hosts written as "#N".
     RunResult Wrapper(const std::string& line, const std::string& env) {
@@ -86,10 +82,6 @@ protected:
         run.out = out;
         return run;
     }
-
-    fs::path root_;
-    fs::path game_;
-    fs::path bin_;
 };
 
 // The port's part of every start, and the host's options for a game of that name.

@@ -14,18 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PortTest : public testing::Test {
+class PortTest : public HostFolderTest {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/port-XXXXXX";
-        root_ = fs::canonical(mkdtemp(templ));
-        game_ = root_ / "game";
-        bin_ = root_ / "bin";
+        MakeRoot("port");
         WriteHostFile(bin_ / "chocolate-doom", kEchoScript, true);
         WriteHostFile(bin_ / "chocolate-doom-setup", kEchoScript, true);
         fs::create_directories(game_);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     RunResult Port(const std::string& port) {
         // Only the test's own ports and WADs count, whatever the machine has installed.
@@ -38,10 +34,6 @@ protected:
     RunResult Wrapper(const std::string& line, const std::string& env = "") {
         return RunShell(root_, game_, "env -u FRAGDOCK_NET_JOIN " + env + " ./" + line);
     }
-
-    fs::path root_;
-    fs::path game_;
-    fs::path bin_;
 };
 
 TEST_F(PortTest, WrappersStartThePortWithTheGameDirectorysFiles) {
@@ -125,108 +117,48 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
     struct Case {
         const char* port;
         const char* program;
-        std::vector<std::string> args;  // after "ran PORT"
+        const char* args;  // after "ran PORT", one word a line
         std::vector<std::string> dropped;
         std::vector<std::string> setup;  // SETUP.EXE's output
         int setupStatus;
     } cases[] = {
         {"chocolate-doom",
          "DOOM2.EXE",
-         {"-iwad",
-          "doom2.wad",
-          "-config",
-          "default.cfg",
-          "-extraconfig",
-          "chocolate-doom.cfg",
-          "-savedir",
-          ".",
-          "-skill",
-          "3",
-          "-nomouse",
-          "-turbo",
-          "150",
-          "-deathmatch",
-          "-altdeath",
-          "-fast",
-          "-devparm",
-          "-loadgame",
-          "2",
-          "-record",
-          "D",
-          "-maxdemo",
-          "5",
-          "-file",
-          "a.wad",
-          "b.wad"},
+         "-iwad doom2.wad -config default.cfg -extraconfig chocolate-doom.cfg -savedir . "
+         "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
+         "-record D -maxdemo 5 -file a.wad b.wad",
          {},
          {"ran chocolate-doom-setup", "-config", "default.cfg", "-extraconfig",
           "chocolate-doom.cfg"},
          0},
         {"crispy-doom",
          "DOOM2.EXE",
-         {"-iwad",
-          "doom2.wad",
-          "-config",
-          "default.cfg",
-          "-extraconfig",
-          "crispy-doom.cfg",
-          "-savedir",
-          ".",
-          "-skill",
-          "3",
-          "-nomouse",
-          "-turbo",
-          "150",
-          "-deathmatch",
-          "-altdeath",
-          "-fast",
-          "-devparm",
-          "-loadgame",
-          "2",
-          "-record",
-          "D",
-          "-maxdemo",
-          "5",
-          "-file",
-          "a.wad",
-          "b.wad"},
+         "-iwad doom2.wad -config default.cfg -extraconfig crispy-doom.cfg -savedir . "
+         "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
+         "-record D -maxdemo 5 -file a.wad b.wad",
          {},
          {"ran crispy-setup", "-game", "doom", "-config", "default.cfg", "-extraconfig",
           "crispy-doom.cfg"},
          0},
         {"woof",
          "DOOM2.EXE",
-         {"-iwad",    "doom2.wad", "-config",   "default.cfg", "-save",       ".",
-          "-skill",   "3",         "-turbo",    "150",         "-deathmatch", "-altdeath",
-          "-fast",    "-devparm",  "-loadgame", "2",           "-record",     "D",
-          "-maxdemo", "5",         "-file",     "a.wad",       "b.wad"},
+         "-iwad doom2.wad -config default.cfg -save . -skill 3 -turbo 150 -deathmatch "
+         "-altdeath -fast -devparm -loadgame 2 -record D -maxdemo 5 -file a.wad b.wad",
          {"woof has no -nomouse; dropped"},
          {"ran woof-setup", "-config", "default.cfg"},
          0},
         {"dsda-doom",
          "DOOM2.EXE",
-         {"-iwad",      "doom2.wad", "-config",  "default.cfg",
-          "-save",      ".",         "-skill",   "3",
-          "-nomouse",   "-turbo",    "150",      "-deathmatch",
-          "-altdeath",  "-fast",     "-devparm", "-record",
-          "D",          "-file",     "a.wad",    "b.wad",
-          "-complevel", "2"},
+         "-iwad doom2.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
+         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -complevel 2",
          {"dsda-doom has no -loadgame 2; dropped", "dsda-doom has no -maxdemo 5; dropped"},
          {"dsda-doom has no set-up program: its settings are in the game's own menu."},
          0},
         {"chocolate-heretic",
          "HERETIC.EXE",
-         {"-iwad",        "heretic.wad",
-          "-config",      "default.cfg",
-          "-extraconfig", "chocolate-heretic.cfg",
-          "-savedir",     ".",
-          "-skill",       "3",
-          "-nomouse",     "-deathmatch",
-          "-loadgame",    "2",
-          "-record",      "D",
-          "-maxdemo",     "5",
-          "-file",        "a.wad",
-          "b.wad"},
+         "-iwad heretic.wad -config default.cfg -extraconfig chocolate-heretic.cfg "
+         "-savedir . -skill 3 -nomouse -deathmatch -loadgame 2 -record D -maxdemo 5 "
+         "-file a.wad b.wad",
          {"has no -turbo 150; dropped", "has no -altdeath; dropped", "has no -fast; dropped",
           "has no -devparm; dropped"},
          {"ran chocolate-heretic-setup", "-config", "default.cfg", "-extraconfig",
@@ -234,37 +166,17 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
          0},
         {"crispy-heretic",
          "HERETIC.EXE",
-         {"-iwad",
-          "heretic.wad",
-          "-config",
-          "default.cfg",
-          "-extraconfig",
-          "crispy-heretic.cfg",
-          "-savedir",
-          ".",
-          "-skill",
-          "3",
-          "-nomouse",
-          "-deathmatch",
-          "-fast",
-          "-loadgame",
-          "2",
-          "-record",
-          "D",
-          "-maxdemo",
-          "5",
-          "-file",
-          "a.wad",
-          "b.wad"},
+         "-iwad heretic.wad -config default.cfg -extraconfig crispy-heretic.cfg -savedir "
+         ". -skill 3 -nomouse -deathmatch -fast -loadgame 2 -record D -maxdemo 5 -file "
+         "a.wad b.wad",
          {"has no -turbo 150; dropped", "has no -altdeath; dropped", "has no -devparm; dropped"},
          {"ran crispy-setup", "-game", "heretic", "-config", "default.cfg", "-extraconfig",
           "crispy-heretic.cfg"},
          0},
         {"dsda-heretic",
          "HERETIC.EXE",
-         {"-iwad",    "heretic.wad", "-config", "default.cfg", "-save",       ".",         "-skill",
-          "3",        "-nomouse",    "-turbo",  "150",         "-deathmatch", "-altdeath", "-fast",
-          "-devparm", "-record",     "D",       "-file",       "a.wad",       "b.wad"},
+         "-iwad heretic.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
+         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad",
          {"dsda-heretic has no -loadgame 2; dropped", "dsda-heretic has no -maxdemo 5; dropped"},
          {"dsda-heretic has no set-up program: its settings are in the game's own menu."},
          0},
@@ -280,7 +192,8 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
         EXPECT_EQ(programs, 1) << c.port;
         RunResult run = Wrapper(std::string(c.program) + line);
         std::vector<std::string> expected = {std::string("ran ") + c.port};
-        expected.insert(expected.end(), c.args.begin(), c.args.end());
+        const std::vector<std::string> args = Words(c.args);
+        expected.insert(expected.end(), args.begin(), args.end());
         EXPECT_EQ(Lines(run.out), expected) << c.port;
         EXPECT_EQ(Lines(run.err).size(), c.dropped.size()) << c.port << ": " << run.err;
         for (const std::string& said : c.dropped) {

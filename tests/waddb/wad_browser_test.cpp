@@ -51,6 +51,15 @@ protected:
         ASSERT_EQ(OpenWadDatabase(), 1);
     }
 
+    // Writes `r` over record `index` of the open database, under its own name.
+    static void StoreRecord(int32_t index, const WadRecord& r) {
+        uint8_t data[kWadRecordSize];
+        EncodeWadRecord(r, data);
+        char key[kWadKeySize] = {};
+        std::snprintf(key, sizeof key, "%s", r.name);
+        RecordFile::WriteAt(WadDatabase, index, key, data);
+    }
+
     static std::vector<std::string> Numbered(int n) {
         std::vector<std::string> names;
         for (int i = 0; i < n; ++i) {
@@ -164,10 +173,7 @@ TEST_F(WadBrowserTest, Screen) {
     MakeDatabase(Numbered(24));
     // The first row as the tab stops lay it out, among plain ones.
     WadRecord r = MyMapsRecord();
-    uint8_t data[kWadRecordSize];
-    EncodeWadRecord(r, data);
-    char key[kWadKeySize] = "MYMAPS";
-    RecordFile::WriteAt(WadDatabase, 0, key, data);
+    StoreRecord(0, r);
 
     UseScript("key Down\nkey Down\nwait 20\n" + ShotLine("browser.png") + "wait 20\nkey Esc\n");
     EXPECT_EQ(RunWadBrowser(), -1);
@@ -192,10 +198,7 @@ TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     std::strcpy(r.path, "D:\\WADS\\MAPS.WAD");
     r.flags = kWadMapLevels | kWadMoreLevels;
     r.level = 6;
-    uint8_t data[kWadRecordSize];
-    EncodeWadRecord(r, data);
-    char key[kWadKeySize] = "MAPS";
-    RecordFile::WriteAt(WadDatabase, 1, key, data);
+    StoreRecord(1, r);
     CloseWadDatabase();
 
     IsDoom2 = 0;
@@ -226,10 +229,7 @@ TEST_F(WadBrowserTest, ChosenRecordOffersItsFirstLevel) {
     std::strcpy(r.path, "MAPS.WAD");
     r.flags = kWadMapLevels;
     r.level = 19;  // MAP20: block 2, level 3
-    uint8_t data[kWadRecordSize];
-    EncodeWadRecord(r, data);
-    char key[kWadKeySize] = "MAPS";
-    RecordFile::WriteAt(WadDatabase, 0, key, data);
+    StoreRecord(0, r);
     CloseWadDatabase();
     IsDoom2 = 1;
     const struct {
