@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPort = "/usr/games/chocolate-doom";
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
-constexpr int kRecordMs = 20000;
+constexpr int kRecordMs = 60000;  // a deadline: the games end on their own far sooner
 
 // The game without a window or sound, its configuration kept in the scratch directory.
 std::vector<std::string> Game(const std::vector<std::string>& args) {

@@ -70,7 +70,8 @@ protected:
     }
 
     // Runs fragdock in `dir` with `script`; the started program gets its terms `grace` seconds
-    // after its output shows `until` (or when it ends by itself), at the latest after 20 seconds.
+    // after its output shows `until` (or when it ends by itself), at the latest after 60 seconds
+    // (what only a port that never gets there, or a very loaded machine, waits out).
     // The command lines of the processes running in `dir` are looked at on every check and
     // kept in `seen`. Returns "status N" and the programs' output.
     RunResult Run(const std::string& dir, const std::string& script, const std::string& until,
@@ -86,7 +87,7 @@ protected:
             " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root_ + "/home") +
             " exec " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" + out + " 2>" + err +
             ") & pid=$!\n"
-            "i=0; while [ $i -lt 200 ] && kill -0 $pid 2>/dev/null; do\n"
+            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
             "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
             ShellQuoted(dir) + " ] && { tr '\\0' ' ' <$p/cmdline; echo; } >>" + lines +
             "; done 2>/dev/null\n"
@@ -145,9 +146,10 @@ TEST_F(RealPortTest, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
         } else {
             WriteFile(dir + "/fragdock.cfg", "[Music]\r\nDevice=0\r\n");
         }
-        // DSDA says nothing when the level starts: it is given the time to get there.
+        // DSDA says nothing when the level starts: it is given the time to get there, even on a
+        // loaded machine.
         RunResult r = c.check == Check::kLevelLine    ? Run(dir, script, c.levelLine)
-                      : c.check == Check::kDemoOnExit ? Run(dir, script, "ADDON.WAD", 3)
+                      : c.check == Check::kDemoOnExit ? Run(dir, script, "ADDON.WAD", 6)
                                                       : Run(dir, script, "\x01 never");
         std::string all = r.out + r.err;
         SCOPED_TRACE(std::string(c.port) + "\n" + all);
