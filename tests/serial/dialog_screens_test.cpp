@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/golden.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/script.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -21,14 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DialogScreens : public ::testing::Test {
+class DialogScreens : public ScratchDirTest {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = MakeScratchDir(
-            "dialog-screens-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::current_path(dir_);
+        ScratchDirTest::SetUp();
         InitVideo();
         SetVideoMode(0x12);
         FillRect(0, 0, 639, 479, 1);
@@ -36,18 +33,17 @@ protected:
     }
     void TearDown() override {
         PlatformUseScript(nullptr);
-        fs::current_path(old_);
+        ScratchDirTest::TearDown();
     }
     // Runs `show` with a script that takes a picture once `before` has been handled.
     std::string Shot(const std::string& before, const std::string& after) {
-        shot_ = (fs::path(dir_) / "shot.png").string();
+        shot_ = (dir_ / "shot.png").string();
         // The trailing wait keeps the polls after the last command from ending the script.
         script_ = before + "wait 30\nshot " + shot_ + "\n" + after + "wait 10000\n";
         PlatformUseScript(script_.c_str());
         return shot_;
     }
-    fs::path old_;
-    std::string dir_, shot_, script_;
+    std::string shot_, script_;
 };
 
 TEST_F(DialogScreens, SerialDialog) {

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
 #include "tests/support/hostile_fs.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/script.h"
 #include "toolkit/input.h"
 #include "waddb/record_file.h"
@@ -37,21 +38,17 @@ std::string RecordFileOf(int keyLength, int dataLength, int records, bool magic 
     return bytes + std::string(size_t(records) * (keyLength + 1 + dataLength), 'Q');
 }
 
-class Modem : public ::testing::Test {
+class Modem : public ScratchDirTest {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = MakeScratchDir(
-            "modem-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::current_path(dir_);
+        ScratchDirTest::SetUp();
         CloseModemDatabase();
         memset(&CurrentModem, 0, sizeof CurrentModem);
     }
     void TearDown() override {
         CloseModemDatabase();
         PlatformUseScript(nullptr);
-        fs::current_path(old_);
+        ScratchDirTest::TearDown();
     }
     // Names and speeds of the database's records in stored order.
     std::vector<std::string> Stored() {
@@ -70,7 +67,6 @@ protected:
         RecordFile::Close(f);
         return rows;
     }
-    fs::path old_, dir_;
 };
 
 TEST_F(Modem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
