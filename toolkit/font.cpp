@@ -83,15 +83,6 @@ void BeginText(int top) {
     pending.lastColumn = -1;
 }
 
-// A big-endian word as it lies in memory: its highest byte first.
-inline uint32_t ToScreenOrder(uint32_t word) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
-                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
-    uint32_t out;
-    std::memcpy(&out, bytes, 4);
-    return out;
-}
-
 // Adds glyph rows firstRow..lastRow with column k of a row at screen x left + 1 + k; columns
 // off the screen are dropped.
 void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, int lastRow) {
@@ -128,35 +119,53 @@ void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, in
             }
             uint32_t word;
             std::memcpy(&word, to + r * sizeof pending.rows[0], 4);
-            word |= ToScreenOrder(static_cast<uint32_t>(bits[r]) << shift << 8);
+            word |= ScreenOrderWord(static_cast<uint32_t>(bits[r]) << shift);
             std::memcpy(to + r * sizeof pending.rows[0], &word, 4);
         }
         return;
     }
+    // Glyphs of other tables, or partly off the screen: byte by byte.
     for (int r = firstRow; r <= lastRow && r < rows; ++r) {
         const int bits = cache != nullptr ? cache->bits[index][r] : GlyphRow(glyph, r);
         if (bits == 0) {
             continue;
         }
         const uint32_t wide = static_cast<uint32_t>(bits) << shift;
-        if (whole) {
-            // The three bytes in screen order (the highest first), merged with one word.
-            const uint32_t add = ToScreenOrder(wide << 8);
-            uint32_t word;
-            std::memcpy(&word, pending.rows[r] + byteColumn, 4);
-            word |= add;
-            std::memcpy(pending.rows[r] + byteColumn, &word, 4);
-            continue;
-        }
         for (int column = from; column <= to; ++column) {
             pending.rows[r][column] |= static_cast<uint8_t>(wide >> (16 - 8 * (column - byteColumn)));
         }
     }
 }
 
+// Set/reset of `count` (at most 8) bytes of every plane from `at`: the bits of `shadowMask`
+// outside `mask` take `shadowInk`, the bits of `mask` take `ink` (one write for a text drawn
+// over its shadow; a shadowMask of 0 is plain text). Masks are in memory byte order.
+inline void WriteMaskWord(VideoMemory& video, int at, int count, uint64_t mask,
+                          uint64_t shadowMask, const uint64_t ink[4],
+                          const uint64_t shadowInk[4]) {
+    const uint64_t shadowOnly = shadowMask & ~mask;
+    const uint64_t both = mask | shadowMask;
+    // A whole word is the common case: a fixed size lets the copies become single moves.
+    const size_t n = static_cast<size_t>(count);
+    for (int plane = 0; plane < 4; ++plane) {
+        uint64_t bytes = 0;
+        if (n == 8) {
+            std::memcpy(&bytes, video.planes[plane] + at, 8);
+        } else {
+            std::memcpy(&bytes, video.planes[plane] + at, n);
+        }
+        bytes = (bytes & ~both) | (shadowOnly & shadowInk[plane]) | (mask & ink[plane]);
+        if (n == 8) {
+            std::memcpy(video.planes[plane] + at, &bytes, 8);
+        } else {
+            std::memcpy(video.planes[plane] + at, &bytes, n);
+        }
+    }
+}
+
 // Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
 // leaves the masks zero for the next call. Past the used columns the masks are zero, so whole
-// words change nothing there; only the very end of video memory takes bytes one by one.
+// words change nothing there.
 void EndText(int colour) {
     if (pending.firstColumn > pending.lastColumn) {
         return;
@@ -185,25 +194,10 @@ void EndText(int colour) {
             if (mask == 0 || !shown) {
                 continue;
             }
+            // Only the very end of video memory takes fewer than eight bytes.
             const int at = offset + c;
-            if (at + 8 <= kPlaneBytes) {
-                for (int plane = 0; plane < 4; ++plane) {
-                    uint64_t bytes;
-                    std::memcpy(&bytes, video.planes[plane] + at, 8);
-                    bytes = (bytes & ~mask) | (mask & ink[plane]);
-                    std::memcpy(video.planes[plane] + at, &bytes, 8);
-                }
-                continue;
-            }
-            uint8_t bytesOfMask[8];
-            std::memcpy(bytesOfMask, &mask, 8);
-            for (int i = 0; i < width - c; ++i) {
-                const uint8_t m = bytesOfMask[i];
-                for (int plane = 0; plane < 4; ++plane) {
-                    uint8_t& byte = video.planes[plane][at + i];
-                    byte = static_cast<uint8_t>((byte & ~m) | (m & ink[plane]));
-                }
-            }
+            const int count = at + 8 <= kPlaneBytes ? 8 : width - c;
+            WriteMaskWord(video, at, count, mask, 0, ink, ink);
         }
     }
 }
@@ -281,31 +275,7 @@ void EndShadowedText(int shadow, int colour) {
                 }
                 const int at = offset + c;
                 const int count = at + 8 <= kPlaneBytes ? 8 : width - c;
-                const uint64_t both = h | sh;
-                const uint64_t shadowOnly = sh & ~h;
-                if (count == 8) {
-                    for (int plane = 0; plane < 4; ++plane) {
-                        uint64_t bytes;
-                        std::memcpy(&bytes, video.planes[plane] + at, 8);
-                        bytes = (bytes & ~both) | (shadowOnly & inkOf[0][plane]) |
-                                (h & inkOf[1][plane]);
-                        std::memcpy(video.planes[plane] + at, &bytes, 8);
-                    }
-                    continue;
-                }
-                uint8_t hb[8];
-                uint8_t sb[8];
-                std::memcpy(hb, &h, 8);
-                std::memcpy(sb, &sh, 8);
-                for (int i = 0; i < count; ++i) {
-                    for (int plane = 0; plane < 4; ++plane) {
-                        uint8_t& byte = video.planes[plane][at + i];
-                        const uint8_t shadowBits = sb[i] & static_cast<uint8_t>(~hb[i]);
-                        byte = static_cast<uint8_t>((byte & ~(hb[i] | sb[i])) |
-                                                    (shadowBits & inkOf[0][plane]) |
-                                                    (hb[i] & inkOf[1][plane]));
-                    }
-                }
+                WriteMaskWord(video, at, count, h, sh, inkOf[1], inkOf[0]);
             }
         }
         if (r == kGlyphRows) {

@@ -110,15 +110,6 @@ PictureMasks& Masks(const char* const* rows) {
     return rows == kCheckOff ? checkOff : checkOn;
 }
 
-// The bytes of a 24-bit row window in screen order (its highest byte first) as a word.
-inline uint32_t InScreenOrder(uint32_t window) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(window >> 16), static_cast<uint8_t>(window >> 8),
-                              static_cast<uint8_t>(window), 0};
-    uint32_t word;
-    std::memcpy(&word, bytes, 4);
-    return word;
-}
-
 // The picture with its top-left pixel at (x, y); pixels off the screen are dropped, '.'
 // pixels left alone.
 void DrawPicture(int x, int y, const char* const* rows, int size) {
@@ -146,12 +137,12 @@ void DrawPicture(int x, int y, const char* const* rows, int size) {
     for (int r = 0; r < size; r++) {
         // The row's three bytes in each plane, as one word: the drawn bits replaced.
         const int offset = (y + r) * pitch + (x >> 3);
-        const uint32_t drawn = InScreenOrder(uint32_t{m.drawn[r]} << shift);
+        const uint32_t drawn = ScreenOrderWord(uint32_t{m.drawn[r]} << shift);
         if (offset + 4 <= kPlaneBytes) {
             for (int plane = 0; plane < 4; plane++) {
                 uint32_t word;
                 std::memcpy(&word, video.planes[plane] + offset, 4);
-                word = (word & ~drawn) | InScreenOrder(uint32_t{m.planes[r][plane]} << shift);
+                word = (word & ~drawn) | ScreenOrderWord(uint32_t{m.planes[r][plane]} << shift);
                 std::memcpy(video.planes[plane] + offset, &word, 4);
             }
             continue;

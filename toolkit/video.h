@@ -35,6 +35,9 @@ void VLine(int x, int y1, int y2, int colour);
 void DitherRect(int x1, int y1, int x2, int y2, int colour);  // pixels with (x + y) odd
 void HighlightRect(int x1, int y1, int x2, int y2);           // colour XOR 1 (plane 0)
 void PutPixel(int x, int y, int colour);
+// The word whose bytes in memory are the 24-bit row window's, its highest byte first (the
+// leftmost screen byte), then 0: three bytes of a plane row merged with one word.
+uint32_t ScreenOrderWord(uint32_t window);
 void DrawLine(int x1, int y1, int x2, int y2, int colour);  // recursive halving
 
 // Boxes: x, y, w, h cover x..x+w-1, y..y+h-1.
