@@ -378,14 +378,6 @@ void HighlightRect(int x1, int y1, int x2, int y2) {
     }
 }
 
-uint32_t ScreenOrderWord(uint32_t window) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(window >> 16), static_cast<uint8_t>(window >> 8),
-                              static_cast<uint8_t>(window), 0};
-    uint32_t word;
-    std::memcpy(&word, bytes, 4);
-    return word;
-}
-
 void PutPixel(int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= VisibleColumns() * 8 || y >= VisibleRows()) {
         return;

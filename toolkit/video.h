@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // Screen size and character cell, set by SetScreenSize.
 extern int16_t ScreenWidth;   // 640
@@ -37,7 +38,14 @@ void HighlightRect(int x1, int y1, int x2, int y2);           // colour XOR 1 (p
 void PutPixel(int x, int y, int colour);
 // The word whose bytes in memory are the 24-bit row window's, its highest byte first (the
 // leftmost screen byte), then 0: three bytes of a plane row merged with one word.
-uint32_t ScreenOrderWord(uint32_t window);
+// Inline: it is in the inner loops of text and pictures.
+inline uint32_t ScreenOrderWord(uint32_t window) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(window >> 16), static_cast<uint8_t>(window >> 8),
+                              static_cast<uint8_t>(window), 0};
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
 void DrawLine(int x1, int y1, int x2, int y2, int colour);  // recursive halving
 
 // Boxes: x, y, w, h cover x..x+w-1, y..y+h-1.
