@@ -25,12 +25,9 @@ constexpr int kFixedTab = 56;
 uint8_t systemGlyphs[kSystemGlyphCount * kGlyphBytes];
 uint8_t fixedGlyphs[kFixedGlyphCount * kGlyphBytes];
 
-// The built-in tables' rows as words, with each glyph's first and last row that has ink, so
-// drawing skips the empty rows and the byte order.
+// The built-in tables' rows as words, so drawing skips the byte order.
 struct GlyphRows {
     uint16_t bits[kSystemGlyphCount][kGlyphRows];
-    uint8_t firstInk[kSystemGlyphCount];  // kGlyphRows when the glyph is empty
-    uint8_t lastInk[kSystemGlyphCount];
 };
 GlyphRows systemRows;
 GlyphRows fixedRows;
@@ -38,17 +35,17 @@ GlyphRows fixedRows;
 void BuildGlyphRows(const uint8_t* table, int count, GlyphRows& rows) {
     for (int g = 0; g < count; ++g) {
         const uint8_t* glyph = table + g * kGlyphBytes;
-        rows.firstInk[g] = kGlyphRows;
-        rows.lastInk[g] = 0;
         for (int r = 0; r < kGlyphRows; ++r) {
-            const uint16_t bits = static_cast<uint16_t>(glyph[1 + 2 * r] << 8 | glyph[2 + 2 * r]);
-            rows.bits[g][r] = bits;
-            if (bits != 0) {
-                rows.firstInk[g] = rows.firstInk[g] < r ? rows.firstInk[g] : static_cast<uint8_t>(r);
-                rows.lastInk[g] = static_cast<uint8_t>(r);
-            }
+            rows.bits[g][r] = static_cast<uint16_t>(glyph[1 + 2 * r] << 8 | glyph[2 + 2 * r]);
         }
     }
+}
+
+// The cached rows of a built-in table, null for any other.
+const GlyphRows* CachedRows(const Font& font) {
+    return font.Glyphs == systemGlyphs  ? &systemRows
+           : font.Glyphs == fixedGlyphs ? &fixedRows
+                                        : nullptr;
 }
 
 // The glyph entry of `code`, or null when the font does not hold it.
@@ -63,78 +60,103 @@ int GlyphRow(const uint8_t* glyph, int row) {
     return (glyph[1 + 2 * row] << 8) | glyph[2 + 2 * row];
 }
 
-// One call's text gathered as bit masks per glyph row and byte column before it is written:
-// a single colour drawn transparently, so the union of the glyphs is the same picture, and
-// a row of masks is written eight bytes at a time instead of a glyph byte at a time.
+// One call's text gathered as bit masks before it is written: a single colour drawn
+// transparently, so the union of the glyphs is the same picture. The masks are 64-pixel words,
+// leftmost pixel in the top bit, kept a column of 16 rows at a time: a glyph is ORed into one
+// aligned column (or two) in a loop the compiler turns into vector operations, and the rows
+// are written eight bytes at a time.
+constexpr int kRowWords = kPlaneRowBytes / 8;
+static_assert(kPlaneRowBytes % 8 == 0, "a row of masks is whole words");
+
 struct TextMasks {
-    // Zero outside a drawing call; each row has a tail of zeros, so a row is read and a glyph
-    // row is merged a word at a time without bounds on the last columns.
-    uint8_t rows[kGlyphRows][kPlaneRowBytes + 8];
-    int top = 0;                               // screen y of glyph row 0
-    int firstColumn = kPlaneRowBytes;          // the byte columns used, first > last when none
-    int lastColumn = -1;
+    uint64_t words[kRowWords][kGlyphRows];  // [word][row], zero outside a drawing call
+    int top = 0;                            // screen y of glyph row 0
+    int firstWord = kRowWords;              // the words used, first > last when none
+    int lastWord = -1;
 };
 
 TextMasks pending;  // the text of the drawing call under way
 
 void BeginText(int top) {
     pending.top = top;
-    pending.firstColumn = kPlaneRowBytes;
-    pending.lastColumn = -1;
+    pending.firstWord = kRowWords;
+    pending.lastWord = -1;
 }
 
-// Adds glyph rows firstRow..lastRow with column k of a row at screen x left + 1 + k; columns
-// off the screen are dropped.
-void AddGlyph(const Font& font, const uint8_t* glyph, int left, int firstRow, int lastRow) {
+int VisibleColumns() {
     const int pitch = ScreenWidth >> 3;
-    const int columns = pitch < kPlaneRowBytes ? pitch : kPlaneRowBytes;
-    // Floor division, also for pens left of the screen.
-    const int byteColumn = left >= 0 ? left >> 3 : -((7 - left) >> 3);
-    const int shift = 7 - (left - byteColumn * 8);
-    const int from = byteColumn < 0 ? 0 : byteColumn;
-    const int to = byteColumn + 2 < columns ? byteColumn + 2 : columns - 1;
-    if (from > to) {
+    return pitch < kPlaneRowBytes ? pitch : kPlaneRowBytes;
+}
+
+// The last word of a row of masks that holds a byte of the screen.
+int LastWordOnScreen() {
+    return (VisibleColumns() - 1) / 8;
+}
+
+// Adds glyph rows firstRow..lastRow of `code` (a code the font holds; `cache` its rows or
+// null) with column k of a row at screen x left + 1 + k; pixels off the screen are dropped.
+void AddGlyph(const Font& font, const GlyphRows* cache, int code, int left, int firstRow,
+              int lastRow) {
+    int x = left + 1;
+    if (x <= -16 || x >= VisibleColumns() * 8) {
         return;
     }
-    pending.firstColumn = from < pending.firstColumn ? from : pending.firstColumn;
-    pending.lastColumn = to > pending.lastColumn ? to : pending.lastColumn;
-    int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
-    const GlyphRows* cache = font.Glyphs == systemGlyphs  ? &systemRows
-                             : font.Glyphs == fixedGlyphs ? &fixedRows
-                                                          : nullptr;
-    const int index = static_cast<int>(glyph - font.Glyphs) / kGlyphBytes;
-    if (cache != nullptr) {
-        firstRow = firstRow > cache->firstInk[index] ? firstRow : cache->firstInk[index];
-        rows = rows < cache->lastInk[index] + 1 ? rows : cache->lastInk[index] + 1;
+    int cut = 0;  // glyph columns left of the screen
+    if (x < 0) {
+        cut = -x;
+        x = 0;
     }
-    const bool whole = byteColumn >= 0 && byteColumn + 2 < columns;
-    if (cache != nullptr && whole) {
-        // The common case in a tight loop: a built-in glyph wholly on the screen.
-        const uint16_t* bits = cache->bits[index];
-        const int end = lastRow < rows - 1 ? lastRow : rows - 1;
-        uint8_t* to = pending.rows[0] + byteColumn;
-        for (int r = firstRow; r <= end; ++r) {
-            if (bits[r] == 0) {
-                continue;
+    const int word = x >> 6;
+    const int offset = x & 63;
+    pending.firstWord = word < pending.firstWord ? word : pending.firstWord;
+    // Pixels that run past the screen's last word are dropped.
+    const bool spills = offset > 48 && word < LastWordOnScreen();
+    const int last = spills ? word + 1 : word;
+    pending.lastWord = last > pending.lastWord ? last : pending.lastWord;
+    uint64_t* column = pending.words[word];
+    if (cache != nullptr && cut == 0 && firstRow == 0 && lastRow >= kGlyphRows - 1) {
+        // The common case in a tight loop: every row of a built-in glyph.
+        const uint16_t* bits = cache->bits[code - font.First];
+        if (offset <= 48) {
+            const int shift = 48 - offset;
+            for (int r = 0; r < kGlyphRows; ++r) {
+                column[r] |= uint64_t{bits[r]} << shift;
             }
-            uint32_t word;
-            std::memcpy(&word, to + r * sizeof pending.rows[0], 4);
-            word |= ScreenOrderWord(static_cast<uint32_t>(bits[r]) << shift);
-            std::memcpy(to + r * sizeof pending.rows[0], &word, 4);
+            return;
+        }
+        const int shift = offset - 48;
+        for (int r = 0; r < kGlyphRows; ++r) {
+            column[r] |= uint64_t{bits[r]} >> shift;
+        }
+        if (spills) {
+            uint64_t* next = pending.words[word + 1];
+            for (int r = 0; r < kGlyphRows; ++r) {
+                next[r] |= uint64_t{bits[r]} << (64 - shift);
+            }
         }
         return;
     }
-    // Glyphs of other tables, or partly off the screen: byte by byte.
+    const uint8_t* glyph = GlyphOf(font, code);
+    const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
     for (int r = firstRow; r <= lastRow && r < rows; ++r) {
-        const int bits = cache != nullptr ? cache->bits[index][r] : GlyphRow(glyph, r);
-        if (bits == 0) {
-            continue;
-        }
-        const uint32_t wide = static_cast<uint32_t>(bits) << shift;
-        for (int column = from; column <= to; ++column) {
-            pending.rows[r][column] |= static_cast<uint8_t>(wide >> (16 - 8 * (column - byteColumn)));
+        const int bits = cache != nullptr ? cache->bits[code - font.First][r] : GlyphRow(glyph, r);
+        const uint64_t visible = static_cast<uint16_t>(bits << cut);
+        column[r] |= visible << 48 >> offset;
+        if (spills) {
+            pending.words[word + 1][r] |= visible << (112 - offset);
         }
     }
+}
+
+// A word of masks in video memory's byte order: pixel 0 in the top bit of the first byte.
+inline uint64_t MemoryOrder(uint64_t word) {
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<uint8_t>(word >> (56 - 8 * i));
+    }
+    uint64_t ordered;
+    std::memcpy(&ordered, bytes, 8);
+    return ordered;
 }
 
 // Set/reset of `count` (at most 8) bytes of every plane from `at`: the bits of `shadowMask`
@@ -163,41 +185,58 @@ inline void WriteMaskWord(VideoMemory& video, int at, int count, uint64_t mask,
     }
 }
 
-// Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
-// leaves the masks zero for the next call. Past the used columns the masks are zero, so whole
-// words change nothing there.
-void EndText(int colour) {
-    if (pending.firstColumn > pending.lastColumn) {
-        return;
+// Writes one row of words first..last at screen row y: `ink` in `colour`, `shadow` outside it
+// in the shadow's colour.
+void WriteMaskRow(VideoMemory& video, int y, int first, int last, const uint64_t* ink,
+                  const uint64_t* shadow, const uint64_t inkPlanes[4],
+                  const uint64_t shadowPlanes[4]) {
+    const int columns = VisibleColumns();
+    const int offset = y * (ScreenWidth >> 3);
+    for (int w = first; w <= last; ++w) {
+        const uint64_t mask = ink[w];
+        const uint64_t under = shadow != nullptr ? shadow[w] : 0;
+        if ((mask | under) == 0) {
+            continue;
+        }
+        // Only a screen narrower than the masks takes fewer than eight bytes.
+        const int count = 8 * w + 8 <= columns ? 8 : columns - 8 * w;
+        WriteMaskWord(video, offset + 8 * w, count, MemoryOrder(mask), MemoryOrder(under),
+                      inkPlanes, shadowPlanes);
     }
-    VideoMemory& video = Video();
-    const int pitch = ScreenWidth >> 3;
-    const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
-    uint64_t ink[4];
+}
+
+void InkOfColour(int colour, uint64_t ink[4]) {
     for (int plane = 0; plane < 4; ++plane) {
         ink[plane] = (colour & (1 << plane)) ? ~uint64_t{0} : 0;
     }
-    const int first = pending.firstColumn;
-    const int width = pending.lastColumn - first + 1;
-    const uint64_t zero = 0;
+}
+
+// Takes row r of the masks, words first..last, into `row` and clears it there.
+void TakeMaskRow(int r, int first, int last, uint64_t row[kRowWords]) {
+    for (int w = first; w <= last; ++w) {
+        row[w] = pending.words[w][r];
+        pending.words[w][r] = 0;
+    }
+}
+
+// Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
+// leaves the masks zero for the next call.
+void EndText(int colour) {
+    if (pending.firstWord > pending.lastWord) {
+        return;
+    }
+    VideoMemory& video = Video();
+    const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
+    uint64_t ink[4];
+    InkOfColour(colour, ink);
+    const int first = pending.firstWord;
+    const int last = pending.lastWord;
     for (int r = 0; r < kGlyphRows; ++r) {
-        uint8_t* masks = pending.rows[r] + first;
+        uint64_t row[kRowWords];
+        TakeMaskRow(r, first, last, row);
         const int y = pending.top + r;
-        const bool shown = y >= 0 && y < screenRows;
-        const int offset = y * pitch + first;
-        for (int c = 0; c < width; c += 8) {
-            // Each word of masks is read and cleared for the next call (the row's zero tail
-            // takes what lies past its end).
-            uint64_t mask;
-            std::memcpy(&mask, masks + c, 8);
-            std::memcpy(masks + c, &zero, 8);
-            if (mask == 0 || !shown) {
-                continue;
-            }
-            // Only the very end of video memory takes fewer than eight bytes.
-            const int at = offset + c;
-            const int count = at + 8 <= kPlaneBytes ? 8 : width - c;
-            WriteMaskWord(video, at, count, mask, 0, ink, ink);
+        if (y >= 0 && y < screenRows) {
+            WriteMaskRow(video, y, first, last, row, nullptr, ink, ink);
         }
     }
 }
@@ -209,6 +248,7 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
     }
     const int limit = x + maxWidth;
     const int startX = x;
+    const GlyphRows* cache = CachedRows(font);
     BeginText(y - 1);
     int pen = x;
     int tabIndex = 0;
@@ -233,7 +273,7 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
         if (pen >= limit) {
             break;
         }
-        AddGlyph(font, glyph, left, 0, font.Rows - 1);
+        AddGlyph(font, cache, c, left, 0, font.Rows - 1);
     }
     return pen;
 }
@@ -242,53 +282,36 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
 // in `colour` where they are, with the result of the two writes in that order. The masks are
 // zero again afterwards.
 void EndShadowedText(int shadow, int colour) {
-    if (pending.firstColumn > pending.lastColumn) {
+    if (pending.firstWord > pending.lastWord) {
         return;
     }
     VideoMemory& video = Video();
-    const int pitch = ScreenWidth >> 3;
-    const int columns = pitch < kPlaneRowBytes ? pitch : kPlaneRowBytes;
     const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
-    uint64_t inkOf[2][4];
-    for (int plane = 0; plane < 4; ++plane) {
-        inkOf[0][plane] = (shadow & (1 << plane)) ? ~uint64_t{0} : 0;
-        inkOf[1][plane] = (colour & (1 << plane)) ? ~uint64_t{0} : 0;
-    }
-    const int first = pending.firstColumn;
-    // The shadow reaches one column further, where the screen has one.
-    const int width = pending.lastColumn + 1 < columns ? pending.lastColumn - first + 2
-                                                       : pending.lastColumn - first + 1;
-    uint8_t shifted[kPlaneRowBytes + 8] = {};  // the row above, one pixel to the right
-    const uint8_t none[kPlaneRowBytes + 8] = {};
+    uint64_t inkPlanes[4];
+    uint64_t shadowPlanes[4];
+    InkOfColour(colour, inkPlanes);
+    InkOfColour(shadow, shadowPlanes);
+    const int first = pending.firstWord;
+    // The shadow reaches one pixel further, into the next word where the row has one.
+    const int last =
+        pending.lastWord < LastWordOnScreen() ? pending.lastWord + 1 : pending.lastWord;
+    uint64_t shifted[kRowWords] = {};  // the row above, one pixel to the right
     for (int r = 0; r <= kGlyphRows; ++r) {
-        const uint8_t* ink = r < kGlyphRows ? pending.rows[r] + first : none;
+        uint64_t row[kRowWords] = {};  // below the last glyph row only the shadow is left
+        if (r < kGlyphRows) {
+            TakeMaskRow(r, first, last, row);
+        }
         const int y = pending.top + r;
         if (y >= 0 && y < screenRows) {
-            const int offset = y * pitch + first;
-            for (int c = 0; c < width; c += 8) {
-                uint64_t h;
-                uint64_t sh;
-                std::memcpy(&h, ink + c, 8);
-                std::memcpy(&sh, shifted + c, 8);
-                if ((h | sh) == 0) {
-                    continue;
-                }
-                const int at = offset + c;
-                const int count = at + 8 <= kPlaneBytes ? 8 : width - c;
-                WriteMaskWord(video, at, count, h, sh, inkOf[1], inkOf[0]);
-            }
+            WriteMaskRow(video, y, first, last, row, shifted, inkPlanes, shadowPlanes);
         }
-        if (r == kGlyphRows) {
-            break;
+        // This row, shifted, is the next row's shadow. Words before the first are zero, so
+        // nothing carries into it.
+        uint64_t carry = 0;
+        for (int w = first; w <= last; ++w) {
+            shifted[w] = (row[w] >> 1) | carry;
+            carry = row[w] << 63;
         }
-        // This row, shifted, is the next row's shadow; then it is cleared.
-        uint8_t* row = pending.rows[r] + first;
-        uint8_t carry = 0;
-        for (int c = 0; c < width; ++c) {
-            shifted[c] = static_cast<uint8_t>((row[c] >> 1) | carry);
-            carry = static_cast<uint8_t>(row[c] << 7);
-        }
-        std::memset(row, 0, static_cast<size_t>(width));
     }
 }
 
@@ -437,9 +460,8 @@ int DrawFixedText(const Font& font, int x, int y, const char* text, int colour) 
         if (c < 32) {
             continue;
         }
-        const uint8_t* glyph = GlyphOf(font, c);
-        if (glyph) {
-            AddGlyph(font, glyph, pen, 2, 15);
+        if (GlyphOf(font, c)) {
+            AddGlyph(font, CachedRows(font), c, pen, 2, 15);
         }
         pen += kFixedCell;
     }

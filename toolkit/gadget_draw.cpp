@@ -239,8 +239,10 @@ void DrawMark(const Gadget& g, const char* const* off, const char* const* on, in
 }  // namespace
 
 void DrawPressedBox(int x, int y, int w, int h) {
-    VLine(x, y, y + h - 2, DarkColour);
-    VLine(x + 1, y, y + h - 3, DarkColour);
+    VLinePair(x, x + 1, y, y + h - 3, DarkColour, DarkColour);  // x reaches y + h - 2
+    if (h >= 2) {
+        PutPixel(x, y + h - 2, DarkColour);
+    }
     HLine(x + 1, y, x + w - 2, DarkColour);
     HLine(x, y + 1, x + w - 3, DarkColour);
     FillRect(x + 2, y + 2, x + w - 1, y + h - 1, FaceColour);

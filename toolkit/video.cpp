@@ -7,6 +7,7 @@
 #include "toolkit/video.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "toolkit/font.h"
@@ -139,6 +140,21 @@ inline void MergeColumn(VideoMemory& video, int at, int pitch, int rows, const u
     }
 }
 
+// One masked byte a row in every plane: the bits of `keep` stay, add[plane] are set.
+void WriteColumn(VideoMemory& video, int first, int pitch, int rows, uint8_t keep,
+                 const uint8_t add[4]) {
+    uint8_t* p0 = video.planes[0] + first;
+    uint8_t* p1 = video.planes[1] + first;
+    uint8_t* p2 = video.planes[2] + first;
+    uint8_t* p3 = video.planes[3] + first;
+    for (int r = 0, at = 0; r < rows; ++r, at += pitch) {
+        p0[at] = Merge(p0[at], keep, add[0]);
+        p1[at] = Merge(p1[at], keep, add[1]);
+        p2[at] = Merge(p2[at], keep, add[2]);
+        p3[at] = Merge(p3[at], keep, add[3]);
+    }
+}
+
 // A solid fill. Rows whose span is the whole row are one contiguous run per plane: the
 // masked edge bytes of every plane are saved first, the run is one memset, and the edges are
 // merged afterwards. Other rows are a masked byte, a run of whole bytes, a masked byte.
@@ -190,7 +206,7 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
         }
         // Chunks of rows small enough that what is put back is still in the cache and that
         // the memset stays below the size where the library switches to string stores.
-        constexpr int kChunkRows = 16;
+        constexpr int kChunkRows = 480;
         for (int done = 0; done < rows; done += kChunkRows) {
             const int chunk = rows - done < kChunkRows ? rows - done : kChunkRows;
             const int base = first + done * pitch;
@@ -214,17 +230,8 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
     const uint8_t keepL = keepLeft[0];
     const uint8_t keepR = keepRight[0];
     if (n == 0) {
-        // A vertical line, or a narrow column: one masked byte a row.
-        uint8_t* p0 = video.planes[0] + first;
-        uint8_t* p1 = video.planes[1] + first;
-        uint8_t* p2 = video.planes[2] + first;
-        uint8_t* p3 = video.planes[3] + first;
-        for (int r = 0, at = 0; r < rows; ++r, at += pitch) {
-            p0[at] = Merge(p0[at], keepL, addLeft[0]);
-            p1[at] = Merge(p1[at], keepL, addLeft[1]);
-            p2[at] = Merge(p2[at], keepL, addLeft[2]);
-            p3[at] = Merge(p3[at], keepL, addLeft[3]);
-        }
+        // A vertical line, or a narrow column.
+        WriteColumn(video, first, pitch, rows, keepL, addLeft);
         return;
     }
     for (int r = 0, at = first; r < rows; ++r, at += pitch) {
@@ -350,6 +357,31 @@ void VLine(int x, int y1, int y2, int colour) {
     FillRect(x, y1, x, y2, colour);
 }
 
+void VLinePair(int xa, int xb, int y1, int y2, int colourA, int colourB) {
+    const int width = VisibleColumns() * 8;
+    if (xa < 0 || xb < 0 || xa >= width || xb >= width || (xa >> 3) != (xb >> 3)) {
+        VLine(xa, y1, y2, colourA);
+        VLine(xb, y1, y2, colourB);
+        return;
+    }
+    int x1 = xa;
+    int x2 = xa;
+    if (y2 < y1 || !ClampToScreen(x1, y1, x2, y2)) {
+        return;
+    }
+    const uint8_t maskA = static_cast<uint8_t>(0x80 >> (xa & 7));
+    const uint8_t maskB = static_cast<uint8_t>(0x80 >> (xb & 7));
+    uint8_t add[4];
+    for (int plane = 0; plane < 4; ++plane) {
+        const uint8_t a = (colourA & (1 << plane)) ? static_cast<uint8_t>(maskA & ~maskB) : 0;
+        const uint8_t b = (colourB & (1 << plane)) ? maskB : 0;
+        add[plane] = static_cast<uint8_t>(a | b);
+    }
+    const int pitch = Pitch();
+    WriteColumn(Video(), y1 * pitch + (xa >> 3), pitch, y2 - y1 + 1,
+                static_cast<uint8_t>(~(maskA | maskB)), add);
+}
+
 void DitherRect(int x1, int y1, int x2, int y2, int colour) {
     FillMasked(x1, y1, x2, y2, colour, true);
 }
@@ -404,14 +436,21 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour) {
 
 namespace {
 
-// The eight bevel lines; later ones overwrite earlier ones at the corners.
+// The eight bevel lines; later ones overwrite earlier ones at the corners. The two vertical
+// lines of a side have one colour and are drawn one after the other, so they are drawn as one
+// pair over their common rows and the row only one of them has.
 void Bevel(int x, int y, int w, int h, int light, int dark) {
-    VLine(x, y, y + h - 2, light);
-    VLine(x + 1, y, y + h - 3, light);
+    VLinePair(x, x + 1, y, y + h - 3, light, light);  // x reaches y + h - 2
+    if (h >= 2) {
+        PutPixel(x, y + h - 2, light);
+    }
     HLine(x + 1, y, x + w - 2, light);
     HLine(x, y + 1, x + w - 3, light);
-    VLine(x + w - 1, y, y + h - 2, dark);
-    VLine(x + w - 2, y + 1, y + h - 1, dark);
+    if (h >= 2) {
+        PutPixel(x + w - 1, y, dark);  // x + w - 1 covers y .. y + h - 2
+        PutPixel(x + w - 2, y + h - 1, dark);  // x + w - 2 covers y + 1 .. y + h - 1
+    }
+    VLinePair(x + w - 1, x + w - 2, y + 1, y + h - 2, dark, dark);
     HLine(x, y + h - 1, x + w - 1, dark);
     HLine(x + 1, y + h - 2, x + w - 1, dark);
 }
@@ -465,12 +504,25 @@ void DrawLabel(int x, int y, const char* text) {
 void DrawGroupFrame(int x, int y, int w, int h, const char* caption) {
     HLine(x + 1, y + 1, x + w - 1, HighlightColour);
     HLine(x + 1, y + h - 1, x + w - 1, HighlightColour);
-    VLine(x + 1, y + 1, y + h - 1, HighlightColour);
-    VLine(x + w - 1, y + 1, y + h - 1, HighlightColour);
-    HLine(x, y, x + w - 2, DarkColour);
-    HLine(x, y + h - 2, x + w - 2, DarkColour);
-    VLine(x, y, y + h - 2, DarkColour);
-    VLine(x + w - 2, y, y + h - 2, DarkColour);
+    if (w >= 4 && h >= 2) {
+        // Each side's light and dark line side by side in one pass: the dark one, drawn later,
+        // covers y .. y + h - 2, the light one y + 1 .. y + h - 1, and only the dark row across
+        // at y + h - 2 (drawn between them) crosses the light one. Four distinct columns.
+        for (const int left : {x, x + w - 2}) {
+            PutPixel(left, y, DarkColour);
+            VLinePair(left + 1, left, y + 1, y + h - 2, HighlightColour, DarkColour);
+            PutPixel(left + 1, y + h - 1, HighlightColour);
+        }
+        HLine(x, y, x + w - 2, DarkColour);
+        HLine(x, y + h - 2, x + w - 2, DarkColour);
+    } else {
+        VLine(x + 1, y + 1, y + h - 1, HighlightColour);
+        VLine(x + w - 1, y + 1, y + h - 1, HighlightColour);
+        HLine(x, y, x + w - 2, DarkColour);
+        HLine(x, y + h - 2, x + w - 2, DarkColour);
+        VLine(x, y, y + h - 2, DarkColour);
+        VLine(x + w - 2, y, y + h - 2, DarkColour);
+    }
     FillRect(x + 4, y, x + 5 + TextWidth(SystemFont, caption), y + 1, FaceColour);
     DrawText(SystemFont, x + 5, y - 7, caption, ShadowColour);
 }

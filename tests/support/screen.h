@@ -34,6 +34,12 @@ inline void FreshScreen(int colour) {
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, colour);
 }
 
+// The four planes as they stand: quicker to compare whole than the pixels.
+inline std::vector<uint8_t> ScreenPlanes() {
+    const uint8_t* first = Video().planes[0];
+    return std::vector<uint8_t>(first, first + 4 * kPlaneBytes);
+}
+
 // Every pixel of the 640 x 480 screen, row by row.
 inline std::vector<uint8_t> ScreenPixels() {
     std::vector<uint8_t> pixels(640 * 480);

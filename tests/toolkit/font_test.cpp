@@ -247,4 +247,31 @@ TEST_F(FontTest, TextCutByTheScreenEdgeKeepsItsVisiblePart) {
     EXPECT_GT(ScreenInk(0).bottom, 470);
 }
 
+// A shadowed text is drawn in one pass; it must be the shadow drawn first and the text over
+// it, wherever the text meets a boundary of the masks' words or the screen's edges, clipped
+// or not, over a background the shadow does not clear.
+TEST_F(FontTest, ShadowedTextIsItsShadowThenItsText) {
+    const char* const texts[] = {"Wj|W", "Level 9-16", "MMMMMMMM\tW"};
+    int wrong = 0;
+    for (const char* text : texts) {
+        for (int x : {-9, -1, 0, 40, 47, 48, 55, 56, 62, 63, 64, 111, 112, 120, 600, 630, 639}) {
+            for (int maxWidth : {-1, 17}) {
+                for (int y : {-8, 100, 470}) {
+                    Clear(5);
+                    DrawTextClipped(SystemFont, x + 1, y + 1, text, 0, maxWidth);
+                    const int pen = DrawTextClipped(SystemFont, x, y, text, 15, maxWidth);
+                    const std::vector<uint8_t> expected = ScreenPlanes();
+                    Clear(5);
+                    EXPECT_EQ(DrawShadowedText(SystemFont, x, y, text, 0, 15, maxWidth), pen);
+                    if (ScreenPlanes() != expected && ++wrong <= 5) {
+                        ADD_FAILURE() << text << " at " << x << ", " << y << ", limit "
+                                      << maxWidth;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "tests/support/screen.h"
 #include "toolkit/font.h"
+#include "toolkit/gadget.h"
 
 namespace {
 
@@ -281,6 +282,84 @@ TEST_F(VideoTest, GroupFrameSetsItsCaptionIntoTheTopEdge) {
         }
     }
     EXPECT_GT(captionInk, 20);
+}
+
+// The boxes draw side-by-side lines in one pass; the picture must be that of their lines drawn
+// one at a time in order, for every size, byte alignment and colour pair.
+TEST_F(VideoTest, BoxesAreTheirLinesDrawnOneByOne) {
+    const auto bevel = [](int x, int y, int w, int h, int light, int dark) {
+        VLine(x, y, y + h - 2, light);
+        VLine(x + 1, y, y + h - 3, light);
+        HLine(x + 1, y, x + w - 2, light);
+        HLine(x, y + 1, x + w - 3, light);
+        VLine(x + w - 1, y, y + h - 2, dark);
+        VLine(x + w - 2, y + 1, y + h - 1, dark);
+        HLine(x, y + h - 1, x + w - 1, dark);
+        HLine(x + 1, y + h - 2, x + w - 1, dark);
+    };
+    const auto groupFrame = [](int x, int y, int w, int h) {
+        HLine(x + 1, y + 1, x + w - 1, HighlightColour);
+        HLine(x + 1, y + h - 1, x + w - 1, HighlightColour);
+        VLine(x + 1, y + 1, y + h - 1, HighlightColour);
+        VLine(x + w - 1, y + 1, y + h - 1, HighlightColour);
+        HLine(x, y, x + w - 2, DarkColour);
+        HLine(x, y + h - 2, x + w - 2, DarkColour);
+        VLine(x, y, y + h - 2, DarkColour);
+        VLine(x + w - 2, y, y + h - 2, DarkColour);
+        FillRect(x + 4, y, x + 5, y + 1, FaceColour);  // an empty caption's gap
+    };
+    const auto pressed = [](int x, int y, int w, int h) {
+        VLine(x, y, y + h - 2, DarkColour);
+        VLine(x + 1, y, y + h - 3, DarkColour);
+        HLine(x + 1, y, x + w - 2, DarkColour);
+        HLine(x, y + 1, x + w - 3, DarkColour);
+        FillRect(x + 2, y + 2, x + w - 1, y + h - 1, FaceColour);
+    };
+    int wrong = 0;
+    for (int x : {-1, 8, 9, 13, 14, 15, 634}) {
+        for (int w = 1; w <= 7; ++w) {
+            for (int h = 1; h <= 5; ++h) {
+                const int y = 200;
+                const auto same = [&](const char* what, const std::function<void()>& drawn,
+                                      const std::function<void()>& lines) {
+                    Clear(kBackground);
+                    lines();
+                    const std::vector<uint8_t> expected = ScreenPlanes();
+                    Clear(kBackground);
+                    drawn();
+                    if (ScreenPlanes() != expected && ++wrong <= 5) {
+                        ADD_FAILURE() << what << " at x " << x << ", " << w << " x " << h;
+                    }
+                };
+                same("bevel", [&] { DrawBevel(x, y, w, h); },
+                     [&] { bevel(x, y, w, h, HighlightColour, DarkColour); });
+                same("bevel in", [&] { DrawBevelIn(x, y, w, h); },
+                     [&] { bevel(x, y, w, h, ShadowColour, HighlightColour); });
+                same("group frame", [&] { DrawGroupFrame(x, y, w, h, ""); },
+                     [&] { groupFrame(x, y, w, h); });
+                same("pressed box", [&] { DrawPressedBox(x, y, w, h); },
+                     [&] { pressed(x, y, w, h); });
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(VideoTest, LinePairIsItsTwoLinesInOrder) {
+    const struct {
+        int xa, xb, colourA, colourB;
+    } cases[] = {{16, 17, kInk, kInk}, {17, 16, kInk, 3},   {23, 24, kInk, 3},
+                 {20, 20, kInk, 3},    {-1, 0, kInk, 3},    {639, 640, kInk, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.xa << ", " << c.xb);
+        Clear(kBackground);
+        VLine(c.xa, 470, 485, c.colourA);
+        VLine(c.xb, 470, 485, c.colourB);
+        const std::vector<uint8_t> expected = ScreenPlanes();
+        Clear(kBackground);
+        VLinePair(c.xa, c.xb, 470, 485, c.colourA, c.colourB);
+        EXPECT_EQ(ScreenPlanes(), expected);
+    }
 }
 
 // How many pixels of a window have the colour: exact pictures of small text.
