@@ -185,59 +185,59 @@ inline void WriteMaskWord(VideoMemory& video, int at, int count, uint64_t mask,
     }
 }
 
-// Writes one row of words first..last at screen row y: `ink` in `colour`, `shadow` outside it
-// in the shadow's colour.
-void WriteMaskRow(VideoMemory& video, int y, int first, int last, const uint64_t* ink,
-                  const uint64_t* shadow, const uint64_t inkPlanes[4],
-                  const uint64_t shadowPlanes[4]) {
-    const int columns = VisibleColumns();
-    const int offset = y * (ScreenWidth >> 3);
-    for (int w = first; w <= last; ++w) {
-        const uint64_t mask = ink[w];
-        const uint64_t under = shadow != nullptr ? shadow[w] : 0;
-        if ((mask | under) == 0) {
-            continue;
-        }
-        // Only a screen narrower than the masks takes fewer than eight bytes.
-        const int count = 8 * w + 8 <= columns ? 8 : columns - 8 * w;
-        WriteMaskWord(video, offset + 8 * w, count, MemoryOrder(mask), MemoryOrder(under),
-                      inkPlanes, shadowPlanes);
-    }
-}
-
 void InkOfColour(int colour, uint64_t ink[4]) {
     for (int plane = 0; plane < 4; ++plane) {
         ink[plane] = (colour & (1 << plane)) ? ~uint64_t{0} : 0;
     }
 }
 
-// Takes row r of the masks, words first..last, into `row` and clears it there.
-void TakeMaskRow(int r, int first, int last, uint64_t row[kRowWords]) {
-    for (int w = first; w <= last; ++w) {
-        row[w] = pending.words[w][r];
-        pending.words[w][r] = 0;
-    }
+// Where the gathered masks go: the glyph rows that are on the screen and the plane offset of
+// glyph row 0's first byte.
+struct MaskTarget {
+    int fromRow;
+    int toRow;  // exclusive
+    int rowZero;
+    int pitch;
+};
+
+MaskTarget TargetOf(int rowsBelow) {
+    const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
+    MaskTarget t;
+    t.pitch = ScreenWidth >> 3;
+    t.fromRow = pending.top < 0 ? -pending.top : 0;
+    t.toRow = screenRows - pending.top < rowsBelow ? screenRows - pending.top : rowsBelow;
+    t.rowZero = pending.top * t.pitch;
+    return t;
+}
+
+// The bytes of word w that are on the screen: 8 but where the screen is narrower than the
+// masks.
+int BytesOfWord(int w) {
+    const int columns = VisibleColumns();
+    return 8 * w + 8 <= columns ? 8 : columns - 8 * w;
 }
 
 // Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
-// leaves the masks zero for the next call.
+// leaves the masks zero for the next call. A column of words at a time: its rows are
+// contiguous.
 void EndText(int colour) {
     if (pending.firstWord > pending.lastWord) {
         return;
     }
     VideoMemory& video = Video();
-    const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
     uint64_t ink[4];
     InkOfColour(colour, ink);
-    const int first = pending.firstWord;
-    const int last = pending.lastWord;
-    for (int r = 0; r < kGlyphRows; ++r) {
-        uint64_t row[kRowWords];
-        TakeMaskRow(r, first, last, row);
-        const int y = pending.top + r;
-        if (y >= 0 && y < screenRows) {
-            WriteMaskRow(video, y, first, last, row, nullptr, ink, ink);
+    const MaskTarget t = TargetOf(kGlyphRows);
+    for (int w = pending.firstWord; w <= pending.lastWord; ++w) {
+        uint64_t* column = pending.words[w];
+        const int count = BytesOfWord(w);
+        for (int r = t.fromRow; r < t.toRow; ++r) {
+            if (column[r] != 0) {
+                WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count,
+                              MemoryOrder(column[r]), 0, ink, ink);
+            }
         }
+        std::memset(column, 0, sizeof pending.words[w]);
     }
 }
 
@@ -286,33 +286,36 @@ void EndShadowedText(int shadow, int colour) {
         return;
     }
     VideoMemory& video = Video();
-    const int screenRows = ScreenHeight < kPlaneRows ? ScreenHeight : kPlaneRows;
     uint64_t inkPlanes[4];
     uint64_t shadowPlanes[4];
     InkOfColour(colour, inkPlanes);
     InkOfColour(shadow, shadowPlanes);
+    // The shadow reaches one row lower and one pixel further, into the next word where the
+    // row has one.
+    const MaskTarget t = TargetOf(kGlyphRows + 1);
     const int first = pending.firstWord;
-    // The shadow reaches one pixel further, into the next word where the row has one.
     const int last =
         pending.lastWord < LastWordOnScreen() ? pending.lastWord + 1 : pending.lastWord;
-    uint64_t shifted[kRowWords] = {};  // the row above, one pixel to the right
-    for (int r = 0; r <= kGlyphRows; ++r) {
-        uint64_t row[kRowWords] = {};  // below the last glyph row only the shadow is left
-        if (r < kGlyphRows) {
-            TakeMaskRow(r, first, last, row);
+    static const uint64_t none[kGlyphRows] = {};
+    for (int w = first; w <= last; ++w) {
+        const uint64_t* column = pending.words[w];
+        // The column to the left, cleared only once this one is written; left of the first
+        // every word is zero.
+        const uint64_t* before = w > first ? pending.words[w - 1] : none;
+        const int count = BytesOfWord(w);
+        for (int r = t.fromRow; r < t.toRow; ++r) {
+            const uint64_t ink = r < kGlyphRows ? column[r] : 0;
+            const uint64_t under = r > 0 ? (column[r - 1] >> 1) | (before[r - 1] << 63) : 0;
+            if ((ink | under) != 0) {
+                WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count, MemoryOrder(ink),
+                              MemoryOrder(under), inkPlanes, shadowPlanes);
+            }
         }
-        const int y = pending.top + r;
-        if (y >= 0 && y < screenRows) {
-            WriteMaskRow(video, y, first, last, row, shifted, inkPlanes, shadowPlanes);
-        }
-        // This row, shifted, is the next row's shadow. Words before the first are zero, so
-        // nothing carries into it.
-        uint64_t carry = 0;
-        for (int w = first; w <= last; ++w) {
-            shifted[w] = (row[w] >> 1) | carry;
-            carry = row[w] << 63;
+        if (w > first) {
+            std::memset(pending.words[w - 1], 0, sizeof pending.words[w - 1]);
         }
     }
+    std::memset(pending.words[last], 0, sizeof pending.words[last]);
 }
 
 }  // namespace

@@ -120,25 +120,74 @@ inline uint8_t Merge(uint8_t old, uint8_t keep, uint8_t add) {
     return static_cast<uint8_t>((old & keep) | add);
 }
 
-// A column of one byte a row in every plane, saved before a run overwrites it and merged
-// back after: keep[plane] the bits of the saved byte that stay, add[plane] those set.
-inline void SaveColumn(const VideoMemory& video, int at, int pitch, int rows,
-                       uint8_t saved[][4]) {
-    for (int r = 0; r < rows; ++r) {
-        for (int plane = 0; plane < 4; ++plane) {
-            saved[r][plane] = video.planes[plane][at + r * pitch];
+// What a solid fill writes in each plane: the bits kept and set in its left and right edge
+// bytes, and its whole bytes.
+struct SolidFill {
+    uint8_t keepLeft[4];
+    uint8_t addLeft[4];
+    uint8_t keepRight[4];
+    uint8_t addRight[4];
+    uint8_t fill[4];
+};
+
+// Rows of more than `Width` bytes with vector stores: a masked byte, whole bytes, a masked
+// byte. Both edge vectors are read before the row is written (a read overlapping a store
+// just made waits for it), merged with their edge's bits, and written around the whole bytes.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+
+template <class Vector>
+inline __attribute__((always_inline)) void FillVectorRows(VideoMemory& video, int first,
+                                                          int pitch, int rows, int length,
+                                                          const SolidFill& f) {
+    constexpr int Width = sizeof(Vector);
+    // Lane masks, so the edge vectors are made from broadcasts (setting a lane through memory
+    // and reading the vector back stalls).
+    Vector firstLane = {};
+    firstLane[0] = 0xFF;
+    Vector lastLane = {};
+    lastLane[Width - 1] = 0xFF;
+    for (int plane = 0; plane < 4; ++plane) {
+        const Vector solid = Vector{} + f.fill[plane];
+        const Vector keepL = firstLane & f.keepLeft[plane];
+        const Vector addL = (solid & ~firstLane) | (firstLane & f.addLeft[plane]);
+        const Vector keepR = lastLane & f.keepRight[plane];
+        const Vector addR = (solid & ~lastLane) | (lastLane & f.addRight[plane]);
+        uint8_t* row = video.planes[plane] + first;
+        for (int r = 0; r < rows; ++r, row += pitch) {
+            Vector left;
+            Vector right;
+            std::memcpy(&left, row, Width);
+            std::memcpy(&right, row + length - Width, Width);
+            left = (left & keepL) | addL;
+            right = (right & keepR) | addR;
+            std::memcpy(row, &left, Width);
+            for (int i = Width; i < length - Width; i += Width) {
+                std::memcpy(row + i, &solid, Width);
+            }
+            std::memcpy(row + length - Width, &right, Width);
         }
     }
 }
 
-inline void MergeColumn(VideoMemory& video, int at, int pitch, int rows, const uint8_t saved[][4],
-                        const uint8_t keep[4], const uint8_t add[4]) {
-    for (int r = 0; r < rows; ++r) {
-        for (int plane = 0; plane < 4; ++plane) {
-            video.planes[plane][at + r * pitch] = Merge(saved[r][plane], keep[plane], add[plane]);
-        }
-    }
+void FillRows16(VideoMemory& video, int first, int pitch, int rows, int length,
+                const SolidFill& f) {
+    FillVectorRows<Bytes16>(video, first, pitch, rows, length, f);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+#define FRAGDOCK_FILL_ROWS_32 1
+// Twice as wide where the processor has 256-bit vectors: a full-screen fill is written once.
+__attribute__((target("avx2"))) void FillRows32(VideoMemory& video, int first, int pitch,
+                                                int rows, int length, const SolidFill& f) {
+    FillVectorRows<Bytes32>(video, first, pitch, rows, length, f);
+}
+
+bool HaveFillRows32() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
 
 // One masked byte a row in every plane: the bits of `keep` stay, add[plane] are set.
 void WriteColumn(VideoMemory& video, int first, int pitch, int rows, uint8_t keep,
@@ -155,91 +204,52 @@ void WriteColumn(VideoMemory& video, int first, int pitch, int rows, uint8_t kee
     }
 }
 
-// A solid fill. Rows whose span is the whole row are one contiguous run per plane: the
-// masked edge bytes of every plane are saved first, the run is one memset, and the edges are
-// merged afterwards. Other rows are a masked byte, a run of whole bytes, a masked byte.
+// A solid fill: whole rows as one run per plane, a narrow column a byte a row, wide rows with
+// vector stores, other rows a masked byte, a run of whole bytes, a masked byte.
 void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int n,
                uint8_t leftMask, uint8_t rightMask, int colour) {
     if (n == 0) {
         leftMask &= rightMask;
     }
-    uint8_t keepLeft[4];
-    uint8_t addLeft[4];
-    uint8_t keepRight[4];
-    uint8_t addRight[4];
-    uint8_t fill[4];
+    SolidFill f;
     for (int plane = 0; plane < 4; ++plane) {
         const bool set = colour & (1 << plane);
-        fill[plane] = set ? 0xFF : 0x00;
-        keepLeft[plane] = static_cast<uint8_t>(~leftMask);
-        addLeft[plane] = set ? leftMask : 0;
-        keepRight[plane] = static_cast<uint8_t>(~rightMask);
-        addRight[plane] = set ? rightMask : 0;
+        f.fill[plane] = set ? 0xFF : 0x00;
+        f.keepLeft[plane] = static_cast<uint8_t>(~leftMask);
+        f.addLeft[plane] = set ? leftMask : 0;
+        f.keepRight[plane] = static_cast<uint8_t>(~rightMask);
+        f.addRight[plane] = set ? rightMask : 0;
     }
     const int first = y1 * pitch + leftByte;
     const int rows = y2 - y1 + 1;
-    // Spans that leave at most a few bytes between one row's end and the next row's start
-    // (whole rows, a window on the whole screen) are filled as one run per chunk of rows.
-    // The bytes of a row the run must not simply overwrite are saved first and merged after:
-    // the masked edges, and the bytes up to the next row's start, which are kept whole.
-    constexpr int kMaxGap = 8;
-    const int gap = pitch - n - 1;
-    if (n > 0 && gap <= kMaxGap) {
-        const uint8_t keepAll[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-        const uint8_t addNone[4] = {};
-        struct Column {
-            int at;              // offset in the row
-            int rowsLess;        // 1: not in a chunk's last row
-            const uint8_t* keep;  // per plane: the bits kept
-            const uint8_t* add;   // and the bits set
-        };
-        Column columns[2 + kMaxGap];
-        int count = 0;
-        if (leftMask != 0xFF) {
-            columns[count++] = {0, 0, keepLeft, addLeft};
-        }
-        if (rightMask != 0xFF) {
-            columns[count++] = {n, 0, keepRight, addRight};
-        }
-        for (int i = 1; i <= gap; ++i) {
-            columns[count++] = {n + i, 1, keepAll, addNone};
-        }
-        // Chunks of rows small enough that what is put back is still in the cache and that
-        // the memset stays below the size where the library switches to string stores.
-        constexpr int kChunkRows = 480;
-        for (int done = 0; done < rows; done += kChunkRows) {
-            const int chunk = rows - done < kChunkRows ? rows - done : kChunkRows;
-            const int base = first + done * pitch;
-            uint8_t saved[2 + kMaxGap][kChunkRows][4];
-            for (int k = 0; k < count; ++k) {
-                SaveColumn(video, base + columns[k].at, pitch, chunk - columns[k].rowsLess,
-                           saved[k]);
-            }
-            for (int plane = 0; plane < 4; ++plane) {
-                std::memset(video.planes[plane] + base, fill[plane],
-                            static_cast<size_t>(chunk - 1) * pitch + n + 1);
-            }
-            for (int k = 0; k < count; ++k) {
-                MergeColumn(video, base + columns[k].at, pitch, chunk - columns[k].rowsLess,
-                            saved[k], columns[k].keep, columns[k].add);
-            }
-        }
-        return;
-    }
-    // Row by row with the four planes side by side: gadgets are many short lines.
-    const uint8_t keepL = keepLeft[0];
-    const uint8_t keepR = keepRight[0];
     if (n == 0) {
-        // A vertical line, or a narrow column.
-        WriteColumn(video, first, pitch, rows, keepL, addLeft);
+        WriteColumn(video, first, pitch, rows, f.keepLeft[0], f.addLeft);
         return;
     }
+    if (n + 1 == pitch && leftMask == 0xFF && rightMask == 0xFF) {
+        for (int plane = 0; plane < 4; ++plane) {
+            std::memset(video.planes[plane] + first, f.fill[plane],
+                        static_cast<size_t>(rows) * pitch);
+        }
+        return;
+    }
+#ifdef FRAGDOCK_FILL_ROWS_32
+    if (n >= 32 && HaveFillRows32()) {
+        FillRows32(video, first, pitch, rows, n + 1, f);
+        return;
+    }
+#endif
+    if (n >= 16) {
+        FillRows16(video, first, pitch, rows, n + 1, f);
+        return;
+    }
+    // Gadgets are many short rows: the four planes side by side.
     for (int r = 0, at = first; r < rows; ++r, at += pitch) {
         for (int plane = 0; plane < 4; ++plane) {
             uint8_t* row = video.planes[plane] + at;
-            row[0] = Merge(row[0], keepL, addLeft[plane]);
-            FillBytes(row + 1, fill[plane], n - 1);
-            row[n] = Merge(row[n], keepR, addRight[plane]);
+            row[0] = Merge(row[0], f.keepLeft[0], f.addLeft[plane]);
+            FillBytes(row + 1, f.fill[plane], n - 1);
+            row[n] = Merge(row[n], f.keepRight[0], f.addRight[plane]);
         }
     }
 }

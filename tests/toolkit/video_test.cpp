@@ -52,12 +52,15 @@ TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
         {"single pixel", 639, 479, 639, 479},
         {"full screen", 0, 0, 639, 479},
         {"bottom right corner", 630, 470, 639, 479},
-        // whole rows with ragged edges are filled as one run and then mended
+        // wide rows with vector stores: 17, 32 and 33 bytes, ragged or not
+        {"17 bytes", 3 * 8 + 2, 0, 19 * 8 + 5, 3},
+        {"32 bytes, whole", 8, 20, 8 + 32 * 8 - 1, 22},
+        {"33 bytes", 1, 10, 32 * 8, 12},
         {"whole rows, left edge masked", 1, 0, 639, 479},
         {"whole rows, right edge masked", 0, 3, 633, 90},
         {"whole rows, both edges masked", 7, 31, 632, 100},
         {"whole rows, some rows", 2, 100, 637, 102},
-        // nearly whole rows: a few bytes between the rows are kept
+        // nearly whole rows: the bytes between the rows are kept
         {"a byte short at each side", 8, 0, 631, 479},
         {"ragged, two bytes short", 13, 40, 620, 199},
         {"nine bytes between the rows", 40, 10, 607, 60},
