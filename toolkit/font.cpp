@@ -25,9 +25,10 @@ constexpr int kFixedTab = 56;
 uint8_t systemGlyphs[kSystemGlyphCount * kGlyphBytes];
 uint8_t fixedGlyphs[kFixedGlyphCount * kGlyphBytes];
 
-// The built-in tables' rows as words, so drawing skips the byte order.
+// The built-in tables' rows as words with column 0 in the top bit, so drawing skips the byte
+// order and a glyph row is placed in a word of masks by one shift.
 struct GlyphRows {
-    uint16_t bits[kSystemGlyphCount][kGlyphRows];
+    uint64_t bits[kSystemGlyphCount][kGlyphRows];
 };
 GlyphRows systemRows;
 GlyphRows fixedRows;
@@ -36,7 +37,7 @@ void BuildGlyphRows(const uint8_t* table, int count, GlyphRows& rows) {
     for (int g = 0; g < count; ++g) {
         const uint8_t* glyph = table + g * kGlyphBytes;
         for (int r = 0; r < kGlyphRows; ++r) {
-            rows.bits[g][r] = static_cast<uint16_t>(glyph[1 + 2 * r] << 8 | glyph[2 + 2 * r]);
+            rows.bits[g][r] = uint64_t{glyph[1 + 2 * r]} << 56 | uint64_t{glyph[2 + 2 * r]} << 48;
         }
     }
 }
@@ -73,79 +74,72 @@ struct TextMasks {
     int top = 0;                            // screen y of glyph row 0
     int firstWord = kRowWords;              // the words used, first > last when none
     int lastWord = -1;
+    int width = 0;                          // of the screen, in pixels
+    int lastScreenWord = 0;                 // the last word that holds a byte of the screen
 };
 
 TextMasks pending;  // the text of the drawing call under way
-
-void BeginText(int top) {
-    pending.top = top;
-    pending.firstWord = kRowWords;
-    pending.lastWord = -1;
-}
 
 int VisibleColumns() {
     const int pitch = ScreenWidth >> 3;
     return pitch < kPlaneRowBytes ? pitch : kPlaneRowBytes;
 }
 
-// The last word of a row of masks that holds a byte of the screen.
-int LastWordOnScreen() {
-    return (VisibleColumns() - 1) / 8;
+void BeginText(int top) {
+    pending.top = top;
+    pending.firstWord = kRowWords;
+    pending.lastWord = -1;
+    pending.width = VisibleColumns() * 8;
+    pending.lastScreenWord = (VisibleColumns() - 1) / 8;
+}
+
+// Adds the words of glyph rows `rows` (column 0 in the top bit), column 0 at screen x `x`
+// (0 <= x < the screen's width); columns past the screen's last word are dropped. Inline: it
+// runs once for every character drawn.
+inline void PlaceGlyphRows(const uint64_t* __restrict rows, int x, int firstRow, int endRow) {
+    const int word = x >> 6;
+    const int offset = x & 63;
+    pending.firstWord = word < pending.firstWord ? word : pending.firstWord;
+    const bool spills = offset > 48 && word < pending.lastScreenWord;
+    const int last = spills ? word + 1 : word;
+    pending.lastWord = last > pending.lastWord ? last : pending.lastWord;
+    // Restricted: the glyph's rows are never the masks, which lets the loops be vectors.
+    uint64_t* __restrict column = pending.words[word];
+    for (int r = firstRow; r < endRow; ++r) {
+        column[r] |= rows[r] >> offset;
+    }
+    if (spills) {
+        uint64_t* __restrict next = pending.words[word + 1];
+        for (int r = firstRow; r < endRow; ++r) {
+            next[r] |= rows[r] << (64 - offset);
+        }
+    }
 }
 
 // Adds glyph rows firstRow..lastRow of `code` (a code the font holds; `cache` its rows or
 // null) with column k of a row at screen x left + 1 + k; pixels off the screen are dropped.
 void AddGlyph(const Font& font, const GlyphRows* cache, int code, int left, int firstRow,
               int lastRow) {
-    int x = left + 1;
-    if (x <= -16 || x >= VisibleColumns() * 8) {
+    const int x = left + 1;
+    if (x <= -16 || x >= pending.width) {
         return;
     }
-    int cut = 0;  // glyph columns left of the screen
-    if (x < 0) {
-        cut = -x;
-        x = 0;
-    }
-    const int word = x >> 6;
-    const int offset = x & 63;
-    pending.firstWord = word < pending.firstWord ? word : pending.firstWord;
-    // Pixels that run past the screen's last word are dropped.
-    const bool spills = offset > 48 && word < LastWordOnScreen();
-    const int last = spills ? word + 1 : word;
-    pending.lastWord = last > pending.lastWord ? last : pending.lastWord;
-    uint64_t* column = pending.words[word];
-    if (cache != nullptr && cut == 0 && firstRow == 0 && lastRow >= kGlyphRows - 1) {
-        // The common case in a tight loop: every row of a built-in glyph.
-        const uint16_t* bits = cache->bits[code - font.First];
-        if (offset <= 48) {
-            const int shift = 48 - offset;
-            for (int r = 0; r < kGlyphRows; ++r) {
-                column[r] |= uint64_t{bits[r]} << shift;
-            }
-            return;
-        }
-        const int shift = offset - 48;
-        for (int r = 0; r < kGlyphRows; ++r) {
-            column[r] |= uint64_t{bits[r]} >> shift;
-        }
-        if (spills) {
-            uint64_t* next = pending.words[word + 1];
-            for (int r = 0; r < kGlyphRows; ++r) {
-                next[r] |= uint64_t{bits[r]} << (64 - shift);
-            }
-        }
-        return;
-    }
-    const uint8_t* glyph = GlyphOf(font, code);
     const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
-    for (int r = firstRow; r <= lastRow && r < rows; ++r) {
-        const int bits = cache != nullptr ? cache->bits[code - font.First][r] : GlyphRow(glyph, r);
-        const uint64_t visible = static_cast<uint16_t>(bits << cut);
-        column[r] |= visible << 48 >> offset;
-        if (spills) {
-            pending.words[word + 1][r] |= visible << (112 - offset);
-        }
+    const int endRow = lastRow + 1 < rows ? lastRow + 1 : rows;
+    if (cache != nullptr && x >= 0) {
+        PlaceGlyphRows(cache->bits[code - font.First], x, firstRow, endRow);
+        return;
     }
+    // Another table's glyph, or one cut by the screen's left edge.
+    const uint8_t* glyph = GlyphOf(font, code);
+    const int cut = x < 0 ? -x : 0;  // glyph columns left of the screen
+    uint64_t rowWords[kGlyphRows] = {};
+    for (int r = firstRow; r < endRow; ++r) {
+        const int bits = cache != nullptr ? static_cast<int>(cache->bits[code - font.First][r] >> 48)
+                                          : GlyphRow(glyph, r);
+        rowWords[r] = uint64_t{static_cast<uint16_t>(bits << cut)} << 48;
+    }
+    PlaceGlyphRows(rowWords, x + cut, firstRow, endRow);
 }
 
 // A word of masks in video memory's byte order: pixel 0 in the top bit of the first byte.
@@ -231,13 +225,15 @@ void EndText(int colour) {
     for (int w = pending.firstWord; w <= pending.lastWord; ++w) {
         uint64_t* column = pending.words[w];
         const int count = BytesOfWord(w);
-        for (int r = t.fromRow; r < t.toRow; ++r) {
-            if (column[r] != 0) {
-                WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count,
-                              MemoryOrder(column[r]), 0, ink, ink);
+        // Cleared as it is read: a memset of a column costs more than the stores.
+        for (int r = 0; r < kGlyphRows; ++r) {
+            const uint64_t mask = column[r];
+            column[r] = 0;
+            if (mask != 0 && r >= t.fromRow && r < t.toRow) {
+                WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count, MemoryOrder(mask), 0,
+                              ink, ink);
             }
         }
-        std::memset(column, 0, sizeof pending.words[w]);
     }
 }
 
@@ -273,7 +269,13 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
         if (pen >= limit) {
             break;
         }
-        AddGlyph(font, cache, c, left, 0, font.Rows - 1);
+        // Whole glyphs of a built-in table straight away, in a loop of fixed length.
+        if (cache != nullptr && left + 1 >= 0 && left + 1 < pending.width &&
+            font.Rows == kGlyphRows) {
+            PlaceGlyphRows(cache->bits[c - font.First], left + 1, 0, kGlyphRows);
+        } else {
+            AddGlyph(font, cache, c, left, 0, font.Rows - 1);
+        }
     }
     return pen;
 }
@@ -295,27 +297,31 @@ void EndShadowedText(int shadow, int colour) {
     const MaskTarget t = TargetOf(kGlyphRows + 1);
     const int first = pending.firstWord;
     const int last =
-        pending.lastWord < LastWordOnScreen() ? pending.lastWord + 1 : pending.lastWord;
-    static const uint64_t none[kGlyphRows] = {};
+        pending.lastWord < pending.lastScreenWord ? pending.lastWord + 1 : pending.lastWord;
+    uint64_t none[kGlyphRows] = {};
     for (int w = first; w <= last; ++w) {
-        const uint64_t* column = pending.words[w];
-        // The column to the left, cleared only once this one is written; left of the first
-        // every word is zero.
-        const uint64_t* before = w > first ? pending.words[w - 1] : none;
+        uint64_t* column = pending.words[w];
+        // The column to the left; left of the first every word is zero.
+        uint64_t* before = w > first ? pending.words[w - 1] : none;
         const int count = BytesOfWord(w);
-        for (int r = t.fromRow; r < t.toRow; ++r) {
+        // A row of the left column is done with once this column's shadow has taken its
+        // carry, and the last column once its own shadow is made: each is cleared then.
+        for (int r = 0; r <= kGlyphRows; ++r) {
             const uint64_t ink = r < kGlyphRows ? column[r] : 0;
-            const uint64_t under = r > 0 ? (column[r - 1] >> 1) | (before[r - 1] << 63) : 0;
-            if ((ink | under) != 0) {
+            uint64_t under = 0;
+            if (r > 0) {
+                under = (column[r - 1] >> 1) | (before[r - 1] << 63);
+                before[r - 1] = 0;
+                if (w == last) {
+                    column[r - 1] = 0;
+                }
+            }
+            if ((ink | under) != 0 && r >= t.fromRow && r < t.toRow) {
                 WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count, MemoryOrder(ink),
                               MemoryOrder(under), inkPlanes, shadowPlanes);
             }
         }
-        if (w > first) {
-            std::memset(pending.words[w - 1], 0, sizeof pending.words[w - 1]);
-        }
     }
-    std::memset(pending.words[last], 0, sizeof pending.words[last]);
 }
 
 }  // namespace
