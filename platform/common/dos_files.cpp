@@ -459,22 +459,36 @@ char CurrentDrive(const std::string& cwd) {
 
 // The host name in `dir` that the DOS name `name` stands for: the same name, else one equal
 // to it without regard to case, else the entry whose alias it is; "" when there is none.
-std::string FindInDirectory(const std::string& dir, const std::string& name) {
+std::string FindInDirectory(const std::string& dir, const std::string& name,
+                            bool* regular = nullptr) {
+    // Whether the name found is a regular file, as far as the look-up saw it: an open need not
+    // ask again before it opens (the open's own check closes the race either way).
+    bool seenRegular = false;
+    std::string found;
     struct stat st;
     if (lstat(Join(dir, name).c_str(), &st) == 0) {
-        return name;
+        seenRegular = S_ISREG(st.st_mode);
+        found = name;
+    } else if (std::shared_ptr<const Listing> listing = GetListing(dir)) {
+        const std::string upper = UpperString(name);
+        const uint32_t* index = nullptr;
+        auto same = listing->byUpper.find(upper);
+        if (same != listing->byUpper.end()) {
+            index = &same->second;
+        } else {
+            auto alias = listing->byDos.find(upper);
+            index = alias != listing->byDos.end() ? &alias->second : nullptr;
+        }
+        if (index != nullptr) {
+            const Entry& entry = listing->entries[*index];
+            seenRegular = entry.kind == kKindRegular;
+            found = entry.host;
+        }
     }
-    std::shared_ptr<const Listing> listing = GetListing(dir);
-    if (listing == nullptr) {
-        return "";
+    if (regular != nullptr) {
+        *regular = seenRegular;
     }
-    const std::string upper = UpperString(name);
-    auto same = listing->byUpper.find(upper);
-    if (same != listing->byUpper.end()) {
-        return listing->entries[same->second].host;
-    }
-    auto alias = listing->byDos.find(upper);
-    return alias != listing->byDos.end() ? listing->entries[alias->second].host : "";
+    return found;
 }
 
 // ---------------------------------------------------------------- resolution
@@ -483,6 +497,7 @@ struct Resolved {
     std::string host;  // the host path
     bool exists;       // it names something that is there
     bool isRoot;       // it is the root folder of its drive
+    bool regular;      // the look-up saw a regular file there
 };
 
 // Resolves a DOS path component by component. Every folder on the way must exist; the last
@@ -541,6 +556,7 @@ bool Resolve(const char* dosPath, bool mayCreate, Resolved* out) {
 
     std::string host = dir;
     bool exists = true;
+    bool regular = false;
     for (size_t i = 0; i < parts.size(); i++) {
         const std::string& name = parts[i];
         bool last = i + 1 == parts.size();
@@ -556,7 +572,8 @@ bool Resolve(const char* dosPath, bool mayCreate, Resolved* out) {
         if (name.find_first_of("*?") != std::string::npos) {
             return false;
         }
-        std::string found = FindInDirectory(host, name);
+        regular = false;
+        std::string found = FindInDirectory(host, name, &regular);
         if (found.empty()) {
             if (!last || !mayCreate) {
                 return false;
@@ -577,6 +594,7 @@ bool Resolve(const char* dosPath, bool mayCreate, Resolved* out) {
     out->host = host;
     out->exists = exists;
     out->isRoot = host == floor;
+    out->regular = regular && exists;
     return true;
 }
 
@@ -615,10 +633,11 @@ bool CleanMode(const char* mode, char out[4]) {
 // Opens `host` with the cleaned mode only when it is a regular file: a FIFO would block the
 // open or the first read and a device (a link to /dev/zero) would never end one, so anything
 // else is refused before it is read or truncated. Nothing special is opened at all when it
-// can be told beforehand; the check after the open closes the race.
-FILE* OpenRegular(const std::string& host, const char* clean) {
+// can be told beforehand (`seenRegular`: the look-up saw a regular file, else a stat asks);
+// the check after the open closes the race.
+FILE* OpenRegular(const std::string& host, const char* clean, bool seenRegular) {
     struct stat st;
-    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!seenRegular && stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
         return nullptr;
     }
@@ -633,11 +652,11 @@ FILE* OpenRegular(const std::string& host, const char* clean) {
     if (fd < 0) {
         return nullptr;
     }
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     FILE* stream = nullptr;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-    } else if (fcntl(fd, F_SETFL, flags & ~(O_NONBLOCK | O_CREAT | O_CLOEXEC)) == 0 &&
-               (clean[0] != 'w' || ftruncate(fd, 0) == 0)) {
+    } else if (clean[0] != 'w' || ftruncate(fd, 0) == 0) {
         stream = fdopen(fd, clean);
     }
     if (stream == nullptr) {
@@ -718,7 +737,7 @@ FILE* DosOpen(const char* dosPath, const char* mode) {
     if (!Resolve(dosPath, clean[0] != 'r', &r) || (!r.exists && clean[0] == 'r')) {
         return nullptr;
     }
-    return OpenRegular(r.host, clean);
+    return OpenRegular(r.host, clean, r.regular);
 }
 
 FILE* DosOpenReplace(const char* dosPath, const char* mode) {
