@@ -25,10 +25,11 @@ constexpr int kFixedTab = 56;
 uint8_t systemGlyphs[kSystemGlyphCount * kGlyphBytes];
 uint8_t fixedGlyphs[kFixedGlyphCount * kGlyphBytes];
 
-// The built-in tables' rows as words with column 0 in the top bit, so drawing skips the byte
-// order and a glyph row is placed in a word of masks by one shift.
+// The built-in tables' advances and rows apart from the table's records, so drawing skips
+// the byte order and a screen's text touches few cache lines.
 struct GlyphRows {
-    uint64_t bits[kSystemGlyphCount][kGlyphRows];
+    uint8_t advance[kSystemGlyphCount];
+    uint16_t bits[kSystemGlyphCount][kGlyphRows];  // column 0 in the top bit
 };
 GlyphRows systemRows;
 GlyphRows fixedRows;
@@ -36,8 +37,9 @@ GlyphRows fixedRows;
 void BuildGlyphRows(const uint8_t* table, int count, GlyphRows& rows) {
     for (int g = 0; g < count; ++g) {
         const uint8_t* glyph = table + g * kGlyphBytes;
+        rows.advance[g] = glyph[0];
         for (int r = 0; r < kGlyphRows; ++r) {
-            rows.bits[g][r] = uint64_t{glyph[1 + 2 * r]} << 56 | uint64_t{glyph[2 + 2 * r]} << 48;
+            rows.bits[g][r] = static_cast<uint16_t>(glyph[1 + 2 * r] << 8 | glyph[2 + 2 * r]);
         }
     }
 }
@@ -93,25 +95,24 @@ void BeginText(int top) {
     pending.lastScreenWord = (VisibleColumns() - 1) / 8;
 }
 
-// Adds the words of glyph rows `rows` (column 0 in the top bit), column 0 at screen x `x`
+// Adds glyph rows `rows` (column 0 in the top bit), column 0 at screen x `x`
 // (0 <= x < the screen's width); columns past the screen's last word are dropped. Inline: it
 // runs once for every character drawn.
-inline void PlaceGlyphRows(const uint64_t* __restrict rows, int x, int firstRow, int endRow) {
+inline void PlaceGlyphRows(const uint16_t* rows, int x, int firstRow, int endRow) {
     const int word = x >> 6;
     const int offset = x & 63;
     pending.firstWord = word < pending.firstWord ? word : pending.firstWord;
     const bool spills = offset > 48 && word < pending.lastScreenWord;
     const int last = spills ? word + 1 : word;
     pending.lastWord = last > pending.lastWord ? last : pending.lastWord;
-    // Restricted: the glyph's rows are never the masks, which lets the loops be vectors.
-    uint64_t* __restrict column = pending.words[word];
+    uint64_t* column = pending.words[word];
     for (int r = firstRow; r < endRow; ++r) {
-        column[r] |= rows[r] >> offset;
+        column[r] |= uint64_t{rows[r]} << 48 >> offset;
     }
     if (spills) {
-        uint64_t* __restrict next = pending.words[word + 1];
+        uint64_t* next = pending.words[word + 1];
         for (int r = firstRow; r < endRow; ++r) {
-            next[r] |= rows[r] << (64 - offset);
+            next[r] |= uint64_t{rows[r]} << (112 - offset);
         }
     }
 }
@@ -133,13 +134,12 @@ void AddGlyph(const Font& font, const GlyphRows* cache, int code, int left, int 
     // Another table's glyph, or one cut by the screen's left edge.
     const uint8_t* glyph = GlyphOf(font, code);
     const int cut = x < 0 ? -x : 0;  // glyph columns left of the screen
-    uint64_t rowWords[kGlyphRows] = {};
+    uint16_t visible[kGlyphRows] = {};
     for (int r = firstRow; r < endRow; ++r) {
-        const int bits = cache != nullptr ? static_cast<int>(cache->bits[code - font.First][r] >> 48)
-                                          : GlyphRow(glyph, r);
-        rowWords[r] = uint64_t{static_cast<uint16_t>(bits << cut)} << 48;
+        const int bits = cache != nullptr ? cache->bits[code - font.First][r] : GlyphRow(glyph, r);
+        visible[r] = static_cast<uint16_t>(bits << cut);
     }
-    PlaceGlyphRows(rowWords, x + cut, firstRow, endRow);
+    PlaceGlyphRows(visible, x + cut, firstRow, endRow);
 }
 
 // A word of masks in video memory's byte order: pixel 0 in the top bit of the first byte.
@@ -237,15 +237,11 @@ void EndText(int colour) {
     }
 }
 
-// Gathers the glyphs DrawTextClipped draws at (x, y); the final pen x.
-int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
-    if (maxWidth == -1) {
-        maxWidth = kNoLimit;
-    }
+// Gathers the glyphs DrawTextClipped draws at x into the masks begun; the final pen x.
+int GatherGlyphs(const Font& font, int x, const char* text, int maxWidth) {
     const int limit = x + maxWidth;
     const int startX = x;
     const GlyphRows* cache = CachedRows(font);
-    BeginText(y - 1);
     int pen = x;
     int tabIndex = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
@@ -260,12 +256,11 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
             }
             continue;
         }
-        const uint8_t* glyph = GlyphOf(font, c);
-        if (!glyph) {
+        if (c < font.First || c > font.Last || font.Glyphs == nullptr) {
             continue;
         }
         const int left = pen;
-        pen += glyph[0];
+        pen += cache != nullptr ? cache->advance[c - font.First] : GlyphOf(font, c)[0];
         if (pen >= limit) {
             break;
         }
@@ -275,6 +270,82 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
             PlaceGlyphRows(cache->bits[c - font.First], left + 1, 0, kGlyphRows);
         } else {
             AddGlyph(font, cache, c, left, 0, font.Rows - 1);
+        }
+    }
+    return pen;
+}
+
+// Texts gathered lately, with their masks: a screen is redrawn with the same labels at the
+// same places, and gathering the glyphs is most of what drawing a label costs. An entry is
+// the masks of one text of the built-in fonts at one x and limit; the glyph tables never
+// change once built, so an entry stays true until the screen's width does.
+constexpr int kMemoTexts = 256;
+constexpr int kMemoChars = 47;
+constexpr int kMemoWords = 3;
+
+struct GatheredText {
+    const uint8_t* glyphs = nullptr;  // the font's table; null for an empty entry
+    int x = 0;
+    int maxWidth = 0;
+    int width = 0;  // the screen's, in pixels
+    int pen = 0;
+    int firstWord = 0;
+    int lastWord = -1;
+    char text[kMemoChars + 1] = {};
+    uint64_t words[kMemoWords][kGlyphRows] = {};
+};
+
+GatheredText memo[kMemoTexts];
+
+// The entry a text may be kept in; null for one that is not kept (another table, a tab,
+// which depends on the tab stops, or too long a text).
+GatheredText* MemoSlot(const Font& font, int x, const char* text, int maxWidth) {
+    if (CachedRows(font) == nullptr || text == nullptr) {
+        return nullptr;
+    }
+    uint32_t hash = 2166136261u ^ static_cast<uint32_t>(x * 31 + maxWidth);
+    int length = 0;
+    for (; text[length] != '\0'; ++length) {
+        if (length == kMemoChars || text[length] == '\t') {
+            return nullptr;
+        }
+        hash = (hash ^ static_cast<unsigned char>(text[length])) * 16777619u;
+    }
+    return &memo[hash % kMemoTexts];
+}
+
+bool MemoHolds(const GatheredText& m, const Font& font, int x, const char* text, int maxWidth) {
+    return m.glyphs == font.Glyphs && m.x == x && m.maxWidth == maxWidth &&
+           m.width == pending.width && std::strcmp(m.text, text) == 0;
+}
+
+// Gathers the glyphs DrawTextClipped draws at (x, y); the final pen x.
+int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
+    if (maxWidth == -1) {
+        maxWidth = kNoLimit;
+    }
+    BeginText(y - 1);
+    GatheredText* m = MemoSlot(font, x, text, maxWidth);
+    if (m != nullptr && MemoHolds(*m, font, x, text, maxWidth)) {
+        pending.firstWord = m->firstWord;
+        pending.lastWord = m->lastWord;
+        for (int w = m->firstWord; w <= m->lastWord; ++w) {
+            std::memcpy(pending.words[w], m->words[w - m->firstWord], sizeof pending.words[w]);
+        }
+        return m->pen;
+    }
+    const int pen = GatherGlyphs(font, x, text, maxWidth);
+    if (m != nullptr && pending.lastWord - pending.firstWord < kMemoWords) {
+        m->glyphs = font.Glyphs;
+        m->x = x;
+        m->maxWidth = maxWidth;
+        m->width = pending.width;
+        m->pen = pen;
+        m->firstWord = pending.firstWord;
+        m->lastWord = pending.lastWord;
+        std::strcpy(m->text, text);
+        for (int w = pending.firstWord; w <= pending.lastWord; ++w) {
+            std::memcpy(m->words[w - pending.firstWord], pending.words[w], sizeof m->words[0]);
         }
     }
     return pen;

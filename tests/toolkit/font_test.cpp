@@ -274,4 +274,28 @@ TEST_F(FontTest, ShadowedTextIsItsShadowThenItsText) {
     EXPECT_EQ(wrong, 0);
 }
 
+// Gathered texts are kept; a kept text must draw as a fresh one does. A text padded with
+// spaces past what is kept is gathered afresh every time and has the same ink. The draws
+// outnumber what is kept and repeat texts at one place with and without a limit.
+TEST_F(FontTest, KeptTextsDrawAsFreshOnes) {
+    const std::string pad(60, ' ');
+    int wrong = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 400; ++i) {
+            const std::string text = "Label " + std::to_string(i % 100);
+            const int x = 3 + (i % 4) * 97;
+            const int limit = (i / 100) % 2 ? 25 : -1;
+            Clear(5);
+            DrawTextClipped(SystemFont, x, 100, (text + pad).c_str(), 15, limit);
+            const std::vector<uint8_t> expected = ScreenPlanes();
+            Clear(5);
+            DrawTextClipped(SystemFont, x, 100, text.c_str(), 15, limit);
+            if (ScreenPlanes() != expected && ++wrong <= 5) {
+                ADD_FAILURE() << text << " at " << x << ", limit " << limit;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
