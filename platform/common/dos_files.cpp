@@ -351,13 +351,9 @@ const std::string& DriveFolder(char letter) {
 
 // The listing of `dir`, computed again only when the folder has changed; null when the
 // folder cannot be read. It stays whole while held, even when a newer one replaces it.
-std::shared_ptr<const Listing> GetListing(const std::string& dir) {
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return nullptr;
-    }
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
+// The listing of `dir` as it is now, read again when the folder has changed; with `kept`, only
+// a listing kept from before that still holds (null otherwise, nothing read).
+std::shared_ptr<const Listing> GetListing(const std::string& dir, bool kept = false) {
     std::shared_ptr<Listing>* slot = nullptr;
     for (std::shared_ptr<Listing>& l : view.listings) {
         if (l->dir == dir) {
@@ -365,6 +361,15 @@ std::shared_ptr<const Listing> GetListing(const std::string& dir) {
             break;
         }
     }
+    if (kept && slot == nullptr) {
+        return nullptr;
+    }
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return nullptr;
+    }
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
     if (slot != nullptr) {
         Listing& l = **slot;
         if (l.device == st.st_dev && l.inode == st.st_ino && SameTime(l.modified, st.st_mtim)) {
@@ -385,6 +390,9 @@ std::shared_ptr<const Listing> GetListing(const std::string& dir) {
                 return *slot;
             }
         }
+    }
+    if (kept) {
+        return nullptr;
     }
 
     auto fresh = std::make_shared<Listing>();
@@ -465,24 +473,34 @@ std::string FindInDirectory(const std::string& dir, const std::string& name,
     // ask again before it opens (the open's own check closes the race either way).
     bool seenRegular = false;
     std::string found;
+    // A listing kept from before that still holds answers the exact spelling too (it holds
+    // every name); without one, a look at the exact name spares reading the folder.
+    std::shared_ptr<const Listing> listing = GetListing(dir, true);
     struct stat st;
-    if (lstat(Join(dir, name).c_str(), &st) == 0) {
+    if (listing == nullptr && lstat(Join(dir, name).c_str(), &st) == 0) {
         seenRegular = S_ISREG(st.st_mode);
         found = name;
-    } else if (std::shared_ptr<const Listing> listing = GetListing(dir)) {
-        const std::string upper = UpperString(name);
-        const uint32_t* index = nullptr;
-        auto same = listing->byUpper.find(upper);
-        if (same != listing->byUpper.end()) {
-            index = &same->second;
+    } else if (listing != nullptr || (listing = GetListing(dir)) != nullptr) {
+        const std::vector<Entry>& entries = listing->entries;
+        const Entry* entry = nullptr;
+        auto exact = std::lower_bound(entries.begin(), entries.end(), name,
+                                      [](const Entry& e, const std::string& n) { return e.host < n; });
+        if (exact != entries.end() && exact->host == name) {
+            entry = &*exact;
         } else {
-            auto alias = listing->byDos.find(upper);
-            index = alias != listing->byDos.end() ? &alias->second : nullptr;
+            const std::string upper = UpperString(name);
+            auto same = listing->byUpper.find(upper);
+            auto alias = same == listing->byUpper.end() ? listing->byDos.find(upper)
+                                                        : listing->byDos.end();
+            if (same != listing->byUpper.end()) {
+                entry = &entries[same->second];
+            } else if (alias != listing->byDos.end()) {
+                entry = &entries[alias->second];
+            }
         }
-        if (index != nullptr) {
-            const Entry& entry = listing->entries[*index];
-            seenRegular = entry.kind == kKindRegular;
-            found = entry.host;
+        if (entry != nullptr) {
+            seenRegular = entry->kind == kKindRegular;
+            found = entry->host;
         }
     }
     if (regular != nullptr) {
