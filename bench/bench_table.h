@@ -3,8 +3,10 @@
 // the end. Without the variable nothing is written, so a benchmark also runs on its own.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 // Adds one row: what was measured, its ratio to the anchor timed in the same run, and the
 // goal as "<= N"; met when ratio <= goal.
@@ -20,3 +22,26 @@ inline void AddBenchRow(const char* what, double ratio, double goal) {
     std::fprintf(f, "%s\t%.2f\t<= %g\t%s\n", what, ratio, goal, ratio <= goal ? "met" : "NOT MET");
     std::fclose(f);
 }
+
+// How often the screen benchmarks repeat their measured run: one run on a shared machine can
+// be off by a tenth either way, so the table takes the median of the repetitions.
+constexpr int kBenchRepetitions = 7;
+
+// The ratios of one benchmark's measured runs.
+class RatioRuns {
+  public:
+    void Add(double ratio) { runs_.push_back(ratio); }
+    // Their median; 0 when there was none.
+    double Median() const {
+        if (runs_.empty()) {
+            return 0;
+        }
+        std::vector<double> sorted = runs_;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+
+  private:
+    std::vector<double> runs_;
+};

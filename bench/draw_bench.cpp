@@ -21,9 +21,8 @@ void Prepare() {
     InitSystemFont();
 }
 
-// The last measured ratio of each alignment of the left edge (earlier calls are the
-// library's short trial runs).
-double fillRatios[8] = {};
+// The measured runs of each alignment of the left edge.
+RatioRuns fillRatios[8];
 
 // Both are timed in the same loop so the ratio compares like with like. range(0) is the
 // left edge: 0 fills whole rows, 1..7 make every row start with a masked byte.
@@ -32,9 +31,13 @@ void BM_FillRectVsMemset(benchmark::State& state) {
     const int left = static_cast<int>(state.range(0));
     TimeAgainstMemset(state, "fill",
                       [left](int colour) { FillRect(left, 0, 639, 479, colour ^ 15); });
-    fillRatios[left] = state.counters["ratio"];
+    fillRatios[left].Add(state.counters["ratio"]);
 }
-BENCHMARK(BM_FillRectVsMemset)->DenseRange(0, 7);
+BENCHMARK(BM_FillRectVsMemset)
+    ->DenseRange(0, 7)
+    ->Iterations(20000)
+    ->Repetitions(kBenchRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_DrawText60(benchmark::State& state) {
     Prepare();
@@ -53,8 +56,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     double worstFillRatio = 0;
-    for (double ratio : fillRatios) {
-        worstFillRatio = ratio > worstFillRatio ? ratio : worstFillRatio;
+    for (const RatioRuns& runs : fillRatios) {
+        worstFillRatio = runs.Median() > worstFillRatio ? runs.Median() : worstFillRatio;
     }
     if (worstFillRatio > 0) {
         std::printf("full-screen FillRect, worst alignment: %.2fx a memset (goal <= 2)\n",

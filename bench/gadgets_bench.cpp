@@ -69,7 +69,7 @@ GadgetList BuildMainMix() {
     return list;
 }
 
-double drawRatio = 0;  // of the last, measured run
+RatioRuns drawRatios;  // of the measured runs
 
 void BM_DrawGadgetsVsMemset(benchmark::State& state) {
     GadgetList list = BuildMainMix();
@@ -79,17 +79,21 @@ void BM_DrawGadgetsVsMemset(benchmark::State& state) {
     }
     state.counters["gadgets"] = count;
     TimeAgainstMemset(state, "draw", [list](int) { DrawGadgets(list); });
-    drawRatio = state.counters["ratio"];
+    drawRatios.Add(state.counters["ratio"]);
 }
-BENCHMARK(BM_DrawGadgetsVsMemset);
+BENCHMARK(BM_DrawGadgetsVsMemset)
+    ->Iterations(3000)
+    ->Repetitions(kBenchRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (drawRatio > 0) {
-        AddBenchRow("drawing 42 gadgets of the main screen's kinds / memset", drawRatio, 20);
+    if (drawRatios.Median() > 0) {
+        AddBenchRow("drawing 42 gadgets of the main screen's kinds / memset", drawRatios.Median(),
+                    20);
     }
     benchmark::Shutdown();
     return 0;

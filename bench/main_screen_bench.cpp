@@ -19,7 +19,7 @@
 
 namespace {
 
-double ratios[3] = {};  // the last measured ratio of each benchmark below
+RatioRuns ratios[3];  // the measured runs of each benchmark below
 
 // A scratch game directory of DOOM II with the settings a player leaves and six savegames.
 void Prepare() {
@@ -60,38 +60,47 @@ void Prepare() {
 void BM_DrawMainGadgets(benchmark::State& state) {
     Prepare();
     TimeAgainstMemset(state, "draw", [](int) { DrawMainGadgets(); });
-    ratios[0] = state.counters["ratio"];
+    ratios[0].Add(state.counters["ratio"]);
 }
-BENCHMARK(BM_DrawMainGadgets);
+BENCHMARK(BM_DrawMainGadgets)
+    ->Iterations(3000)
+    ->Repetitions(kBenchRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_RedrawMainScreen(benchmark::State& state) {
     Prepare();
     TimeAgainstMemset(state, "redraw", [](int) { RedrawMainScreen(); });
-    ratios[1] = state.counters["ratio"];
+    ratios[1].Add(state.counters["ratio"]);
 }
-BENCHMARK(BM_RedrawMainScreen);
+BENCHMARK(BM_RedrawMainScreen)
+    ->Iterations(3000)
+    ->Repetitions(kBenchRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_BuildMainScreen(benchmark::State& state) {
     Prepare();
     TimeAgainstMemset(state, "build", [](int) { BuildMainScreen(); });
-    ratios[2] = state.counters["ratio"];
+    ratios[2].Add(state.counters["ratio"]);
 }
-BENCHMARK(BM_BuildMainScreen);
+BENCHMARK(BM_BuildMainScreen)
+    ->Iterations(600)
+    ->Repetitions(kBenchRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (ratios[0] > 0) {
-        AddBenchRow("drawing the main screen's gadgets / memset", ratios[0], 20);
+    if (ratios[0].Median() > 0) {
+        AddBenchRow("drawing the main screen's gadgets / memset", ratios[0].Median(), 20);
     }
-    if (ratios[1] > 0) {
-        AddBenchRow("RedrawMainScreen / memset", ratios[1], 20);
+    if (ratios[1].Median() > 0) {
+        AddBenchRow("RedrawMainScreen / memset", ratios[1].Median(), 20);
     }
-    if (ratios[2] > 0) {
+    if (ratios[2].Median() > 0) {
         AddBenchRow("building the main screen (gadgets, settings, savegames, draw) / memset",
-                    ratios[2], 100);
+                    ratios[2].Median(), 100);
     }
     benchmark::Shutdown();
     return 0;

@@ -135,6 +135,7 @@ struct SolidFill {
 // just made waits for it), merged with their edge's bits, and written around the whole bytes.
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+typedef uint8_t Bytes64 __attribute__((vector_size(64)));
 
 template <class Vector>
 inline __attribute__((always_inline)) void FillVectorRows(VideoMemory& video, int first,
@@ -176,18 +177,35 @@ void FillRows16(VideoMemory& video, int first, int pitch, int rows, int length,
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-#define FRAGDOCK_FILL_ROWS_32 1
-// Twice as wide where the processor has 256-bit vectors: a full-screen fill is written once.
+#define FRAGDOCK_WIDER_FILL_ROWS 1
+// Wider where the processor has 256- or 512-bit vectors: a row of the screen is a few stores.
 __attribute__((target("avx2"))) void FillRows32(VideoMemory& video, int first, int pitch,
                                                 int rows, int length, const SolidFill& f) {
     FillVectorRows<Bytes32>(video, first, pitch, rows, length, f);
 }
 
-bool HaveFillRows32() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
+__attribute__((target("avx512f,avx512bw"))) void FillRows64(VideoMemory& video, int first,
+                                                            int pitch, int rows, int length,
+                                                            const SolidFill& f) {
+    FillVectorRows<Bytes64>(video, first, pitch, rows, length, f);
 }
+
 #endif
+
+int fillVectorLimit = 64;
+
+// The widest vector the fills may use here, in bytes.
+int FillVectorWidth() {
+#ifdef FRAGDOCK_WIDER_FILL_ROWS
+    static const int widest =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? 64
+        : __builtin_cpu_supports("avx2")                                        ? 32
+                                                                                : 16;
+#else
+    const int widest = 16;
+#endif
+    return widest < fillVectorLimit ? widest : fillVectorLimit;
+}
 
 // One masked byte a row in every plane: the bits of `keep` stay, add[plane] are set.
 void WriteColumn(VideoMemory& video, int first, int pitch, int rows, uint8_t keep,
@@ -233,8 +251,13 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
         }
         return;
     }
-#ifdef FRAGDOCK_FILL_ROWS_32
-    if (n >= 32 && HaveFillRows32()) {
+#ifdef FRAGDOCK_WIDER_FILL_ROWS
+    const int widest = FillVectorWidth();
+    if (n >= 64 && widest >= 64) {
+        FillRows64(video, first, pitch, rows, n + 1, f);
+        return;
+    }
+    if (n >= 32 && widest >= 32) {
         FillRows32(video, first, pitch, rows, n + 1, f);
         return;
     }
@@ -390,6 +413,12 @@ void VLinePair(int xa, int xb, int y1, int y2, int colourA, int colourB) {
     const int pitch = Pitch();
     WriteColumn(Video(), y1 * pitch + (xa >> 3), pitch, y2 - y1 + 1,
                 static_cast<uint8_t>(~(maskA | maskB)), add);
+}
+
+int LimitFillVectors(int bytes) {
+    const int before = fillVectorLimit;
+    fillVectorLimit = bytes;
+    return before;
 }
 
 void DitherRect(int x1, int y1, int x2, int y2, int colour) {

@@ -35,6 +35,10 @@ void HLine(int x1, int y, int x2, int colour);
 void VLine(int x, int y1, int y2, int colour);
 // VLine at xa, then VLine at xb, over the same rows: one write a row when they share a byte.
 void VLinePair(int xa, int xb, int y1, int y2, int colourA, int colourB);
+// The widest vector stores (16, 32 or 64 bytes) the fills may use, where the processor has
+// them: 64 unless lowered, which lets the tests check every width on one machine. Returns
+// the limit before.
+int LimitFillVectors(int bytes);
 void DitherRect(int x1, int y1, int x2, int y2, int colour);  // pixels with (x + y) odd
 void HighlightRect(int x1, int y1, int x2, int y2);           // colour XOR 1 (plane 0)
 void PutPixel(int x, int y, int colour);

@@ -52,10 +52,11 @@ TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
         {"single pixel", 639, 479, 639, 479},
         {"full screen", 0, 0, 639, 479},
         {"bottom right corner", 630, 470, 639, 479},
-        // wide rows with vector stores: 17, 32 and 33 bytes, ragged or not
+        // wide rows with vector stores: 17, 32, 33, 65 bytes, ragged or not
         {"17 bytes", 3 * 8 + 2, 0, 19 * 8 + 5, 3},
         {"32 bytes, whole", 8, 20, 8 + 32 * 8 - 1, 22},
         {"33 bytes", 1, 10, 32 * 8, 12},
+        {"65 bytes", 3, 30, 64 * 8 + 2, 31},
         {"whole rows, left edge masked", 1, 0, 639, 479},
         {"whole rows, right edge masked", 0, 3, 633, 90},
         {"whole rows, both edges masked", 7, 31, 632, 100},
@@ -65,11 +66,16 @@ TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
         {"ragged, two bytes short", 13, 40, 620, 199},
         {"nine bytes between the rows", 40, 10, 607, 60},
     };
-    for (const RectCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Clear(kBackground);
-        FillRect(c.x1, c.y1, c.x2, c.y2, kInk);
-        ExpectScreen([&](int x, int y) { return c.Holds(x, y); }, kInk, kBackground);
+    // Every vector width the processor has, the widest first.
+    for (int widest : {64, 32, 16}) {
+        const int before = LimitFillVectors(widest);
+        for (const RectCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", vectors up to " << widest);
+            Clear(kBackground);
+            FillRect(c.x1, c.y1, c.x2, c.y2, kInk);
+            ExpectScreen([&](int x, int y) { return c.Holds(x, y); }, kInk, kBackground);
+        }
+        LimitFillVectors(before);
     }
 }
 
