@@ -278,8 +278,10 @@ int GatherGlyphs(const Font& font, int x, const char* text, int maxWidth) {
 // Texts gathered lately, with their masks: a screen is redrawn with the same labels at the
 // same places, and gathering the glyphs is most of what drawing a label costs. An entry is
 // the masks of one text of the built-in fonts at one x and limit; the glyph tables never
-// change once built, so an entry stays true until the screen's width does.
-constexpr int kMemoTexts = 256;
+// change once built, so an entry stays true until the screen's width does. A text may sit in
+// any of the four entries of its set, the one used longest ago giving way.
+constexpr int kMemoSets = 64;
+constexpr int kMemoWays = 4;
 constexpr int kMemoChars = 47;
 constexpr int kMemoWords = 3;
 
@@ -291,15 +293,17 @@ struct GatheredText {
     int pen = 0;
     int firstWord = 0;
     int lastWord = -1;
+    uint64_t lastUse = 0;
     char text[kMemoChars + 1] = {};
     uint64_t words[kMemoWords][kGlyphRows] = {};
 };
 
-GatheredText memo[kMemoTexts];
+GatheredText memo[kMemoSets][kMemoWays];
+uint64_t memoClock = 0;
 
-// The entry a text may be kept in; null for one that is not kept (another table, a tab,
-// which depends on the tab stops, or too long a text).
-GatheredText* MemoSlot(const Font& font, int x, const char* text, int maxWidth) {
+// The set a text may be kept in; null for one that is not kept (another table, a tab, which
+// depends on the tab stops, or too long a text).
+GatheredText* MemoSet(const Font& font, int x, const char* text, int maxWidth) {
     if (CachedRows(font) == nullptr || text == nullptr) {
         return nullptr;
     }
@@ -311,7 +315,7 @@ GatheredText* MemoSlot(const Font& font, int x, const char* text, int maxWidth) 
         }
         hash = (hash ^ static_cast<unsigned char>(text[length])) * 16777619u;
     }
-    return &memo[hash % kMemoTexts];
+    return memo[hash % kMemoSets];
 }
 
 bool MemoHolds(const GatheredText& m, const Font& font, int x, const char* text, int maxWidth) {
@@ -325,27 +329,35 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
         maxWidth = kNoLimit;
     }
     BeginText(y - 1);
-    GatheredText* m = MemoSlot(font, x, text, maxWidth);
-    if (m != nullptr && MemoHolds(*m, font, x, text, maxWidth)) {
-        pending.firstWord = m->firstWord;
-        pending.lastWord = m->lastWord;
-        for (int w = m->firstWord; w <= m->lastWord; ++w) {
-            std::memcpy(pending.words[w], m->words[w - m->firstWord], sizeof pending.words[w]);
+    GatheredText* set = MemoSet(font, x, text, maxWidth);
+    GatheredText* oldest = set;
+    for (int way = 0; set != nullptr && way < kMemoWays; ++way) {
+        GatheredText& m = set[way];
+        if (MemoHolds(m, font, x, text, maxWidth)) {
+            m.lastUse = ++memoClock;
+            pending.firstWord = m.firstWord;
+            pending.lastWord = m.lastWord;
+            for (int w = m.firstWord; w <= m.lastWord; ++w) {
+                std::memcpy(pending.words[w], m.words[w - m.firstWord], sizeof pending.words[w]);
+            }
+            return m.pen;
         }
-        return m->pen;
+        oldest = m.lastUse < oldest->lastUse ? &m : oldest;
     }
     const int pen = GatherGlyphs(font, x, text, maxWidth);
-    if (m != nullptr && pending.lastWord - pending.firstWord < kMemoWords) {
-        m->glyphs = font.Glyphs;
-        m->x = x;
-        m->maxWidth = maxWidth;
-        m->width = pending.width;
-        m->pen = pen;
-        m->firstWord = pending.firstWord;
-        m->lastWord = pending.lastWord;
-        std::strcpy(m->text, text);
+    if (oldest != nullptr && pending.lastWord - pending.firstWord < kMemoWords) {
+        GatheredText& m = *oldest;
+        m.glyphs = font.Glyphs;
+        m.x = x;
+        m.maxWidth = maxWidth;
+        m.width = pending.width;
+        m.pen = pen;
+        m.firstWord = pending.firstWord;
+        m.lastWord = pending.lastWord;
+        m.lastUse = ++memoClock;
+        std::strcpy(m.text, text);
         for (int w = pending.firstWord; w <= pending.lastWord; ++w) {
-            std::memcpy(m->words[w - pending.firstWord], pending.words[w], sizeof m->words[0]);
+            std::memcpy(m.words[w - pending.firstWord], pending.words[w], sizeof m.words[0]);
         }
     }
     return pen;
