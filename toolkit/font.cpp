@@ -78,6 +78,9 @@ struct TextMasks {
     int lastWord = -1;
     int width = 0;                          // of the screen, in pixels
     int lastScreenWord = 0;                 // the last word that holds a byte of the screen
+    // Where a kept text's masks are, words first..last, when the call found it kept; null
+    // when they are gathered here.
+    const uint64_t (*kept)[kGlyphRows] = nullptr;
 };
 
 TextMasks pending;  // the text of the drawing call under way
@@ -93,6 +96,7 @@ void BeginText(int top) {
     pending.lastWord = -1;
     pending.width = VisibleColumns() * 8;
     pending.lastScreenWord = (VisibleColumns() - 1) / 8;
+    pending.kept = nullptr;
 }
 
 // Adds glyph rows `rows` (column 0 in the top bit), column 0 at screen x `x`
@@ -211,8 +215,17 @@ int BytesOfWord(int w) {
     return 8 * w + 8 <= columns ? 8 : columns - 8 * w;
 }
 
-// Writes the gathered masks in `colour` under set/reset, rows off the screen dropped, and
-// leaves the masks zero for the next call. A column of words at a time: its rows are
+// Column w of the call's masks, kept or gathered; zeros outside the words used.
+const uint64_t* MaskColumn(int w) {
+    static const uint64_t none[kGlyphRows] = {};
+    if (w < pending.firstWord || w > pending.lastWord) {
+        return none;
+    }
+    return pending.kept != nullptr ? pending.kept[w - pending.firstWord] : pending.words[w];
+}
+
+// Writes the call's masks in `colour` under set/reset, rows off the screen dropped, and
+// leaves the gathered masks zero for the next call. A column of words at a time: its rows are
 // contiguous.
 void EndText(int colour) {
     if (pending.firstWord > pending.lastWord) {
@@ -223,12 +236,16 @@ void EndText(int colour) {
     InkOfColour(colour, ink);
     const MaskTarget t = TargetOf(kGlyphRows);
     for (int w = pending.firstWord; w <= pending.lastWord; ++w) {
-        uint64_t* column = pending.words[w];
+        const uint64_t* column = MaskColumn(w);
+        // Gathered masks are cleared as they are read: a memset of a column costs more than
+        // the stores.
+        uint64_t* clear = pending.kept == nullptr ? pending.words[w] : nullptr;
         const int count = BytesOfWord(w);
-        // Cleared as it is read: a memset of a column costs more than the stores.
         for (int r = 0; r < kGlyphRows; ++r) {
             const uint64_t mask = column[r];
-            column[r] = 0;
+            if (clear != nullptr) {
+                clear[r] = 0;
+            }
             if (mask != 0 && r >= t.fromRow && r < t.toRow) {
                 WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count, MemoryOrder(mask), 0,
                               ink, ink);
@@ -337,9 +354,7 @@ int GatherText(const Font& font, int x, int y, const char* text, int maxWidth) {
             m.lastUse = ++memoClock;
             pending.firstWord = m.firstWord;
             pending.lastWord = m.lastWord;
-            for (int w = m.firstWord; w <= m.lastWord; ++w) {
-                std::memcpy(pending.words[w], m.words[w - m.firstWord], sizeof pending.words[w]);
-            }
+            pending.kept = m.words;
             return m.pen;
         }
         oldest = m.lastUse < oldest->lastUse ? &m : oldest;
@@ -381,22 +396,26 @@ void EndShadowedText(int shadow, int colour) {
     const int first = pending.firstWord;
     const int last =
         pending.lastWord < pending.lastScreenWord ? pending.lastWord + 1 : pending.lastWord;
-    uint64_t none[kGlyphRows] = {};
+    const bool gathered = pending.kept == nullptr;
     for (int w = first; w <= last; ++w) {
-        uint64_t* column = pending.words[w];
-        // The column to the left; left of the first every word is zero.
-        uint64_t* before = w > first ? pending.words[w - 1] : none;
+        const uint64_t* column = MaskColumn(w);
+        const uint64_t* before = MaskColumn(w - 1);  // left of the first every word is zero
+        // Gathered masks: a row of the left column is done with once this column's shadow has
+        // taken its carry, and the last column once its own shadow is made; each is cleared
+        // then.
+        uint64_t* doneBefore = gathered && w > first ? pending.words[w - 1] : nullptr;
+        uint64_t* doneHere = gathered && w == last ? pending.words[w] : nullptr;
         const int count = BytesOfWord(w);
-        // A row of the left column is done with once this column's shadow has taken its
-        // carry, and the last column once its own shadow is made: each is cleared then.
         for (int r = 0; r <= kGlyphRows; ++r) {
             const uint64_t ink = r < kGlyphRows ? column[r] : 0;
             uint64_t under = 0;
             if (r > 0) {
                 under = (column[r - 1] >> 1) | (before[r - 1] << 63);
-                before[r - 1] = 0;
-                if (w == last) {
-                    column[r - 1] = 0;
+                if (doneBefore != nullptr) {
+                    doneBefore[r - 1] = 0;
+                }
+                if (doneHere != nullptr) {
+                    doneHere[r - 1] = 0;
                 }
             }
             if ((ink | under) != 0 && r >= t.fromRow && r < t.toRow) {
