@@ -483,15 +483,16 @@ std::string FindInDirectory(const std::string& dir, const std::string& name,
     } else if (listing != nullptr || (listing = GetListing(dir)) != nullptr) {
         const std::vector<Entry>& entries = listing->entries;
         const Entry* entry = nullptr;
-        auto exact = std::lower_bound(entries.begin(), entries.end(), name,
-                                      [](const Entry& e, const std::string& n) { return e.host < n; });
+        auto exact =
+            std::lower_bound(entries.begin(), entries.end(), name,
+                             [](const Entry& e, const std::string& n) { return e.host < n; });
         if (exact != entries.end() && exact->host == name) {
             entry = &*exact;
         } else {
             const std::string upper = UpperString(name);
             auto same = listing->byUpper.find(upper);
-            auto alias = same == listing->byUpper.end() ? listing->byDos.find(upper)
-                                                        : listing->byDos.end();
+            auto alias =
+                same == listing->byUpper.end() ? listing->byDos.find(upper) : listing->byDos.end();
             if (same != listing->byUpper.end()) {
                 entry = &entries[same->second];
             } else if (alias != listing->byDos.end()) {
