@@ -224,6 +224,21 @@ const uint64_t* MaskColumn(int w) {
     return pending.kept != nullptr ? pending.kept[w - pending.firstWord] : pending.words[w];
 }
 
+// Leaves the gathered masks zero for the next call, with vector stores: the library's memset
+// of a column is a string store, which costs more than the writes of the text.
+void ClearGathered() {
+    if (pending.kept != nullptr) {
+        return;
+    }
+    typedef uint64_t Words2 __attribute__((vector_size(16)));
+    const Words2 zero = {};
+    for (int w = pending.firstWord; w <= pending.lastWord; ++w) {
+        for (int r = 0; r < kGlyphRows; r += 2) {
+            std::memcpy(&pending.words[w][r], &zero, sizeof zero);
+        }
+    }
+}
+
 // Writes the call's masks in `colour` under set/reset, rows off the screen dropped, and
 // leaves the gathered masks zero for the next call. A column of words at a time: its rows are
 // contiguous.
@@ -237,21 +252,15 @@ void EndText(int colour) {
     const MaskTarget t = TargetOf(kGlyphRows);
     for (int w = pending.firstWord; w <= pending.lastWord; ++w) {
         const uint64_t* column = MaskColumn(w);
-        // Gathered masks are cleared as they are read: a memset of a column costs more than
-        // the stores.
-        uint64_t* clear = pending.kept == nullptr ? pending.words[w] : nullptr;
         const int count = BytesOfWord(w);
-        for (int r = 0; r < kGlyphRows; ++r) {
-            const uint64_t mask = column[r];
-            if (clear != nullptr) {
-                clear[r] = 0;
-            }
-            if (mask != 0 && r >= t.fromRow && r < t.toRow) {
-                WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count, MemoryOrder(mask), 0,
-                              ink, ink);
+        for (int r = t.fromRow; r < t.toRow; ++r) {
+            if (column[r] != 0) {
+                WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count,
+                              MemoryOrder(column[r]), 0, ink, ink);
             }
         }
     }
+    ClearGathered();
 }
 
 // Gathers the glyphs DrawTextClipped draws at x into the masks begun; the final pen x.
@@ -396,34 +405,20 @@ void EndShadowedText(int shadow, int colour) {
     const int first = pending.firstWord;
     const int last =
         pending.lastWord < pending.lastScreenWord ? pending.lastWord + 1 : pending.lastWord;
-    const bool gathered = pending.kept == nullptr;
     for (int w = first; w <= last; ++w) {
         const uint64_t* column = MaskColumn(w);
         const uint64_t* before = MaskColumn(w - 1);  // left of the first every word is zero
-        // Gathered masks: a row of the left column is done with once this column's shadow has
-        // taken its carry, and the last column once its own shadow is made; each is cleared
-        // then.
-        uint64_t* doneBefore = gathered && w > first ? pending.words[w - 1] : nullptr;
-        uint64_t* doneHere = gathered && w == last ? pending.words[w] : nullptr;
         const int count = BytesOfWord(w);
-        for (int r = 0; r <= kGlyphRows; ++r) {
+        for (int r = t.fromRow; r < t.toRow; ++r) {
             const uint64_t ink = r < kGlyphRows ? column[r] : 0;
-            uint64_t under = 0;
-            if (r > 0) {
-                under = (column[r - 1] >> 1) | (before[r - 1] << 63);
-                if (doneBefore != nullptr) {
-                    doneBefore[r - 1] = 0;
-                }
-                if (doneHere != nullptr) {
-                    doneHere[r - 1] = 0;
-                }
-            }
-            if ((ink | under) != 0 && r >= t.fromRow && r < t.toRow) {
+            const uint64_t under = r > 0 ? (column[r - 1] >> 1) | (before[r - 1] << 63) : 0;
+            if ((ink | under) != 0) {
                 WriteMaskWord(video, t.rowZero + r * t.pitch + 8 * w, count, MemoryOrder(ink),
                               MemoryOrder(under), inkPlanes, shadowPlanes);
             }
         }
     }
+    ClearGathered();
 }
 
 }  // namespace
