@@ -3,6 +3,8 @@
 // the end. Without the variable nothing is written, so a benchmark also runs on its own.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +25,26 @@ inline void AddBenchRow(const char* what, double ratio, double goal) {
     std::fclose(f);
 }
 
-// How often the screen benchmarks repeat their measured run: one run on a shared machine can
-// be off by a tenth either way, so the table takes the median of the repetitions.
+// The screen benchmarks repeat their measured run, as one run on a shared machine can be off
+// by a tenth either way, and the table takes the median; `Iterations` fixed, so no trial run
+// is mixed in. Use: BENCHMARK(BM_X)->Apply(RepeatedRuns<3000>).
 constexpr int kBenchRepetitions = 7;
+
+template <int Iterations>
+void RepeatedRuns(benchmark::internal::Benchmark* b) {
+    b->Iterations(Iterations)->Repetitions(kBenchRepetitions)->ReportAggregatesOnly(true);
+}
 
 // The ratios of one benchmark's measured runs.
 class RatioRuns {
   public:
     void Add(double ratio) { runs_.push_back(ratio); }
+    // Adds the table's row of their median, when there was a run.
+    void AddRow(const char* what, double goal) const {
+        if (!runs_.empty()) {
+            AddBenchRow(what, Median(), goal);
+        }
+    }
     // Their median; 0 when there was none.
     double Median() const {
         if (runs_.empty()) {

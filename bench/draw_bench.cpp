@@ -29,15 +29,10 @@ RatioRuns fillRatios[8];
 void BM_FillRectVsMemset(benchmark::State& state) {
     Prepare();
     const int left = static_cast<int>(state.range(0));
-    TimeAgainstMemset(state, "fill",
-                      [left](int colour) { FillRect(left, 0, 639, 479, colour ^ 15); });
-    fillRatios[left].Add(state.counters["ratio"]);
+    fillRatios[left].Add(TimeAgainstMemset(
+        state, "fill", [left](int colour) { FillRect(left, 0, 639, 479, colour ^ 15); }));
 }
-BENCHMARK(BM_FillRectVsMemset)
-    ->DenseRange(0, 7)
-    ->Iterations(20000)
-    ->Repetitions(kBenchRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillRectVsMemset)->DenseRange(0, 7)->Apply(RepeatedRuns<20000>);
 
 void BM_DrawText60(benchmark::State& state) {
     Prepare();

@@ -78,23 +78,16 @@ void BM_DrawGadgetsVsMemset(benchmark::State& state) {
         count++;
     }
     state.counters["gadgets"] = count;
-    TimeAgainstMemset(state, "draw", [list](int) { DrawGadgets(list); });
-    drawRatios.Add(state.counters["ratio"]);
+    drawRatios.Add(TimeAgainstMemset(state, "draw", [list](int) { DrawGadgets(list); }));
 }
-BENCHMARK(BM_DrawGadgetsVsMemset)
-    ->Iterations(3000)
-    ->Repetitions(kBenchRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawGadgetsVsMemset)->Apply(RepeatedRuns<3000>);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (drawRatios.Median() > 0) {
-        AddBenchRow("drawing 42 gadgets of the main screen's kinds / memset", drawRatios.Median(),
-                    20);
-    }
+    drawRatios.AddRow("drawing 42 gadgets of the main screen's kinds / memset", 20);
     benchmark::Shutdown();
     return 0;
 }

@@ -59,49 +59,31 @@ void Prepare() {
 
 void BM_DrawMainGadgets(benchmark::State& state) {
     Prepare();
-    TimeAgainstMemset(state, "draw", [](int) { DrawMainGadgets(); });
-    ratios[0].Add(state.counters["ratio"]);
+    ratios[0].Add(TimeAgainstMemset(state, "draw", [](int) { DrawMainGadgets(); }));
 }
-BENCHMARK(BM_DrawMainGadgets)
-    ->Iterations(3000)
-    ->Repetitions(kBenchRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawMainGadgets)->Apply(RepeatedRuns<3000>);
 
 void BM_RedrawMainScreen(benchmark::State& state) {
     Prepare();
-    TimeAgainstMemset(state, "redraw", [](int) { RedrawMainScreen(); });
-    ratios[1].Add(state.counters["ratio"]);
+    ratios[1].Add(TimeAgainstMemset(state, "redraw", [](int) { RedrawMainScreen(); }));
 }
-BENCHMARK(BM_RedrawMainScreen)
-    ->Iterations(3000)
-    ->Repetitions(kBenchRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawMainScreen)->Apply(RepeatedRuns<3000>);
 
 void BM_BuildMainScreen(benchmark::State& state) {
     Prepare();
-    TimeAgainstMemset(state, "build", [](int) { BuildMainScreen(); });
-    ratios[2].Add(state.counters["ratio"]);
+    ratios[2].Add(TimeAgainstMemset(state, "build", [](int) { BuildMainScreen(); }));
 }
-BENCHMARK(BM_BuildMainScreen)
-    ->Iterations(600)
-    ->Repetitions(kBenchRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildMainScreen)->Apply(RepeatedRuns<600>);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (ratios[0].Median() > 0) {
-        AddBenchRow("drawing the main screen's gadgets / memset", ratios[0].Median(), 20);
-    }
-    if (ratios[1].Median() > 0) {
-        AddBenchRow("RedrawMainScreen / memset", ratios[1].Median(), 20);
-    }
-    if (ratios[2].Median() > 0) {
-        AddBenchRow("building the main screen (gadgets, settings, savegames, draw) / memset",
-                    ratios[2].Median(), 100);
-    }
+    ratios[0].AddRow("drawing the main screen's gadgets / memset", 20);
+    ratios[1].AddRow("RedrawMainScreen / memset", 20);
+    ratios[2].AddRow("building the main screen (gadgets, settings, savegames, draw) / memset",
+                     100);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,9 +10,9 @@
 #include "platform/platform.h"
 
 // Times `work(colour)` against a memset of the four planes; sets the counters
-// "<name>_ns", "memset_ns" and "ratio" (work / memset).
+// "<name>_ns", "memset_ns" and "ratio" (work / memset) and returns the ratio.
 template <class Work>
-void TimeAgainstMemset(benchmark::State& state, const char* name, Work work) {
+double TimeAgainstMemset(benchmark::State& state, const char* name, Work work) {
     using Clock = std::chrono::steady_clock;
     double workNs = 0;
     double memsetNs = 0;
@@ -33,5 +33,7 @@ void TimeAgainstMemset(benchmark::State& state, const char* name, Work work) {
     }
     state.counters[std::string(name) + "_ns"] = workNs / state.iterations();
     state.counters["memset_ns"] = memsetNs / state.iterations();
-    state.counters["ratio"] = memsetNs > 0 ? workNs / memsetNs : 0;
+    const double ratio = memsetNs > 0 ? workNs / memsetNs : 0;
+    state.counters["ratio"] = ratio;
+    return ratio;
 }

@@ -122,13 +122,9 @@ inline void PlaceGlyphRows(const uint16_t* rows, int x, int firstRow, int endRow
 }
 
 // Adds glyph rows firstRow..lastRow of `code` (a code the font holds; `cache` its rows or
-// null) with column k of a row at screen x left + 1 + k; pixels off the screen are dropped.
-void AddGlyph(const Font& font, const GlyphRows* cache, int code, int left, int firstRow,
-              int lastRow) {
-    const int x = left + 1;
-    if (x <= -16 || x >= pending.width) {
-        return;
-    }
+// null), column 0 at screen x `x`, the glyph's part left of the screen dropped.
+void AddGlyphRows(const Font& font, const GlyphRows* cache, int code, int x, int firstRow,
+                  int lastRow) {
     const int rows = font.Rows < kGlyphRows ? font.Rows : kGlyphRows;
     const int endRow = lastRow + 1 < rows ? lastRow + 1 : rows;
     if (cache != nullptr && x >= 0) {
@@ -144,6 +140,23 @@ void AddGlyph(const Font& font, const GlyphRows* cache, int code, int left, int 
         visible[r] = static_cast<uint16_t>(bits << cut);
     }
     PlaceGlyphRows(visible, x + cut, firstRow, endRow);
+}
+
+// Adds glyph rows firstRow..lastRow of `code` with column k of a row at screen x left + 1 + k;
+// pixels off the screen are dropped. Inline: a whole glyph of a built-in table, the common
+// case, is placed in loops of fixed length.
+inline void AddGlyph(const Font& font, const GlyphRows* cache, int code, int left, int firstRow,
+                     int lastRow) {
+    const int x = left + 1;
+    if (x <= -16 || x >= pending.width) {
+        return;
+    }
+    if (cache != nullptr && x >= 0 && firstRow == 0 && lastRow >= kGlyphRows - 1 &&
+        font.Rows >= kGlyphRows) {
+        PlaceGlyphRows(cache->bits[code - font.First], x, 0, kGlyphRows);
+    } else {
+        AddGlyphRows(font, cache, code, x, firstRow, lastRow);
+    }
 }
 
 // A word of masks in video memory's byte order: pixel 0 in the top bit of the first byte.
@@ -290,13 +303,7 @@ int GatherGlyphs(const Font& font, int x, const char* text, int maxWidth) {
         if (pen >= limit) {
             break;
         }
-        // Whole glyphs of a built-in table straight away, in a loop of fixed length.
-        if (cache != nullptr && left + 1 >= 0 && left + 1 < pending.width &&
-            font.Rows == kGlyphRows) {
-            PlaceGlyphRows(cache->bits[c - font.First], left + 1, 0, kGlyphRows);
-        } else {
-            AddGlyph(font, cache, c, left, 0, font.Rows - 1);
-        }
+        AddGlyph(font, cache, c, left, 0, font.Rows - 1);
     }
     return pen;
 }

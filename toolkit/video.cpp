@@ -120,23 +120,23 @@ inline uint8_t Merge(uint8_t old, uint8_t keep, uint8_t add) {
     return static_cast<uint8_t>((old & keep) | add);
 }
 
-// What a solid fill writes in each plane: the bits kept and set in its left and right edge
-// bytes, and its whole bytes.
+// What a solid fill writes: the bits its left and right edge bytes keep (the same in every
+// plane), and per plane the bits they set and the whole bytes.
 struct SolidFill {
-    uint8_t keepLeft[4];
+    uint8_t keepLeft;
+    uint8_t keepRight;
     uint8_t addLeft[4];
-    uint8_t keepRight[4];
     uint8_t addRight[4];
     uint8_t fill[4];
 };
 
-// Rows of more than `Width` bytes with vector stores: a masked byte, whole bytes, a masked
-// byte. Both edge vectors are read before the row is written (a read overlapping a store
-// just made waits for it), merged with their edge's bits, and written around the whole bytes.
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef uint8_t Bytes32 __attribute__((vector_size(32)));
 typedef uint8_t Bytes64 __attribute__((vector_size(64)));
 
+// Rows of more than a vector's bytes with vector stores: a masked byte, whole bytes, a masked
+// byte. Both edge vectors are read before the row is written (a read overlapping a store
+// just made waits for it), merged with their edge's bits, and written around the whole bytes.
 template <class Vector>
 inline __attribute__((always_inline)) void FillVectorRows(VideoMemory& video, int first,
                                                           int pitch, int rows, int length,
@@ -150,9 +150,9 @@ inline __attribute__((always_inline)) void FillVectorRows(VideoMemory& video, in
     lastLane[Width - 1] = 0xFF;
     for (int plane = 0; plane < 4; ++plane) {
         const Vector solid = Vector{} + f.fill[plane];
-        const Vector keepL = firstLane & f.keepLeft[plane];
+        const Vector keepL = firstLane & f.keepLeft;
         const Vector addL = (solid & ~firstLane) | (firstLane & f.addLeft[plane]);
-        const Vector keepR = lastLane & f.keepRight[plane];
+        const Vector keepR = lastLane & f.keepRight;
         const Vector addR = (solid & ~lastLane) | (lastLane & f.addRight[plane]);
         uint8_t* row = video.planes[plane] + first;
         for (int r = 0; r < rows; ++r, row += pitch) {
@@ -230,18 +230,18 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
         leftMask &= rightMask;
     }
     SolidFill f;
+    f.keepLeft = static_cast<uint8_t>(~leftMask);
+    f.keepRight = static_cast<uint8_t>(~rightMask);
     for (int plane = 0; plane < 4; ++plane) {
         const bool set = colour & (1 << plane);
         f.fill[plane] = set ? 0xFF : 0x00;
-        f.keepLeft[plane] = static_cast<uint8_t>(~leftMask);
         f.addLeft[plane] = set ? leftMask : 0;
-        f.keepRight[plane] = static_cast<uint8_t>(~rightMask);
         f.addRight[plane] = set ? rightMask : 0;
     }
     const int first = y1 * pitch + leftByte;
     const int rows = y2 - y1 + 1;
     if (n == 0) {
-        WriteColumn(video, first, pitch, rows, f.keepLeft[0], f.addLeft);
+        WriteColumn(video, first, pitch, rows, f.keepLeft, f.addLeft);
         return;
     }
     if (n + 1 == pitch && leftMask == 0xFF && rightMask == 0xFF) {
@@ -270,9 +270,9 @@ void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int 
     for (int r = 0, at = first; r < rows; ++r, at += pitch) {
         for (int plane = 0; plane < 4; ++plane) {
             uint8_t* row = video.planes[plane] + at;
-            row[0] = Merge(row[0], f.keepLeft[0], f.addLeft[plane]);
+            row[0] = Merge(row[0], f.keepLeft, f.addLeft[plane]);
             FillBytes(row + 1, f.fill[plane], n - 1);
-            row[n] = Merge(row[n], f.keepRight[0], f.addRight[plane]);
+            row[n] = Merge(row[n], f.keepRight, f.addRight[plane]);
         }
     }
 }
