@@ -2,18 +2,23 @@
 # make test  - install, build (normal and sanitized), run every test and the fuzz targets
 # make bench - build and run the benchmarks
 # make install - build and install under PREFIX (default /usr/local), staged under DESTDIR
+# make deb   - build a Debian package of Fragdock
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 GAME ?= doom2
 DEMO_DIR = build/demo-$(GAME)
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps build build-asan build-fuzz run test unit-test asan-test fuzz-test bench demo install clean
+.PHONY: all deps deps-run build build-run build-asan build-fuzz run test unit-test asan-test fuzz-test bench demo install deb clean
 
 all: build
 
+# Running needs less than testing: `make run` installs only what it needs.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
+
+deps-run:
+	@scripts/install-deps.sh run
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -27,7 +32,11 @@ build-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DFRAGDOCK_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 
-demo: build
+build-run: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS) --target fragdock fragdock-session fragdock-port fragdock-command
+
+demo: build-run
 	scripts/make-demo.sh $(GAME) $(DEMO_DIR)
 
 # Through the session: back on the main screen after each game, status 0 after a quit.
@@ -54,6 +63,9 @@ bench: deps
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+deb: build
+	scripts/make-deb.sh build
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench
