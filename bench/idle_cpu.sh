@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Idle cost of a waiting screen: fragdock's main screen in a window and chocolate-setup's menu,
 # side by side on one Xvfb, left alone over the same 10 seconds; prints the clock ticks each
-# used. Goal: fragdock no more than chocolate-setup, and at most 2 ticks.
+# used (goal: fragdock no more than chocolate-setup, and at most 2 ticks) and the times each
+# woke up: its threads' voluntary context switches, which ticks cannot see (goal: no more
+# than chocolate-setup), with the involuntary ones beside them.
 # Usage: bench/idle_cpu.sh BUILD_DIR [GAME_DIR]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -53,7 +55,16 @@ fi
 sleep "$warmup"
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+# "VOLUNTARY INVOLUNTARY" context switches of all the process's threads.
+switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^voluntary_ctxt_switches/ { v += $2 } /^nonvoluntary_ctxt_switches/ { n += $2 }
+             END { print v + 0, n + 0 }'
+}
 before=$(ticks "$app_pid") || true
+switches_before=$(switches "$app_pid")
+setup_switches_before=""
+[ -n "$setup_pid" ] && setup_switches_before=$(switches "$setup_pid")
 setup_before=""
 [ -n "$setup_pid" ] && setup_before=$(ticks "$setup_pid" || true)
 if [ -z "$before" ]; then
@@ -65,6 +76,9 @@ if [ -z "$before" ]; then
 fi
 sleep "$seconds"
 after=$(ticks "$app_pid") || true
+switches_after=$(switches "$app_pid")
+setup_switches_after=""
+[ -n "$setup_pid" ] && setup_switches_after=$(switches "$setup_pid")
 setup_after=""
 [ -n "$setup_before" ] && setup_after=$(ticks "$setup_pid" || true)
 if [ -z "$after" ]; then
@@ -91,4 +105,22 @@ if [ -n "${FRAGDOCK_BENCH_TABLE:-}" ]; then
     met=met
     [ "$used" -gt "$goal" ] && met="NOT MET"
     printf '%s\t%d\t<= %d\t%s\n' "$what" "$used" "$goal" "$met" >>"$FRAGDOCK_BENCH_TABLE"
+fi
+
+# Wake-ups: the voluntary switches over the same seconds.
+delta() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); print y[1] - x[1], y[2] - x[2] }'; }
+read -r woke forced <<<"$(delta "$switches_before" "$switches_after")"
+echo "fragdock idle:        $woke wake-ups, $forced involuntary switches over $seconds s"
+wake_goal=0
+wake_what="Idle window ${seconds} s: wake-ups (no chocolate-setup)"
+if [ -n "$setup_switches_after" ]; then
+    read -r setup_woke setup_forced <<<"$(delta "$setup_switches_before" "$setup_switches_after")"
+    echo "chocolate-setup idle: $setup_woke wake-ups, $setup_forced involuntary switches over $seconds s"
+    wake_goal=$setup_woke
+    wake_what="Idle window ${seconds} s: wake-ups (chocolate-setup: $setup_woke)"
+fi
+if [ -n "${FRAGDOCK_BENCH_TABLE:-}" ]; then
+    met=met
+    [ "$woke" -gt "$wake_goal" ] && met="NOT MET"
+    printf '%s\t%d\t<= %d\t%s\n' "$wake_what" "$woke" "$wake_goal" "$met" >>"$FRAGDOCK_BENCH_TABLE"
 fi

@@ -1,5 +1,6 @@
-// Presenting a frame: turning the four planes into 32-bit pixels, against the floor of
-// copying a finished 32-bit frame. Goal: at most 2 times the copy.
+// Presenting a frame: turning the four planes into 32-bit pixels, against copying a finished
+// 32-bit frame (goal: at most 2 times the copy) and against the write floor, filling that frame
+// with one value (the conversion writes the frame once and reads a quarter of its size).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,14 +50,15 @@ void BM_MemcpyArgb(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyArgb);
 
-double presentRatio = 0;  // of the last, measured run
+double presentRatio = 0;  // to the copy, of the last, measured run
+double fillRatio = 0;     // to the fill, of the same run
 
-// Both side by side in one run, so the ratio is printed with the numbers it came from.
+// All three side by side in one run, so the ratios are printed with the numbers they came from.
 void BM_PresentVsMemcpy(benchmark::State& state) {
     FillScreen();
     std::vector<uint32_t> in(kPixels, 0x12345678), out(kPixels);
     using Clock = std::chrono::steady_clock;
-    Clock::duration convert{}, copy{};
+    Clock::duration convert{}, copy{}, fill{};
     int w = 0, h = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -68,12 +70,20 @@ void BM_PresentVsMemcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
+        std::memset(out.data(), 0x5a, kPixels * 4);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
         convert += t1 - t0;
         copy += t2 - t1;
+        fill += t3 - t2;
     }
     const double ratio = static_cast<double>(convert.count()) / static_cast<double>(copy.count());
+    fillRatio = static_cast<double>(convert.count()) / static_cast<double>(fill.count());
     state.counters["ratio"] = ratio;
-    state.SetLabel("convert/memcpy = " + std::to_string(ratio) + " (goal <= 2)");
+    state.counters["vs_memset"] = fillRatio;
+    state.SetLabel("convert/memcpy = " + std::to_string(ratio) +
+                   " (goal <= 2), convert/memset = " + std::to_string(fillRatio));
     presentRatio = ratio;
 }
 BENCHMARK(BM_PresentVsMemcpy);
@@ -85,6 +95,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (presentRatio > 0) {
         AddBenchRow("present: planes to the RGBA frame / memcpy of that frame", presentRatio, 2);
+        AddBenchRow("present: planes to the RGBA frame / memset of that frame (write floor)",
+                    fillRatio, 2);
     }
     benchmark::Shutdown();
     return 0;

@@ -71,7 +71,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         empty += e;
     }
     SetRatioCounters(state, "fragdock_ms", fragdock, "empty_window_ms", empty);
-    state.SetLabel("goal: fragdock_ms < 100; empty window: SDL's default renderer");
+    state.SetLabel("goal: fragdock_ms < 100; empty window: the software renderer, as fragdock's");
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -132,14 +132,15 @@ void BM_ClickToExec(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickToExec)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The baseline: an empty SDL2 window made the way fragdock makes its window, one frame.
+// The baseline: an empty SDL2 window made the way fragdock makes its window, on the same
+// (software) renderer, one frame: like with like, no GL context to set up on either side.
 int EmptyWindow() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return 1;
     }
     SDL_Window* w = SDL_CreateWindow("Empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
                                      480, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = w != nullptr ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    SDL_Renderer* r = w != nullptr ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (r == nullptr) {
         return 1;
     }

@@ -24,9 +24,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 constexpr const char* kDosName = "FREEDM2.WAD";
-constexpr const char* kDemoName = "DM2.LMP";
-constexpr double kInspectGoal =
-    1.5;  // the directory read and a look at each name  // a two-player recording of the real game
+constexpr const char* kDemoName = "DM2.LMP";  // a two-player recording of the real game
+constexpr double kInspectGoal = 1.5;          // the directory read and a look at each name
 // The directory is read anyway; the DEHACKED lump is 20 KB more, read and parsed by line.
 constexpr double kNamesGoal = 4.0;
 constexpr double kDemoGoal = 1.0;  // a demo of seconds costs no more than a directory
@@ -53,9 +52,10 @@ bool EnterGameDirectory() {
     return true;
 }
 
-// What any reader must do: open, read the header, read the directory's bytes, close.
+// What any reader must do: open, read the header, read the directory's bytes, close; with the
+// C library alone, so the anchor costs nothing of the program's own file layer.
 size_t BareDirectoryRead(std::vector<uint8_t>& buffer) {
-    FILE* f = DosOpen(kDosName, "rb");
+    FILE* f = std::fopen(kDosName, "rb");
     uint8_t header[12];
     size_t got = std::fread(header, 1, sizeof header, f);
     int32_t count, offset;
