@@ -14,6 +14,7 @@
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
 #include "toolkit/video.h"
+#include "toolkit/video_setup.h"
 
 const char* const RunningBox[kRunningBoxLines + 1] = {
     "\xC9\xCD Fragdock \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"

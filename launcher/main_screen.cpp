@@ -26,6 +26,7 @@
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/layout.h"
+#include "toolkit/panel.h"
 #include "toolkit/video.h"
 #include "waddb/play_time.h"
 #include "waddb/wad_browser.h"

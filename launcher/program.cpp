@@ -11,6 +11,7 @@
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "toolkit/video_setup.h"
 
 int16_t ExitCode;
 

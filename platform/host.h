@@ -1,5 +1,6 @@
 // Host services for the programs beside fragdock (the command interpreter, the port tool):
-// the drives of the DOS view and starting host programs. fragdock itself does not use them.
+// the drives of the DOS view and starting host programs. fragdock itself uses only the PATH
+// search, to find its command interpreter.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,25 @@ int HostExec(const char* hostPath, const char* const* argv);
 // Runs `hostPath` with `argv` as a child and waits for it: its exit status, 128 + the signal
 // that ended it, or -1 when it could not be started.
 int HostRun(const char* hostPath, const char* const* argv);
+
+// Whether a search matches a file's name letter for letter or without regard to case (a DOS
+// name such as COMMAND.COM, whatever case its file is spelled in).
+enum class NameCase { Exact, Any };
+
+// $PATH, or the system's default list where it is unset, as execvp takes it.
+const char* HostPathList();
+
+// The first host program `name` along `list` (folders separated by ':'), by execvp's rule: the
+// folders in order, an empty entry meaning the current directory and a relative one taken
+// from the current directory. A match is a file HostIsExecutable accepts: these programs run
+// what they find without a shell to fall back on, so anything else is passed by and the search
+// goes on. The match is the folder joined to the file's own name ("./x" for an empty entry);
+// false when none or when it does not fit `capacity`.
+bool HostFindProgram(const char* list, const char* name, NameCase nameCase, char* hostPath,
+                     size_t capacity);
+
+// HostFindProgram along HostPathList(), with the exact name.
+bool HostFindOnPath(const char* name, char* hostPath, size_t capacity);
 
 // A fresh private folder for temporary files (under $TMPDIR or /tmp); false when none.
 bool HostMakeTempFolder(char* hostPath, size_t capacity);

@@ -4,7 +4,9 @@
 # launcher; folders of one layer may include each other. tools/, tests/, bench/ and fuzz/
 # stand above everything and are not checked. Only platform/ includes the libraries and the
 # POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
-# png.h and fluidsynth.h sit where every compiler looks).
+# png.h and fluidsynth.h sit where every compiler looks). Inside toolkit/ the screen's
+# primitives sit below the fonts and the fonts below the panels and the display's set-up, so
+# that video and font never need each other.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
@@ -15,6 +17,12 @@ declare -A layer=(
 )
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL|fluidsynth|png\.h|X11/|unistd\.h|sys/|fcntl\.h|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|termios\.h|pwd\.h|signal\.h)'
+
+# Inside toolkit/: a file of the left includes none of the headers on the right.
+toolkit_order=(
+    'toolkit/video\.(h|cpp)$:toolkit/(font|font_glyphs|text_masks|panel|video_setup)\.h'
+    'toolkit/(font|text_masks)\.(h|cpp)$:toolkit/(panel|video_setup)\.h'
+)
 
 status=0
 for folder in "${!layer[@]}"; do
@@ -42,6 +50,17 @@ for folder in "${!layer[@]}"; do
         echo "  ^ only platform/ includes these headers"
         status=1
     fi
+done
+for rule in "${toolkit_order[@]}"; do
+    files=${rule%%:*}
+    headers=${rule#*:}
+    [ -d toolkit ] || continue
+    while IFS= read -r file; do
+        if grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$headers\"" "$file"; then
+            echo "  ^ $file: toolkit's screen primitives sit below its fonts, and these below panels"
+            status=1
+        fi
+    done < <(find toolkit -type f | grep -E "$files" || true)
 done
 if [ "$status" -ne 0 ]; then
     echo "layering: $(basename "$0") found includes against the layers"

@@ -7,6 +7,7 @@
 
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/panel.h"
 #include "toolkit/saved_area.h"
 #include "toolkit/string_edit.h"
 #include "toolkit/video.h"

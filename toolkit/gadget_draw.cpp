@@ -7,6 +7,7 @@
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/panel.h"
 #include "toolkit/string_edit.h"
 #include "toolkit/video.h"
 

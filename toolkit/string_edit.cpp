@@ -14,6 +14,7 @@
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/panel.h"
 #include "toolkit/video.h"
 
 namespace {

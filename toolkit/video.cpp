@@ -7,11 +7,8 @@
 #include "toolkit/video.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/platform.h"
-#include "toolkit/font.h"
-#include "toolkit/input.h"
 
 int16_t ScreenWidth = 640;
 int16_t ScreenHeight = 480;
@@ -327,30 +324,6 @@ void FillMasked(int x1, int y1, int x2, int y2, int colour, bool dither) {
 
 // ---------------------------------------------------------------- mode
 
-int InitVideo() {
-    FrameColour = 3;
-    const int current = PlatformCurrentMode();
-    int chosen;
-    if (RequestedMode == 3) {
-        chosen = 3;
-    } else if (current == 0x10 || current == 0x12) {
-        chosen = current;
-    } else {
-        chosen = RequestedMode;
-    }
-    RequestedMode = static_cast<uint8_t>(chosen);
-    if (chosen == 0xFF) {
-        return 1;
-    }
-    if (current == chosen) {
-        SetScreenSize(chosen);
-    } else {
-        ModeChanged = 1;
-    }
-    InitSystemFont();
-    return 0;
-}
-
 void SetVideoMode(int mode) {
     PlatformSetMode(mode);
     SetScreenSize(mode);
@@ -365,14 +338,6 @@ void SetScreenSize(int mode) {
     } else if (mode == 0x10) {
         ScreenWidth = 640;
         ScreenHeight = 350;
-    }
-}
-
-void RestoreVideo() {
-    if (ModeChanged) {
-        SetVideoMode(3);
-        FreeFonts();
-        ModeChanged = 0;
     }
 }
 
@@ -469,101 +434,6 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour) {
     const int my = y1 + dy / 2;
     DrawLine(x1, y1, mx, my, colour);
     DrawLine(mx, my, x2, y2, colour);
-}
-
-// ---------------------------------------------------------------- boxes
-
-namespace {
-
-// The eight bevel lines; later ones overwrite earlier ones at the corners. The two vertical
-// lines of a side have one colour and are drawn one after the other, so they are drawn as one
-// pair over their common rows and the row only one of them has.
-void Bevel(int x, int y, int w, int h, int light, int dark) {
-    VLinePair(x, x + 1, y, y + h - 3, light, light);  // x reaches y + h - 2
-    if (h >= 2) {
-        PutPixel(x, y + h - 2, light);
-    }
-    HLine(x + 1, y, x + w - 2, light);
-    HLine(x, y + 1, x + w - 3, light);
-    if (h >= 2) {
-        PutPixel(x + w - 1, y, dark);  // x + w - 1 covers y .. y + h - 2
-        PutPixel(x + w - 2, y + h - 1, dark);  // x + w - 2 covers y + 1 .. y + h - 1
-    }
-    VLinePair(x + w - 1, x + w - 2, y + 1, y + h - 2, dark, dark);
-    HLine(x, y + h - 1, x + w - 1, dark);
-    HLine(x + 1, y + h - 2, x + w - 1, dark);
-}
-
-}  // namespace
-
-void DrawBevel(int x, int y, int w, int h) {
-    Bevel(x, y, w, h, HighlightColour, DarkColour);
-}
-
-void DrawBevelIn(int x, int y, int w, int h) {
-    Bevel(x, y, w, h, ShadowColour, HighlightColour);
-}
-
-void DrawRaisedBox(int x, int y, int w, int h) {
-    DrawBevel(x, y, w, h);
-    FillRect(x + 2, y + 2, x + w - 3, y + h - 3, FaceColour);
-}
-
-void DrawRecessedBox(int x, int y, int w, int h) {
-    DrawBevelIn(x, y, w, h);
-    FillRect(x + 2, y + 2, x + w - 3, y + h - 3, FaceColour);
-}
-
-void FillFace(int x, int y, int w, int h) {
-    FillRect(x, y, x + w - 1, y + h - 1, FaceColour);
-}
-
-void FillDark(int x, int y, int w, int h) {
-    FillRect(x, y, x + w - 1, y + h - 1, DarkColour);
-}
-
-void DrawOutline(int x, int y, int w, int h) {
-    HLine(x + 1, y, x + w - 2, ShadowColour);
-    HLine(x + 1, y + h - 1, x + w - 2, ShadowColour);
-    VLine(x, y + 1, y + h - 2, ShadowColour);
-    VLine(x + w - 1, y + 1, y + h - 2, ShadowColour);
-}
-
-void DrawButtonBox(int x, int y, int w, int h) {
-    DrawRaisedBox(x + 1, y + 1, w - 2, h - 2);
-    DrawOutline(x, y, w, h);
-}
-
-void DrawLabel(int x, int y, const char* text) {
-    HidePointer();
-    DrawShadowedText(SystemFont, x, y, text, ShadowColour, HighlightColour, -1);
-    ShowPointer();
-}
-
-void DrawGroupFrame(int x, int y, int w, int h, const char* caption) {
-    HLine(x + 1, y + 1, x + w - 1, HighlightColour);
-    HLine(x + 1, y + h - 1, x + w - 1, HighlightColour);
-    if (w >= 4 && h >= 2) {
-        // Each side's light and dark line side by side in one pass: the dark one, drawn later,
-        // covers y .. y + h - 2, the light one y + 1 .. y + h - 1, and only the dark row across
-        // at y + h - 2 (drawn between them) crosses the light one. Four distinct columns.
-        for (const int left : {x, x + w - 2}) {
-            PutPixel(left, y, DarkColour);
-            VLinePair(left + 1, left, y + 1, y + h - 2, HighlightColour, DarkColour);
-            PutPixel(left + 1, y + h - 1, HighlightColour);
-        }
-        HLine(x, y, x + w - 2, DarkColour);
-        HLine(x, y + h - 2, x + w - 2, DarkColour);
-    } else {
-        VLine(x + 1, y + 1, y + h - 1, HighlightColour);
-        VLine(x + w - 1, y + 1, y + h - 1, HighlightColour);
-        HLine(x, y, x + w - 2, DarkColour);
-        HLine(x, y + h - 2, x + w - 2, DarkColour);
-        VLine(x, y, y + h - 2, DarkColour);
-        VLine(x + w - 2, y, y + h - 2, DarkColour);
-    }
-    FillRect(x + 4, y, x + 5 + TextWidth(SystemFont, caption), y + 1, FaceColour);
-    DrawText(SystemFont, x + 5, y - 7, caption, ShadowColour);
 }
 
 // ---------------------------------------------------------------- palette

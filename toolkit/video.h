@@ -20,14 +20,10 @@ extern uint8_t DarkColour;       // 8
 extern uint8_t FaceColour;       // 7
 extern uint8_t FrameColour;      // 3
 
-// Chooses the mode, records the screen size, prepares SystemFont; 0 ok, 1 no mode.
-int InitVideo();
 // Switches the display (BIOS) and records the size.
 void SetVideoMode(int mode);
 // Updates CellWidth, LineHeight, ScreenWidth, ScreenHeight for the mode.
 void SetScreenSize(int mode);
-// Back to text mode if the program changed it; frees the fonts.
-void RestoreVideo();
 
 // Primitives: no clipping, no pointer hiding; corners inclusive.
 void FillRect(int x1, int y1, int x2, int y2, int colour);
@@ -53,20 +49,6 @@ inline uint32_t ScreenOrderWord(uint32_t window) {
     return word;
 }
 void DrawLine(int x1, int y1, int x2, int y2, int colour);  // recursive halving
-
-// Boxes: x, y, w, h cover x..x+w-1, y..y+h-1.
-void DrawBevel(int x, int y, int w, int h);
-void DrawBevelIn(int x, int y, int w, int h);
-void DrawRaisedBox(int x, int y, int w, int h);
-void DrawRecessedBox(int x, int y, int w, int h);
-void FillFace(int x, int y, int w, int h);
-void FillDark(int x, int y, int w, int h);
-void DrawOutline(int x, int y, int w, int h);
-void DrawButtonBox(int x, int y, int w, int h);
-// Shadowed white text in SystemFont; hides the pointer.
-void DrawLabel(int x, int y, const char* text);
-// Etched frame with a black caption in its top edge.
-void DrawGroupFrame(int x, int y, int w, int h, const char* caption);
 
 // Palette: 6-bit components.
 void SetDacEntry(int index, int red, int green, int blue);

@@ -1,7 +1,5 @@
 // Handing over to the command interpreter, and the keystroke it finds waiting.
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "platform/common/platform_internal.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 
 namespace {
@@ -52,66 +51,6 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A program this host can run: executable, and an ELF image or a #! script. A DOS
-// COMMAND.COM left in a game directory is neither, so the search passes it by.
-bool IsHostProgram(const std::string& path) {
-    if (!IsFile(path) || access(path.c_str(), X_OK) != 0) {
-        return false;
-    }
-    unsigned char head[4] = {};
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    const size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return (n >= 2 && head[0] == '#' && head[1] == '!') ||
-           (n == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F');
-}
-
-// A host program `name` in `dir`, matched without regard to case; empty when absent.
-std::string FindInDirectory(const std::string& dir, const char* name) {
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr) {
-        return std::string();
-    }
-    std::string found;
-    while (const dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name) == 0 && IsHostProgram(dir + "/" + e->d_name)) {
-            found = dir + "/" + e->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
-}
-
-std::string FindOnPath(const char* name, bool anyCase) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) {
-        return std::string();
-    }
-    const std::string all = path;
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos) {
-            end = all.size();
-        }
-        const std::string dir = end > start ? all.substr(start, end - start) : ".";
-        start = end + 1;
-        if (anyCase) {
-            const std::string found = FindInDirectory(dir, name);
-            if (!found.empty()) {
-                return found;
-            }
-        } else if (IsFile(dir + "/" + name) && access((dir + "/" + name).c_str(), X_OK) == 0) {
-            return dir + "/" + name;
-        }
-    }
-    return std::string();
-}
-
 }  // namespace
 
 std::string FindCommandInterpreter() {
@@ -119,9 +58,13 @@ std::string FindCommandInterpreter() {
     if (comspec != nullptr && comspec[0] != '\0') {
         return comspec;
     }
-    std::string found = FindInDirectory(".", "COMMAND.COM");
-    if (found.empty()) {
-        found = FindOnPath("COMMAND.COM", true);
+    // The game directory first, as DOS looked there before its PATH. A DOS COMMAND.COM left
+    // in a game directory is no host program, so the search passes it by.
+    char program[PATH_MAX];
+    std::string found;
+    if (HostFindProgram(".", "COMMAND.COM", NameCase::Any, program, sizeof program) ||
+        HostFindProgram(HostPathList(), "COMMAND.COM", NameCase::Any, program, sizeof program)) {
+        found = program;
     }
     if (found.empty()) {
         char self[PATH_MAX];
@@ -134,8 +77,8 @@ std::string FindCommandInterpreter() {
             }
         }
     }
-    if (found.empty()) {
-        found = FindOnPath("fragdock-command", false);
+    if (found.empty() && HostFindOnPath("fragdock-command", program, sizeof program)) {
+        found = program;
     }
     return found;
 }

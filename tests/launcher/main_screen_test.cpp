@@ -16,6 +16,7 @@
 #include "tests/support/wad_builder.h"
 #include "toolkit/font.h"
 #include "toolkit/video.h"
+#include "toolkit/video_setup.h"
 
 namespace {
 

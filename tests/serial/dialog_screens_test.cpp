@@ -17,6 +17,7 @@
 #include "tests/support/script.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "toolkit/video_setup.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host.h"
 #include "tests/support/spawn.h"
 
 namespace xdisplay {
@@ -27,18 +28,8 @@ using namespace spawn;
 
 // True when `name` is an executable on the PATH.
 inline bool OnPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string list = path != nullptr ? path : "/usr/bin:/bin";
-    size_t at = 0;
-    while (at <= list.size()) {
-        const size_t end = std::min(list.find(':', at), list.size());
-        const std::string file = list.substr(at, end - at) + "/" + name;
-        if (end > at && access(file.c_str(), X_OK) == 0) {
-            return true;
-        }
-        at = end + 1;
-    }
-    return false;
+    char found[4096];
+    return HostFindOnPath(name, found, sizeof found);
 }
 
 // An Xvfb server of this process.

@@ -11,6 +11,8 @@
 #include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
+#include "toolkit/panel.h"
+#include "toolkit/video_setup.h"
 
 namespace {
 

@@ -407,4 +407,19 @@ TEST_F(PortTest, InstalledToolShipsTheInstalledFiles) {
     EXPECT_FALSE(fs::exists(game_ / "SBFM.ADV"));
 }
 
+// The port's folders are searched as the PATH is: a relative folder from the current
+// directory, and the wrapper, run in the game directory, still finds the program.
+TEST_F(PortTest, ARelativePortFolderIsTakenFromTheCurrentDirectory) {
+    WriteHostFile(game_ / "DOOM2.wad", "");
+    RunResult r =
+        RunShell(root_, root_,
+                 "FRAGDOCK_PORT_PATH=missing:bin FRAGDOCK_WAD_PATH=wads " FRAGDOCK_BINARY_DIR
+                 "/fragdock-port " +
+                     ShellQuoted(game_.string()) + " chocolate-doom");
+    ASSERT_EQ(r.status, 0) << r.err;
+    RunResult run = Wrapper("DOOM2.EXE");
+    ASSERT_FALSE(Lines(run.out).empty()) << run.err;
+    EXPECT_EQ(Lines(run.out)[0], "ran chocolate-doom");
+}
+
 }  // namespace

@@ -23,22 +23,8 @@ constexpr size_t kMaxHostPath = 4096;
 constexpr char kLastMountable = 'Y';  // Z: is DOSBox's own drive
 
 std::string FindOnPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string list = path != nullptr ? path : "";
-    size_t at = 0;
-    while (at <= list.size()) {
-        size_t end = list.find(':', at);
-        if (end == std::string::npos) {
-            end = list.size();
-        }
-        std::string dir = end > at ? list.substr(at, end - at) : ".";
-        std::string candidate = dir + "/" + name;
-        if (HostIsExecutable(candidate.c_str())) {
-            return candidate;
-        }
-        at = end + 1;
-    }
-    return "";
+    char path[kMaxHostPath];
+    return HostFindOnPath(name, path, sizeof path) ? path : "";
 }
 
 // The keystrokes fragdock could not place in the terminal: FRAGDOCK_STUFFED_KEY holds their

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "tools/port/network.h"
 
 namespace fs = std::filesystem;
@@ -133,31 +134,18 @@ std::vector<std::string> SplitFolders(const std::string& list) {
     return folders;
 }
 
-bool IsRunnable(const fs::path& path) {
-    std::error_code error;
-    auto status = fs::status(path, error);
-    return !error && fs::is_regular_file(status) &&
-           (status.permissions() & fs::perms::others_exec) != fs::perms::none;
-}
-
-// The folders searched for a port's programs.
-std::vector<std::string> ProgramFolders() {
-    const char* chosen = std::getenv("FRAGDOCK_PORT_PATH");
-    if (chosen != nullptr) {
-        return SplitFolders(chosen);
-    }
-    const char* path = std::getenv("PATH");
-    return SplitFolders(std::string(path != nullptr ? path : "") + ":" + kGameFolders);
-}
-
-// The host path of a port's program, "" when none of the folders has it.
+// The host path of a port's program along FRAGDOCK_PORT_PATH, else the PATH and the games'
+// folders; "" when none of the folders has it. Absolute: the wrappers run in another folder.
 std::string FindProgram(const std::string& name) {
-    for (const std::string& folder : ProgramFolders()) {
-        if (folder[0] == '/' && IsRunnable(fs::path(folder) / name)) {
-            return (fs::path(folder) / name).string();
-        }
+    const char* chosen = std::getenv("FRAGDOCK_PORT_PATH");
+    const std::string list =
+        chosen != nullptr ? chosen : std::string(HostPathList()) + ":" + kGameFolders;
+    char found[4096];
+    if (!HostFindProgram(list.c_str(), name.c_str(), NameCase::Exact, found, sizeof found)) {
+        return "";
     }
-    return "";
+    std::error_code error;
+    return fs::absolute(found, error).lexically_normal().string();
 }
 
 // The folder's own spelling of `name` in any case (a file that can be read), "" when none.

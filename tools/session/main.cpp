@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
+
 extern char** environ;
 
 namespace {
@@ -34,21 +36,8 @@ std::string FindFragdock() {
             return path;
         }
     }
-    const char* list = std::getenv("PATH");
-    std::string all = list != nullptr ? list : "";
-    size_t at = 0;
-    while (at <= all.size()) {
-        size_t end = all.find(':', at);
-        if (end == std::string::npos) {
-            end = all.size();
-        }
-        const std::string path = (end > at ? all.substr(at, end - at) : ".") + "/fragdock";
-        if (access(path.c_str(), X_OK) == 0) {
-            return path;
-        }
-        at = end + 1;
-    }
-    return std::string();
+    char path[PATH_MAX];
+    return HostFindOnPath("fragdock", path, sizeof path) ? path : std::string();
 }
 
 // One run of fragdock with `args`; its exit status (128 + N after signal N), and in
