@@ -30,7 +30,6 @@ constexpr int kFieldCount = 4;
 const char kConfigName[] = "modem.cfg";
 const char kListName[] = "modem.str";
 const char kDatabaseName[] = "fragdock.mdm";
-const char kItemFileName[] = "fragdock.___";
 
 // Line buffers of "modem.str" and "modem.cfg": a read takes one byte less.
 constexpr int kNameBuffer = 39;
@@ -206,7 +205,9 @@ int SelectModem() {
     if (OpenModemDatabase() == 0) {
         return 0;
     }
-    FILE* items = DosOpen(kItemFileName, "wb");
+    // The item file is a scratch file of its own, gone when its stream is closed.
+    char itemFile[kDosTempNameSize];
+    FILE* items = DosCreateTemp(itemFile);
     if (items == nullptr) {
         CloseModemDatabase();
         return 0;
@@ -220,10 +221,11 @@ int SelectModem() {
         DecodeModemRecord(data, record);
         fprintf(items, "%s\r\n", record.name);
     }
-    fclose(items);
+    fflush(items);
     NoticeClose();
 
-    int chosen = ListRequester("Select a modem", "Select", "Cancel", -1, -1, kItemFileName, 0);
+    int chosen = ListRequester("Select a modem", "Select", "Cancel", -1, -1, itemFile, 0);
+    DosClose(items);
     if (chosen < 0) {
         CloseModemDatabase();
         return 0;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -209,7 +210,12 @@ TEST_F(Modem, SelectFillsAllFourFields) {
     EXPECT_STREQ(CurrentModem.init, "ATZ");
     EXPECT_STREQ(CurrentModem.hangup, "+++ATH0");
     EXPECT_STREQ(CurrentModem.speed, "14400");
-    EXPECT_EQ(ReadFile("fragdock.___"), "Acme Fast\r\nzoom 14400\r\nZOOM 14400\r\n");
+    // The list's item file was a scratch file of its own: nothing is left of it.
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) {
+        names.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"fragdock.mdm", "modem.str"}));
 }
 
 TEST_F(Modem, DialogWithoutConfigDoesNothing) {
