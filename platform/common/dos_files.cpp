@@ -796,9 +796,7 @@ FILE* DosOpenReplace(const char* dosPath, const char* mode) {
     size_t slash = target.rfind('/');
     std::string temp;
     const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
-    int fd = target.size() + 20 < kMaxHostPath
-                 ? CreateOwnTemp(folder, target.substr(slash + 1), &temp)
-                 : -1;
+    int fd = CreateOwnTemp(folder, target.substr(slash + 1), &temp);
     if (fd < 0) {
         return nullptr;
     }

@@ -176,5 +176,5 @@ std::string FindCommandInterpreter();
 // Creates a new file ".NAME.fragdock-XXXXXX" (six random characters) in the host folder
 // `dir`, locked (flock) for as long as the descriptor is open, so that DosRemoveStaleTemps
 // never takes it for one a kill left. The descriptor (close-on-exec), its path in *path; -1
-// when it cannot be made.
+// when it cannot be made (also when the path would be too long).
 int CreateOwnTemp(const std::string& dir, const std::string& name, std::string* path);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -44,6 +45,9 @@ bool IsOwnTempName(const std::string& name) {
 
 int CreateOwnTemp(const std::string& dir, const std::string& name, std::string* path) {
     const std::string prefix = (dir == "/" ? "/." : dir + "/.") + name + kMarker;
+    if (prefix.size() + kRandomLength >= PATH_MAX) {
+        return -1;
+    }
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         std::vector<char> made(prefix.begin(), prefix.end());
         made.insert(made.end(), kRandomLength, 'X');
