@@ -892,6 +892,14 @@ void DosDiscard(FILE* stream) {
     std::fclose(stream);
 }
 
+void DiscardOpenTemps() {
+    for (Replacement& r : view.replacements) {
+        if (r.stream != nullptr) {
+            DosDiscard(r.stream);
+        }
+    }
+}
+
 int DosRemove(const char* dosPath) {
     Resolved r;
     if (!Resolve(dosPath, false, &r) || IsDirectory(r.host)) {

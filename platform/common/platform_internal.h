@@ -178,3 +178,7 @@ std::string FindCommandInterpreter();
 // never takes it for one a kill left. The descriptor (close-on-exec), its path in *path; -1
 // when it cannot be made (also when the path would be too long).
 int CreateOwnTemp(const std::string& dir, const std::string& name, std::string* path);
+
+// Removes the files of the DosOpenReplace and DosCreateTemp streams still open (at exit: an
+// interrupt in a dialog ends the program from wherever it was); the old files stay.
+void DiscardOpenTemps();

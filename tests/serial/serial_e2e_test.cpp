@@ -154,8 +154,8 @@ TEST(SerialE2E, PendingPlayTimeOutlivesChatMacrosAndModemSelect) {
     }
 }
 
-// Ctrl-C while the modem list is open ends the program at once, and the list's index file
-// is not left behind.
+// Ctrl-C while the modem list is open ends the program at once, and neither the list's index
+// file nor its item file is left behind.
 TEST(SerialE2E, InterruptInTheModemListLeavesNoIndexFile) {
     std::string dir = MakeGameDir("serial-list-interrupt", nullptr, "");
     WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
@@ -164,8 +164,8 @@ TEST(SerialE2E, InterruptInTheModemListLeavesNoIndexFile) {
                          "key Down\ninterrupt\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_TRUE(FileExists(dir + "/fragdock.mdm"));
-    EXPECT_FALSE(FileExists(dir + "/SRRQTEMP.TMP"));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"COMMAND.COM", "fragdock.cfg", "fragdock.mdm",
+                                                 "modem.cfg", "modem.str"}));
 }
 
 }  // namespace
