@@ -62,6 +62,8 @@ bool AnswerInformationSwitch(int argc, char** argv) {
 }
 
 void StartUp() {
+    // What a Fragdock killed while writing a file left beside it, before anything is read.
+    DosRemoveStaleTemps();
     InitVideo();
     InitMouse();
     InitKeyboard();

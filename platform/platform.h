@@ -117,10 +117,24 @@ FILE* DosOpen(const char* dosPath, const char* mode);
 // or the player may not write it (a read-only file is not replaced, as on DOS).
 FILE* DosOpenReplace(const char* dosPath, const char* mode);
 
-// Closes a stream of DosOpen or DosOpenReplace (committing a replacement); 0 on success,
-// EOF when a write, the close or the commit failed (a failed replacement is discarded and the
-// old file stays whole).
+// A scratch file of its own: a new empty file in the game directory under a name no other
+// file has, open for update; its DOS name (for DosOpen) goes to dosName (kDosTempNameSize
+// bytes). The file lasts as long as the stream: DosClose removes it. Null when it cannot.
+constexpr size_t kDosTempNameSize = 32;
+FILE* DosCreateTemp(char* dosName);
+
+// Closes a stream of DosOpen, DosOpenReplace (committing a replacement) or DosCreateTemp
+// (removing its file); 0 on success, EOF when a write, the close or the commit failed (a
+// failed replacement is discarded and the old file stays whole).
 int DosClose(FILE* stream);
+
+// Closes a stream of DosOpenReplace without committing it: the old file stays as it was.
+void DosDiscard(FILE* stream);
+
+// Removes the temporary files of DosOpenReplace and DosCreateTemp that a killed Fragdock left
+// in the game directory. A temporary file stays locked while its writer lives, so one that
+// another Fragdock is writing is left alone.
+void DosRemoveStaleTemps();
 
 // Takes an advisory lock on the file of an open stream, for updating it, without waiting:
 // 1 when this stream holds it now (until it is closed), 0 while another open stream, of this

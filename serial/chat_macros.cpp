@@ -20,7 +20,6 @@ char ChatMacros[kChatMacroCount][kChatMacroSize];
 namespace {
 
 constexpr int kLineBufferSize = 250;  // a longer line arrives in pieces of 249
-const char kTempName[] = "fragdock.___";
 
 struct ChatDialog {
     Panel panel;                     // the "Edit chat macros" panel
@@ -96,7 +95,9 @@ int WriteChatMacros(const char* path) {
         ShowError("Could not find config file!");
         return 0;
     }
-    FILE* out = DosOpen(kTempName, "wb");
+    // The rewritten configuration goes to a temporary file of its own, which takes the old
+    // file's place in one step when it is whole; a failed copy leaves the old one as it was.
+    FILE* out = DosOpenReplace(path, "wb");
     if (out == nullptr) {
         fclose(in);
         ShowError("Could not open temp file!");
@@ -118,10 +119,12 @@ int WriteChatMacros(const char* path) {
     }
     ok &= !ferror(in);
     fclose(in);
-    ok &= fclose(out) == 0;
-    // The rename replaces the configuration in one step; a failed copy leaves it whole.
-    if (!ok || DosRename(kTempName, path) != 0) {
-        DosRemove(kTempName);
+    if (!ok) {
+        DosDiscard(out);
+    } else {
+        ok = DosClose(out) == 0;
+    }
+    if (!ok) {
         ShowError("Could not open temp file!");
         return 0;
     }

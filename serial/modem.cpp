@@ -30,14 +30,7 @@ constexpr int kFieldCount = 4;
 const char kConfigName[] = "modem.cfg";
 const char kListName[] = "modem.str";
 const char kDatabaseName[] = "fragdock.mdm";
-const char kItemFileName[] = "fragdock.___";
-
-// Line buffers of "modem.str" and "modem.cfg": a read takes one byte less.
-constexpr int kNameBuffer = 39;
-constexpr int kInitBuffer = 59;
-constexpr int kHangupBuffer = 19;
-constexpr int kSpeedBuffer = 9;
-constexpr int kIgnoredBuffer = 80;
+constexpr int kSkipPiece = 80;  // the rest of a line beyond its field is read in these
 
 struct ModemState {
     RecordFile* database;  // open "fragdock.mdm", or null
@@ -66,11 +59,21 @@ void PutText(uint8_t* p, const char (&field)[N]) {
     std::memcpy(p, field, N);
 }
 
-void ReadStripped(char* buffer, int size, FILE* file) {
-    if (DosGets(buffer, size, file) == nullptr) {
-        buffer[0] = '\0';
+// Reads one whole line and keeps what fits the field (line end removed): a longer line is cut,
+// never taken as the next one. False when the line had no line end (the file ended first).
+template <size_t N>
+bool ReadField(char (&field)[N], FILE* file) {
+    int got = DosReadPiece(file, field, int(N), false);
+    bool ended = got > 0 && field[got - 1] == '\n';
+    bool full = got == int(N) - 1;
+    char rest[kSkipPiece];
+    while (full && !ended) {
+        got = DosReadPiece(file, rest, kSkipPiece, false);
+        ended = got > 0 && rest[got - 1] == '\n';
+        full = got == kSkipPiece - 1;
     }
-    StripLineEnd(buffer);
+    StripLineEnd(field);
+    return ended;
 }
 
 }  // namespace
@@ -94,10 +97,10 @@ int ReadModemConfig() {
     if (file == nullptr) {
         return 0;
     }
-    ReadStripped(CurrentModem.init, kInitBuffer, file);
-    ReadStripped(CurrentModem.hangup, kHangupBuffer, file);
-    ReadStripped(CurrentModem.speed, kSpeedBuffer, file);
-    ReadStripped(CurrentModem.name, kNameBuffer, file);
+    ReadField(CurrentModem.init, file);
+    ReadField(CurrentModem.hangup, file);
+    ReadField(CurrentModem.speed, file);
+    ReadField(CurrentModem.name, file);
     fclose(file);
     return 1;
 }
@@ -124,15 +127,14 @@ uint8_t* ReadModemList(FILE* list, int32_t* count) {
     uint8_t* records = static_cast<uint8_t*>(std::malloc(size_t(capacity) * kModemEntrySize));
     while (records != nullptr) {
         ModemRecord record = {};
-        if (DosGets(record.name, kNameBuffer, list) == nullptr || feof(list)) {
+        if (!ReadField(record.name, list)) {
             break;  // a name on the file's last line without a line end is not added
         }
-        StripLineEnd(record.name);
-        ReadStripped(record.init, kInitBuffer, list);
-        ReadStripped(record.hangup, kHangupBuffer, list);
-        ReadStripped(record.speed, kSpeedBuffer, list);
-        char ignored[kIgnoredBuffer];
-        DosGets(ignored, kIgnoredBuffer, list);
+        ReadField(record.init, list);
+        ReadField(record.hangup, list);
+        ReadField(record.speed, list);
+        char ignored[kSkipPiece];
+        ReadField(ignored, list);
 
         if (*count == capacity) {
             capacity *= 2;
@@ -206,7 +208,9 @@ int SelectModem() {
     if (OpenModemDatabase() == 0) {
         return 0;
     }
-    FILE* items = DosOpen(kItemFileName, "wb");
+    // The item file is a scratch file of its own, gone when its stream is closed.
+    char itemFile[kDosTempNameSize];
+    FILE* items = DosCreateTemp(itemFile);
     if (items == nullptr) {
         CloseModemDatabase();
         return 0;
@@ -220,10 +224,11 @@ int SelectModem() {
         DecodeModemRecord(data, record);
         fprintf(items, "%s\r\n", record.name);
     }
-    fclose(items);
+    fflush(items);
     NoticeClose();
 
-    int chosen = ListRequester("Select a modem", "Select", "Cancel", -1, -1, kItemFileName, 0);
+    int chosen = ListRequester("Select a modem", "Select", "Cancel", -1, -1, itemFile, 0);
+    DosClose(items);
     if (chosen < 0) {
         CloseModemDatabase();
         return 0;

@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/common/platform_internal.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 
@@ -149,11 +150,12 @@ struct Search {
     size_t next;                             // the next to return, counting the dots first
 };
 
-// A stream of DosOpenReplace: the temporary file it writes and the file it replaces.
+// A stream of DosOpenReplace or DosCreateTemp: the temporary file it writes and the file it
+// replaces.
 struct Replacement {
     FILE* stream;        // null when the slot is free
     std::string temp;    // host path of the temporary file
-    std::string target;  // host path of the file it becomes
+    std::string target;  // host path of the file it becomes; empty for a scratch file
 };
 
 // A drive's folder as last resolved.
@@ -169,7 +171,8 @@ constexpr size_t kMaxListings = 8;  // folders whose listing is kept
 struct View {
     std::vector<Search*> searches;  // every search handed out and not yet closed, so a stale
                                     //   or foreign handle is never freed
-    Replacement replacements[kMaxReplacements];      // open DosOpenReplace streams
+    Replacement replacements[kMaxReplacements];      // open DosOpenReplace and DosCreateTemp
+                                                     //   streams
     std::vector<std::shared_ptr<Listing>> listings;  // the folders listed last
     uint64_t useClock = 0;                           // counts uses of listings
     DriveEntry drives[26];                           // A: to Z:
@@ -743,6 +746,15 @@ void FillFound(DosFindData* data, const std::string& dosName, uint8_t attribute,
     data->size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
 }
 
+Replacement* FreeReplacement() {
+    for (Replacement& candidate : view.replacements) {
+        if (candidate.stream == nullptr) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the platform interface
@@ -777,24 +789,14 @@ FILE* DosOpenReplace(const char* dosPath, const char* mode) {
     if (r.exists && realpath(r.host.c_str(), linked) != nullptr) {
         target = linked;
     }
-    Replacement* slot = nullptr;
-    for (Replacement& candidate : view.replacements) {
-        if (candidate.stream == nullptr) {
-            slot = &candidate;
-            break;
-        }
-    }
+    Replacement* slot = FreeReplacement();
     if (slot == nullptr) {
         return nullptr;
     }
     size_t slash = target.rfind('/');
-    std::string temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
-    if (temp.size() >= kMaxHostPath) {
-        return nullptr;
-    }
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
+    std::string temp;
+    const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
+    int fd = CreateOwnTemp(folder, target.substr(slash + 1), &temp);
     if (fd < 0) {
         return nullptr;
     }
@@ -810,13 +812,38 @@ FILE* DosOpenReplace(const char* dosPath, const char* mode) {
     }
     FILE* stream = fchmod(fd, permissions) == 0 ? fdopen(fd, "wb") : nullptr;
     if (stream == nullptr) {
+        unlink(temp.c_str());
         close(fd);
-        unlink(name.data());
         return nullptr;
     }
     slot->stream = stream;
-    slot->temp = name.data();
+    slot->temp = temp;
     slot->target = target;
+    return stream;
+}
+
+FILE* DosCreateTemp(char* dosName) {
+    Replacement* slot = FreeReplacement();
+    const std::string cwd = CurrentHostDirectory();
+    if (dosName == nullptr || slot == nullptr || cwd.empty()) {
+        return nullptr;
+    }
+    std::string temp;
+    const int fd = CreateOwnTemp(cwd, "scratch", &temp);
+    if (fd < 0) {
+        return nullptr;
+    }
+    const std::string name = temp.substr(temp.rfind('/') + 1);
+    FILE* stream = name.size() < kDosTempNameSize ? fdopen(fd, "wb+") : nullptr;
+    if (stream == nullptr) {
+        unlink(temp.c_str());
+        close(fd);
+        return nullptr;
+    }
+    std::memcpy(dosName, name.c_str(), name.size() + 1);
+    slot->stream = stream;
+    slot->temp = temp;
+    slot->target.clear();
     return stream;
 }
 
@@ -829,18 +856,48 @@ int DosClose(FILE* stream) {
             continue;
         }
         r.stream = nullptr;
+        // Removed or renamed while still open: the file stays locked until it is gone or has
+        // its final name, so a Fragdock starting meanwhile never takes it for a stale one.
+        if (r.target.empty()) {
+            const bool ok = !std::ferror(stream);
+            unlink(r.temp.c_str());
+            return std::fclose(stream) == 0 && ok ? 0 : EOF;
+        }
         bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
         ok = fsync(fileno(stream)) == 0 && ok;
-        ok = std::fclose(stream) == 0 && ok;
         ok = ok && std::rename(r.temp.c_str(), r.target.c_str()) == 0;
         if (!ok) {
             unlink(r.temp.c_str());
         }
+        // What the close could report, fsync has reported already.
+        std::fclose(stream);
         return ok ? 0 : EOF;
     }
     // A write that failed earlier may leave nothing for the close to report.
     const bool ok = !std::ferror(stream);
     return std::fclose(stream) == 0 && ok ? 0 : EOF;
+}
+
+void DosDiscard(FILE* stream) {
+    if (stream == nullptr) {
+        return;
+    }
+    for (Replacement& r : view.replacements) {
+        if (r.stream == stream) {
+            r.stream = nullptr;
+            unlink(r.temp.c_str());
+            break;
+        }
+    }
+    std::fclose(stream);
+}
+
+void DiscardOpenTemps() {
+    for (Replacement& r : view.replacements) {
+        if (r.stream != nullptr) {
+            DosDiscard(r.stream);
+        }
+    }
 }
 
 int DosRemove(const char* dosPath) {

@@ -71,6 +71,7 @@ void PlatformUseScript(const char* text) {
 }
 
 [[noreturn]] void PlatformExit(int status) {
+    DiscardOpenTemps();
     TextScreenFlush();
     if (videoKind == VideoKind::kSdl) {
         SdlStop();

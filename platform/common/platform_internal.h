@@ -170,3 +170,15 @@ void HeadlessPoll();
 // The interpreter a start runs: $COMSPEC, COMMAND.COM here or on the PATH (any case),
 // fragdock-command beside fragdock or on the PATH; empty when there is none.
 std::string FindCommandInterpreter();
+
+// ---------------------------------------------------------------- temporary files
+
+// Creates a new file ".NAME.fragdock-XXXXXX" (six random characters) in the host folder
+// `dir`, locked (flock) for as long as the descriptor is open, so that DosRemoveStaleTemps
+// never takes it for one a kill left. The descriptor (close-on-exec), its path in *path; -1
+// when it cannot be made (also when the path would be too long).
+int CreateOwnTemp(const std::string& dir, const std::string& name, std::string* path);
+
+// Removes the files of the DosOpenReplace and DosCreateTemp streams still open (at exit: an
+// interrupt in a dialog ends the program from wherever it was); the old files stay.
+void DiscardOpenTemps();

@@ -36,6 +36,18 @@ std::string PortConfig(const std::string macro3) {
     return text + "last_line_without_end         1";
 }
 
+// The hidden files here, where a temporary file of the rewrite would be.
+std::string TemporaryFiles() {
+    std::string names;
+    for (const auto& e : fs::directory_iterator(".")) {
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.') {
+            names += name + " ";
+        }
+    }
+    return names;
+}
+
 class ChatMacroFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,7 +112,7 @@ TEST_F(ChatMacroFile, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
     }
     EXPECT_EQ(ReadFile("default.cfg"), expected);
     EXPECT_STREQ(ChatMacros[3], "say 'go' now");
-    EXPECT_FALSE(fs::exists("fragdock.___"));
+    EXPECT_EQ(TemporaryFiles(), "");
 }
 
 TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
@@ -149,7 +161,7 @@ TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
         "wait 10000\n");
     EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
     EXPECT_FALSE(fs::exists("default.cfg"));
-    EXPECT_FALSE(fs::exists("fragdock.___"));
+    EXPECT_EQ(TemporaryFiles(), "");
     PlatformUseScript(nullptr);
 }
 
@@ -171,7 +183,7 @@ TEST_F(ChatMacroFile, ReadOnlyOrFullDiskKeepsTheConfigurationWhole) {
             EXPECT_EQ(WriteChatMacros("rw.cfg"), 1);
         });
         EXPECT_EQ(ReadFile("default.cfg"), old);
-        EXPECT_FALSE(fs::exists("fragdock.___"));
+        EXPECT_EQ(TemporaryFiles(), "");
         EXPECT_NE(ReadFile("rw.cfg").find("\"changed\""), std::string::npos);
         struct stat st;
         ASSERT_EQ(stat("rw.cfg", &st), 0);
@@ -187,7 +199,7 @@ TEST_F(ChatMacroFile, ReadOnlyOrFullDiskKeepsTheConfigurationWhole) {
     EXPECT_EQ(WriteChatMacros("default.cfg"), 0);
     PlatformUseScript(nullptr);
     EXPECT_EQ(ReadFile("default.cfg"), old);
-    EXPECT_FALSE(fs::exists("fragdock.___"));
+    EXPECT_EQ(TemporaryFiles(), "");
     fs::current_path(dir_);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,15 +188,47 @@ TEST_F(Modem, ConfigThatCannotBeWrittenStaysWhole) {
     fs::current_path(dir_);
 }
 
-TEST_F(Modem, ConfigLinesAreCutAtTheirBuffers) {
-    // A line longer than its buffer leaves its remainder as the next line.
+TEST_F(Modem, ConfigLinesAreCutToTheirFields) {
+    // A line longer than its field is cut; the next line is still the next field. Lines that
+    // fill their fields (as the dialog lets them be typed) come back whole.
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n1234567890123\r\n" + std::string(60, 'n') + "\r\n");
     ASSERT_EQ(ReadModemConfig(), 1);
-    EXPECT_STREQ(CurrentModem.speed, "12345678");
-    EXPECT_STREQ(CurrentModem.name, "90123");
-    WriteFile("modem.cfg", "ATZ\r\nATH0\r\n9600\r\n" + std::string(60, 'n') + "\r\n");
+    EXPECT_STREQ(CurrentModem.speed, "123456789");
+    EXPECT_EQ(std::string(CurrentModem.name), std::string(39, 'n'));
+    const std::string full = std::string(59, 'i') + "\r\n" + std::string(19, 'h') + "\r\n" +
+                             std::string(9, 's') + "\r\n" + std::string(39, 'n') + "\r\n\r\n";
+    WriteFile("modem.cfg", full);
     ASSERT_EQ(ReadModemConfig(), 1);
-    EXPECT_EQ(std::string(CurrentModem.name), std::string(38, 'n'));
+    ASSERT_EQ(WriteModemConfig(), 1);
+    EXPECT_EQ(ReadFile("modem.cfg"), full);
+}
+
+// A name line of any length is one line: the modems after it keep their own strings, and the
+// name itself is cut to its field (39 characters).
+TEST_F(Modem, LongNamesShiftNoLaterModem) {
+    InitMouse();
+    for (size_t length : {37u, 38u, 39u, 45u, 300u}) {
+        SCOPED_TRACE(length);
+        fs::remove("fragdock.mdm");
+        const std::string name(length, 'a');
+        WriteFile("modem.str", name + "\r\nAT&F\r\nATH\r\n9600\r\n\r\n" +
+                                   "Zed modem\r\nATZ7\r\n+++ATH7\r\n14400\r\nnote\r\n");
+        WriteFile("modem.cfg", "ATZ\r\nATH0\r\n2400\r\nOld\r\n\r\n");
+        // "Select" at (120, 116) in the panel at (120, 162); Down picks the second modem; Esc
+        // saves.
+        PlatformUseScript(
+            "wait 30\nclick 290 289\nkey Down\nkey Enter\nwait 30\nkey Esc\n"
+            "wait 10000\n");
+        ASSERT_EQ(ModemSetupDialog(), 1);
+        EXPECT_EQ(ReadFile("modem.cfg"), "ATZ7\r\n+++ATH7\r\n14400\r\nZed modem\r\n\r\n");
+        const std::string cut = name.substr(0, 39);
+        std::string upper = cut;
+        for (char& c : upper) {
+            c = 'A';
+        }
+        EXPECT_EQ(Stored(), (std::vector<std::string>{upper + "|" + cut + "|9600",
+                                                      "ZED MODEM|Zed modem|14400"}));
+    }
 }
 
 TEST_F(Modem, SelectFillsAllFourFields) {
@@ -209,7 +242,12 @@ TEST_F(Modem, SelectFillsAllFourFields) {
     EXPECT_STREQ(CurrentModem.init, "ATZ");
     EXPECT_STREQ(CurrentModem.hangup, "+++ATH0");
     EXPECT_STREQ(CurrentModem.speed, "14400");
-    EXPECT_EQ(ReadFile("fragdock.___"), "Acme Fast\r\nzoom 14400\r\nZOOM 14400\r\n");
+    // The list's item file was a scratch file of its own: nothing is left of it.
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) {
+        names.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"fragdock.mdm", "modem.str"}));
 }
 
 TEST_F(Modem, DialogWithoutConfigDoesNothing) {
@@ -253,7 +291,7 @@ TEST_F(Modem, DialogCancelWritesNothing) {
 }
 
 TEST_F(Modem, ShippedListFitsItsLineBuffersAndLoadsWhole) {
-    // A line longer than its buffer allows would shift every later block by a line.
+    // The shipped list keeps to the line lengths the list's readers have always taken whole.
     const std::string list = ReadFile(std::string(FRAGDOCK_SOURCE_DIR) + "/assets/modem.str");
     const size_t limits[] = {37, 57, 17, 7, 78};
     size_t lines = 0, start = 0;

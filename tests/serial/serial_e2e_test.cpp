@@ -1,12 +1,28 @@
 // Serial play set up in the dialogs of the real program and then started.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <ctime>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "waddb/record_file.h"
+#include "waddb/wad_record.h"
 
 namespace {
+
+std::set<std::string> Names(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
 
 // Main screen buttons (panel at 4, 4) and the serial dialog's gadgets (panel at 170, 47).
 constexpr const char* kSetupSerial = "click 560 168\n";
@@ -83,12 +99,63 @@ TEST(SerialE2E, ChatMacrosAndModemAreWrittenFromTheMainScreen) {
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_EQ(ReadFile(dir + "/default.cfg"), PortConfig(true));
     EXPECT_EQ(ReadFile(dir + "/modem.cfg"), "AT&F1\r\n+++ATH1\r\n19200\r\nZETA 28.8\r\n\r\n");
-    EXPECT_EQ(ReadFile(dir + "/fragdock.___"), "Alpha 14.4\r\nzeta 28.8\r\nZETA 28.8\r\n");
-    EXPECT_FALSE(FileExists(dir + "/SRRQTEMP.TMP"));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"COMMAND.COM", "default.cfg", "fragdock.cfg",
+                                                 "fragdock.mdm", "modem.cfg", "modem.str"}))
+        << "the temporary files are gone";
 }
 
-// Ctrl-C while the modem list is open ends the program at once, and the list's index file
-// is not left behind.
+// A game's play time waits in the RunInfo file while another Fragdock holds the database.
+// Neither dialog's temporary file is that file: the play time stays for the next start.
+TEST(SerialE2E, PendingPlayTimeOutlivesChatMacrosAndModemSelect) {
+    const struct {
+        const char* name;
+        std::string actions;
+        std::string config;  // default.cfg afterwards
+        std::string modem;   // modem.cfg afterwards
+    } cases[] = {
+        {"chat macros", std::string(kChatMacros) + "wait 200\ntype said \"hi\"\nkey Esc\n",
+         PortConfig(true), "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n"},
+        {"modem select",
+         std::string(kSetupModem) + "wait 200\nclick 290 289\nwait 200\nkey Enter\nwait 200\n" +
+             "key Esc\n",
+         PortConfig(false), "AT&F\r\n+++ATH\r\n14400\r\nAlpha 14.4\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = MakeGameDir(std::string("serial-pending-") + c.name, nullptr, "");
+        WriteFile(dir + "/default.cfg", PortConfig(false));
+        WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
+        WriteFile(dir + "/modem.str", "Alpha 14.4\r\nAT&F\r\n+++ATH\r\n14400\r\n\r\n");
+        std::string runInfo = "FRAGINFOMAPS.WAD";
+        runInfo.resize(88, '\0');
+        const uint32_t start = uint32_t(time(nullptr)) - 60;
+        for (int i = 0; i < 4; ++i) {
+            runInfo += char((start >> (8 * i)) & 0xFF);
+        }
+        WriteFile(dir + "/fragdock.___", runInfo);
+        RecordFile::Close(
+            RecordFile::Create((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize));
+        const int held = open((dir + "/fragdock.wdb").c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        const std::set<std::string> before = Names(dir);
+
+        // Enter dismisses "The WAD database is in use by another Fragdock.".
+        RunResult r = RunFragdock(dir, "wait 300\nkey Enter\nwait 30\n" + c.actions +
+                                           "key Esc\nwait 30\nkey Enter\nwait 5000\n");
+        close(held);
+        EXPECT_EQ(r.status, 123) << r.err;
+        EXPECT_EQ(ReadFile(dir + "/fragdock.___"), runInfo);
+        EXPECT_EQ(ReadFile(dir + "/default.cfg"), c.config);
+        EXPECT_EQ(ReadFile(dir + "/modem.cfg"), c.modem);
+        std::set<std::string> after = Names(dir);
+        after.erase("fragdock.mdm");
+        EXPECT_EQ(after, before);
+    }
+}
+
+// Ctrl-C while the modem list is open ends the program at once, and neither the list's index
+// file nor its item file is left behind.
 TEST(SerialE2E, InterruptInTheModemListLeavesNoIndexFile) {
     std::string dir = MakeGameDir("serial-list-interrupt", nullptr, "");
     WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
@@ -97,8 +164,8 @@ TEST(SerialE2E, InterruptInTheModemListLeavesNoIndexFile) {
                          "key Down\ninterrupt\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_TRUE(FileExists(dir + "/fragdock.mdm"));
-    EXPECT_FALSE(FileExists(dir + "/SRRQTEMP.TMP"));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"COMMAND.COM", "fragdock.cfg", "fragdock.mdm",
+                                                 "modem.cfg", "modem.str"}));
 }
 
 }  // namespace
