@@ -4,7 +4,8 @@
 # launcher; folders of one layer may include each other. tools/, tests/, bench/ and fuzz/
 # stand above everything and are not checked. Only platform/ includes the libraries and the
 # POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
-# png.h and fluidsynth.h sit where every compiler looks).
+# png.h and fluidsynth.h sit where every compiler looks). Within the folders of circle_free, no
+# two files (a header and its .cpp count as one) include each other, directly or through others.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
@@ -42,6 +43,37 @@ for folder in "${!layer[@]}"; do
         echo "  ^ only platform/ includes these headers"
         status=1
     fi
+done
+circle_free=(launcher)
+for folder in "${circle_free[@]}"; do
+    [ -d "$folder" ] || continue
+    # uses[X]: the files of the folder that X.h or X.cpp includes.
+    declare -A uses=()
+    for file in "$folder"/*.h "$folder"/*.cpp; do
+        [ -e "$file" ] || continue
+        name=$(basename "${file%.*}")
+        for target in $(sed -nE "s@^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$folder/([^\"]*)\.h\".*@\1@p" "$file"); do
+            [ "$target" = "$name" ] || uses[$name]+=" $target"
+        done
+    done
+    for start in "${!uses[@]}"; do
+        # Walks what start reaches; start among it closes a circle.
+        declare -A seen=()
+        pending=(${uses[$start]})
+        while [ ${#pending[@]} -gt 0 ]; do
+            next=${pending[0]}
+            pending=("${pending[@]:1}")
+            [ -n "${seen[$next]+set}" ] && continue
+            seen[$next]=1
+            pending+=(${uses[$next]-})
+        done
+        if [ -n "${seen[$start]+set}" ]; then
+            echo "$folder/$start: includes lead back to it (${uses[$start]# } ...)"
+            status=1
+        fi
+        unset seen
+    done
+    unset uses
 done
 if [ "$status" -ne 0 ]; then
     echo "layering: $(basename "$0") found includes against the layers"

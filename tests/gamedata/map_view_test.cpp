@@ -177,7 +177,7 @@ void ViewWithScript(const std::string& body) {
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 7);
     std::string script = body + "key F10\n";
     PlatformUseScript(script.c_str());
-    ViewSelectedMap();
+    ViewSelectedMap(0);
     PlatformUseScript(nullptr);
 }
 
