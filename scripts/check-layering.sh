@@ -52,7 +52,8 @@ for folder in "${circle_free[@]}"; do
     for file in "$folder"/*.h "$folder"/*.cpp; do
         [ -e "$file" ] || continue
         name=$(basename "${file%.*}")
-        for target in $(sed -nE "s@^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$folder/([^\"]*)\.h\".*@\1@p" "$file"); do
+        pattern="s@^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$folder/([^\"]*)\.h\".*@\1@p"
+        for target in $(sed -nE "$pattern" "$file"); do
             [ "$target" = "$name" ] || uses[$name]+=" $target"
         done
     done
