@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "gamedata/start_checks.h"
-#include "launcher/main_screen.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "music/music.h"
@@ -12,7 +11,6 @@
 #include "requesters/message.h"
 #include "settings/settings_file.h"
 #include "toolkit/input.h"
-#include "toolkit/panel.h"
 #include "toolkit/video.h"
 #include "toolkit/video_setup.h"
 
@@ -64,31 +62,43 @@ void ShowRunningBox() {
     }
 }
 
-// The start failed: graphics, input and music back, the main screen drawn again, and the
-// error shown on top of it.
-void ReportFailedStart(const char* what, int error) {
-    StartUp();
-    DrawPanel(MainPanel);
-    RedrawMainScreen();
+void ShowFailedStart(const char* what, int error) {
     char text[kErrorTextSize];
     std::snprintf(text, sizeof text, "errno=%d", error);
     MessageRequester("Error", nullptr, "OK", -1, -1, 2, what, text);
 }
 
+CommandResult ShowFailedGameStart(int error) {
+    ShowFailedStart("Could not spawn Doom:", error);
+    return {};
+}
+
+CommandResult ShowFailedSetupStart(int error) {
+    ShowFailedStart("Could not spawn SETUP:", error);
+    return {};
+}
+
+// The start failed: graphics, input and music back; the error stands on the screen drawn
+// afresh.
+CommandResult ReportFailedStart(CommandResult (*showError)(int), int error) {
+    StartUp();
+    return {kCoveredPanel, Command(showError, error)};
+}
+
 }  // namespace
 
-void StartGame(int mode) {
+CommandResult StartGame(int mode) {
     if (ConfirmGameStart(mode) == 0) {
-        return;
+        return {};
     }
     // Without its whole response file the game would start with other parameters.
     if (WriteResponseFile(mode) == kResponseFileFailed) {
-        return;
+        return {};
     }
-    SpawnGame();
+    return SpawnGame();
 }
 
-void SpawnGame() {
+CommandResult SpawnGame() {
     StepAside();
     // Appended only when it fits: after a failed start the argument may be there already.
     size_t length = std::strlen(LaunchCommand);
@@ -100,11 +110,11 @@ void SpawnGame() {
         StuffKey(13);
     }
     int error = PlatformExecCommandInterpreter(LaunchCommand);
-    ReportFailedStart("Could not spawn Doom:", error);
+    return ReportFailedStart(ShowFailedGameStart, error);
 }
 
-void RunSetup() {
+CommandResult RunSetup(int) {
     StepAside();
     int error = PlatformExecCommandInterpreter("SETUP.EXE");
-    ReportFailedStart("Could not spawn SETUP:", error);
+    return ReportFailedStart(ShowFailedSetupStart, error);
 }

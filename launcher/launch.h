@@ -2,6 +2,8 @@
 // Fragdock steps out of the way and becomes the command interpreter.
 #pragma once
 
+#include "toolkit/command.h"
+
 constexpr int kRunningBoxLines = 7;
 constexpr int kRunningBoxWidth = 64;
 constexpr unsigned char kRunningBoxAttribute = 0x4F;  // bright white on red
@@ -10,10 +12,11 @@ constexpr unsigned char kRunningBoxAttribute = 0x4F;  // bright white on red
 extern const char* const RunningBox[kRunningBoxLines + 1];
 
 // Once the start is confirmed: WriteResponseFile (mode), then SpawnGame unless the response
-// file could not be written. Returns only when the start failed.
-void StartGame(int mode);
+// file could not be written. Returns only when the game did not start.
+CommandResult StartGame(int mode);
 // Text mode, music off, settings saved, box shown, then the command interpreter runs
-// LaunchCommand with the response file. Returns only when that failed.
-void SpawnGame();
+// LaunchCommand with the response file. Returns only when that failed: with the machine taken
+// back, the whole screen to draw again and the error to show on it.
+CommandResult SpawnGame();
 // The same for "SETUP.EXE", without response file, box or stuffed key.
-void RunSetup();
+CommandResult RunSetup(int);

@@ -5,11 +5,16 @@
 
 #include "gamedata/level_names.h"
 #include "gamedata/map_viewer.h"
+#include "gamedata/savegames.h"
 #include "gamedata/start_checks.h"
 #include "gamedata/wad_inspect.h"
-#include "launcher/main_screen.h"
+#include "launcher/level_labels.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "requesters/text_viewer.h"
+#include "serial/chat_macros.h"
+#include "serial/modem.h"
+#include "serial/serial_dialog.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "waddb/wad_database_screen.h"
@@ -18,6 +23,24 @@ namespace {
 
 char* PwadPathOfSlot(int slot) {
     return slot == 0 ? PwadPath1 : PwadPath2;
+}
+
+// An add-on WAD of the slot may have changed: its level names are read again.
+CommandResult RelabelLevels(int) {
+    RefreshLevelNames();
+    return {};
+}
+
+// The stored inspection of the record just chosen for the slot, reported on the redrawn
+// screen.
+CommandResult ReportChosenRecord(int slot) {
+    if (ReportWadInspection() == kLevelOfferTaken) {
+        ApplyLevelSelection();
+    }
+    if (slot == 1) {
+        ReportOverriddenLevels(PwadPath1, PwadPath2);
+    }
+    return {kCoveredGadgets, RelabelLevels};
 }
 
 }  // namespace
@@ -38,7 +61,7 @@ void ApplyLevelSelection() {
     ShowLevelNames(episode);
 }
 
-void SelectPwad(int slot) {
+CommandResult SelectPwad(int slot) {
     char* target = PwadPathOfSlot(slot);
     FileRequesterPreset(nullptr, nullptr, "*.WAD");
     const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
@@ -60,32 +83,21 @@ void SelectPwad(int slot) {
             }
         }
     }
-    DrawMainGadgets();
+    return {kCoveredGadgets, RelabelLevels};
 }
 
-int WadDatabaseScreen(int slot) {
+CommandResult WadDatabaseScreen(int slot) {
     WadRecord r;
-    int chosen = ChooseWadFromDatabase(r);
-    if (chosen < 0) {
-        return 0;
+    if (ChooseWadFromDatabase(r) != 1) {
+        return {kCoveredNothing, RelabelLevels};
     }
-    if (chosen == 1) {
-        std::snprintf(PwadPathOfSlot(slot), kPwadPathSize, "%s", r.path);
-        RedrawMainScreen();
-        // The stored verdict stands in for inspecting the file again.
-        WadInspectionFromRecord(r);
-        if (ReportWadInspection() == kLevelOfferTaken) {
-            ApplyLevelSelection();
-        }
-        if (slot == 1) {
-            ReportOverriddenLevels(PwadPath1, PwadPath2);
-        }
-        DrawMainGadgets();
-    }
-    return 1;
+    std::snprintf(PwadPathOfSlot(slot), kPwadPathSize, "%s", r.path);
+    // The stored verdict stands in for inspecting the file again.
+    WadInspectionFromRecord(r);
+    return {kCoveredContents, Command(ReportChosenRecord, slot)};
 }
 
-void ViewSelectedMap() {
+CommandResult ViewSelectedMap(int) {
     char name[16];
     SelectedLevelName(name, sizeof name);
     const char* wad = MainWadName();
@@ -96,10 +108,33 @@ void ViewSelectedMap() {
                                     "The map you are about to view is not part of",
                                     "the selected WAD file. The one you will see is loaded",
                                     "straight from the original WAD file.") == 0) {
-            return;
+            return {};
         }
     }
-    if (ShowMap(wad, name) == 1) {
-        RedrawMainScreen();
-    }
+    return {ShowMap(wad, name) == 1 ? kCoveredContents : kCoveredNothing, {}};
+}
+
+CommandResult ShowHelp(int) {
+    TextViewer("Fragdock Help", -1, -1, 80, 35, "FRAGDOCK.TXT");
+    return {kCoveredPanel, {}};
+}
+
+CommandResult SetUpSerial(int) {
+    SerialDialog();
+    return {kCoveredContents, {}};
+}
+
+CommandResult SetUpModem(int) {
+    ModemSetupDialog();
+    return {kCoveredContents, {}};
+}
+
+CommandResult EditChatMacros(int) {
+    ChatMacroDialog("default.cfg");
+    return {kCoveredContents, {}};
+}
+
+CommandResult ChooseRecording(int) {
+    SelectRecording();
+    return {};
 }

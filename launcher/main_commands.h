@@ -1,19 +1,33 @@
 // The main screen's commands that open another subsystem's screen: picking a PWAD, the WAD
-// database, viewing the map. Each screen returns; the command redraws the main screen and
-// applies what the screen chose.
+// database, viewing the map, the help, the serial set-up dialogs, the demo choice. Each says in
+// its result what it left covered; the main screen redraws that and runs what follows.
 #pragma once
+
+#include "toolkit/command.h"
 
 // The PWAD button of slot 0 (PwadPath1) or 1 (PwadPath2): the file requester, the
 // inspection's messages and, when the user wants it, the level selection.
-void SelectPwad(int slot);
+CommandResult SelectPwad(int slot);
 
-// The WAD database button of slot 0 or 1: the chosen record's path goes into the slot as if
-// its file had just been inspected; 0 when the database cannot be opened, else 1.
-int WadDatabaseScreen(int slot);
+// The WAD database button of slot 0 or 1: the chosen record's path goes into the slot and,
+// on the redrawn screen, its stored inspection is reported as if its file had just been
+// inspected.
+CommandResult WadDatabaseScreen(int slot);
 
 // The "View Map" button: the selected level from PwadPath1 when it has it, else (after a
 // notice) from the game's own WAD.
-void ViewSelectedMap();
+CommandResult ViewSelectedMap(int);
+
+// F1: the help text.
+CommandResult ShowHelp(int);
+
+// The "Setup Serial", "Setup modem" and "Chat macros" buttons.
+CommandResult SetUpSerial(int);
+CommandResult SetUpModem(int);
+CommandResult EditChatMacros(int);
+
+// The "?" button of the demo to play.
+CommandResult ChooseRecording(int);
 
 // Makes WadInspection's first level the level selection and relabels the level buttons.
 void ApplyLevelSelection();

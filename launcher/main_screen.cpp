@@ -4,17 +4,12 @@
 #include <cstring>
 
 #include "gamedata/level_names.h"
-#include "gamedata/map_viewer.h"
 #include "gamedata/savegames.h"
-#include "gamedata/wad_inspect.h"
 #include "launcher/launch.h"
 #include "launcher/main_commands.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "music/music.h"
-#include "requesters/text_viewer.h"
-#include "serial/chat_macros.h"
-#include "serial/modem.h"
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
@@ -29,7 +24,6 @@
 #include "toolkit/panel.h"
 #include "toolkit/video.h"
 #include "waddb/play_time.h"
-#include "waddb/wad_browser.h"
 
 Panel MainPanel;
 GadgetList MainGadgetList;
@@ -41,7 +35,7 @@ using namespace LaunchSettings;
 constexpr const char* kTitle = "Fragdock V4.3 (02-09-95) for DOOM I/II/Heretic (F1=help)";
 constexpr int kPanelMargin = 4;
 
-// The commands of the main screen.
+// The buttons of the main screen; what each one runs is in its row.
 struct MainButtons {
     Gadget viewMap;
     Gadget demoChooser;
@@ -82,16 +76,88 @@ void DrawBufferCaption() {
 // Heretic's longer episode names push the level column right.
 constexpr int kHereticLevelShift = 20;
 
+// ---------------------------------------------------------------- field rules
+
+void SwitchOn(Gadget& g, bool on) {
+    SetOn(g, on);
+    DrawGadget(g);
+}
+
+// The field's text becomes `value` in `format`; it never grows past the field's capacity.
+void RewriteField(Gadget& field, const char* format, long value) {
+    std::snprintf(field.Buffer, static_cast<size_t>(field.MaxChars), format, value);
+    int length = static_cast<int>(std::strlen(field.Buffer));
+    if (field.ScrollPos > length) {
+        field.ScrollPos = 0;
+        field.CursorPos = 0;
+    }
+    DrawGadget(field);
+}
+
+long Clamp(long v, long lo, long hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// The largest port number whose digits fit the field (MaxChars - 1 characters).
+constexpr long kMaxPortValue = 999999999;
+
+void ApplyNumberRule(Gadget& field, Gadget& box, long lo, long hi) {
+    if (EditEndedByEnterOrTab()) {
+        SwitchOn(box, true);
+    }
+    RewriteField(field, "%ld", Clamp(EvaluateExpression(field.Buffer), lo, hi));
+}
+
+void ApplyDemoNameRule(Gadget& chosen, Gadget& other) {
+    if (!EditEndedByEnterOrTab()) {
+        return;
+    }
+    SwitchOn(nodemo, false);
+    SwitchOn(other, false);
+    SwitchOn(chosen, true);
+}
+
+// The rules as the commands of their fields.
+CommandResult TimerRule(int) {
+    ApplyNumberRule(timer_s, timer, 1, 100);
+    return {};
+}
+CommandResult TurboRule(int) {
+    ApplyNumberRule(turbo_s, turbo, 0, 250);
+    return {};
+}
+CommandResult PortRule(int) {
+    ApplyNumberRule(port_str, port, 0, kMaxPortValue);
+    return {};
+}
+CommandResult MaxDemoRule(int) {
+    RewriteField(maxdemo_s, "%ldK", Clamp(EvaluateExpression(maxdemo_s.Buffer), 128, 30000));
+    return {};
+}
+CommandResult RecordNameRule(int) {
+    ApplyDemoNameRule(recdemo, playdemo);
+    return {};
+}
+CommandResult PlayNameRule(int) {
+    ApplyDemoNameRule(playdemo, recdemo);
+    return {};
+}
+
+CommandResult ShowEpisode(int episodeIndex) {
+    ShowLevelNames(episodeIndex);
+    return {};
+}
+
 }  // namespace
 
 // The table's x of the level column and "View Map" is DOOM's and DOOM II's; the episode, level
 // and skill labels are the game's, set before the walk; the rows of buttons the game does not
-// show are left out.
+// show are left out. The last column is what the gadget runs when it is clicked or edited.
 const LayoutRow MainScreenLayout[kMainScreenRows] = {
-    {&episode[0], RadioGadget, 25, 46, 0, 0, EpisodeGroup, nullptr, 0},
-    {&episode[1], RadioGadget, 25, 66, 0, 0, EpisodeGroup, nullptr, 0},
-    {&episode[2], RadioGadget, 25, 86, 0, 0, EpisodeGroup, nullptr, 0},
-    {&episode[3], RadioGadget, 25, 106, 0, 0, EpisodeGroup, nullptr, 0},
+    {&episode[0], RadioGadget, 25, 46, 0, 0, EpisodeGroup, nullptr, 0, Command(ShowEpisode, 0)},
+    {&episode[1], RadioGadget, 25, 66, 0, 0, EpisodeGroup, nullptr, 0, Command(ShowEpisode, 1)},
+    {&episode[2], RadioGadget, 25, 86, 0, 0, EpisodeGroup, nullptr, 0, Command(ShowEpisode, 2)},
+    {&episode[3], RadioGadget, 25, 106, 0, 0, EpisodeGroup, nullptr, 0, Command(ShowEpisode, 3)},
     {&level[0], RadioGadget, 190, 46, 0, 0, LevelGroup, nullptr, 0},
     {&level[1], RadioGadget, 190, 66, 0, 0, LevelGroup, nullptr, 0},
     {&level[2], RadioGadget, 190, 86, 0, 0, LevelGroup, nullptr, 0},
@@ -101,7 +167,7 @@ const LayoutRow MainScreenLayout[kMainScreenRows] = {
     {&level[6], RadioGadget, 190, 166, 0, 0, LevelGroup, nullptr, 0},
     {&level[7], RadioGadget, 190, 186, 0, 0, LevelGroup, nullptr, 0},
     {&level[8], RadioGadget, 190, 206, 0, 0, LevelGroup, nullptr, 0},
-    {&buttons.viewMap, ButtonGadget, 190, 223, 140, 22, 0, "View Map", Bevelled},
+    {&buttons.viewMap, ButtonGadget, 190, 223, 140, 22, 0, "View Map", Bevelled, ViewSelectedMap},
     {&skill[0], RadioGadget, 25, 146, 0, 0, SkillGroup, nullptr, 0},
     {&skill[1], RadioGadget, 25, 166, 0, 0, SkillGroup, nullptr, 0},
     {&skill[2], RadioGadget, 25, 186, 0, 0, SkillGroup, nullptr, 0},
@@ -110,46 +176,84 @@ const LayoutRow MainScreenLayout[kMainScreenRows] = {
     {&SavegameChoice, ChoiceGadget, 25, 271, 180, 0, kSavegameChoiceEntries, nullptr, 0},
     {&nodemo, RadioGadget, 25, 330, 0, 0, DemoGroup, "No demo", 0},
     {&recdemo, RadioGadget, 25, 350, 0, 0, DemoGroup, "Record", 0},
-    {&recdemo_s, StringGadget, 90, 349, 90, 0, 0, nullptr, Borderless},
-    {&maxdemo_s, StringGadget, 90, 369, 90, 0, 0, nullptr, Borderless},
+    {&recdemo_s, StringGadget, 90, 349, 90, 0, 0, nullptr, Borderless, RecordNameRule},
+    {&maxdemo_s, StringGadget, 90, 369, 90, 0, 0, nullptr, Borderless, MaxDemoRule},
     {&playdemo, RadioGadget, 25, 390, 0, 0, DemoGroup, "Play", 0},
-    {&playdemo_s, StringGadget, 90, 389, 90, 0, 0, nullptr, Borderless},
-    {&buttons.demoChooser, ButtonGadget, 185, 388, 18, 18, 0, "?", Bevelled},
+    {&playdemo_s, StringGadget, 90, 389, 90, 0, 0, nullptr, Borderless, PlayNameRule},
+    {&buttons.demoChooser, ButtonGadget, 185, 388, 18, 18, 0, "?", Bevelled, ChooseRecording},
     {&cooperative, RadioGadget, 375, 46, 0, 0, GameTypeGroup, "Cooperative mode", 0},
     {&deathmatch, RadioGadget, 375, 66, 0, 0, GameTypeGroup, "Deathmatch showdown", 0},
     {&altdeath, RadioGadget, 375, 86, 0, 0, GameTypeGroup, "Alternate Deathmatch", 0},
     {&timer, CheckGadget, 375, 106, 0, 0, 0, "Timer", 0},
-    {&timer_s, StringGadget, 435, 105, 100, 0, 0, nullptr, Bevelled | Borderless},
+    {&timer_s, StringGadget, 435, 105, 100, 0, 0, nullptr, Bevelled | Borderless, TimerRule},
     {&players[0], RadioGadget, 375, 166, 0, 0, PlayersGroup, "Two players", 0},
     {&players[1], RadioGadget, 375, 186, 0, 0, PlayersGroup, "Three players", 0},
     {&players[2], RadioGadget, 375, 206, 0, 0, PlayersGroup, "Four players", 0},
     {&port, CheckGadget, 375, 226, 0, 0, 0, "Port", 0},
-    {&port_str, StringGadget, 435, 225, 60, 0, 0, nullptr, Bevelled | Borderless},
-    {&buttons.setupSerial, ButtonGadget, 510, 154, 96, 22, 0, "Setup Serial", Bevelled},
-    {&buttons.setupModem, ButtonGadget, 510, 178, 96, 22, 0, "Setup modem", Bevelled},
-    {&buttons.chatMacros, ButtonGadget, 510, 202, 96, 22, 0, "Chat macros", Bevelled},
-    {&buttons.runSetup, ButtonGadget, 510, 226, 96, 22, 0, "Run SETUP", Bevelled},
+    {&port_str, StringGadget, 435, 225, 60, 0, 0, nullptr, Bevelled | Borderless, PortRule},
+    {&buttons.setupSerial, ButtonGadget, 510, 154, 96, 22, 0, "Setup Serial", Bevelled,
+     SetUpSerial},
+    {&buttons.setupModem, ButtonGadget, 510, 178, 96, 22, 0, "Setup modem", Bevelled, SetUpModem},
+    {&buttons.chatMacros, ButtonGadget, 510, 202, 96, 22, 0, "Chat macros", Bevelled,
+     EditChatMacros},
+    {&buttons.runSetup, ButtonGadget, 510, 226, 96, 22, 0, "Run SETUP", Bevelled, RunSetup},
     {&respawn, CheckGadget, 225, 270, 0, 0, 0, "Respawn after 8 secs", 0},
     {&fast, CheckGadget, 225, 290, 0, 0, 0, "Fast mode (3x)", 0},
     {&devparm, CheckGadget, 225, 310, 0, 0, 0, "Development mode", 0},
-    {&buttons.wad[0], ButtonGadget, 225, 341, 150, 20, 0, "", Bevelled},
-    {&buttons.wad[1], ButtonGadget, 225, 381, 150, 20, 0, "", Bevelled},
-    {&buttons.wadDatabase[0], ButtonGadget, 385, 341, 20, 20, 0, "?", Bevelled},
-    {&buttons.wadDatabase[1], ButtonGadget, 385, 381, 20, 20, 0, "?", Bevelled},
+    {&buttons.wad[0], ButtonGadget, 225, 341, 150, 20, 0, "", Bevelled, Command(SelectPwad, 0)},
+    {&buttons.wad[1], ButtonGadget, 225, 381, 150, 20, 0, "", Bevelled, Command(SelectPwad, 1)},
+    {&buttons.wadDatabase[0], ButtonGadget, 385, 341, 20, 20, 0, "?", Bevelled,
+     Command(WadDatabaseScreen, 0)},
+    {&buttons.wadDatabase[1], ButtonGadget, 385, 381, 20, 20, 0, "?", Bevelled,
+     Command(WadDatabaseScreen, 1)},
     {&turbo, CheckGadget, 435, 390, 0, 0, 0, "Turbo", 0},
-    {&turbo_s, StringGadget, 495, 389, 100, 0, 0, nullptr, Bevelled | Borderless},
+    {&turbo_s, StringGadget, 495, 389, 100, 0, 0, nullptr, Bevelled | Borderless, TurboRule},
     {&nomonsters, CheckGadget, 435, 270, 0, 0, 0, "No monsters", 0},
     {&nomouse, CheckGadget, 435, 290, 0, 0, 0, "No mouse", 0},
     {&nosound, CheckGadget, 435, 310, 0, 0, 0, "No sound", 0},
     {&nomusic, CheckGadget, 435, 330, 0, 0, 0, "No music", 0},
     {&nosfx, CheckGadget, 435, 350, 0, 0, 0, "No SFX", 0},
-    {&buttons.startSingle, ButtonGadget, 16, 420, 142, 32, 0, "Start Single Player", Bevelled},
-    {&buttons.startIpx, ButtonGadget, 166, 420, 142, 32, 0, "Start IPX Game", Bevelled},
-    {&buttons.startSerial, ButtonGadget, 316, 420, 142, 32, 0, "Start Serial/Modem", Bevelled},
-    {&buttons.quit, ButtonGadget, 466, 420, 142, 32, 0, "Quit Fragdock", Bevelled},
+    {&buttons.startSingle, ButtonGadget, 16, 420, 142, 32, 0, "Start Single Player", Bevelled,
+     Command(StartGame, kSinglePlayer)},
+    {&buttons.startIpx, ButtonGadget, 166, 420, 142, 32, 0, "Start IPX Game", Bevelled,
+     Command(StartGame, kIpxGame)},
+    {&buttons.startSerial, ButtonGadget, 316, 420, 142, 32, 0, "Start Serial/Modem", Bevelled,
+     Command(StartGame, kSerialGame)},
+    {&buttons.quit, ButtonGadget, 466, 420, 142, 32, 0, "Quit Fragdock", Bevelled, ConfirmQuit},
 };
 
 namespace {
+
+// The keys of the main screen and what they run, as the buttons do.
+struct MainKey {
+    int key;
+    Command command;
+};
+const MainKey kMainKeys[] = {
+    {kKeyEsc, ConfirmQuit},
+    {kKeyF1, ShowHelp},
+    {kKeyShiftF1, Command(StartGame, kSinglePlayer)},
+    {kKeyShiftF1 + 1, Command(StartGame, kIpxGame)},
+    {kKeyShiftF1 + 2, Command(StartGame, kSerialGame)},
+};
+
+// The one place the main screen is drawn again after a command.
+void RedrawCovered(Covered covered) {
+    switch (covered) {
+        case kCoveredNothing:
+            break;
+        case kCoveredGadgets:
+            DrawMainGadgets();
+            break;
+        case kCoveredContents:
+            RedrawMainScreen();
+            break;
+        case kCoveredPanel:
+            DrawPanel(MainPanel);
+            RedrawMainScreen();
+            break;
+    }
+}
 
 // The row as the installed game shows it; false when the game has no such button.
 bool FitRowToGame(LayoutRow& row) {
@@ -196,140 +300,7 @@ void BuildGadgets() {
     DrawFrame(kPlayingFrame);
 }
 
-// ---------------------------------------------------------------- field rules
-
-void SwitchOn(Gadget& g, bool on) {
-    SetOn(g, on);
-    DrawGadget(g);
-}
-
-// The field's text becomes `value` in `format`; it never grows past the field's capacity.
-void RewriteField(Gadget& field, const char* format, long value) {
-    std::snprintf(field.Buffer, static_cast<size_t>(field.MaxChars), format, value);
-    int length = static_cast<int>(std::strlen(field.Buffer));
-    if (field.ScrollPos > length) {
-        field.ScrollPos = 0;
-        field.CursorPos = 0;
-    }
-    DrawGadget(field);
-}
-
-long Clamp(long v, long lo, long hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-// The largest port number whose digits fit the field (MaxChars - 1 characters).
-constexpr long kMaxPortValue = 999999999;
-
-void ApplyNumberRule(Gadget& field, Gadget& box, long lo, long hi) {
-    if (EditEndedByEnterOrTab()) {
-        SwitchOn(box, true);
-    }
-    RewriteField(field, "%ld", Clamp(EvaluateExpression(field.Buffer), lo, hi));
-}
-
-void ApplyDemoNameRule(Gadget& chosen, Gadget& other) {
-    if (!EditEndedByEnterOrTab()) {
-        return;
-    }
-    SwitchOn(nodemo, false);
-    SwitchOn(other, false);
-    SwitchOn(chosen, true);
-}
-
-// True when g is a field with a rule (the rule has been applied).
-bool ApplyFieldRules(Gadget* g) {
-    if (g == &timer_s) {
-        ApplyNumberRule(timer_s, timer, 1, 100);
-    } else if (g == &turbo_s) {
-        ApplyNumberRule(turbo_s, turbo, 0, 250);
-    } else if (g == &port_str) {
-        ApplyNumberRule(port_str, port, 0, kMaxPortValue);
-    } else if (g == &maxdemo_s) {
-        RewriteField(maxdemo_s, "%ldK", Clamp(EvaluateExpression(maxdemo_s.Buffer), 128, 30000));
-    } else if (g == &recdemo_s) {
-        ApplyDemoNameRule(recdemo, playdemo);
-    } else if (g == &playdemo_s) {
-        ApplyDemoNameRule(playdemo, recdemo);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------- level labels
-
-// The level buttons end inside the "Level & Skill" frame, whose lines are at x 364 and 365.
-constexpr int kLevelButtonRight = 363;
-constexpr int kRadioLabelGap = 18;  // a radio button's width beyond its label
-
-// The labels of the level buttons: the level's own name from the game data or the fixed
-// table's, cut to the characters that fit the button (placed on the screen already).
-char LevelLabels[kLevelRecords][kLevelNameSize];
-
-const char* LevelLabel(int episodeIndex, int i) {
-    const char* fixed = LevelName(episodeIndex, i);
-    if (fixed == nullptr) {
-        return nullptr;
-    }
-    char marker[16];
-    LevelMarker(episodeIndex, i, marker, sizeof marker);
-    const char* own = WadLevelName(marker);
-    char* label = LevelLabels[i];
-    std::snprintf(label, kLevelNameSize, "%s", own != nullptr ? own : fixed);
-    const int maxWidth = kLevelButtonRight - level[i].X + 1;
-    size_t length = std::strlen(label);
-    while (length > 0 && TextWidth(SystemFont, label) + kRadioLabelGap > maxWidth) {
-        label[--length] = '\0';
-    }
-    return label;
-}
-
-// Gives the level buttons the labels of `episodeIndex`, sized to them; nothing is drawn.
-void SetLevelLabels(int episodeIndex) {
-    for (int i = 0; i < LevelCount(); i++) {
-        const char* label = LevelLabel(episodeIndex, i);
-        if (label != nullptr) {
-            level[i].Label = label;
-            level[i].Width = TextWidth(SystemFont, label) + kRadioLabelGap;
-        }
-    }
-}
-
-// The episode whose levels the buttons show: the selected one, else the first.
-int ShownEpisode() {
-    int shown = 0;
-    for (int i = 0; i < EpisodeCount(); i++) {
-        if (IsOn(episode[i])) {
-            shown = i;
-        }
-    }
-    return shown;
-}
-
-// Reads the level names again after an add-on WAD may have changed, and relabels.
-void RefreshLevelNames() {
-    LoadLevelNames();
-    ShowLevelNames(ShownEpisode());
-}
-
 }  // namespace
-
-void ShowLevelNames(int episodeIndex) {
-    HidePointer();
-    for (int i = 0; i < LevelCount(); i++) {
-        Gadget& g = level[i];
-        const char* label = LevelLabel(episodeIndex, i);
-        if (label == nullptr) {
-            continue;
-        }
-        FillRect(g.X, g.Y, g.X + g.Width - 1, g.Y + g.Height - 1, 7);
-        g.Label = label;
-        g.Width = TextWidth(SystemFont, label) + kRadioLabelGap;
-        DrawGadget(g);
-    }
-    ShowPointer();
-}
 
 void DrawMainGadgets() {
     DrawGadgets(MainGadgetList);
@@ -382,48 +353,19 @@ void MainScreenPass() {
     if (MusicDevice > 0) {
         KeepSongPlaying();
     }
-    int key = ReadKey();
-    if (key == kKeyEsc) {
-        ConfirmQuit();
-    } else if (key == kKeyF1) {
-        TextViewer("Fragdock Help", -1, -1, 80, 35, "FRAGDOCK.TXT");
-        DrawPanel(MainPanel);
-        RedrawMainScreen();
+    const int key = ReadKey();
+    for (const MainKey& k : kMainKeys) {
+        if (k.key == key) {
+            RunCommand(k.command, RedrawCovered);
+            break;
+        }
     }
-    Gadget* g = HandleGadgetEvent(MainGadgetList);
-    if (g == &buttons.quit) {
-        ConfirmQuit();
-    } else if (g == &buttons.startSingle || key == kKeyShiftF1) {
-        StartGame(kSinglePlayer);
-    } else if (g == &buttons.startIpx || key == kKeyShiftF1 + 1) {
-        StartGame(kIpxGame);
-    } else if (g == &buttons.startSerial || key == kKeyShiftF1 + 2) {
-        StartGame(kSerialGame);
-    } else if (g == &buttons.wad[0] || g == &buttons.wad[1]) {
-        SelectPwad(g == &buttons.wad[0] ? 0 : 1);
-        RefreshLevelNames();
-    } else if (g == &buttons.setupSerial) {
-        SerialDialog();
-        RedrawMainScreen();
-    } else if (g == &buttons.chatMacros) {
-        ChatMacroDialog("default.cfg");
-        RedrawMainScreen();
-    } else if (ApplyFieldRules(g)) {
-        return;
-    } else if (g != nullptr && g >= &episode[0] && g < &episode[kEpisodeRecords]) {
-        ShowLevelNames(static_cast<int>(g - &episode[0]));
-    } else if (g == &buttons.runSetup) {
-        RunSetup();
-    } else if (g == &buttons.demoChooser) {
-        SelectRecording();
-    } else if (g == &buttons.wadDatabase[0] || g == &buttons.wadDatabase[1]) {
-        WadDatabaseScreen(g == &buttons.wadDatabase[0] ? 0 : 1);
-        RefreshLevelNames();
-    } else if (g == &buttons.setupModem) {
-        ModemSetupDialog();
-        RedrawMainScreen();
-    } else if (g == &buttons.viewMap) {
-        ViewSelectedMap();
+    const Gadget* g = HandleGadgetEvent(MainGadgetList);
+    for (const LayoutRow& row : MainScreenLayout) {
+        if (g != nullptr && row.record == g) {
+            RunCommand(row.command, RedrawCovered);
+            break;
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // The main screen: every launch setting as a gadget, the commands of the other screens, and
-// the program's one event loop.
+// the program's one event loop, which runs the command of a gadget's row or of a key and then
+// redraws what the command says it covered.
 #pragma once
 
+#include "launcher/level_labels.h"
 #include "toolkit/gadget.h"
 #include "toolkit/layout.h"
 #include "toolkit/panel.h"
@@ -10,7 +12,7 @@ extern Panel MainPanel;
 extern GadgetList MainGadgetList;
 
 constexpr int kMainScreenRows = 59;
-// Every gadget the main screen can show, panel-relative, in build order.
+// Every gadget the main screen can show, panel-relative, in build order, with its command.
 extern const LayoutRow MainScreenLayout[kMainScreenRows];
 
 // Builds the screen once, reads the settings file, draws, accounts the last run, then runs
@@ -26,5 +28,3 @@ void MainScreenPass();
 void RedrawMainScreen();
 // The gadgets, the WAD paths inside their buttons and the captions beside them.
 void DrawMainGadgets();
-// Relabels (and resizes) the level buttons for `episode`; the selection stays.
-void ShowLevelNames(int episode);

@@ -91,12 +91,13 @@ void ExitProgram(const char* message) {
     PlatformExit(ExitCode);
 }
 
-void ConfirmQuit() {
+CommandResult ConfirmQuit(int) {
     if (MessageRequester("Quit Fragdock", "OK", "Cancel", -1, -1, 1,
                          "Are you sure you want to quit?") == 1) {
         ExitCode = kQuitStatus;
         ExitProgram(nullptr);
     }
+    return {};
 }
 
 void OnInterrupt(int /*signalNumber*/) {

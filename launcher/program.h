@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "toolkit/command.h"
+
 extern int16_t ExitCode;  // status of ExitProgram; 123 after a quit
 
 // Scans the command line for "-s" (sets ForceMusicSetup).
@@ -14,5 +16,5 @@ bool AnswerInformationSwitch(int argc, char** argv);
 void StartUp();
 [[noreturn]] void ExitProgram(const char* message);
 // Asks "Are you sure you want to quit?"; exits with 123 on OK.
-void ConfirmQuit();
+CommandResult ConfirmQuit(int);
 void OnInterrupt(int signalNumber);

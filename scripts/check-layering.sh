@@ -6,7 +6,8 @@
 # POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
 # png.h and fluidsynth.h sit where every compiler looks). Inside toolkit/ the screen's
 # primitives sit below the fonts and the fonts below the panels and the display's set-up, so
-# that video and font never need each other.
+# that video and font never need each other. Within the folders of circle_free, no two files
+# (a header and its .cpp count as one) include each other, directly or through others.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
@@ -61,6 +62,38 @@ for rule in "${toolkit_order[@]}"; do
             status=1
         fi
     done < <(find toolkit -type f | grep -E "$files" || true)
+done
+circle_free=(launcher)
+for folder in "${circle_free[@]}"; do
+    [ -d "$folder" ] || continue
+    # uses[X]: the files of the folder that X.h or X.cpp includes.
+    declare -A uses=()
+    for file in "$folder"/*.h "$folder"/*.cpp; do
+        [ -e "$file" ] || continue
+        name=$(basename "${file%.*}")
+        pattern="s@^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$folder/([^\"]*)\.h\".*@\1@p"
+        for target in $(sed -nE "$pattern" "$file"); do
+            [ "$target" = "$name" ] || uses[$name]+=" $target"
+        done
+    done
+    for start in "${!uses[@]}"; do
+        # Walks what start reaches; start among it closes a circle.
+        declare -A seen=()
+        pending=(${uses[$start]})
+        while [ ${#pending[@]} -gt 0 ]; do
+            next=${pending[0]}
+            pending=("${pending[@]:1}")
+            [ -n "${seen[$next]+set}" ] && continue
+            seen[$next]=1
+            pending+=(${uses[$next]-})
+        done
+        if [ -n "${seen[$start]+set}" ]; then
+            echo "$folder/$start: includes lead back to it (${uses[$start]# } ...)"
+            status=1
+        fi
+        unset seen
+    done
+    unset uses
 done
 if [ "$status" -ne 0 ]; then
     echo "layering: $(basename "$0") found includes against the layers"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "toolkit/command.h"
 #include "toolkit/gadget.h"
 
 struct LayoutRow {
@@ -14,6 +15,9 @@ struct LayoutRow {
     int16_t group;      // radio: its group; choice: the rows shown when it opens
     const char* label;  // button, radio, check box; null: the record's own Label
     uint16_t flags;     // Bevelled, Borderless
+    // What the screen runs when the gadget's interaction ends with it (a button's click, a
+    // field's edit, a radio button's choice); left out: nothing.
+    Command command = {};
 };
 
 // Adds the gadget of one row to `list` (newest first, as the Add functions do); nothing is

@@ -189,7 +189,7 @@ TEST(GameMessages, MapNotInTheFirstPwad) {
                          "the selected WAD file. The one you will see is loaded",
                          "straight from the original WAD file.");
     };
-    EXPECT_TRUE(ShowsSameAs(ViewSelectedMap, expected, game.dir()));
+    EXPECT_TRUE(ShowsSameAs([] { ViewSelectedMap(0); }, expected, game.dir()));
     PwadPath1[0] = '\0';
     SetGame(kDoom);
 }

@@ -173,11 +173,12 @@ void StartGameScreen(bool doom2) {
 
 // "View Map" with the given script; the script's shot is written to shot.png.
 void ViewWithScript(const std::string& body) {
-    // The window closes into the main screen's redraw; start every view from a clear screen.
+    // The closed window stays on the screen until its caller redraws; start every view from a
+    // clear screen.
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 7);
     std::string script = body + "key F10\n";
     PlatformUseScript(script.c_str());
-    ViewSelectedMap();
+    ViewSelectedMap(0);
     PlatformUseScript(nullptr);
 }
 

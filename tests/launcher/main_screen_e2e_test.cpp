@@ -1,12 +1,15 @@
-// The main screen driven through the real program: the quit requester, the help viewer and
-// the episode buttons.
+// The main screen driven through the real program: the quit requester, the help viewer, the
+// episode buttons, and the main screen as each button's screen leaves it.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/e2e.h"
+#include "tests/support/files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -54,6 +57,89 @@ TEST(LauncherMainScreenE2E, EpisodeButtonRelabelsTheLevels) {
     EXPECT_NE(ini.find("\r\nepisode0=0\r\nepisode1=0\r\nepisode2=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nlevel1=1\r\n"), std::string::npos);
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), "-warp 18\r\n");
+}
+
+Bytes Le16s(std::initializer_list<int> values) {
+    Bytes b;
+    for (int v : values) {
+        PutLe16(b, v);
+    }
+    return b;
+}
+
+// E1M1 as a square room with the first player's start in it.
+Bytes SquareLevel() {
+    Bytes side = Le16s({0, 0});
+    for (const char* texture : {"-", "-", "STARTAN3"}) {
+        std::string name(texture);
+        name.resize(8, '\0');
+        side.insert(side.end(), name.begin(), name.end());
+    }
+    PutLe16(side, 0);
+    return BuildWad({{"E1M1", {}},
+                     {"THINGS", Le16s({64, 64, 0, 1, 7})},
+                     {"LINEDEFS", Le16s({0, 1, 1, 0, 0, 0, -1, 1, 2, 1, 0, 0, 0, -1,
+                                         2, 3, 1, 0, 0, 0, -1, 3, 0, 1, 0, 0, 0, -1})},
+                     {"SIDEDEFS", side},
+                     {"VERTEXES", Le16s({0, 0, 256, 0, 256, 256, 0, 256})}},
+                    "IWAD");
+}
+
+// Each screen a button or key opens closes into the main screen as it was before: the
+// dialogs' area is drawn again, the requesters put back what they covered.
+TEST(LauncherMainScreenE2E, EachScreenClosesIntoTheWholeMainScreen) {
+    const struct {
+        const char* name;
+        const char* script;  // opens the screen and closes it
+    } cases[] = {
+        {"serial", "click 562 169\nwait 30\nkey Esc\n"},
+        {"modem", "click 562 193\nwait 30\nkey Esc\n"},
+        {"chat-macros", "click 562 217\nwait 30\nkey Esc\n"},
+        {"map", "click 264 238\nwait 30\nkey Esc\n"},
+        {"recording", "click 198 401\nwait 30\nkey Esc\n"},
+        {"pwad-cancelled", "click 304 355\nwait 30\nkey Esc\n"},
+        {"database-error", "click 399 355\nwait 30\nkey Enter\n"},  // no database
+        {"help-error", "key F1\nwait 30\nkey Enter\n"},             // no help text
+        {"quit-cancelled", "click 541 440\nwait 30\nkey Esc\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = MakeGameDir(std::string("main-closes-") + c.name, nullptr, "");
+        WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
+        std::string macros;
+        for (int i = 0; i < 10; ++i) {
+            macros += "chatmacro" + std::to_string(i) + "\t\t\"macro\"\n";
+        }
+        WriteFile(dir + "/default.cfg", macros);
+        WriteAll(dir + "/DOOM.WAD", SquareLevel());
+        RunResult r = RunFragdock(dir, Script(c.script + Shot(dir, "closed.png") + kQuit));
+        EXPECT_EQ(r.status, 123) << r.err;
+        EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom", dir + "/closed.png"));
+    }
+}
+
+// A WAD picked for the first slot: its path in its button, and the level names of both add-on
+// WADs on the buttons, as when the screen is built with them.
+TEST(LauncherMainScreenE2E, PickedWadShowsItsPathAndLevelNames) {
+    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    std::string dir = MakeGameDir("main-picked-wad", "doom2.exe", "pwad2=INFO.WAD\n");
+    WriteAll(dir + "/DOOM2.WAD", BuildWad({{"DEHACKED", text("[STRINGS]\nHUSTR_1 = MAP01: Main "
+                                                             "One\nHUSTR_2 = MAP02: Main Two\n")}},
+                                          "IWAD"));
+    WriteAll(dir + "/BEX.WAD",
+             BuildWad({{"MAP02", {}},
+                       {"DEHACKED",
+                        text("Patch File for DeHackEd v3.0\n[STRINGS]\nHUSTR_2 = MAP02: Bex Two\n"
+                             "HUSTR_3 = MAP03: The Extraordinarily Long Winding Corridors\n")}}));
+    WriteAll(dir + "/INFO.WAD",
+             BuildWad({{"MAP02", {}},
+                       {"UMAPINFO", text("map MAP02\n{\n levelname = \"Info Two\"\n}\n")}}));
+    // Esc declines the offer to start at BEX.WAD's first level.
+    RunResult r = RunFragdock(dir, Script("click 304 355\nwait 30\nup\ntype BEX.WAD\nkey Enter\n"
+                                          "wait 30\nkey Esc\n" +
+                                          Shot(dir, "picked.png") + kQuit));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-pwad-names", dir + "/picked.png"));
 }
 
 }  // namespace

@@ -119,6 +119,15 @@ TEST_F(LauncherMainScreen, GadgetsAreTheTableWalkedForTheGame) {
     }
 }
 
+// A button without a command would do nothing when clicked.
+TEST(LauncherMainScreenTable, EveryButtonRunsACommand) {
+    for (const LayoutRow& r : MainScreenLayout) {
+        if (r.kind == ButtonGadget) {
+            EXPECT_NE(r.command.run, nullptr) << r.label;
+        }
+    }
+}
+
 // Each game without a settings file and with every setting; the first level button's label
 // follows the episode the settings chose.
 TEST_F(LauncherMainScreen, EachGameWithoutAndWithEverySetting) {

@@ -15,6 +15,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
 #include "tests/support/waddb.h"
+#include "toolkit/command.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -190,6 +191,19 @@ TEST_F(WadBrowserTest, DragAfterKeysRedrawsTheList) {
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser-dragged-top", "dragged.png"));
 }
 
+// The database command as the main screen runs it: what each of its steps left covered.
+std::vector<Covered> RunDatabaseCommand(int slot) {
+    static std::vector<Covered> covered;
+    covered.clear();
+    RunCommand({WadDatabaseScreen, slot}, [](Covered c) { covered.push_back(c); });
+    return covered;
+}
+
+// A chosen record: the path shown on the redrawn screen before its inspection's messages, then
+// the gadgets again for the selection they may change; nothing chosen covers nothing.
+const std::vector<Covered> kChosenRedraws = {kCoveredContents, kCoveredGadgets, kCoveredNothing};
+const std::vector<Covered> kNothingChosenRedraws = {kCoveredNothing, kCoveredNothing};
+
 // Choosing a record fills the slot's PWAD path and stands in for inspecting the file.
 TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     MakeDatabase({"ALPHA", "MAPS"});
@@ -207,7 +221,7 @@ TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     std::strcpy(PwadPath2, "OLD2.WAD");
     // A DOOM II WAD chosen for DOOM: the same warning as for the file itself.
     UseScript("key Down\nkey Enter\nwait 20\nkey Enter\n");
-    EXPECT_EQ(WadDatabaseScreen(1), 1);
+    EXPECT_EQ(RunDatabaseCommand(1), kChosenRedraws);
     EXPECT_STREQ(PwadPath1, "OLD1.WAD");
     EXPECT_STREQ(PwadPath2, "D:\\WADS\\MAPS.WAD");
     EXPECT_EQ(WadInspection.Format, kMapFormat);
@@ -216,7 +230,7 @@ TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     EXPECT_EQ(WadDatabase, nullptr);  // closed after the visit
 
     UseScript("key Esc\n");
-    EXPECT_EQ(WadDatabaseScreen(0), 1);
+    EXPECT_EQ(RunDatabaseCommand(0), kNothingChosenRedraws);
     EXPECT_STREQ(PwadPath1, "OLD1.WAD");
 }
 
@@ -245,7 +259,7 @@ TEST_F(WadBrowserTest, ChosenRecordOffersItsFirstLevel) {
             SetOn(LaunchSettings::level[i], i == 0);
         }
         UseScript(std::string("key Enter\nwait 20\n") + c.answer);
-        EXPECT_EQ(WadDatabaseScreen(0), 1);
+        EXPECT_EQ(RunDatabaseCommand(0), kChosenRedraws);
         EXPECT_STREQ(PwadPath1, "MAPS.WAD");
         for (int i = 0; i < kEpisodeRecords; ++i) {
             EXPECT_EQ(IsOn(LaunchSettings::episode[i]), i == c.episode) << i;
