@@ -156,4 +156,18 @@ TEST(Session, TermAndHangUpEndFragdockOrTheGameFirst) {
     }
 }
 
+// Started under nohup, the session and what it runs stay through a hang-up.
+TEST(Session, AHangUpIgnoredFromTheStartStaysIgnored) {
+    const Session s = MakeSession("hup_ignored", {"wait 60000\n"});
+    const std::string script =
+        "trap '' HUP\nFRAGDOCK_VIDEO=headless SDL_AUDIODRIVER=dummy FRAGDOCK_SCRIPT=" +
+        ShellQuoted(s.script) + " " + kSession + " </dev/null >/dev/null & s=$!\n" +
+        "i=0; until pgrep -P $s >/dev/null || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" +
+        "sleep 0.5; c=$(pgrep -P $s); kill -HUP $s; sleep 1\n" +
+        "kill -0 $s && kill -0 $c && echo 'both run on'\nkill -TERM $s; wait $s; echo $?\n";
+    const RunResult r = RunShell(MakeScratchDir("session-hup_ignored-output"), s.dir,
+                                 "sh -c " + ShellQuoted(script));
+    EXPECT_EQ(r.out, "both run on\n143\n") << r.err;
+}
+
 }  // namespace

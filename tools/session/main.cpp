@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -162,11 +163,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     signal(SIGINT, SIG_IGN);
     signal(SIGQUIT, SIG_IGN);
-    struct sigaction passOn = {};
-    passOn.sa_handler = PassOn;
-    sigemptyset(&passOn.sa_mask);
-    sigaction(SIGTERM, &passOn, nullptr);
-    sigaction(SIGHUP, &passOn, nullptr);
+    // A signal ignored from the start (nohup) stays ignored, for the child too.
+    for (int passed : {SIGTERM, SIGHUP}) {
+        struct sigaction was = {};
+        sigaction(passed, nullptr, &was);
+        if (was.sa_handler != SIG_IGN) {
+            struct sigaction passOn = {};
+            passOn.sa_handler = PassOn;
+            sigemptyset(&passOn.sa_mask);
+            sigaction(passed, &passOn, nullptr);
+        }
+    }
     for (;;) {
         bool gameStarted = false;
         const int status = endingSignal == 0 ? RunOnce(fragdock, args, &gameStarted) : 0;
