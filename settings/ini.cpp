@@ -34,6 +34,18 @@ void CopyCut(char* out, int size, const char* in) {
     out[n] = '\0';
 }
 
+// Skips the UTF-8 byte-order mark some editors put before the first line; true when there
+// was one.
+bool SkipByteOrderMark(FILE* f) {
+    char start[3];
+    if (std::fread(start, 1, sizeof start, f) == sizeof start &&
+        std::memcmp(start, "\xEF\xBB\xBF", sizeof start) == 0) {
+        return true;
+    }
+    std::rewind(f);
+    return false;
+}
+
 // One line the way a DOS text-mode stream gives it: CR LF seen as LF, at most
 // kIniLineSize - 1 characters a piece. Its length (a NUL byte may be inside); 0 at the end.
 int ReadLine(FILE* f, char* line) {
@@ -131,8 +143,8 @@ namespace {
 
 // The first key line of `key` after the header of `section`, copied into out; the default
 // when there is none.
-int FindValue(FILE* in, const char* section, const char* key, const char* defaultValue,
-              char* out, int size) {
+int FindValue(FILE* in, const char* section, const char* key, const char* defaultValue, char* out,
+              int size) {
     char upperSection[kNameSize];
     char upperKey[kNameSize];
     CopyUpper(upperSection, section);
@@ -176,6 +188,7 @@ int IniReadString(const char* section, const char* key, const char* defaultValue
         CopyCut(out, size, "");
         return -1;
     }
+    SkipByteOrderMark(f);
     int result = FindValue(f, section, key, defaultValue, out, size);
     std::fclose(f);
     return result;
@@ -227,6 +240,7 @@ void IniLoadImage(const char* path, IniImage* image) {
         return;
     }
     // Each line is read as IniReadString reads it and kept in the two forms it compares.
+    SkipByteOrderMark(f);
     char* lines = nullptr;
     long size = 0;
     long capacity = 0;
@@ -360,6 +374,10 @@ int IniWriteString(const char* section, const char* key, const char* value, cons
         return 0;
     }
 
+    // The mark stays in the copy; the header after it is found as without it.
+    if (SkipByteOrderMark(in)) {
+        WriteText(out, "\xEF\xBB\xBF");
+    }
     char line[kIniLineSize];
     // Copy phase: every line up to and including the section's header, unchanged.
     int n = 0;

@@ -3,11 +3,16 @@
 // replays the same way whatever the program's speed.
 #include "platform/common/input_script.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/common/platform_internal.h"
 #include "platform/platform.h"
@@ -323,6 +328,53 @@ bool ParseScript(const char* text, std::vector<ScriptCommand>* commands, std::st
         }
     }
     return true;
+}
+
+bool ReadScriptFile(const char* path, std::string* text, std::string* error) {
+    // Opened without waiting, so that a FIFO is refused rather than waited on.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = std::string("cannot read input script ") + path;
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (ok && !S_ISREG(st.st_mode)) {
+        *error = std::string("input script ") + path + " is not a regular file";
+        close(fd);
+        return false;
+    }
+    if (ok && st.st_size > kMaxScriptBytes) {
+        *error = std::string("input script ") + path + " is larger than " +
+                 std::to_string(kMaxScriptBytes >> 20) + " MB";
+        close(fd);
+        return false;
+    }
+    // Read to its end but never past the bound, should it grow meanwhile.
+    text->clear();
+    char chunk[4096];
+    while (ok) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        text->append(chunk, static_cast<size_t>(got));
+        if (static_cast<long>(text->size()) > kMaxScriptBytes) {
+            *error = std::string("input script ") + path + " is larger than " +
+                     std::to_string(kMaxScriptBytes >> 20) + " MB";
+            close(fd);
+            return false;
+        }
+    }
+    close(fd);
+    if (!ok) {
+        *error = std::string("cannot read input script ") + path;
+    }
+    return ok;
 }
 
 void ScriptLoad(const char* text, const char* origin) {

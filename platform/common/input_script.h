@@ -21,5 +21,10 @@ struct ScriptCommand {
 // False with "line N: reason" in `error` at the first line that is not a command.
 bool ParseScript(const char* text, std::vector<ScriptCommand>* commands, std::string* error);
 
+// Reads the script file at `path`: only a regular file of at most kMaxScriptBytes, as a FIFO
+// would block the start and a device never ends. False with the reason in `error`.
+constexpr long kMaxScriptBytes = 16L << 20;
+bool ReadScriptFile(const char* path, std::string* text, std::string* error);
+
 // The KeyCode a `key` name stands for ("Enter", "ShiftF3", "AltU", "297"); -2 if none.
 int KeyCodeForName(const std::string& name);

@@ -5,27 +5,13 @@
 #include <ctime>
 #include <string>
 
+#include "platform/common/input_script.h"
 #include "platform/common/platform_internal.h"
 #include "platform/platform.h"
 
 namespace {
 
 VideoKind videoKind = VideoKind::kHeadless;  // chosen once by PlatformInit
-
-bool ReadWholeFile(const char* path, std::string* text) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text->append(chunk, got);
-    }
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
 
 }  // namespace
 
@@ -54,8 +40,9 @@ void PlatformInit() {
     const char* script = std::getenv("FRAGDOCK_SCRIPT");
     if (script != nullptr && script[0] != '\0') {
         std::string text;
-        if (!ReadWholeFile(script, &text)) {
-            std::fprintf(stderr, "fragdock: cannot read input script %s\n", script);
+        std::string error;
+        if (!ReadScriptFile(script, &text, &error)) {
+            std::fprintf(stderr, "fragdock: %s\n", error.c_str());
             PlatformExit(2);
         }
         ScriptLoad(text.c_str(), script);

@@ -104,18 +104,41 @@ constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37,
 // Alt-1..Alt-9, Alt-0.
 constexpr uint8_t kAltDigitScan[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
 
+// A window is at most this wide and high (SDL refuses larger ones, and a window that does not
+// fit the screen shows nothing).
+constexpr int kLargestWindow = 16384;
+
+// FRAGDOCK_SCALE, else the largest scale that fits the screen (1 when its size is unknown);
+// never more than fits.
 int WindowScale() {
-    const char* forced = std::getenv("FRAGDOCK_SCALE");
-    if (forced != nullptr && std::atoi(forced) >= 1) {
-        return std::atoi(forced);
-    }
+    int fits = kLargestWindow / kFrameWidth < kLargestWindow / kFrameHeight
+                   ? kLargestWindow / kFrameWidth
+                   : kLargestWindow / kFrameHeight;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 1;
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (known) {
+        const int screen = usable.w / kFrameWidth < usable.h / kFrameHeight
+                               ? usable.w / kFrameWidth
+                               : usable.h / kFrameHeight;
+        fits = screen < 1 ? 1 : screen < fits ? screen : fits;
     }
-    int scale = usable.w / kFrameWidth < usable.h / kFrameHeight ? usable.w / kFrameWidth
-                                                                 : usable.h / kFrameHeight;
-    return scale < 1 ? 1 : scale;
+    const char* forced = std::getenv("FRAGDOCK_SCALE");
+    const long asked = forced != nullptr ? std::strtol(forced, nullptr, 10) : 0;
+    if (asked < 1) {
+        return known ? fits : 1;
+    }
+    if (asked > fits) {
+        static bool said = false;
+        if (!said) {
+            std::fprintf(stderr,
+                         "fragdock: FRAGDOCK_SCALE=%s does not fit the screen; the window's "
+                         "scale is %d\n",
+                         forced, fits);
+            said = true;
+        }
+        return fits;
+    }
+    return static_cast<int>(asked);
 }
 
 void CloseWindow() {

@@ -2,6 +2,8 @@
 #include "platform/common/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "platform/common/platform_internal.h"
 #include "platform/platform.h"
+#include "tests/support/host_shell.h"
 
 namespace {
 
@@ -290,6 +293,38 @@ TEST(PlatformScriptDeathTest, ACommandNeverObservedEndsWithStatus4) {
 TEST(PlatformScriptDeathTest, UnknownCommandEndsTheRun) {
     EXPECT_EXIT(PlatformUseScript("move 1 1\n  frobnicate\n"), ::testing::ExitedWithCode(2),
                 "line 2: unknown command \"frobnicate\"");
+}
+
+// FRAGDOCK_SCRIPT names a file to read whole before the start: what is no regular file of a
+// bounded size ends the start at once with its reason, never a wait or an endless read.
+TEST(PlatformScriptFile, OnlyABoundedRegularFileIsRead) {
+    const std::string dir = MakeScratchDir("script-file");
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0666), 0);
+    WriteFile(dir + "/big", "");
+    ASSERT_EQ(truncate((dir + "/big").c_str(), kMaxScriptBytes + 1), 0);
+    WriteFile(dir + "/ok", std::string(kMaxScriptBytes - 6, '#') + "\nwait");
+    const struct {
+        std::string script;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"/dev/zero", 2, "fragdock: input script /dev/zero is not a regular file\n"},
+        {dir + "/fifo", 2, "fragdock: input script " + dir + "/fifo is not a regular file\n"},
+        {dir + "/big", 2, "fragdock: input script " + dir + "/big is larger than 16 MB\n"},
+        {dir, 2, "fragdock: cannot read input script " + dir + "\n"},
+        {dir + "/none", 2, "fragdock: cannot read input script " + dir + "/none\n"},
+        // As long as it may be: read, and the broken last line named.
+        {dir + "/ok", 2, dir + "/ok: line 2: "},
+    };
+    for (const auto& c : cases) {
+        const RunResult r =
+            RunShell(dir, dir,
+                     "FRAGDOCK_VIDEO=headless SDL_AUDIODRIVER=dummy FRAGDOCK_SCRIPT=" +
+                         ShellQuoted(c.script) +
+                         " timeout 20 " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >/dev/null");
+        EXPECT_EQ(r.status, c.status) << c.script << ": " << r.err;
+        EXPECT_EQ(r.err.substr(0, c.said.size()), c.said) << c.script;
+    }
 }
 
 }  // namespace

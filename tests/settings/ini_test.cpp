@@ -50,6 +50,11 @@ TEST_F(LauncherIni, ReadStringCases) {
         {"[G]\r\nk=5", "G", "k", "5", 1},
         // a prefix of a key does not match
         {"[G]\r\nport_str=5\r\nport=1\r\n", "G", "port", "1", 1},
+        // a UTF-8 byte-order mark before the first line is no part of it; elsewhere it is
+        {"\xEF\xBB\xBF[GADGETS]\r\nk=1\r\n", "Gadgets", "k", "1", 1},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[G]\r\nk=1\r\n", "G", "k", "def", 3},
+        {"\xEF\xBB[G]\r\nk=1\r\n", "G", "k", "def", 3},
+        {"\xEF\xBB\xBF", "G", "k", "def", 3},
     };
     for (const ReadCase& c : cases) {
         std::remove("test.ini");
@@ -79,6 +84,8 @@ TEST_F(LauncherIni, ImageAnswersAsTheFile) {
         "",
         "\xff\xfe[G]\r\nk=\xff\r\n",
         "[G]\r\nk=B=c\r\n=e\r\nkk=1\r\nk\r\n",  // keys with "=", empty and longer keys
+        "\xEF\xBB\xBF[G]\r\nk=1\r\n",           // a byte-order mark
+        "\xEF\xBB",
     };
     const char* const keys[][2] = {{"G", "k"},       {"g", "j"}, {"H", "K"},
                                    {"G", "missing"}, {"G", ""},  {"G", "k=b"}};
@@ -178,6 +185,9 @@ TEST_F(LauncherIni, WriteStringCases) {
         {"an empty file gets the empty line before the header", "", "Music", "Device", "3",
          "\r\n[MUSIC]\r\nDEVICE=3\r\n"},
         {"empty value", "[MUSIC]\r\nDEVICE=3\r\n", "Music", "Device", "", "[MUSIC]\r\nDEVICE=\r\n"},
+        {"a byte-order mark stays, the header after it found",
+         "\xEF\xBB\xBF[MUSIC]\r\nDEVICE=3\r\n", "Music", "Device", "1",
+         "\xEF\xBB\xBF[MUSIC]\r\nDEVICE=1\r\n"},
     };
     for (const WriteCase& c : cases) {
         std::remove("test.ini");

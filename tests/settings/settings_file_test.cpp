@@ -117,19 +117,24 @@ TEST_F(LauncherSettingsFile, RoundTripOfEverySetting) {
     }
 }
 
+// Also after the byte-order mark an editor saving UTF-8 puts first.
 TEST_F(LauncherSettingsFile, HandEditedFileReadsLikeTheWrittenForm) {
-    WriteFile("fragdock.ini",
-              "[gadgets]\r\nSKILL2=1\r\nEPISODE1=01\r\nLEVEL3=$1\r\nPWAD=C:\\WADS\\X.WAD\r\n"
-              "NOMONSTERS=2\r\nfast=yes\r\nrespawn=\r\nLoadGame=4\r\n");
-    LoadSettings("fragdock.ini");
-    EXPECT_TRUE(IsOn(skill[2]));
-    EXPECT_TRUE(IsOn(episode[1]));
-    EXPECT_TRUE(IsOn(level[3]));
-    EXPECT_STREQ(PwadPath1, "C:\\WADS\\X.WAD");
-    EXPECT_FALSE(IsOn(nomonsters));
-    EXPECT_FALSE(IsOn(fast));
-    EXPECT_FALSE(IsOn(respawn));
-    EXPECT_EQ(Current(SavegameChoice), 4);
+    for (const char* start : {"", "\xEF\xBB\xBF"}) {
+        ClearSettings();
+        WriteFile("fragdock.ini", std::string(start) +
+                                      "[gadgets]\r\nSKILL2=1\r\nEPISODE1=01\r\nLEVEL3=$1\r\n"
+                                      "PWAD=C:\\WADS\\X.WAD\r\nNOMONSTERS=2\r\nfast=yes\r\n"
+                                      "respawn=\r\nLoadGame=4\r\n");
+        LoadSettings("fragdock.ini");
+        EXPECT_TRUE(IsOn(skill[2])) << start;
+        EXPECT_TRUE(IsOn(episode[1])) << start;
+        EXPECT_TRUE(IsOn(level[3])) << start;
+        EXPECT_STREQ(PwadPath1, "C:\\WADS\\X.WAD") << start;
+        EXPECT_FALSE(IsOn(nomonsters));
+        EXPECT_FALSE(IsOn(fast));
+        EXPECT_FALSE(IsOn(respawn));
+        EXPECT_EQ(Current(SavegameChoice), 4) << start;
+    }
 }
 
 TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {

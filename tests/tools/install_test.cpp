@@ -156,4 +156,70 @@ TEST(Install, DesktopEntryStartsTheSessionInTheChosenGameDirectory) {
     EXPECT_NE(ReadFile(game + "/fragdock.cfg").find("DEVICE=0"), std::string::npos) << r.err;
 }
 
+// What names no folder to play in is refused before anything starts, with a message a desktop
+// shows (a notification when notify-send is there, else standard error only): never a start in
+// whatever folder the desktop runs the entry in.
+TEST(Install, DesktopEntryRefusesWhatNamesNoFolder) {
+    const std::string scratch = MakeScratchDir("install-refused");
+    const std::string prefix = scratch + "/prefix";
+    ASSERT_EQ(Install(scratch, prefix, "").status, 0);
+    const std::string game = scratch + "/games/doom2";
+    fs::create_directories(game);
+    WriteHostFile(scratch + "/a file", "");
+    // A desktop's own notification program, and a PATH with none.
+    WriteHostFile(scratch + "/notifying/notify-send",
+                  "#!/bin/sh\nprintf '%s|' \"$@\" >>" + ShellQuoted(scratch + "/notified") + "\n",
+                  true);
+    fs::create_directories(scratch + "/bare");
+    fs::create_symlink("/bin/cat", scratch + "/bare/cat");
+    const std::vector<std::string> exec = ExecArguments(
+        EntryValue(ReadFile(prefix + "/share/applications/fragdock.desktop"), "Exec"));
+    ASSERT_EQ(exec.size(), 3u);
+    const std::string file = scratch + "/home/.config/fragdock/game-dir";
+    const std::string said = file +
+                             " names no folder: write the full path of the game directory "
+                             "there, on one line";
+    const struct {
+        const char* name;
+        std::string content;  // of game-dir; "-" alone: no such file
+        bool notifying;       // notify-send on the PATH
+    } cases[] = {
+        {"empty", "", true},
+        {"dash", "-\n", true},
+        {"crlf", game + "\r\n", true},
+        {"tilde", "~/games/doom2\n", true},
+        {"relative", "games/doom2\n", true},
+        {"two lines", game + "\n" + game + "\n", true},
+        {"missing folder", scratch + "/games/doom\n", true},
+        {"a file", scratch + "/a file\n", true},
+        {"no game-dir file", "-", true},
+        {"no notification program", "", false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratch + "/home");
+        fs::create_directories(scratch + "/home");
+        fs::remove(scratch + "/notified");
+        if (c.content != "-") {
+            WriteHostFile(file, c.content);
+        }
+        // Where a desktop runs its entries: the home folder, with games below it.
+        fs::copy(scratch + "/games", scratch + "/home/games", fs::copy_options::recursive);
+        const std::string path =
+            std::string(c.notifying ? scratch + "/notifying:" : "") + scratch + "/bare";
+        const RunResult r = RunShell(
+            scratch, scratch + "/home",
+            "env -u XDG_CONFIG_HOME HOME=" + ShellQuoted(scratch + "/home") +
+                " FRAGDOCK_VIDEO=headless SDL_AUDIODRIVER=dummy FRAGDOCK_SCRIPT=/nonexistent "
+                "PATH=" +
+                ShellQuoted(path) + " /usr/bin/timeout 60 /bin/sh " + ShellQuoted(exec[1]) + " " +
+                ShellQuoted(exec[2]) + " </dev/null");
+        EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, "Fragdock: " + said + "\n") << c.name;
+        EXPECT_EQ(ReadFile(scratch + "/notified"), c.notifying ? "--|Fragdock|" + said + "|" : "")
+            << c.name;
+        EXPECT_FALSE(FileExists(scratch + "/home/fragdock.cfg")) << c.name;
+        EXPECT_FALSE(FileExists(scratch + "/home/games/doom2/fragdock.cfg")) << c.name;
+    }
+}
+
 }  // namespace

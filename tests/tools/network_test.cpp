@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A stand-in port: -localsearch prints the table the test left in lan-PORT.txt beside the bin
-// folder, as the real one prints what the local network answered (lan-PORT-later.txt from the
+// folder, as the real one prints what the local network answered (an address on the default
+// port without its port) (lan-PORT-later.txt from the
 // second search on, when there is one); a host of a game stays up when STAND_IN_HOSTS_ON is
 // set; otherwise it echoes.
 constexpr const char* kStandInPort =
@@ -113,10 +114,11 @@ TEST_F(NetworkScriptTest, StartsJoinTheGameTheyFindElseHostOne) {
                        std::string("   3 10.0.0.9:16          1/4 (doom2) ") + kSerial,
                        std::string("   3 10.0.0.8:16          1/4 (doom2) ") + kIpx3 + " (old)",
                        std::string("  40 10.0.0.7:16          2/4 (doom2) ") + kIpx3}));
-    // Serial games on the default port: one waiting, one IPX game.
+    // Serial games on the default port, which the table shows without the port: one waiting,
+    // one IPX game.
     WriteHostFile(root_ / "lan-2342.txt",
-                  Lan({std::string("   3 10.0.1.1:2342        1/4 (doom2) ") + kIpx2,
-                       std::string("   3 10.0.1.2:2342        1/4 (doom2) ") + kSerial}));
+                  Lan({std::string("   3 10.0.1.1             1/4 (doom2) ") + kIpx2,
+                       std::string("   3 10.0.1.2             1/4 (doom2) ") + kSerial}));
 
     struct Case {
         std::string line;
@@ -191,8 +193,8 @@ TEST_F(NetworkScriptTest, StartsJoinTheGameTheyFindElseHostOne) {
 TEST_F(NetworkScriptTest, OfTwoHostsStartedTogetherOneJoinsTheOther) {
     WriteHostFile(
         root_ / "lan-2342-later.txt",
-        Lan({std::string("   3 10.0.2.1:2342        1/4 (doom2) ") + kIpx2 + " #4294967296",
-             std::string("   3 10.0.2.2:2342        1/4 (doom2) ") + kIpx2 + " #0"}));
+        Lan({std::string("   3 10.0.2.1             1/4 (doom2) ") + kIpx2 + " #4294967296",
+             std::string("   3 10.0.2.2             1/4 (doom2) ") + kIpx2 + " #0"}));
     RunResult run = Wrapper("IPXSETUP.EXE -deathmatch", "STAND_IN_HOSTS_ON=1");
     std::vector<std::string> both = Host(std::string(kIpx2) + " #N", "2", {"-deathmatch"});
     std::vector<std::string> joined = Started({"-connect", "10.0.2.2:2342", "-deathmatch"});
@@ -225,8 +227,8 @@ TEST_F(NetworkScriptTest, HereticAndWoofSearchWithADoomPort) {
         {"woof", "doom2.wad", "DOOM2.EXE", "10.0.3.1:2342"},
     };
     WriteHostFile(root_ / "lan-2342.txt",
-                  Lan({std::string("   3 10.0.3.1:2342        1/4 (doom2) ") + kIpx2,
-                       "   3 10.0.3.2:2342        1/4 (heretic) Fragdock IPX game of Heretic "
+                  Lan({std::string("   3 10.0.3.1             1/4 (doom2) ") + kIpx2,
+                       "   3 10.0.3.2             1/4 (heretic) Fragdock IPX game of Heretic "
                        "for 2 players"}));
     for (const Case& c : cases) {
         WriteHostFile(bin_ / c.port, kEchoScript, true);  // no search of its own
@@ -478,20 +480,57 @@ TEST_F(NetworkGameTest, DialReachesTheOneWaitingForTheCall) {
 namespace {
 
 // Two players on two machines press the start at the same moment: both find nothing and host,
-// and one gives way to the other, so that one game of two is played.
-TEST_F(NetworkGameTest, IpxStartsAtTheSameMomentOnTwoMachinesMeet) {
-    if (!Have(kTwoMachines)) {
-        GTEST_SKIP() << "no network namespaces with a virtual cable on this machine";
+// and one gives way to the other, so that one game of two is played. On the default port (no
+// "Port" set) the search's table shows the hosts without their port.
+class SameMomentTest : public NetworkGameTest {
+protected:
+    void Meet(const std::string& ini, int port) {
+        if (!Have(kTwoMachines)) {
+            GTEST_SKIP() << "no network namespaces with a virtual cable on this machine";
+        }
+        const Side sides[2] = {{ini, "", "ShiftF2"}, {ini, "", "ShiftF2"}};
+        Pair pair = Play(sides, port, kTwoMachines);
+        const std::string gaveWay = "hosted at the same moment at ";
+        const bool first = pair.err[0].find(gaveWay) != std::string::npos;
+        const bool second = pair.err[1].find(gaveWay) != std::string::npos;
+        EXPECT_NE(first, second) << pair.err[0] << "\n" << pair.err[1];
+        ExpectTwoPlayerGame(pair, 0, first ? 1 : 0);
     }
+};
+
+TEST_F(SameMomentTest, IpxStartsOnTwoMachinesMeet) {
     const int port = TestPort(0);
-    const std::string ini = "players0=1\nport=1\nport_str=" + std::to_string(port) + "\n";
-    const Side sides[2] = {{ini, "", "ShiftF2"}, {ini, "", "ShiftF2"}};
-    Pair pair = Play(sides, port, kTwoMachines);
-    const std::string gaveWay = "hosted at the same moment at ";
-    const bool first = pair.err[0].find(gaveWay) != std::string::npos;
-    const bool second = pair.err[1].find(gaveWay) != std::string::npos;
-    EXPECT_NE(first, second) << pair.err[0] << "\n" << pair.err[1];
-    ExpectTwoPlayerGame(pair, 0, first ? 1 : 0);
+    Meet("players0=1\nport=1\nport_str=" + std::to_string(port) + "\n", port);
+}
+
+TEST_F(SameMomentTest, IpxStartsOnTwoMachinesMeetOnTheDefaultPort) {
+    Meet("players0=1\n", 2342);
+}
+
+// Starts with nothing set use the port players use: the second finds the first's game there.
+TEST_F(NetworkGameTest, StartsWithNothingSetFindEachOtherOnTheDefaultPort) {
+    if (!Have(kOwnLoopback)) {
+        GTEST_SKIP() << "no network namespace of its own: the search would reach the network";
+    }
+    struct Case {
+        const char* name;
+        const char* ini;
+        const char* key;
+        const char* joining;  // what the second side says
+    } cases[] = {
+        {"ipx", "players0=1\n", "ShiftF2",
+         "joining the Fragdock IPX game of DOOM II for 2 players at 127.0.0.1:2342"},
+        {"null_modem", "nullmodem=1\n", "ShiftF3",
+         "joining the Fragdock serial game of DOOM II at 127.0.0.1:2342"},
+    };
+    const std::string root = root_;
+    for (const Case& c : cases) {
+        root_ = root + "/" + c.name;
+        const Side sides[2] = {{c.ini, "", c.key}, {c.ini, "", c.key}};
+        Pair pair = Play(sides, 2342, kOwnLoopback);
+        ExpectTwoPlayerGame(pair, 0);
+        EXPECT_NE(pair.err[1].find(c.joining), std::string::npos) << c.name << ": " << pair.err[1];
+    }
 }
 
 }  // namespace

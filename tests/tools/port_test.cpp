@@ -283,6 +283,27 @@ TEST_F(PortTest, FindsTheMainWadAndLinksItUnderTheGamesName) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(fs::read_symlink(game_ / "doom.wad"), wads / "freedoom1.wad");
 
+    // WAD folders named from where the tool runs: the link leads to the WAD from DIR too.
+    for (const char* variable : {"FRAGDOCK_WAD_PATH", "DOOMWADDIR"}) {
+        for (const char* name : {"freedoom2.wad", "doom2.wad"}) {
+            const std::string what = std::string(variable) + " " + name;
+            fs::remove_all(game_);
+            fs::create_directories(game_);
+            fs::remove_all(wads);
+            WriteHostFile(wads / name, "");
+            r = RunShell(
+                root_.string(), root_.string(),
+                "env -u FRAGDOCK_WAD_PATH FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) + " " +
+                    variable + "=./wads " FRAGDOCK_BINARY_DIR "/fragdock-port game chocolate-doom");
+            ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+            EXPECT_TRUE(fs::is_regular_file(game_ / "doom2.wad")) << what;
+            EXPECT_TRUE(fs::read_symlink(game_ / "doom2.wad").is_absolute()) << what;
+            EXPECT_EQ(Lines(Wrapper("DOOM2.EXE").out)[2], "doom2.wad") << what;
+        }
+    }
+    fs::remove_all(game_);
+    fs::create_directories(game_);
+
     // Heretic: the viewer opens HERETIC1.WAD, the port is given the full game.
     WriteHostFile(bin_ / "chocolate-heretic", kEchoScript, true);
     WriteHostFile(game_ / "heretic.wad", "");

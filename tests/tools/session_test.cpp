@@ -1,6 +1,7 @@
 // fragdock-session with the real fragdock (headless) and stand-in games: Fragdock comes back
 // after every game whatever the game's status, a quit ends the session with 0, and Fragdock
-// ending without a game ends the session at once with its own status.
+// ending without a game ends the session at once with its own status; a SIGTERM or SIGHUP
+// to the session ends whatever it runs before the session itself ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +118,56 @@ TEST(Session, FragdockEndingWithoutAGameEndsTheSessionWithItsStatus) {
         EXPECT_EQ(Count(r.err, c.message), 1) << c.name << ": " << r.err;
         EXPECT_FALSE(FileExists(s.dir + "/games.log")) << c.name;
     }
+}
+
+// A closed terminal or a logout signals the session: the signal reaches Fragdock or the game
+// it became, the session waits for that to end and then ends by the same signal.
+TEST(Session, TermAndHangUpEndFragdockOrTheGameFirst) {
+    struct Case {
+        const char* name;
+        const char* signal;
+        const char* script;  // the game starts at the end, else Fragdock waits
+        int status;          // the session's: 128 + the signal
+    };
+    const Case cases[] = {
+        {"term_in_fragdock", "TERM", "wait 60000\n", 143},
+        {"hup_in_fragdock", "HUP", "wait 60000\n", 129},
+        {"term_in_game", "TERM", "key 32\nkey ShiftF1\nwait 60000\n", 143},
+        {"hup_in_game", "HUP", "key 32\nkey ShiftF1\nwait 60000\n", 129},
+    };
+    for (const Case& c : cases) {
+        const Session s = MakeSession(c.name, {c.script});
+        // The game stays until a signal ends it.
+        WriteHostFile(s.dir + "/COMMAND.COM", "#!/bin/sh\n: >game.started\nexec sleep 60\n", true);
+        const bool inGame = std::string(c.name).find("game") != std::string::npos;
+        const std::string ready = inGame ? "[ -e game.started ]" : "pgrep -P $s >/dev/null";
+        const std::string script =
+            "FRAGDOCK_VIDEO=headless SDL_AUDIODRIVER=dummy FRAGDOCK_SCRIPT=" +
+            ShellQuoted(s.script) + " " + kSession + " </dev/null >/dev/null & s=$!\n" +
+            "i=0; until " + ready + " || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" +
+            "sleep 0.5; c=$(pgrep -P $s); kill -" + c.signal + " $s; wait $s; status=$?\n" +
+            "echo \"session $status\"\n" +
+            "kill -0 $c 2>/dev/null && echo \"still running: $(tr '\\0' ' ' </proc/$c/cmdline)\" " +
+            "&& kill $c\nexit 0\n";
+        const RunResult r = RunShell(MakeScratchDir(std::string("session-") + c.name + "-output"),
+                                     s.dir, "sh -c " + ShellQuoted(script));
+        EXPECT_EQ(r.out, "session " + std::to_string(c.status) + "\n") << c.name << ": " << r.err;
+        EXPECT_EQ(FileExists(s.dir + "/game.started"), inGame) << c.name;
+    }
+}
+
+// Started under nohup, the session and what it runs stay through a hang-up.
+TEST(Session, AHangUpIgnoredFromTheStartStaysIgnored) {
+    const Session s = MakeSession("hup_ignored", {"wait 60000\n"});
+    const std::string script =
+        "trap '' HUP\nFRAGDOCK_VIDEO=headless SDL_AUDIODRIVER=dummy FRAGDOCK_SCRIPT=" +
+        ShellQuoted(s.script) + " " + kSession + " </dev/null >/dev/null & s=$!\n" +
+        "i=0; until pgrep -P $s >/dev/null || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" +
+        "sleep 0.5; c=$(pgrep -P $s); kill -HUP $s; sleep 1\n" +
+        "kill -0 $s && kill -0 $c && echo 'both run on'\nkill -TERM $s; wait $s; echo $?\n";
+    const RunResult r = RunShell(MakeScratchDir("session-hup_ignored-output"), s.dir,
+                                 "sh -c " + ShellQuoted(script));
+    EXPECT_EQ(r.out, "both run on\n143\n") << r.err;
 }
 
 }  // namespace

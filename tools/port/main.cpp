@@ -171,15 +171,21 @@ struct MainWad {
 MainWad FindMainWad(const fs::path& dir, bool heretic) {
     MainWad found;
     std::vector<std::string> folders = {dir.string()};
+    // A WAD folder named from where this tool runs is linked from DIR by its full path.
+    std::error_code error;
+    auto add = [&folders, &error](const std::string& folder) {
+        fs::path full = fs::absolute(folder, error);
+        folders.push_back(error ? folder : full.string());
+    };
     const char* chosen = std::getenv("FRAGDOCK_WAD_PATH");
     if (chosen != nullptr) {
         for (const std::string& folder : SplitFolders(chosen)) {
-            folders.push_back(folder);
+            add(folder);
         }
     } else {
         const char* wadDir = std::getenv("DOOMWADDIR");
         if (wadDir != nullptr && *wadDir != '\0') {
-            folders.push_back(wadDir);
+            add(wadDir);
         }
         folders.push_back(kWadFolders);
     }

@@ -91,24 +91,28 @@ exit 1
 // another start may have searched at the same moment and hosted too, so while nobody has
 // joined, the game started under the higher random number gives way and joins the other.
 const char* const kCommon = R"sh(search=@SEARCH@
+# An awk rule that puts a table line's address in at, and skips any other line: the ports
+# write an address with its port, but a game on the default port without one.
+at_address='$2 !~ /^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+(:[0-9]+)?$/ { next }
+    { at = $2 ~ /:/ ? $2 : $2 ":@UDPPORT@" }
+'
 find_game() {
     [ -n "$search" ] || return 0
     timeout -k 1 1.5 stdbuf -oL "$search" -localsearch -port "$port" 2>/dev/null </dev/null |
-        awk -v kind="$kind" -v nodes="$nodes" -v below="${1-}" '
-            $2 ~ /:[0-9]+$/ && split($3, count, "/") == 2 && !/\(game running\)/ &&
-            count[1] + 0 < nodes + 0 {
+        awk -v kind="$kind" -v nodes="$nodes" -v below="${1-}" "$at_address"'
+            split($3, count, "/") == 2 && !/\(game running\)/ && count[1] + 0 < nodes + 0 {
                 line = $0; id = 0
                 if (match(line, / #[0-9]+$/)) {
                     id = substr(line, RSTART + 2) + 0; line = substr(line, 1, RSTART - 1)
                 }
                 if (substr(line, length(line) - length(kind)) == " " kind &&
-                    (below == "" || id < below + 0)) { print $2; exit }
+                    (below == "" || id < below + 0)) { print at; exit }
             }'
 }
 # Whether someone has joined the game this machine hosts, or it has begun.
 joined() {
     timeout -k 1 1.5 stdbuf -oL "$search" -query "127.0.0.1:$port" 2>/dev/null </dev/null |
-        awk '$2 ~ /:[0-9]+$/ && split($3, count, "/") == 2 &&
+        awk "$at_address"'split($3, count, "/") == 2 &&
             (count[1] + 0 > 1 || /\(game running\)/) { found = 1 } END { exit !found }'
 }
 # The address others reach this machine at: its first network address, else its name.

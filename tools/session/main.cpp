@@ -3,6 +3,8 @@
 // is accounted at once). Fragdock hands its process over to the command interpreter, so this
 // program is the parent that waits for that process. Ends with 0 when the player quits
 // Fragdock, and with Fragdock's own status when it ends without having started anything.
+// SIGTERM or SIGHUP (a closed terminal, a logout) goes on to Fragdock or the game, and the
+// session ends by that signal once its child has ended.
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,26 @@ extern char** environ;
 namespace {
 
 constexpr int kQuitStatus = 123;  // fragdock after a quit, Ctrl-C or the close button
+
+// The signal that ends the session (0: none yet), and the child it is passed on to.
+volatile sig_atomic_t endingSignal = 0;
+volatile pid_t child = 0;
+
+void PassOn(int signal) {
+    endingSignal = signal;
+    if (child > 0) {
+        kill(child, signal);
+    }
+}
+
+// The signals passed on to the child, blocked around its start so none is lost in between.
+sigset_t PassedOn() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
 
 // fragdock beside this program (the build folder, an installed bin/), else on the PATH.
 std::string FindFragdock() {
@@ -69,12 +92,28 @@ int RunOnce(const std::string& fragdock, const std::vector<std::string>& args, b
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    const sigset_t passedOn = PassedOn();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &passedOn, &before);
+    posix_spawnattr_setsigmask(&attr, &before);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, fragdock.c_str(), nullptr, &attr, argv.data(), environ);
+    // Nothing more starts once the session is ending.
+    const int spawned = endingSignal != 0 ? ECANCELED
+                                          : posix_spawn(&pid, fragdock.c_str(), nullptr, &attr,
+                                                        argv.data(), environ);
+    if (spawned == 0) {
+        child = pid;
+    }
+    // A signal that came meanwhile is passed on here.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     posix_spawnattr_destroy(&attr);
     close(pipeFds[1]);
     unsetenv("FRAGDOCK_SESSION_FD");
+    if (spawned == ECANCELED) {
+        close(pipeFds[0]);
+        return 0;
+    }
     if (spawned != 0) {
         close(pipeFds[0]);
         errno = spawned;
@@ -84,10 +123,12 @@ int RunOnce(const std::string& fragdock, const std::vector<std::string>& args, b
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
+            child = 0;
             close(pipeFds[0]);
             return -1;
         }
     }
+    child = 0;
     char words[64];
     ssize_t got = 0;
     while ((got = read(pipeFds[0], words, sizeof words)) > 0) {
@@ -111,9 +152,27 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     signal(SIGINT, SIG_IGN);
     signal(SIGQUIT, SIG_IGN);
+    // A signal ignored from the start (nohup) stays ignored, for the child too.
+    for (int passed : {SIGTERM, SIGHUP}) {
+        struct sigaction was = {};
+        sigaction(passed, nullptr, &was);
+        if (was.sa_handler != SIG_IGN) {
+            struct sigaction passOn = {};
+            passOn.sa_handler = PassOn;
+            sigemptyset(&passOn.sa_mask);
+            sigaction(passed, &passOn, nullptr);
+        }
+    }
     for (;;) {
         bool gameStarted = false;
-        const int status = RunOnce(fragdock, args, &gameStarted);
+        const int status = endingSignal == 0 ? RunOnce(fragdock, args, &gameStarted) : 0;
+        if (endingSignal != 0) {
+            // Ended as the signal would have ended it, now that nothing runs on.
+            const int ending = endingSignal;
+            signal(ending, SIG_DFL);
+            raise(ending);
+            return 128 + ending;
+        }
         if (status < 0) {
             std::fprintf(stderr, "fragdock-session: cannot run %s: %s\n", fragdock.c_str(),
                          std::strerror(errno));
