@@ -8,6 +8,7 @@ packages=(
     timgm6mb-soundfont freedoom freedm dosbox nasm
     chocolate-doom crispy-doom woof-doom dsda-doom  # every source port fragdock-port serves
     xvfb xauth xdotool imagemagick netpbm evilwm iproute2
+    xfonts-base  # the X server's fonts: without them a port's message box never shows
 )
 missing=()
 for p in "${packages[@]}"; do
