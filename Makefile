@@ -54,7 +54,9 @@ asan-test: build-asan
 fuzz-test: build-fuzz
 	scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
-test: unit-test asan-test fuzz-test
+# Every part runs, whatever the others did; the last lines say how each went.
+test:
+	@scripts/run-tests.sh "$(MAKE)" unit-test asan-test fuzz-test
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFRAGDOCK_BENCH=ON >/dev/null

@@ -14,6 +14,7 @@ test_packages=(
     freedm dosbox nasm
     crispy-doom woof-doom dsda-doom  # every other source port fragdock-port serves
     xvfb xauth xdotool imagemagick netpbm evilwm iproute2
+    xfonts-base  # the X server's fonts: without them a port's message box never shows
 )
 case "$profile" in
 run) packages=("${run_packages[@]}") ;;

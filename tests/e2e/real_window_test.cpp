@@ -3,6 +3,7 @@
 // same screens made headless, and "Start Single Player" must start the real port.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ using namespace xdisplay;
 // How long a wait for the window or the program may take: far beyond what a loaded machine
 // needs, as each wait ends the moment its condition holds.
 constexpr int kDeadlineMs = 60000;
+// How long the real game may take to end: a few seconds of play fill the demo buffer.
+constexpr int kGameMs = 75000;
+constexpr const char* kGameWindow = "Freedoom: Phase 2 - Chocolate Doom";
+// The port's own message boxes are named after it alone.
+constexpr const char* kPortBox = "Chocolate Doom";
 constexpr int kUltraViolenceX = 4 + 25 + 6;  // the fourth skill button
 constexpr int kUltraViolenceY = 4 + 146 + 3 * 20 + 6;
 constexpr int kStartX = 4 + 16 + 71;  // "Start Single Player"
@@ -84,9 +90,42 @@ protected:
                            "FRAGDOCK_SCRIPT", "PATH=" FRAGDOCK_BINARY_DIR ":/usr/bin:/bin"},
                           -1, -1, root_ + "/fragdock.err");
         window_ = AwaitWindow(x_, "Fragdock", kDeadlineMs);
-        ASSERT_FALSE(window_.empty()) << ReadFile(root_ + "/fragdock.err");
-        // The pointer in the window gives it the keyboard.
-        Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
+        ASSERT_FALSE(window_.empty()) << "waited for fragdock's window; saw " << DescribeWindows(x_)
+                                      << "; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    }
+
+    // Waits up to `ms` for the game window, which replaces fragdock's.
+    ::testing::AssertionResult GameStarts(int ms) {
+        Place game;
+        if (AwaitNamedWindow(x_, kGameWindow, ms, &game)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "waited " << ms / 1000 << " s for the game window \"" << kGameWindow << "\"; saw "
+               << DescribeWindows(x_) << "; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    }
+
+    // Waits up to `ms` for `done` (`what` names it), closing each message box of the port
+    // by its button as a player does: with no window manager no window has the keyboard
+    // once the game's window is gone, so keys would reach nothing.
+    ::testing::AssertionResult CloseBoxesUntil(const std::function<bool()>& done,
+                                               const std::string& what, int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        std::string box = "no box of the port";
+        int clicks = 0;
+        while (Clock::now() < deadline) {
+            if (done()) {
+                return ::testing::AssertionSuccess();
+            }
+            TopWindow found;
+            if (FindNamedWindow(x_, kPortBox, &found)) {
+                clicks += ClickBoxButton(x_, found, root_ + "/box.png", &box) ? 1 : 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return ::testing::AssertionFailure()
+               << "waited " << ms / 1000 << " s for " << what << "; saw " << DescribeWindows(x_)
+               << "; last: " << box << " (" << clicks << " clicks)";
     }
 
     // Waits up to `ms` for the window to show `want` (scaled); presses Enter once a second
@@ -100,7 +139,7 @@ protected:
         const std::string path = root_ + "/window-" + what + ".png";
         while (Clock::now() < deadline) {
             if (pressEnter && Clock::now() >= nextKey) {
-                Xdo(x_, {"key", "Return"});
+                SendKeys(x_, window_, {"key", "Return"});
                 nextKey = Clock::now() + std::chrono::seconds(1);
             }
             if (CaptureWindow(x_, window_, path, &seen) && Unscale(seen, scale_, &unscaled) &&
@@ -110,14 +149,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return ::testing::AssertionFailure()
-               << "the window never showed the headless " << what << " screen; last seen: " << path
-               << " (" << seen.width << "x" << seen.height << ")";
+               << "waited " << ms / 1000 << " s for the window to show the headless " << what
+               << " screen; saw " << path << " (" << seen.width << "x" << seen.height
+               << "), windows: " << DescribeWindows(x_);
     }
 
     void Click(int x, int y) {
-        Xdo(x_, {"mousemove", "--window", window_, std::to_string(x * scale_),
-                 std::to_string(y * scale_)});
-        Xdo(x_, {"click", "1"});
+        EXPECT_TRUE(ClickAt(x_, window_, x * scale_, y * scale_))
+            << "no click at " << x << "," << y << " of fragdock's window";
     }
 
     XServer x_;
@@ -142,25 +181,13 @@ TEST_F(RealWindow, ClicksChooseTheSkillAndStartTheRealGame) {
     // a window of its own. The full demo buffer ends the game; the port then reports the
     // demo in a message box, which the player closes, and the process fragdock was ends.
     Click(kStartX, kStartY);
-    Place game;
-    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", kDeadlineMs, &game))
-        << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    ASSERT_TRUE(GameStarts(kDeadlineMs));
     EXPECT_EQ(Xdo(x_, {"search", "--name", "^Fragdock$"}), "") << "fragdock's window stayed";
-    // The port may also just end (a version without the box, or one that writes to a
-    // terminal instead).
-    const auto deadline = Clock::now() + std::chrono::seconds(75);
+    // The port may also just end (a version without the box, one that writes to a terminal
+    // instead, or an X server without the box's font).
     int status = -1;
-    Place box;
-    while (status == -1 && Clock::now() < deadline) {
-        if (AwaitNamedWindow(x_, "Chocolate Doom", 500, &box)) {
-            Xdo(x_, {"mousemove", std::to_string(box.x + box.width / 2),
-                     std::to_string(box.y + box.height / 2)});
-            Xdo(x_, {"key", "Return"});
-        }
-        status = WaitFor(fragdock_, 500);
-    }
-    ASSERT_NE(status, -1) << "the game did not end; the port said: "
-                          << ReadFile(root_ + "/fragdock.err");
+    ASSERT_TRUE(CloseBoxesUntil([&] { return (status = WaitFor(fragdock_, 0)) != -1; },
+                                "the game to end", kGameMs));
     fragdock_ = -1;
     const std::string header = ReadFile(game_ + "/RWDEMO.lmp").substr(0, 13);
     ASSERT_EQ(header.size(), 13u) << "no demo recorded; fragdock said: "
@@ -181,29 +208,23 @@ TEST_F(RealWindow, SessionBringsFragdockBackAfterTheRealGame) {
     StartWindow(1, FRAGDOCK_BINARY_DIR "/fragdock-session");
     ASSERT_TRUE(ShowsScreen(headless[0], "main", kDeadlineMs, true));
     Click(kStartX, kStartY);
-    Place game;
-    ASSERT_TRUE(AwaitNamedWindow(x_, "Freedoom: Phase 2 - Chocolate Doom", kDeadlineMs, &game))
-        << "no game window; fragdock said: " << ReadFile(root_ + "/fragdock.err");
+    ASSERT_TRUE(GameStarts(kDeadlineMs));
     // Fragdock's window is gone while the game runs (a window found later is the new one;
     // the server may give it the same id).
     ASSERT_EQ(Xdo(x_, {"search", "--name", "^Fragdock$"}), "");
     // The port's message box about the demo is closed as a player would.
-    const auto deadline = Clock::now() + std::chrono::seconds(75);
     std::string back;
-    Place box;
-    while (back.empty() && Clock::now() < deadline) {
-        if (AwaitNamedWindow(x_, "Chocolate Doom", 500, &box)) {
-            Xdo(x_, {"mousemove", std::to_string(box.x + box.width / 2),
-                     std::to_string(box.y + box.height / 2)});
-            Xdo(x_, {"key", "Return"});
-        }
-        back = Xdo(x_, {"search", "--name", "^Fragdock$"});
-        back = back.substr(0, back.find('\n'));
-        ASSERT_EQ(WaitFor(fragdock_, 0), -1)
-            << "the session ended: " << ReadFile(root_ + "/fragdock.err");
-    }
-    ASSERT_FALSE(back.empty()) << "Fragdock did not come back; it said: "
-                               << ReadFile(root_ + "/fragdock.err");
+    int status = -1;
+    ASSERT_TRUE(CloseBoxesUntil(
+        [&] {
+            back = Xdo(x_, {"search", "--name", "^Fragdock$"});
+            back = back.substr(0, back.find('\n'));
+            status = WaitFor(fragdock_, 0);
+            return !back.empty() || status != -1;
+        },
+        "Fragdock's window to come back", kGameMs));
+    ASSERT_EQ(status, -1) << "waited for Fragdock's window to come back; saw the session end "
+                          << "with " << status << ": " << ReadFile(root_ + "/fragdock.err");
     window_ = back;
     EXPECT_EQ(ReadFile(game_ + "/RWDEMO.lmp").substr(0, 1).size(), 1u) << "no demo recorded";
     EXPECT_TRUE(ShowsScreen(headless[0], "back", kDeadlineMs));

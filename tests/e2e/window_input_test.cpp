@@ -66,8 +66,7 @@ protected:
         return dir;
     }
 
-    // fragdock as a player starts it in `dir`, its window found and under the pointer (which
-    // gives it the keyboard).
+    // fragdock as a player starts it in `dir`, its window found.
     void Start(const std::string& dir, const std::string& comspec = "COMSPEC",
                const std::string& fullScreen = "FRAGDOCK_FULLSCREEN") {
         KillGroup(fragdock_);
@@ -80,7 +79,9 @@ protected:
                           out, -1, dir + ".err");
         close(out);
         window_ = AwaitWindow(x_, "Fragdock", kDeadlineMs);
-        ASSERT_FALSE(window_.empty()) << ReadFile(dir + ".err");
+        ASSERT_FALSE(window_.empty()) << "waited for fragdock's window; saw " << DescribeWindows(x_)
+                                      << "; " << ReadFile(dir + ".err");
+        // The pointer over the window, where its shape is read.
         Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
     }
 
@@ -90,7 +91,7 @@ protected:
         const auto deadline = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         Picture seen;
         while (Clock::now() < deadline) {
-            Xdo(x_, {"key", "space"});
+            SendKeys(x_, window_, {"key", "space"});
             for (int i = 0; i < 10; ++i) {
                 if (CaptureWindow(x_, window_, dir_ + ".png", &seen)) {
                     for (uint8_t v : seen.rgb) {
@@ -107,19 +108,21 @@ protected:
 
     // Keystrokes a hand apart: a key that ends a field's edit is followed by the next field's
     // flush of waiting keys, which a typist never outruns (a slow hand on a loaded machine).
+    // Each gives the window the keyboard first: without a window manager nothing else does.
     void Keys(const std::vector<std::string>& keys) {
         std::vector<std::string> args = {"key", "--delay", "150"};
         args.insert(args.end(), keys.begin(), keys.end());
-        Xdo(x_, args);
+        EXPECT_TRUE(SendKeys(x_, window_, args)) << "could not give fragdock's window the keys "
+                                                 << args.back() << "; saw " << DescribeWindows(x_);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     void Type(const std::string& text) {
-        Xdo(x_, {"type", "--delay", "60", text});
+        EXPECT_TRUE(SendKeys(x_, window_, {"type", "--delay", "60", text}))
+            << "could not type " << text << " into fragdock's window; saw " << DescribeWindows(x_);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     void Click(int x, int y) {
-        Xdo(x_, {"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
-        Xdo(x_, {"click", "1"});
+        EXPECT_TRUE(ClickAt(x_, window_, x, y)) << "no click at " << x << "," << y;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
@@ -252,10 +255,10 @@ TEST_F(WindowInput, FieldKeysReachTheChatMacroDialog) {
     // The dialog as it stands once its first field has the keyboard (the click's release is
     // taken by that field's edit): typing waits for the window to show it.
     const std::string headless = GameDir("headless");
-    const RunResult r = RunFragdock(
-        headless, Script("click " + std::to_string(kChatMacrosX) + " " +
-                         std::to_string(kChatMacrosY) + "\nwait 30\nshot " +
-                         headless + "/chat.png\n"));
+    const RunResult r =
+        RunFragdock(headless, Script("click " + std::to_string(kChatMacrosX) + " " +
+                                     std::to_string(kChatMacrosY) + "\nwait 30\nshot " + headless +
+                                     "/chat.png\n"));
     ASSERT_EQ(r.status, 3) << r.err;
     Picture chat;
     ASSERT_TRUE(ReadPng(headless + "/chat.png", &chat));
@@ -443,8 +446,7 @@ TEST_F(WindowInput, FullScreenKeepsTheWholeScaleAndAltEnterSwitches) {
     EXPECT_TRUE(SizeBecomes(1280, 1024, kDeadlineMs));
     EXPECT_TRUE(ShowsFullScreen(main, "full-main", kDeadlineMs));
     // The fourth skill button, at (35, 216) of the frame.
-    Xdo(x_, {"mousemove", "--window", window_, "70", std::to_string(32 + 432)});
-    Xdo(x_, {"click", "1"});
+    Click(70, 32 + 432);
     EXPECT_TRUE(ShowsFullScreen(skill, "full-skill", kDeadlineMs));
     Keys({"alt+Return"});
     EXPECT_TRUE(SizeBecomes(640, 480, kDeadlineMs));
@@ -486,7 +488,9 @@ TEST_F(WindowInput, WindowOpenedAgainAfterAFailedStartWorks) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(window_, first) << "no new window: " << ReadFile(dir_ + ".err");
+    ASSERT_NE(window_, first) << "waited for a new window; saw " << DescribeWindows(x_) << "; "
+                              << ReadFile(dir_ + ".err");
+    // The pointer over the window, where it shows.
     Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
     EXPECT_TRUE(Shows(error, "error", kDeadlineMs));
     EXPECT_TRUE(PointerBecomes(1, kDeadlineMs)) << "no pointer in the new window";
