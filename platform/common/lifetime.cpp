@@ -25,7 +25,8 @@ void PlatformInit() {
         std::string error;
         if (!SdlStart(&error)) {
             std::fprintf(stderr,
-                         "fragdock: no display (%s); FRAGDOCK_VIDEO=headless runs without one\n",
+                         "fragdock: no display (%s); Fragdock needs a graphical session: start it "
+                         "from the desktop, or set DISPLAY or WAYLAND_DISPLAY\n",
                          error.c_str());
             std::exit(1);
         }

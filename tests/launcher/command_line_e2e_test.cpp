@@ -21,6 +21,8 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
     const Case cases[] = {
         {"--help", 0, usage, session},
         {"-h", 0, usage, "FRAGDOCK_FULLSCREEN=1"},
+        {"-h", 0, usage, "fragdock-port DIR PORT"},
+        {"-h", 0, usage, "status 123 when you quit"},
         {"-?", 0, usage, session},
         {"/?", 0, usage, session},
         {"--version", 0, "Fragdock V4.3 (02-09-95)\n", ""},

@@ -210,7 +210,9 @@ TEST(PlatformE2E, NoDisplayIsOneLineAndAFailure) {
         EXPECT_LT(r.status, 128) << driver;  // an exit, not a crash or a timeout
         const size_t line = r.err.find("fragdock: no display");
         ASSERT_NE(line, std::string::npos) << driver << ": " << r.err;
-        EXPECT_NE(r.err.find("FRAGDOCK_VIDEO=headless", line), std::string::npos) << r.err;
+        // What the player needs; a headless run without a script would run unseen until killed.
+        EXPECT_NE(r.err.find("needs a graphical session", line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("headless", line), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n', line), r.err.size() - 1) << r.err;
     }
 }
