@@ -64,6 +64,25 @@ bool AnswerInformationSwitch(int argc, char** argv) {
     return false;
 }
 
+namespace {
+
+// Asks before a second Fragdock goes on in the same game directory; Quit ends this one.
+void ConfirmOnlyFragdockHere() {
+    if (DosClaimGameDirectory() == 1) {
+        return;
+    }
+    // Two at once would write each other's settings and database over.
+    if (MessageRequester("Notice", "Go on", "Quit", -1, -1, 3,
+                         "Fragdock is running in this game directory already.",
+                         "Two at a time can overwrite each other's settings.",
+                         "Go on with this one anyway?") != 1) {
+        ExitCode = kQuitStatus;
+        ExitProgram(nullptr);
+    }
+}
+
+}  // namespace
+
 void StartUp() {
     // What a Fragdock killed while writing a file left beside it, before anything is read.
     DosRemoveStaleTemps();
@@ -79,6 +98,7 @@ void StartUp() {
     StartMusicAndSplash();
     PrepareDesktop();
     ShowPointer();
+    ConfirmOnlyFragdockHere();
 }
 
 void ExitProgram(const char* message) {

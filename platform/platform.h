@@ -141,6 +141,11 @@ void DosRemoveStaleTemps();
 // or another process, holds it. 1 also where the file system keeps no locks.
 int DosLockForUpdate(FILE* stream);
 
+// Claims the game directory for this process, without waiting: 1 when this process holds the
+// claim (until it ends or hands its process over to the game), 0 while another Fragdock
+// holds it. 1 also where the file system keeps no locks.
+int DosClaimGameDirectory();
+
 // Deletes and renames through the same resolution; 0 on success. Renaming onto an existing
 // file replaces it in one atomic step, keeping its permissions; it fails when the player may
 // not write that file or it is no regular file.
