@@ -34,8 +34,24 @@ const char* LevelLabel(int episodeIndex, int i) {
     std::snprintf(label, kLevelNameSize, "%s", own != nullptr ? own : fixed);
     const int maxWidth = kLevelButtonRight - level[i].X + 1;
     size_t length = std::strlen(label);
-    while (length > 0 && TextWidth(SystemFont, label) + kRadioLabelGap > maxWidth) {
+    if (TextWidth(SystemFont, label) + kRadioLabelGap <= maxWidth) {
+        return label;
+    }
+    // A name that does not fit ends with a mark, so the player sees it is cut.
+    constexpr const char* kCutMark = "...";
+    const size_t markLength = std::strlen(kCutMark);
+    while (length > 0) {
         label[--length] = '\0';
+        while (length > 0 && label[length - 1] == ' ') {
+            label[--length] = '\0';
+        }
+        if (length + markLength < kLevelNameSize) {
+            std::memcpy(label + length, kCutMark, markLength + 1);
+            if (TextWidth(SystemFont, label) + kRadioLabelGap <= maxWidth) {
+                break;
+            }
+            label[length] = '\0';
+        }
     }
     return label;
 }

@@ -216,14 +216,20 @@ TEST_F(LauncherMainScreen, LevelNamesAddOnWadsNameTheirLevelsTheLastOneWins) {
     EXPECT_STREQ(level[0].Label, "Main One");
     EXPECT_STREQ(level[1].Label, "Info Two");
     const std::string wide = "The Extraordinarily Long Winding Corridors";
-    const std::string cut = level[2].Label;
-    EXPECT_LT(cut.size(), wide.size());
-    EXPECT_EQ(wide.compare(0, cut.size(), cut), 0) << cut;
-    // Cut at the button's edge: the button ends inside the group frame, one more character
-    // would not.
+    // Cut at the button's edge with a mark: the button ends inside the group frame, one more
+    // character before the mark (past a blank, which is never left before it) would not.
+    const std::string label = level[2].Label;
+    ASSERT_GT(label.size(), 3u);
+    EXPECT_EQ(label.substr(label.size() - 3), "...") << label;
+    const std::string kept = label.substr(0, label.size() - 3);
+    EXPECT_EQ(wide.compare(0, kept.size(), kept), 0) << label;
     EXPECT_LE(level[2].X + level[2].Width - 1, 363);
-    EXPECT_GT(level[2].X + TextWidth(SystemFont, wide.substr(0, cut.size() + 1).c_str()) + 18 - 1,
-              363);
+    size_t more = kept.size() + 1;
+    while (wide[more - 1] == ' ') {
+        ++more;
+    }
+    const std::string longer = wide.substr(0, more) + "...";
+    EXPECT_GT(level[2].X + TextWidth(SystemFont, longer.c_str()) + 18 - 1, 363);
     EXPECT_STREQ(level[3].Label, "The Focus");  // named by none: the fixed table
     EXPECT_TRUE(MatchesGolden("launcher/main-screen-pwad-names"));
     PwadPath1[0] = PwadPath2[0] = '\0';
