@@ -226,6 +226,47 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     EXPECT_NE(run.err.find("DOSBox"), std::string::npos) << run.err;
 }
 
+// Under DOSBox every path value is linked on the run drive (I:) where DOSBox would not find
+// the DOS view's file by its name: DOSBox numbers aliases its own way, so LONGDE~1 could be
+// another demo there. The stand-in dosbox shows the links and the command.
+TEST_F(CommandTest, DosBoxIsGivenEveryPathValueAsTheDosViewResolvesIt) {
+    WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
+    WriteHostFile(game_ / "long demo alpha.lmp", "", false);  // LONGDE~1.LMP
+    WriteHostFile(game_ / "long demo bravo.lmp", "", false);  // LONGDE~2.LMP
+    WriteHostFile(game_ / "DEMO1.LMP", "", false);
+    WriteHostFile(game_ / "-demo.lmp", "", false);
+    WriteHostFile(game_ / "SAVES" / "x", "", false);
+    WriteHostFile(game_ / "my saves" / "x", "", false);
+    WriteHostFile(game_ / "fragdock.rsp", "-record ABC~1 -timedemo -DEMO -savedir MYSAVE~1\r\n",
+                  false);
+    WriteHostFile(
+        bin_ / "dosbox",
+        "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in \"MOUNT I \"*) d=${a#MOUNT I \\\"};"
+        " cd \"${d%\\\"}\" && find . -type l -printf '%P -> %l\\n' | sort;"
+        " cat 4/FRAGDOCK.RSP;; esac; done\n"
+        "printf '%s\\n' \"$@\" | grep '^DOOM2'\n",
+        true);
+    RunResult run = Command(
+        "DOOM2 -playdemo LONGDE~1 -timedemo demo1 -record LONGDE~2 -record NEW -savedir SAVES "
+        "-record C:\\GAME\\MY -playdemo NOSUCH @FRAGDOCK.RSP");
+    std::string g = game_.string();
+    // A game plays the lump its value names, so a demo to play is at the root ("I:D6"); games
+    // add ".lmp" to a demo's name; the links of names with no file are given as they are,
+    // but for a name that may be one of DOSBox's aliases (ABC~1), which is linked to the
+    // file the DOS view would make.
+    std::vector<std::string> expected = {
+        "1/MYSAVE~1 -> " + g + "/my saves",
+        "3/ABC~1.LMP -> " + g + "/ABC~1.LMP",
+        "5/LONGDE~2.LMP -> " + g + "/long demo bravo.lmp",
+        "D2.LMP -> " + g + "/-demo.lmp",
+        "D6.LMP -> " + g + "/long demo alpha.lmp",
+        "-record I:\\3\\ABC~1 -timedemo I:D2 -savedir I:\\1\\MYSAVE~1\r",
+        "DOOM2 -playdemo I:D6 -timedemo demo1 -record I:\\5\\LONGDE~2 -record NEW -savedir SAVES "
+        "-record C:\\GAME\\MY -playdemo NOSUCH @I:\\4\\FRAGDOCK.RSP"};
+    EXPECT_EQ(Lines(run.out), expected) << run.err;
+    EXPECT_FALSE(fs::exists(g + "/ABC~1.LMP"));  // nothing was recorded
+}
+
 // A control character in a folder to mount or in the command would start a DOSBox command
 // of its own: the start is refused before anything runs.
 TEST_F(CommandTest, ControlCharactersNeverReachDosBox) {
@@ -357,6 +398,35 @@ TEST_F(CommandTest, RealDosBoxOpensTheFilesNamed) {
     EXPECT_EQ(ReadFile(game_ / "fragdock.rsp").substr(0, 10), "-skill 3\r\n");  // untouched
     EXPECT_TRUE(fs::is_empty(root_ / "tmp"));  // the run drive is gone, its files kept
     EXPECT_EQ(ReadFile(root_ / "My WADs" / "freedoom echo.wad"), "ECHO....");
+}
+
+// The real DOSBox plays and records the demos the DOS view names, though it numbers the
+// aliases of long names in its own order.
+TEST_F(CommandTest, RealDosBoxPlaysAndRecordsTheDemosNamed) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    // As a game does: it reads NAME.lmp of -playdemo NAME and writes NAME.lmp of -record NAME.
+    WriteHostFile(game_ / "TEST.BAT",
+                  "@ECHO OFF\r\nTYPE %2.LMP > PLAYED.TXT\r\nECHO RECORDED> %4.LMP\r\n", false);
+    // The DOS view calls them LONGDE~1 .. LONGDE~4 in this order.
+    const char* demos[][2] = {{"long demo alpha.lmp", "ALPHA"},
+                              {"long demo bravo.lmp", "BRAVO"},
+                              {"long demo charlie.lmp", "CHARLIE"},
+                              {"long demo echo.lmp", "ECHO"}};
+    for (const auto& demo : demos) {
+        WriteHostFile(game_ / demo[0], std::string(demo[1]) + "\r\n", false);
+    }
+    fs::create_directories(root_ / "tmp");
+    RunResult run = Command("TEST -playdemo LONGDE~1 -record LONGDE~4",
+                            "TMPDIR=" + ShellQuoted((root_ / "tmp").string()) + " " + RealDosBox());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(game_ / "PLAYED.TXT"), "ALPHA\r\n");
+    const char* after[] = {"ALPHA\r\n", "BRAVO\r\n", "CHARLIE\r\n", "RECORDED\r\n"};
+    for (size_t i = 0; i < 4; i++) {
+        EXPECT_EQ(ReadFile(game_ / demos[i][0]), after[i]) << demos[i][0];
+    }
+    EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
 }
 
 TEST_F(CommandTest, RefusesAnotherSwitch) {
