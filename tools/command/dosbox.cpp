@@ -399,10 +399,10 @@ void RemoveRunDrive(const RunDrive& run) {
     }
 }
 
-}  // namespace
-
-int RunInDosBox(const std::string& hostPath, const std::string& typedName,
-                const std::string& tail) {
+// RunInDosBox with the run drive it makes given back to the caller, which removes it.
+int RunDosBox(const std::string& hostPath, const std::string& typedName, const std::string& tail,
+              RunDrive* runDrive) {
+    RunDrive& run = *runDrive;
     std::string dosbox = FindOnPath("dosbox");
     if (dosbox.empty()) {
         std::fprintf(stderr,
@@ -476,14 +476,12 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
     }
 
     // The files the command names, as DOSBox will find them.
-    RunDrive run = {};
     std::string line;
     if (!RewriteForDosBox(tail, false, &drives, &run, &line)) {
         std::fprintf(stderr,
                      "fragdock-command: %s not run: the files it names cannot be given to "
                      "DOSBox under their DOS names\n",
                      typedName.c_str());
-        RemoveRunDrive(run);
         return 1;
     }
     std::vector<unsigned> keys = StuffedKeys();
@@ -507,7 +505,6 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
                          "fragdock-command: %s not run: its command line holds a control "
                          "character\n",
                          typedName.c_str());
-            RemoveRunDrive(run);
             return 1;
         }
     }
@@ -517,11 +514,23 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
         argv.push_back(a.c_str());
     }
     argv.push_back(nullptr);
-    int status = HostRun(dosbox.c_str(), argv.data());
-    RemoveRunDrive(run);
+    int status = RunChild(dosbox.c_str(), argv.data());
     if (status < 0) {
         std::fprintf(stderr, "fragdock-command: cannot start %s\n", dosbox.c_str());
         return 1;
     }
+    return status;
+}
+
+}  // namespace
+
+int RunInDosBox(const std::string& hostPath, const std::string& typedName,
+                const std::string& tail) {
+    // A signal to end goes on to DOSBox, and the run drive is removed once DOSBox has ended.
+    HoldSignals();
+    RunDrive run = {};
+    int status = RunDosBox(hostPath, typedName, tail, &run);
+    RemoveRunDrive(run);
+    ReleaseSignals();
     return status;
 }
