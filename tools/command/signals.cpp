@@ -113,7 +113,7 @@ int RunChild(const char* hostPath, const char* const* argv) {
         }
     }
     sigdelset(&waiting, SIGCHLD);
-    int64_t deadline = -1;  // when the child is killed, -1 before a signal came
+    int64_t deadline = -1;  // when the child is killed: -1 before a signal came, 0 once done
     int status = 0;
     for (;;) {
         pid_t ended = waitpid(pid, &status, WNOHANG);
