@@ -89,6 +89,26 @@ int ConfirmLevelStarts(int mode) {
     return line[0] == '\0' || AskStartAnyway(line) ? 1 : 0;
 }
 
+// A demo name is a DOS base name, which holds no blank: the game would take what follows one
+// for another parameter (and record over, or play, another file than the one asked about).
+int DemoNameRefused(const char* name) {
+    if (std::strpbrk(name, " \t") == nullptr) {
+        return 0;
+    }
+    char line[kLineSize];
+    std::snprintf(line, sizeof line, "Invalid demo name \"%s\"!", name);
+    MessageRequester("Error", nullptr, "OK", -1, -1, 2, line, "Demo names cannot hold blanks.");
+    return 1;
+}
+
+// The name of the demo the start records or plays.
+const char* DemoName() {
+    if (IsOn(LaunchSettings::recdemo)) {
+        return LaunchSettings::recdemo_s.Buffer;
+    }
+    return IsOn(LaunchSettings::playdemo) ? LaunchSettings::playdemo_s.Buffer : "";
+}
+
 int ConfirmRecordOver() {
     const char* name = LaunchSettings::recdemo_s.Buffer;
     if (!IsOn(LaunchSettings::recdemo) || name[0] == '\0') {
@@ -203,6 +223,9 @@ void StartsQuestion(const LevelStarts& starts, const char* level, bool deathmatc
 }
 
 int ConfirmGameStart(int mode) {
+    if (DemoNameRefused(DemoName())) {
+        return 0;
+    }
     if ((mode == 1 || mode == 2) && ConfirmLevelStarts(mode) == 0) {
         return 0;
     }

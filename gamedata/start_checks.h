@@ -24,7 +24,8 @@ int ReadLevelStarts(const WadSource& src, const char* level, LevelStarts& starts
 void StartsQuestion(const LevelStarts& starts, const char* level, bool deathmatch, int players,
                     char* line, int capacity);
 
-// Before a start in `mode` (0 single player, 1 IPX, 2 serial): for a network game, reads the
+// Before a start in `mode` (0 single player, 1 IPX, 2 serial): refuses, with an "Error", a
+// name of the demo to record or play that holds a blank; for a network game, reads the
 // chosen level from the add-on WAD that holds it (the second over the first), else the main
 // WAD, and asks "Start anyway?" where the game would stop; when a demo is to be recorded
 // under a name whose file exists, asks whether to record over it. 1 to start, 0 to go back.

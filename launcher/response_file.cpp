@@ -22,7 +22,9 @@ namespace {
 
 using namespace LaunchSettings;
 
-constexpr int kLineSize = 2 * kPwadPathSize + 16;  // the longest line: "-file A B"
+// A path as the game is given it: aliases may be longer than the names they stand for.
+constexpr int kGamePathSize = 2 * kPwadPathSize;
+constexpr int kLineSize = 2 * kGamePathSize + 16;  // the longest line: "-file A B"
 
 // A line kind that only needs one setting to be on.
 struct SwitchLine {
@@ -150,6 +152,26 @@ int CannotWrite() {
     return kResponseFileFailed;
 }
 
+// What ends or quotes a word where the games and the command interpreter read the file.
+bool SplitsAWord(const char* path) {
+    return std::strpbrk(path, " \t\r\n\"") != nullptr;
+}
+
+// `path` as the game must read it to open the file Fragdock looked at: as it is, unless it
+// would not be read as one word; then with each name as a directory search shows it (no
+// alias holds a blank or a quote), or quoted when it names nothing.
+void GamePath(const char* path, char (&out)[kGamePathSize]) {
+    if (!SplitsAWord(path)) {
+        std::snprintf(out, sizeof out, "%s", path);
+    } else if (DosShortPath(path, out, sizeof out)) {
+        return;
+    } else if (std::strchr(path, '"') == nullptr) {
+        std::snprintf(out, sizeof out, "\"%s\"", path);
+    } else {
+        std::snprintf(out, sizeof out, "%s", path);
+    }
+}
+
 // The RunInfo file keeps the first 79 characters of the path; the record is all zeros.
 void KeepRunPath(WadRecord& record, const char* path) {
     std::memcpy(record.path, path, std::min(std::strlen(path), sizeof record.path - 1));
@@ -243,16 +265,20 @@ int WriteResponseFile(int mode) {
     }
 
     UsedExternalWad = 0;
+    char first[kGamePathSize];
+    char second[kGamePathSize];
+    GamePath(PwadPath1, first);
+    GamePath(PwadPath2, second);
     if (PwadPath1[0] != '\0') {
         if (PwadPath2[0] != '\0') {
-            Line(f, "-file %s %s\n", PwadPath1, PwadPath2);
+            Line(f, "-file %s %s\n", first, second);
         } else {
-            Line(f, "-file %s\n", PwadPath1);
+            Line(f, "-file %s\n", first);
         }
         UsedExternalWad = 1;
         KeepRunPath(record, PwadPath1);
     } else if (PwadPath2[0] != '\0') {
-        Line(f, "-file %s\n", PwadPath2);
+        Line(f, "-file %s\n", second);
         UsedExternalWad = 1;
         KeepRunPath(record, PwadPath2);
     }

@@ -178,6 +178,11 @@ void DosFindClose(DosFindState* state);
 // The host path a DOS path resolves to (for programs beside fragdock); false if none.
 bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity);
 
+// An existing file's or folder's DOS path with each name in it as a directory search shows
+// it (its 8.3 name in upper case, or its alias), the drive and separators as given: a path
+// that holds no blank. False when the path names nothing or the result does not fit.
+bool DosShortPath(const char* dosPath, char* shortPath, size_t capacity);
+
 // ---------------------------------------------------------------- process replacement
 
 // Replaces the process by the command interpreter with "/C" and `commandLine`

@@ -1062,6 +1062,55 @@ bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity) {
     return true;
 }
 
+bool DosShortPath(const char* dosPath, char* shortPath, size_t capacity) {
+    Resolved whole;
+    if (shortPath == nullptr || capacity == 0 || !Resolve(dosPath, false, &whole)) {
+        return false;
+    }
+    // Each name is looked up again through the path up to it, and given the DOS name its
+    // folder's listing shows for the host name it stands for.
+    const std::string in = dosPath;
+    std::string out;
+    size_t at = 0;
+    if (in.size() >= 2 && in[1] == ':') {
+        out = in.substr(0, 2);
+        at = 2;
+    }
+    while (at < in.size()) {
+        if (IsSeparator(in[at])) {
+            out += in[at++];
+            continue;
+        }
+        size_t end = std::min(in.find_first_of("\\/", at), in.size());
+        std::string name = in.substr(at, end - at);
+        if (name != "." && name != "..") {
+            Resolved upTo;
+            if (!Resolve(in.substr(0, end).c_str(), false, &upTo) || upTo.isRoot) {
+                return false;
+            }
+            std::shared_ptr<const Listing> listing = GetListing(Parent(upTo.host));
+            const std::string host = upTo.host.substr(upTo.host.rfind('/') + 1);
+            if (listing == nullptr) {
+                return false;
+            }
+            auto e =
+                std::lower_bound(listing->entries.begin(), listing->entries.end(), host,
+                                 [](const Entry& x, const std::string& n) { return x.host < n; });
+            if (e == listing->entries.end() || e->host != host) {
+                return false;
+            }
+            name = e->dos;
+        }
+        out += name;
+        at = end;
+    }
+    if (out.size() + 1 > capacity) {
+        return false;
+    }
+    std::memcpy(shortPath, out.c_str(), out.size() + 1);
+    return true;
+}
+
 // ---------------------------------------------------------------- host.h: drives
 
 bool DosDriveRoot(char letter, char* hostPath, size_t capacity) {

@@ -174,6 +174,43 @@ TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
     EXPECT_EQ(Confirm(0, "", game.dir()), -1);
 }
 
+// A blank in a demo name would end the name for the game: "my x" was asked about as
+// "my x.LMP" while the game recorded over my.lmp. Such a name starts nothing.
+TEST_F(StartQuestions, DemoNameWithABlankIsRefused) {
+    ScratchDir game("start_checks_demo_blank");
+    game.Write("my.lmp", {109, 2, 1, 1});
+    struct Case {
+        bool record;       // else played
+        const char* name;  // the field's text
+    } cases[] = {{true, "my x"}, {false, "my x"}, {true, " MINE"}, {true, "MINE\t"}};
+    for (const Case& c : cases) {
+        SetOn(LaunchSettings::recdemo, c.record);
+        SetOn(LaunchSettings::playdemo, !c.record);
+        std::strcpy((c.record ? LaunchSettings::recdemo_s : LaunchSettings::playdemo_s).Buffer,
+                    c.name);
+        EXPECT_EQ(Confirm(0, "key Esc\n", game.dir()), 0) << c.name;
+        EXPECT_EQ(Confirm(1, "key Enter\n", game.dir()), 0) << c.name;
+    }
+    std::strcpy(LaunchSettings::recdemo_s.Buffer, "my x");
+    SetOn(LaunchSettings::recdemo, true);
+    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0); },
+                            [] {
+                                MessageRequester("Error", nullptr, "OK", -1, -1, 2,
+                                                 "Invalid demo name \"my x\"!",
+                                                 "Demo names cannot hold blanks.");
+                            },
+                            game.dir()));
+    // Only the name of the demo the start uses counts: a recording wins over playing.
+    std::strcpy(LaunchSettings::recdemo_s.Buffer, "NEWDEMO");
+    std::strcpy(LaunchSettings::playdemo_s.Buffer, "my x");
+    SetOn(LaunchSettings::playdemo, true);
+    EXPECT_EQ(Confirm(0, "", game.dir()), -1);
+    SetOn(LaunchSettings::recdemo, false);
+    SetOn(LaunchSettings::playdemo, false);
+    std::strcpy(LaunchSettings::recdemo_s.Buffer, "my x");
+    EXPECT_EQ(Confirm(0, "", game.dir()), -1);
+}
+
 TEST_F(StartQuestions, SecondWadOverridesLevelsOfTheFirst) {
     ScratchDir game("start_checks_override");
     game.Write("A.WAD", WadOfNames({"MAP01", "THINGS", "MAP03", "MAP05", "MAP01"}));

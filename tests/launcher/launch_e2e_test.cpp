@@ -12,6 +12,7 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ struct StartCase {
 TEST(LauncherStartE2E, ResponseFileAndCommandForEachStart) {
     const StartCase cases[] = {
         {"single", nullptr,
-         "skill2=1\nepisode1=1\nlevel3=1\nnomonsters=1\npwad=C:\\WADS\\MY MAPS.WAD\n", kClickSingle,
-         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MY MAPS.WAD\n", "DOOM @fragdock.rsp",
+         "skill2=1\nepisode1=1\nlevel3=1\nnomonsters=1\npwad=C:\\WADS\\MYMAPS.WAD\n", kClickSingle,
+         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MYMAPS.WAD\n", "DOOM @fragdock.rsp",
          true},
         {"ipx", nullptr, "players1=1\nport=1\nport_str=$10\n", kClickIpx, "-nodes 3\n-port 16\n",
          "IPXSETUP @fragdock.rsp", false},
@@ -226,6 +227,56 @@ TEST(LauncherStartE2E, FifoAndDeviceInPlaceOfFilesCannotHangTheProgram) {
     struct stat st;
     ASSERT_EQ(lstat((dir + "/fragdock.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A game program beside the real command interpreter that writes down its arguments.
+std::string GameDirWithCommand(const std::string& name, const std::string& ini) {
+    std::string dir = MakeGameDir(name, nullptr, ini);
+    WriteFile(dir + "/DOOM.EXE", "#!/bin/sh\nprintf '%s\\n' \"$@\" > game.txt\nexit 42\n");
+    std::filesystem::permissions(dir + "/DOOM.EXE", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    return dir;
+}
+
+const std::vector<std::string> kWithCommand = {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command"};
+
+// A drawer typed with a blank in the file requester: the game is given the add-on that was
+// inspected, as one argument, through the real command interpreter.
+TEST(LauncherStartE2E, AddOnInAFolderWithABlankReachesTheGameWhole) {
+    std::string dir = GameDirWithCommand("launch-blank-drawer", "");
+    std::filesystem::create_directory(dir + "/my wads");
+    Bytes wad = BuildWad({{"E1M3", {}}});
+    WriteFile(dir + "/my wads/MAPS.WAD", std::string(wad.begin(), wad.end()));
+    WriteFile(dir + "/MAPS.WAD", "another file");  // what a split path would name
+    // The first add-on's button, the requester's Drawer field, a double click on the second
+    // row (MAPS.WAD, after ".."); Enter answers the inspection's question.
+    RunResult r = RunFragdock(dir,
+                              Script("click 300 355\nclick 300 306\ntype my wads\nkey Enter\n"
+                                     "click 200 126\nclick 200 126\nkey Enter\n" +
+                                     std::string(kClickSingle) + "\nwait 5000\n"),
+                              {}, kWithCommand);
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("\npwad=my wads\\MAPS.WAD\r\n"),
+              std::string::npos);
+    std::vector<std::string> expected = {"-warp", "1", "3", "-file", dir + "/my wads/MAPS.WAD"};
+    EXPECT_EQ(Lines(ReadFile(dir + "/game.txt")), expected);
+}
+
+// A demo name with a blank starts nothing: the game would record over my.lmp.
+TEST(LauncherStartE2E, DemoNameWithABlankStartsNothing) {
+    for (const char* ini : {"recdemo=1\nrecdemo_s=my x\n", "playdemo=1\nplaydemo_s=my x\n"}) {
+        SCOPED_TRACE(ini);
+        std::string dir = GameDirWithCommand("launch-blank-demo", ini);
+        WriteFile(dir + "/my.lmp", "kept");
+        // Esc leaves the error; then Esc and Enter quit (a start would have ended the run).
+        RunResult r = RunFragdock(
+            dir, Script("key ShiftF1\nwait 30\nkey Esc\nkey Esc\nkey Enter\nwait 5000\n"), {},
+            kWithCommand);
+        EXPECT_EQ(r.status, 123) << r.err;
+        EXPECT_FALSE(FileExists(dir + "/game.txt"));
+        EXPECT_FALSE(FileExists(dir + "/fragdock.rsp"));
+        EXPECT_EQ(ReadFile(dir + "/my.lmp"), "kept");
+    }
 }
 
 TEST(LauncherStartE2E, QuitAsksFirst) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -95,10 +96,10 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
              SetOn(episode[1], true);
              SetOn(level[3], true);
              SetOn(nomonsters, true);
-             std::strcpy(PwadPath1, "C:\\WADS\\MY MAPS.WAD");
+             std::strcpy(PwadPath1, "C:\\WADS\\MYMAPS.WAD");
          },
-         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MY MAPS.WAD\n", "DOOM", 1,
-         "C:\\WADS\\MY MAPS.WAD"},
+         "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MYMAPS.WAD\n", "DOOM", 1,
+         "C:\\WADS\\MYMAPS.WAD"},
         {"IPX nodes and port first", kHeretic, kIpxGame,
          [] {
              SetOn(players[1], true);
@@ -251,6 +252,38 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
         EXPECT_EQ(runInfo.substr(8, 80), path) << c.name;
     }
     IsDoom2 = IsHeretic = 0;
+}
+
+// A blank would split a path into several words for the game, which would then play without
+// the add-on Fragdock looked at: such a path is given with its names as a search shows them,
+// and only one that names nothing is quoted. The RunInfo file keeps the path as it was set.
+TEST_F(LauncherResponseFile, PathsWithBlanksReachTheGameAsOneWord) {
+    std::filesystem::create_directory(dir_ / "my wads");
+    WriteFile((dir_ / "my wads" / "X.WAD").string(), "x");
+    WriteFile((dir_ / "my maps.wad").string(), "maps");
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* line;  // "\n" standing for CR LF
+    } cases[] = {
+        {"my wads\\X.WAD", "", "-file MYWADS~1\\X.WAD\n"},
+        {"", "my maps.wad", "-file MYMAPS~1.WAD\n"},
+        {"MAPS.WAD", "my wads\\x.wad", "-file MAPS.WAD MYWADS~1\\X.WAD\n"},
+        {"my wads\\gone.wad", "", "-file \"my wads\\gone.wad\"\n"},
+        {"my\twads\\x.wad", "", "-file \"my\twads\\x.wad\"\n"},
+        {"my \"wads\\x.wad", "", "-file my \"wads\\x.wad\n"},
+    };
+    for (const Case& c : cases) {
+        ClearSettings();
+        std::strcpy(PwadPath1, c.first);
+        std::strcpy(PwadPath2, c.second);
+        WriteResponseFile(kSinglePlayer);
+        EXPECT_EQ(ReadFile("fragdock.rsp"), Crlf(c.line)) << c.first << c.second;
+        std::string path(c.first[0] != '\0' ? c.first : c.second);
+        path.resize(80, '\0');
+        EXPECT_EQ(ReadFile("fragdock.___").substr(8, 80), path) << c.first << c.second;
+    }
+    ClearSettings();
 }
 
 TEST_F(LauncherResponseFile, LongWadPathIsCutForTheRunInfo) {

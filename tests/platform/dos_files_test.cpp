@@ -247,6 +247,41 @@ TEST_F(DosFilesTest, CreatesWithTheGivenSpellingOrReusesAMatch) {
     EXPECT_FALSE(DosToHostPath("F:\\X", host, sizeof host));
 }
 
+// The path a game can be given for a file whose names hold blanks: each name as a search
+// shows it, the rest of the path as written; nothing for what is not there.
+TEST_F(DosFilesTest, ShortPathNamesEachPartAsASearchShowsIt) {
+    WriteText(game_ / "my wads" / "Big Maps.wad", "in a spaced folder");
+    WriteText(root_ / "e" / "Odd Dir" / "x.wad", "drive e");
+    struct Case {
+        const char* dosPath;
+        const char* shortPath;  // null when there is none
+    } cases[] = {
+        {"my wads\\Big Maps.wad", "MYWADS~1\\BIGMAP~1.WAD"},
+        {"C:\\game\\my wads\\x\\..\\..\\my wad.wad", nullptr},  // no folder x
+        {"C:\\game\\my wads\\.\\..\\my wad.wad", "C:\\GAME\\MYWADS~1\\.\\..\\MYWAD~1.WAD"},
+        {"\\GAME\\WADS/sub\\x.wad", "\\GAME\\WADS/SUB\\X.WAD"},
+        {"e:odd dir\\X.WAD", "e:ODDDIR~1\\X.WAD"},
+        {"MYWADS~1", "MYWADS~1"},
+        {"my wads\\", "MYWADS~1\\"},
+        {"my wads\\missing.wad", nullptr},
+        {"F:\\X.WAD", nullptr},
+    };
+    for (const Case& c : cases) {
+        char text[4096];
+        bool found = DosShortPath(c.dosPath, text, sizeof text);
+        EXPECT_EQ(found, c.shortPath != nullptr) << c.dosPath;
+        if (found && c.shortPath != nullptr) {
+            EXPECT_STREQ(text, c.shortPath) << c.dosPath;
+            char host[4096];
+            ASSERT_TRUE(DosToHostPath(text, host, sizeof host)) << text;
+            ASSERT_TRUE(DosToHostPath(c.dosPath, text, sizeof text));
+            EXPECT_STREQ(host, text) << c.dosPath;  // the same file
+        }
+    }
+    char text[4096];
+    EXPECT_FALSE(DosShortPath("my wads\\Big Maps.wad", text, 21));  // does not fit
+}
+
 TEST_F(DosFilesTest, RemovesAndRenamesThroughTheSameLookup) {
     EXPECT_EQ(DosRemove("maps~1.wad"), 0);
     EXPECT_FALSE(fs::exists(game_ / "Maps.wad"));

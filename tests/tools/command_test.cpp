@@ -26,19 +26,40 @@ protected:
     // second folder, the other drives without a disk.
     RunResult Command(const std::string& commandLine, const std::string& env = "",
                       fs::path cwd = {}) {
-        if (cwd.empty()) {
-            cwd = game_;
-        }
+        return RunShell(root_, cwd.empty() ? game_ : cwd, CommandLine(commandLine, env));
+    }
+
+    // The shell line that Command runs.
+    std::string CommandLine(const std::string& commandLine, const std::string& env) const {
         std::string drives;
         for (char letter = 'A'; letter <= 'Z'; letter++) {
             drives += std::string(" -u FRAGDOCK_DRIVE_") + letter;
         }
+        return "env" + drives + " FRAGDOCK_DRIVE_C=" + ShellQuoted(root_.string()) +
+               " FRAGDOCK_DRIVE_D= FRAGDOCK_DRIVE_E=" + ShellQuoted((root_ / "e").string()) +
+               " PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " + env +
+               " " FRAGDOCK_BINARY_DIR "/fragdock-command /C " + ShellQuoted(commandLine);
+    }
+
+    // Runs `commandLine` in the background, sends it `signal` once its program has written
+    // its process id to child.pid, and waits for it. Prints "status=N" (what the shell saw),
+    // "running" when the program outlived it, and how many entries TMPDIR (root_/tmp) had
+    // while it ran and after.
+    RunResult SignalDuringRun(const std::string& commandLine, const char* signal,
+                              const std::string& env = "") {
+        fs::create_directories(root_ / "tmp");
+        std::string tmp = ShellQuoted((root_ / "tmp").string());
         return RunShell(
-            root_, cwd,
-            "env" + drives + " FRAGDOCK_DRIVE_C=" + ShellQuoted(root_.string()) +
-                " FRAGDOCK_DRIVE_D= FRAGDOCK_DRIVE_E=" + ShellQuoted((root_ / "e").string()) +
-                " PATH=" + ShellQuoted(bin_.string() + ":/usr/bin:/bin") + " " + env +
-                " " FRAGDOCK_BINARY_DIR "/fragdock-command /C " + ShellQuoted(commandLine));
+            root_, game_,
+            "( " + CommandLine(commandLine, "TMPDIR=" + tmp + " " + env) +
+                " </dev/null >/dev/null 2>&1 & pid=$!; i=0;"
+                " while [ ! -s child.pid ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done;"
+                " sleep 0.2; echo during=$(ls " +
+                tmp + " | wc -l); kill -" + signal +
+                " $pid; wait $pid; echo status=$?; child=$(cat child.pid);"
+                " if kill -0 $child 2>/dev/null; then echo running; kill -9 $child; fi;"
+                " echo after=$(ls " +
+                tmp + " | wc -l) )");
     }
 
     // The environment for the real DOSBox, headless, its configuration under the scratch root.
@@ -226,6 +247,109 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     EXPECT_NE(run.err.find("DOSBox"), std::string::npos) << run.err;
 }
 
+// Under DOSBox every path value is linked on the run drive (I:) where DOSBox would not find
+// the DOS view's file by its name: DOSBox numbers aliases its own way, so LONGDE~1 could be
+// another demo there. The stand-in dosbox shows the links and the command.
+TEST_F(CommandTest, DosBoxIsGivenEveryPathValueAsTheDosViewResolvesIt) {
+    WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
+    WriteHostFile(game_ / "long demo alpha.lmp", "", false);  // LONGDE~1.LMP
+    WriteHostFile(game_ / "long demo bravo.lmp", "", false);  // LONGDE~2.LMP
+    WriteHostFile(game_ / "DEMO1.LMP", "", false);
+    WriteHostFile(game_ / "-demo.lmp", "", false);
+    WriteHostFile(game_ / "SAVES" / "x", "", false);
+    WriteHostFile(game_ / "my saves" / "x", "", false);
+    WriteHostFile(game_ / "fragdock.rsp", "-record ABC~1 -timedemo -DEMO -savedir MYSAVE~1\r\n",
+                  false);
+    WriteHostFile(
+        bin_ / "dosbox",
+        "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in \"MOUNT I \"*) d=${a#MOUNT I \\\"};"
+        " cd \"${d%\\\"}\" && find . -type l -printf '%P -> %l\\n' | sort;"
+        " cat 4/FRAGDOCK.RSP;; esac; done\n"
+        "printf '%s\\n' \"$@\" | grep '^DOOM2'\n",
+        true);
+    RunResult run = Command(
+        "DOOM2 -playdemo LONGDE~1 -timedemo demo1 -record LONGDE~2 -record NEW -savedir SAVES "
+        "-record C:\\GAME\\MY -playdemo NOSUCH @FRAGDOCK.RSP");
+    std::string g = game_.string();
+    // A game plays the lump its value names, so a demo to play is at the root ("I:D6"); games
+    // add ".lmp" to a demo's name; the links of names with no file are given as they are,
+    // but for a name that may be one of DOSBox's aliases (ABC~1), which is linked to the
+    // file the DOS view would make.
+    std::vector<std::string> expected = {
+        "1/MYSAVE~1 -> " + g + "/my saves",
+        "3/ABC~1.LMP -> " + g + "/ABC~1.LMP",
+        "5/LONGDE~2.LMP -> " + g + "/long demo bravo.lmp",
+        "D2.LMP -> " + g + "/-demo.lmp",
+        "D6.LMP -> " + g + "/long demo alpha.lmp",
+        "-record I:\\3\\ABC~1 -timedemo I:D2 -savedir I:\\1\\MYSAVE~1\r",
+        "DOOM2 -playdemo I:D6 -timedemo demo1 -record I:\\5\\LONGDE~2 -record NEW -savedir SAVES "
+        "-record C:\\GAME\\MY -playdemo NOSUCH @I:\\4\\FRAGDOCK.RSP"};
+    EXPECT_EQ(Lines(run.out), expected) << run.err;
+    EXPECT_FALSE(fs::exists(g + "/ABC~1.LMP"));  // nothing was recorded
+}
+
+// A signal to end fragdock-command goes on to the program it runs, which ends first; the
+// run drive of DOSBox goes with it. A program that takes no notice of the signal (as DOSBox
+// with SIGTERM) is killed.
+TEST_F(CommandTest, SignalToEndReachesTheProgramAndLeavesNothing) {
+    // Ends a moment after the signal, writing "ended"; or never by a signal.
+    const std::string ending =
+        "#!/bin/sh\ntrap 'sleep 0.3; echo ended > child.end; exit 0' TERM HUP\n"
+        "echo $$ > child.pid\nwhile :; do sleep 0.05; done\n";
+    const std::string deaf =
+        "#!/bin/sh\ntrap '' TERM HUP\necho $$ > child.pid\nwhile :; do sleep 0.05; done\n";
+    struct Case {
+        const char* what;
+        bool dos;  // run by DOSBox (a run drive for the stuffed key), else a host program
+        const std::string& program;
+        const char* signal;
+        const char* lines;  // what SignalDuringRun prints
+        bool ended;         // the program wrote "ended"
+    } cases[] = {
+        {"DOSBox, SIGTERM", true, ending, "TERM", "during=1\nstatus=143\nafter=0\n", true},
+        {"DOSBox, SIGHUP", true, ending, "HUP", "during=1\nstatus=129\nafter=0\n", true},
+        {"DOSBox deaf to it", true, deaf, "TERM", "during=1\nstatus=143\nafter=0\n", false},
+        {"a host program", false, ending, "TERM", "during=0\nstatus=0\nafter=0\n", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(game_ / "child.pid");
+        fs::remove(game_ / "child.end");
+        fs::remove(game_ / "DOOM2.EXE");
+        WriteHostFile(c.dos ? bin_ / "dosbox" : game_ / "DOOM2.EXE", c.program, true);
+        if (c.dos) {
+            WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
+        }
+        RunResult run = SignalDuringRun("DOOM2", c.signal, "FRAGDOCK_STUFFED_KEY=13");
+        EXPECT_EQ(run.out, c.lines) << c.what << "\n" << run.err;
+        EXPECT_EQ(fs::exists(game_ / "child.end"), c.ended) << c.what;
+    }
+}
+
+// The real DOSBox takes no notice of SIGTERM: it is ended all the same, and its run drive
+// removed.
+TEST_F(CommandTest, RealDosBoxEndsOnSigterm) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    WriteHostFile(game_ / "LOOP.BAT", "@ECHO OFF\r\nECHO X > RUNNING\r\n:AGAIN\r\nGOTO AGAIN\r\n",
+                  false);
+    fs::create_directories(root_ / "tmp");
+    // env becomes timeout, whose child is fragdock-command, whose child is DOSBox.
+    RunResult run = RunShell(
+        root_, game_,
+        "( " +
+            CommandLine("LOOP", "TMPDIR=" + ShellQuoted((root_ / "tmp").string()) +
+                                    " FRAGDOCK_STUFFED_KEY=13 " + RealDosBox()) +
+            " </dev/null >/dev/null 2>&1 & pid=$!; i=0;"
+            " while [ ! -s RUNNING ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done;"
+            " command=$(cat /proc/$pid/task/*/children); dosbox=$(cat "
+            "/proc/$command/task/*/children);"
+            " echo during=$(ls ../tmp | wc -l); kill -TERM $command; wait $pid; echo status=$?;"
+            " if kill -0 $dosbox 2>/dev/null; then echo running; kill -9 $dosbox; fi;"
+            " echo after=$(ls ../tmp | wc -l) )");
+    EXPECT_EQ(run.out, "during=1\nstatus=143\nafter=0\n") << run.err;
+}
+
 // A control character in a folder to mount or in the command would start a DOSBox command
 // of its own: the start is refused before anything runs.
 TEST_F(CommandTest, ControlCharactersNeverReachDosBox) {
@@ -357,6 +481,35 @@ TEST_F(CommandTest, RealDosBoxOpensTheFilesNamed) {
     EXPECT_EQ(ReadFile(game_ / "fragdock.rsp").substr(0, 10), "-skill 3\r\n");  // untouched
     EXPECT_TRUE(fs::is_empty(root_ / "tmp"));  // the run drive is gone, its files kept
     EXPECT_EQ(ReadFile(root_ / "My WADs" / "freedoom echo.wad"), "ECHO....");
+}
+
+// The real DOSBox plays and records the demos the DOS view names, though it numbers the
+// aliases of long names in its own order.
+TEST_F(CommandTest, RealDosBoxPlaysAndRecordsTheDemosNamed) {
+    if (!fs::exists("/usr/bin/dosbox")) {
+        GTEST_SKIP() << "dosbox not installed";
+    }
+    // As a game does: it reads NAME.lmp of -playdemo NAME and writes NAME.lmp of -record NAME.
+    WriteHostFile(game_ / "TEST.BAT",
+                  "@ECHO OFF\r\nTYPE %2.LMP > PLAYED.TXT\r\nECHO RECORDED> %4.LMP\r\n", false);
+    // The DOS view calls them LONGDE~1 .. LONGDE~4 in this order.
+    const char* demos[][2] = {{"long demo alpha.lmp", "ALPHA"},
+                              {"long demo bravo.lmp", "BRAVO"},
+                              {"long demo charlie.lmp", "CHARLIE"},
+                              {"long demo echo.lmp", "ECHO"}};
+    for (const auto& demo : demos) {
+        WriteHostFile(game_ / demo[0], std::string(demo[1]) + "\r\n", false);
+    }
+    fs::create_directories(root_ / "tmp");
+    RunResult run = Command("TEST -playdemo LONGDE~1 -record LONGDE~4",
+                            "TMPDIR=" + ShellQuoted((root_ / "tmp").string()) + " " + RealDosBox());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(game_ / "PLAYED.TXT"), "ALPHA\r\n");
+    const char* after[] = {"ALPHA\r\n", "BRAVO\r\n", "CHARLIE\r\n", "RECORDED\r\n"};
+    for (size_t i = 0; i < 4; i++) {
+        EXPECT_EQ(ReadFile(game_ / demos[i][0]), after[i]) << demos[i][0];
+    }
+    EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
 }
 
 TEST_F(CommandTest, RefusesAnotherSwitch) {

@@ -47,3 +47,16 @@ Arguments MapDosPaths(const Arguments& arguments);
 // Runs a DOS program (`hostPath`, typed as `typedName`) in DOSBox with the drives of the DOS
 // view, the same current folder and `tail` as its command tail. Returns the exit status.
 int RunInDosBox(const std::string& hostPath, const std::string& typedName, const std::string& tail);
+
+// SIGTERM, SIGHUP and SIGINT held back (their arrival noted; one ignored from the start stays
+// ignored) until ReleaseSignals, so that files made for a run are removed before the end.
+void HoldSignals();
+
+// Runs `hostPath` with `argv` (null-terminated, argv[0] included) as a child, with the
+// signals as they were before the hold; each held signal that arrives meanwhile is passed on
+// to it, and a child that has not ended 2 s after the first is killed. Waits for it: its exit
+// status, 128 + the signal that ended it, or -1 when it could not be started.
+int RunChild(const char* hostPath, const char* const* argv);
+
+// Ends the hold. A held signal that arrived now ends the process as it would have at once.
+void ReleaseSignals();

@@ -213,7 +213,117 @@ bool RunDriveEntry(RunDrive* run, DosBoxDrives* drives, const std::string& name,
     return true;
 }
 
-// `text` (the command tail, or a response file when `inResponse`) with each file DOSBox
+// The host path of the DOS path `dosPath` when it resolves, else "".
+std::string HostPathOf(const std::string& dosPath) {
+    char host[kMaxHostPath];
+    return DosToHostPath(dosPath.c_str(), host, sizeof host) ? host : "";
+}
+
+bool IsRegularFile(const std::string& host) {
+    std::error_code error;
+    return !host.empty() && fs::is_regular_file(host, error);
+}
+
+bool HasExtension(const std::string& name) {
+    size_t cut = name.find_last_of("\\/:");
+    size_t dot = name.rfind('.');
+    return dot != std::string::npos && (cut == std::string::npos || dot > cut);
+}
+
+// A link at `link` to `target`, which need not exist yet (a demo to record).
+bool MakeLink(const std::string& target, const std::string& link) {
+    std::error_code error;
+    fs::create_symlink(target, link, error);
+    return !error;
+}
+
+// The name a demo gets on the run drive: the last part of `dosPath` when it is an 8.3 name
+// without extension, else DEMO.
+std::string DemoBaseName(const std::string& dosPath) {
+    size_t cut = dosPath.find_last_of("\\/:");
+    std::string name = cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);
+    if (!DosIsShortName(name.c_str()) || HasExtension(name)) {
+        return "DEMO";
+    }
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+enum class Given { AsItIs, Replaced, Failed };
+
+// What DOSBox is given for the path value `a` of kind `kind`: a link on the run drive to the
+// file the DOS view resolves it to, where DOSBox would not find that file by the same name.
+Given LinkForDosBox(const std::string& a, PathKind kind, DosBoxDrives* drives, RunDrive* run,
+                    std::string* replacement) {
+    std::string link;
+    switch (kind) {
+        case PathKind::None:
+            return Given::AsItIs;
+        case PathKind::File: {
+            std::string host = HostPathOf(a);
+            if (DosBoxSeesSame(a, *drives) || !IsRegularFile(host)) {
+                return Given::AsItIs;  // no file: the game says so itself
+            }
+            if (!RunDriveEntry(run, drives, RunDriveName(a), &link, replacement)) {
+                return Given::Failed;
+            }
+            return MakeLink(host, link) ? Given::Replaced : Given::Failed;
+        }
+        case PathKind::PlayDemo: {
+            // The file the notice described: NAME itself, else NAME.LMP.
+            std::string demo = a;
+            std::string host = HostPathOf(demo);
+            if (!IsRegularFile(host) && !HasExtension(a)) {
+                demo = a + ".LMP";
+                host = HostPathOf(demo);
+            }
+            if (!IsRegularFile(host) || DosBoxSeesSame(demo, *drives)) {
+                return Given::AsItIs;
+            }
+            // The games open NAME.lmp and then play the lump named by NAME itself, which
+            // holds no folder then: the link is at the run drive's root, named as "I:D1".
+            if (!OpenRunDrive(run, drives)) {
+                return Given::Failed;
+            }
+            std::string name = "D" + std::to_string(++run->entries);
+            *replacement = std::string(1, run->letter) + ":" + name;
+            return MakeLink(host, std::string(run->folder) + "/" + name + ".LMP") ? Given::Replaced
+                                                                                  : Given::Failed;
+        }
+        case PathKind::RecordDemo: {
+            // The games write NAME.lmp. A name with "~" may be one of DOSBox's own aliases of
+            // another file, also when the DOS view has no such file yet.
+            std::string demo = a + ".LMP";
+            std::string host = HostPathOf(demo);
+            if (host.empty() ||
+                (DosBoxSeesSame(demo, *drives) && a.find('~') == std::string::npos)) {
+                return Given::AsItIs;
+            }
+            std::string name = DemoBaseName(a);
+            if (!RunDriveEntry(run, drives, name + ".LMP", &link, replacement)) {
+                return Given::Failed;
+            }
+            replacement->resize(replacement->size() - 4);  // the games add the extension
+            return MakeLink(host, link) ? Given::Replaced : Given::Failed;
+        }
+        case PathKind::Folder: {
+            std::string host = HostPathOf(a);
+            std::error_code error;
+            if (host.empty() || !fs::is_directory(host, error) || DosBoxSeesSame(a, *drives)) {
+                return Given::AsItIs;
+            }
+            if (!RunDriveEntry(run, drives, RunDriveName(a), &link, replacement)) {
+                return Given::Failed;
+            }
+            return MakeLink(host, link) ? Given::Replaced : Given::Failed;
+        }
+    }
+    return Given::AsItIs;
+}
+
+// `text` (the command tail, or a response file when `inResponse`) with each path value DOSBox
 // would not find by the DOS view's name given as a link on the run drive, and a response
 // file that holds such a name given as a rewritten copy there. False when a link or copy
 // could not be made.
@@ -254,22 +364,14 @@ bool RewriteForDosBox(const std::string& text, bool inResponse, DosBoxDrives* dr
                 return false;
             }
             replacement = "@" + replacement;
-        } else if (kinds[i] == PathKind::File && !DosBoxSeesSame(a, *drives)) {
-            char host[kMaxHostPath];
-            std::error_code error;
-            if (!DosToHostPath(a.c_str(), host, sizeof host) || !fs::is_regular_file(host, error)) {
-                continue;  // no file: the game says so itself
-            }
-            std::string link;
-            if (!RunDriveEntry(run, drives, RunDriveName(a), &link, &replacement)) {
-                return false;
-            }
-            fs::create_symlink(host, link, error);
-            if (error) {
-                return false;
-            }
         } else {
-            continue;
+            Given given = LinkForDosBox(a, kinds[i], drives, run, &replacement);
+            if (given == Given::Failed) {
+                return false;
+            }
+            if (given == Given::AsItIs) {
+                continue;
+            }
         }
         out->replace(words[i].start, words[i].end - words[i].start, replacement);
     }
@@ -283,10 +385,10 @@ void RemoveRunDrive(const RunDrive& run) {
     }
 }
 
-}  // namespace
-
-int RunInDosBox(const std::string& hostPath, const std::string& typedName,
-                const std::string& tail) {
+// RunInDosBox with the run drive it makes given back to the caller, which removes it.
+int RunDosBox(const std::string& hostPath, const std::string& typedName, const std::string& tail,
+              RunDrive* runDrive) {
+    RunDrive& run = *runDrive;
     std::string dosbox = FindOnPath("dosbox");
     if (dosbox.empty()) {
         std::fprintf(stderr,
@@ -360,14 +462,12 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
     }
 
     // The files the command names, as DOSBox will find them.
-    RunDrive run = {};
     std::string line;
     if (!RewriteForDosBox(tail, false, &drives, &run, &line)) {
         std::fprintf(stderr,
                      "fragdock-command: %s not run: the files it names cannot be given to "
                      "DOSBox under their DOS names\n",
                      typedName.c_str());
-        RemoveRunDrive(run);
         return 1;
     }
     std::vector<unsigned> keys = StuffedKeys();
@@ -391,7 +491,6 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
                          "fragdock-command: %s not run: its command line holds a control "
                          "character\n",
                          typedName.c_str());
-            RemoveRunDrive(run);
             return 1;
         }
     }
@@ -401,11 +500,23 @@ int RunInDosBox(const std::string& hostPath, const std::string& typedName,
         argv.push_back(a.c_str());
     }
     argv.push_back(nullptr);
-    int status = HostRun(dosbox.c_str(), argv.data());
-    RemoveRunDrive(run);
+    int status = RunChild(dosbox.c_str(), argv.data());
     if (status < 0) {
         std::fprintf(stderr, "fragdock-command: cannot start %s\n", dosbox.c_str());
         return 1;
     }
+    return status;
+}
+
+}  // namespace
+
+int RunInDosBox(const std::string& hostPath, const std::string& typedName,
+                const std::string& tail) {
+    // A signal to end goes on to DOSBox, and the run drive is removed once DOSBox has ended.
+    HoldSignals();
+    RunDrive run = {};
+    int status = RunDosBox(hostPath, typedName, tail, &run);
+    RemoveRunDrive(run);
+    ReleaseSignals();
     return status;
 }
