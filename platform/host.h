@@ -33,10 +33,6 @@ bool HostIsExecutable(const char* hostPath);
 // current environment; no shell in between. Returns only on failure, with its errno.
 int HostExec(const char* hostPath, const char* const* argv);
 
-// Runs `hostPath` with `argv` as a child and waits for it: its exit status, 128 + the signal
-// that ended it, or -1 when it could not be started.
-int HostRun(const char* hostPath, const char* const* argv);
-
 // Whether a search matches a file's name letter for letter or without regard to case (a DOS
 // name such as COMMAND.COM, whatever case its file is spelled in).
 enum class NameCase { Exact, Any };

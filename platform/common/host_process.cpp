@@ -39,25 +39,6 @@ int HostExec(const char* hostPath, const char* const* argv) {
     return errno;
 }
 
-int HostRun(const char* hostPath, const char* const* argv) {
-    std::fflush(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, hostPath, nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
-        0) {
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-}
-
 bool HostMakeTempFolder(char* hostPath, size_t capacity) {
     const char* base = std::getenv("TMPDIR");
     if (base == nullptr || base[0] == '\0') {
