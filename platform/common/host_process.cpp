@@ -1,8 +1,6 @@
 // Starting host programs for the programs beside fragdock: no shell in between, so every
 // argument reaches the program as it is, whatever characters it holds.
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +10,6 @@
 
 #include "platform/host.h"
 
-extern char** environ;
 
 bool HostIsExecutable(const char* hostPath) {
     struct stat st;
