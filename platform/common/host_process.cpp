@@ -10,7 +10,6 @@
 
 #include "platform/host.h"
 
-
 bool HostIsExecutable(const char* hostPath) {
     struct stat st;
     if (hostPath == nullptr || stat(hostPath, &st) != 0 || !S_ISREG(st.st_mode) ||
