@@ -9,6 +9,7 @@
 #include "launcher/main_commands.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
+#include "launcher/start_message.h"
 #include "music/music.h"
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
@@ -371,6 +372,7 @@ void MainScreenPass() {
 
 void RunMainScreen() {
     BuildMainScreen();
+    ShowStartMessage();
     ProcessRunInfo(RedrawMainScreen);
     for (;;) {
         MainScreenPass();

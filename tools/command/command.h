@@ -60,3 +60,8 @@ int RunChild(const char* hostPath, const char* const* argv);
 
 // Ends the hold. A held signal that arrived now ends the process as it would have at once.
 void ReleaseSignals();
+
+// Says why the program was not started: `line1` (and `line2`) on standard error, and as an
+// "Error" in the game directory's fragdock.msg, which Fragdock shows in its window when it
+// comes back. Returns 1, the status of a start that did not happen.
+int RefuseStart(const std::string& line1, const std::string& line2 = "");

@@ -391,11 +391,8 @@ int RunDosBox(const std::string& hostPath, const std::string& typedName, const s
     RunDrive& run = *runDrive;
     std::string dosbox = FindOnPath("dosbox");
     if (dosbox.empty()) {
-        std::fprintf(stderr,
-                     "%s is a DOS program, and DOSBox is needed to run it: "
-                     "install it (Debian: apt-get install dosbox)\n",
-                     typedName.c_str());
-        return 1;
+        return RefuseStart(typedName + " is a DOS program, and DOSBox is needed to run it:",
+                           "install it (Debian: apt-get install dosbox)");
     }
 
     // DOSBox runs its -c lines as a batch file: "%%" keeps a "%" of a folder or file name
@@ -464,11 +461,8 @@ int RunDosBox(const std::string& hostPath, const std::string& typedName, const s
     // The files the command names, as DOSBox will find them.
     std::string line;
     if (!RewriteForDosBox(tail, false, &drives, &run, &line)) {
-        std::fprintf(stderr,
-                     "fragdock-command: %s not run: the files it names cannot be given to "
-                     "DOSBox under their DOS names\n",
-                     typedName.c_str());
-        return 1;
+        return RefuseStart("fragdock-command: " + typedName + " not run: the files it names",
+                           "cannot be given to DOSBox under their DOS names");
     }
     std::vector<unsigned> keys = StuffedKeys();
     bool stuff = !keys.empty() && OpenRunDrive(&run, &drives) && WriteKeyProgram(run.folder, keys);
@@ -502,8 +496,7 @@ int RunDosBox(const std::string& hostPath, const std::string& typedName, const s
     argv.push_back(nullptr);
     int status = RunChild(dosbox.c_str(), argv.data());
     if (status < 0) {
-        std::fprintf(stderr, "fragdock-command: cannot start %s\n", dosbox.c_str());
-        return 1;
+        return RefuseStart("fragdock-command: cannot start " + dosbox);
     }
     return status;
 }

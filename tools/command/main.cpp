@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     std::string host;
     if (!FindProgram(name, &host)) {
         std::printf("Bad command or file name\n");
-        return 1;
+        return RefuseStart("The game directory has no program " + name + " to start.",
+                           "fragdock-port DIR PORT sets a folder up for a source port.");
     }
     if (!HostIsExecutable(host.c_str())) {
         return RunInDosBox(host, name, tail);
@@ -99,7 +100,5 @@ int main(int argc, char** argv) {
     }
     list.push_back(nullptr);
     int error = HostExec(host.c_str(), list.data());
-    std::fprintf(stderr, "fragdock-command: cannot run %s: %s\n", host.c_str(),
-                 std::strerror(error));
-    return 1;
+    return RefuseStart("fragdock-command: cannot run " + host + ": " + std::strerror(error));
 }
