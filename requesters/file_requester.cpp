@@ -227,34 +227,47 @@ int DriveOf(const Gadget* g) {
 }  // namespace
 
 int MatchPattern(const char* pattern, const char* name) {
-    char p = *pattern;
-    if (p == '\0') {
-        return *name == '\0';
+    // The rules read the pattern front to back and try every place a "*" may stop, which
+    // costs time exponential in the stars. Walked from its end instead, the pattern gives
+    // for each of its positions the set of name positions from which the rest matches: bit
+    // i of `rest` for name position i. Each pattern character turns the set of the next
+    // position into its own in a few word operations, "!" included.
+    const size_t length = std::strlen(name);
+    if (length > kMaxMatchedName) {
+        return 0;
     }
-    if (p == '!') {
-        return !MatchPattern(pattern + 1, name);
-    }
-    if (p == '*') {
-        if (pattern[1] == '\0') {
-            return 1;
-        }
-        for (; *name != '\0'; ++name) {
-            if (MatchPattern(pattern + 1, name)) {
-                return 1;
+    const uint64_t everywhere = ~uint64_t{0} >> (kMaxMatchedName - length);  // 0 .. length
+    const uint64_t onCharacter = everywhere >> 1;  // positions with a character left
+    uint64_t rest = uint64_t{1} << length;         // the end matches only the end
+    const size_t patternLength = std::strlen(pattern);
+    for (size_t p = patternLength; p-- > 0;) {
+        const char c = pattern[p];
+        if (c == '!') {
+            rest = ~rest & everywhere;
+        } else if (c == '*') {
+            if (p + 1 == patternLength) {
+                rest = everywhere;
+            } else {
+                // Matches at i when the rest does at some j >= i that still has a character.
+                uint64_t from = rest & onCharacter;
+                for (int shift = 1; shift < 64; shift *= 2) {
+                    from |= from >> shift;
+                }
+                rest = from;
             }
+        } else if (c == '?') {
+            rest = (rest >> 1) & onCharacter;
+        } else if (c != '(' && c != ')') {
+            uint64_t same = 0;
+            for (size_t i = 0; i < length; ++i) {
+                if (LowerAscii(name[i]) == LowerAscii(c)) {
+                    same |= uint64_t{1} << i;
+                }
+            }
+            rest = (rest >> 1) & same;
         }
-        return 0;
     }
-    if (p == '?') {
-        return *name != '\0' && MatchPattern(pattern + 1, name + 1);
-    }
-    if (p == '(' || p == ')') {
-        return MatchPattern(pattern + 1, name);
-    }
-    if (*name == '\0' || LowerAscii(p) != LowerAscii(*name)) {
-        return 0;
-    }
-    return MatchPattern(pattern + 1, name + 1);
+    return static_cast<int>(rest & 1);
 }
 
 int JoinPath(char* out, size_t capacity, const char* dir, const char* name) {
