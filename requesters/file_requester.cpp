@@ -22,6 +22,7 @@ constexpr int kRowHeight = 16;      // LineHeight of the 640 x 480 mode
 
 struct RequesterState {
     char drawer[kDrawerSize];    // directory shown; empty: the current directory
+    char scanned[kDrawerSize];   // the drawer the list was read from
     char pattern[kPatternSize];  // files must match it
     char file[kFileNameSize];    // the name to be chosen
     char names[kMaxRequesterEntries][kEntryNameSize];  // scanned list, display order
@@ -122,12 +123,19 @@ void OnScrollerDrag(Gadget* /*scroller*/) {
     requester.lastTop = requester.top;
 }
 
-void ScanDrawer() {
-    requester.top = 0;
-    requester.count = 0;
+constexpr int kPathNotFound = 3;  // the search's answer for a folder it cannot read
+
+// Reads the list of Drawer; false, with the list left as it was, when the folder cannot be
+// read (no such folder, or no permission).
+bool ReadDrawer() {
     JoinPath(requester.path, sizeof requester.path, requester.drawer, "*.*");
     DosFindState find = {};
     int rc = DosFindFirst(requester.path, kDosAttrDirectory, &find);
+    if (rc == kPathNotFound) {
+        return false;
+    }
+    requester.top = 0;
+    requester.count = 0;
     while (rc == 0) {
         const DosFindData& d = find.found;
         bool directory = (d.attribute & kDosAttrDirectory) != 0;
@@ -150,7 +158,30 @@ void ScanDrawer() {
             }
         }
     }
+    CopyBounded(requester.scanned, sizeof requester.scanned, requester.drawer);
+    return true;
+}
 
+// The list as it stands, its knob where its top is (a reopened requester).
+void ShowKeptList() {
+    int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
+    int32_t step = requester.count > kRequesterRows ? body : 0;
+    requester.scroller.VertBody = body;
+    requester.scroller.VertStep = step;
+    UpdateKnobFromTop();
+    DrawList();
+}
+
+// Rescans Drawer. A folder that cannot be read is said so, and the requester stays in the
+// drawer it showed: an empty list without ".." would leave no way back.
+void ScanDrawer() {
+    if (!ReadDrawer()) {
+        ShowError("Can't read drawer", requester.drawer[0] != '\0' ? requester.drawer : nullptr);
+        CopyBounded(requester.drawer, sizeof requester.drawer, requester.scanned);
+        DrawGadget(requester.drawerField);
+        ShowKeptList();
+        return;
+    }
     int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
     int32_t step = requester.count > kRequesterRows ? body : 0;
     SetPropValues(requester.scroller, 0, 0, 65535, body, 0, step);
@@ -356,12 +387,7 @@ const char* FileRequester(const char* title, const char* okText, const char* can
         ScanDrawer();
         requester.presetChanged = 0;
     } else {
-        int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
-        int32_t step = requester.count > kRequesterRows ? body : 0;
-        requester.scroller.VertBody = body;
-        requester.scroller.VertStep = step;
-        UpdateKnobFromTop();
-        DrawList();
+        ShowKeptList();
     }
 
     Gadget* chosen = nullptr;
