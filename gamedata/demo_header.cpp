@@ -16,8 +16,12 @@ namespace {
 constexpr int kFirstVersion = 104;  // 1.4, the first header with a version byte
 constexpr int kLastVersion = 111;   // 1.9 with long tics
 constexpr int kLongTicsVersion = 111;
-constexpr int kOldLastSkill = 4;             // an old header starts with its skill
-constexpr size_t kMaxDemoBytes = 64u << 20;  // hours of four players; larger files are cut
+constexpr int kOldLastSkill = 4;       // an old header starts with its skill
+constexpr int kMaxEpisode = 4;         // The Ultimate DOOM's; DOOM II stores 1
+constexpr int kMaxEpisodeMap = 9;      // DOOM and Heretic: ExMy with y at most 9
+constexpr int kMaxDoom2Map = 32;       // MAP01 .. MAP32
+constexpr size_t kReadTics = 4096;     // tics read from the file at a time
+constexpr size_t kWidestTicBytes = 6;  // Heretic's
 
 bool IsFlag(uint8_t b) {
     return b == 0 || b == 1;
@@ -53,7 +57,10 @@ const char* ModeText(const DemoInfo& info) {
 
 }  // namespace
 
-int ReadDemoInfo(const uint8_t* bytes, size_t size, bool heretic, DemoInfo& info) {
+namespace {
+
+// The header: its length, and info filled but for the tics; 0 when it is none Fragdock knows.
+size_t ReadHeader(const uint8_t* bytes, size_t size, bool heretic, DemoInfo& info) {
     info = {};
     if (size < 1) {
         return 0;
@@ -93,23 +100,49 @@ int ReadDemoInfo(const uint8_t* bytes, size_t size, bool heretic, DemoInfo& info
         info.playing[i] = *p++ == 1;
         info.players += info.playing[i] ? 1 : 0;
     }
-    if (info.skill > 4 || info.episode < 1 || info.episode > 4 || info.map < 1 || info.map > 32 ||
-        info.players == 0) {
+    // Only DOOM II numbers its maps past 9.
+    const int lastMap = IsDoom2 == 1 && !heretic ? kMaxDoom2Map : kMaxEpisodeMap;
+    if (info.skill > 4 || info.episode < 1 || info.episode > kMaxEpisode || info.map < 1 ||
+        info.map > lastMap || info.players == 0) {
         return 0;
     }
     info.ticBytes = heretic ? 6 : (info.version == kLongTicsVersion ? 5 : 4);
+    return headerBytes;
+}
 
-    // A tic holds one command per player in the game. The marker stands where a command
-    // would: a recording that filled its buffer may end after only some players' commands.
-    size_t at = headerBytes;
-    size_t ticBytes = static_cast<size_t>(info.ticBytes);
-    int32_t commands = 0;
+// Commands counted on through a piece of the tics that starts where a command does; true
+// when the piece holds the end: the marker, which stands where a command would, or a
+// command cut short.
+bool CountCommands(const uint8_t* bytes, size_t size, size_t ticBytes, int64_t* commands,
+                   bool* ended) {
+    size_t at = 0;
     while (at < size && bytes[at] != kDemoEndMarker && size - at >= ticBytes) {
         at += ticBytes;
-        ++commands;
+        ++*commands;
     }
-    info.tics = commands / info.players;
-    info.ended = at < size && bytes[at] == kDemoEndMarker;
+    *ended = at < size && bytes[at] == kDemoEndMarker;
+    return at < size;
+}
+
+// A tic holds one command per player in the game: a recording that filled its buffer may
+// end after only some players' commands.
+void SetTics(int64_t commands, bool ended, DemoInfo& info) {
+    info.tics = static_cast<int32_t>(commands / info.players);
+    info.ended = ended;
+}
+
+}  // namespace
+
+int ReadDemoInfo(const uint8_t* bytes, size_t size, bool heretic, DemoInfo& info) {
+    const size_t headerBytes = ReadHeader(bytes, size, heretic, info);
+    if (headerBytes == 0) {
+        return 0;
+    }
+    int64_t commands = 0;
+    bool ended = false;
+    CountCommands(bytes + headerBytes, size - headerBytes, static_cast<size_t>(info.ticBytes),
+                  &commands, &ended);
+    SetTics(commands, ended, info);
     return 1;
 }
 
@@ -140,21 +173,39 @@ void FormatDemoNotice(const DemoInfo& info, const char* marker, const char* leve
                   info.ended ? "" : " (cut short)");
 }
 
+namespace {
+
+// The header from the file's start, then the tics a piece at a time up to the end, however
+// long the recording; 0 when the header is none Fragdock knows.
+int ReadDemoFile(FILE* file, DemoInfo& info) {
+    uint8_t header[kVanillaHeaderBytes];
+    const size_t size = std::fread(header, 1, sizeof header, file);
+    const size_t headerBytes = ReadHeader(header, size, IsHeretic != 0, info);
+    if (headerBytes == 0 || std::fseek(file, static_cast<long>(headerBytes), SEEK_SET) != 0) {
+        return 0;
+    }
+    const size_t ticBytes = static_cast<size_t>(info.ticBytes);
+    uint8_t piece[kReadTics * kWidestTicBytes];
+    int64_t commands = 0;
+    bool ended = false;
+    size_t got;
+    do {
+        got = std::fread(piece, 1, kReadTics * ticBytes, file);
+    } while (!CountCommands(piece, got, ticBytes, &commands, &ended) && got > 0);
+    SetTics(commands, ended, info);
+    return 1;
+}
+
+}  // namespace
+
 void ShowDemoNotice(const char* path) {
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
         return;
     }
-    long fileSize = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    std::rewind(file);
-    size_t want = fileSize <= 0 ? 1 : static_cast<size_t>(fileSize);
-    want = want < kMaxDemoBytes ? want : kMaxDemoBytes;
-    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(want));
-    size_t size = bytes != nullptr ? std::fread(bytes, 1, want, file) : 0;
-    std::fclose(file);
     DemoInfo info;
-    int ok = bytes != nullptr && ReadDemoInfo(bytes, size, IsHeretic != 0, info);
-    std::free(bytes);
+    const int ok = ReadDemoFile(file, info);
+    std::fclose(file);
     if (!ok) {
         MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
                          "Fragdock cannot read the header of this demo.",

@@ -17,7 +17,7 @@ struct DemoInfo {
     int version;  // 104 .. 111 as stored; 0 for a 7-byte header
     int skill;    // 0 .. 4
     int episode;  // 1 .. 4 (1 in DOOM II)
-    int map;      // 1 .. 32
+    int map;      // 1 .. 9, in DOOM II 1 .. 32
     int mode;     // 0 co-op (or single), 1 deathmatch, 2 alternate deathmatch
     bool respawn, fast, nomonsters;
     bool playing[kDemoMaxPlayers];
@@ -28,8 +28,9 @@ struct DemoInfo {
 };
 
 // Reads a demo's header and counts its tics: 1 and info filled, 0 when the bytes are not a
-// header Fragdock knows (cut short, an unknown version, values outside their ranges).
-// `heretic`: the game's demos have the 7-byte header and 6-byte tics.
+// header Fragdock knows (cut short, an unknown version, values outside their ranges: a map
+// past 9 outside DOOM II, which IsDoom2 tells). `heretic`: the game's demos have the 7-byte
+// header and 6-byte tics.
 int ReadDemoInfo(const uint8_t* bytes, size_t size, bool heretic, DemoInfo& info);
 
 // The notice's lines for a demo that was read: version, level with its name, skill, players

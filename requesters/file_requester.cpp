@@ -22,6 +22,7 @@ constexpr int kRowHeight = 16;      // LineHeight of the 640 x 480 mode
 
 struct RequesterState {
     char drawer[kDrawerSize];    // directory shown; empty: the current directory
+    char scanned[kDrawerSize];   // the drawer the list was read from
     char pattern[kPatternSize];  // files must match it
     char file[kFileNameSize];    // the name to be chosen
     char names[kMaxRequesterEntries][kEntryNameSize];  // scanned list, display order
@@ -122,12 +123,19 @@ void OnScrollerDrag(Gadget* /*scroller*/) {
     requester.lastTop = requester.top;
 }
 
-void ScanDrawer() {
-    requester.top = 0;
-    requester.count = 0;
+constexpr int kPathNotFound = 3;  // the search's answer for a folder it cannot read
+
+// Reads the list of Drawer; false, with the list left as it was, when the folder cannot be
+// read (no such folder, or no permission).
+bool ReadDrawer() {
     JoinPath(requester.path, sizeof requester.path, requester.drawer, "*.*");
     DosFindState find = {};
     int rc = DosFindFirst(requester.path, kDosAttrDirectory, &find);
+    if (rc == kPathNotFound) {
+        return false;
+    }
+    requester.top = 0;
+    requester.count = 0;
     while (rc == 0) {
         const DosFindData& d = find.found;
         bool directory = (d.attribute & kDosAttrDirectory) != 0;
@@ -150,7 +158,30 @@ void ScanDrawer() {
             }
         }
     }
+    CopyBounded(requester.scanned, sizeof requester.scanned, requester.drawer);
+    return true;
+}
 
+// The list as it stands, its knob where its top is (a reopened requester).
+void ShowKeptList() {
+    int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
+    int32_t step = requester.count > kRequesterRows ? body : 0;
+    requester.scroller.VertBody = body;
+    requester.scroller.VertStep = step;
+    UpdateKnobFromTop();
+    DrawList();
+}
+
+// Rescans Drawer. A folder that cannot be read is said so, and the requester stays in the
+// drawer it showed: an empty list without ".." would leave no way back.
+void ScanDrawer() {
+    if (!ReadDrawer()) {
+        ShowError("Can't read drawer", requester.drawer[0] != '\0' ? requester.drawer : nullptr);
+        CopyBounded(requester.drawer, sizeof requester.drawer, requester.scanned);
+        DrawGadget(requester.drawerField);
+        ShowKeptList();
+        return;
+    }
     int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
     int32_t step = requester.count > kRequesterRows ? body : 0;
     SetPropValues(requester.scroller, 0, 0, 65535, body, 0, step);
@@ -227,34 +258,47 @@ int DriveOf(const Gadget* g) {
 }  // namespace
 
 int MatchPattern(const char* pattern, const char* name) {
-    char p = *pattern;
-    if (p == '\0') {
-        return *name == '\0';
+    // The rules read the pattern front to back and try every place a "*" may stop, which
+    // costs time exponential in the stars. Walked from its end instead, the pattern gives
+    // for each of its positions the set of name positions from which the rest matches: bit
+    // i of `rest` for name position i. Each pattern character turns the set of the next
+    // position into its own in a few word operations, "!" included.
+    const size_t length = std::strlen(name);
+    if (length > kMaxMatchedName) {
+        return 0;
     }
-    if (p == '!') {
-        return !MatchPattern(pattern + 1, name);
-    }
-    if (p == '*') {
-        if (pattern[1] == '\0') {
-            return 1;
-        }
-        for (; *name != '\0'; ++name) {
-            if (MatchPattern(pattern + 1, name)) {
-                return 1;
+    const uint64_t everywhere = ~uint64_t{0} >> (kMaxMatchedName - length);  // 0 .. length
+    const uint64_t onCharacter = everywhere >> 1;  // positions with a character left
+    uint64_t rest = uint64_t{1} << length;         // the end matches only the end
+    const size_t patternLength = std::strlen(pattern);
+    for (size_t p = patternLength; p-- > 0;) {
+        const char c = pattern[p];
+        if (c == '!') {
+            rest = ~rest & everywhere;
+        } else if (c == '*') {
+            if (p + 1 == patternLength) {
+                rest = everywhere;
+            } else {
+                // Matches at i when the rest does at some j >= i that still has a character.
+                uint64_t from = rest & onCharacter;
+                for (int shift = 1; shift < 64; shift *= 2) {
+                    from |= from >> shift;
+                }
+                rest = from;
             }
+        } else if (c == '?') {
+            rest = (rest >> 1) & onCharacter;
+        } else if (c != '(' && c != ')') {
+            uint64_t same = 0;
+            for (size_t i = 0; i < length; ++i) {
+                if (LowerAscii(name[i]) == LowerAscii(c)) {
+                    same |= uint64_t{1} << i;
+                }
+            }
+            rest = (rest >> 1) & same;
         }
-        return 0;
     }
-    if (p == '?') {
-        return *name != '\0' && MatchPattern(pattern + 1, name + 1);
-    }
-    if (p == '(' || p == ')') {
-        return MatchPattern(pattern + 1, name);
-    }
-    if (*name == '\0' || LowerAscii(p) != LowerAscii(*name)) {
-        return 0;
-    }
-    return MatchPattern(pattern + 1, name + 1);
+    return static_cast<int>(rest & 1);
 }
 
 int JoinPath(char* out, size_t capacity, const char* dir, const char* name) {
@@ -343,12 +387,7 @@ const char* FileRequester(const char* title, const char* okText, const char* can
         ScanDrawer();
         requester.presetChanged = 0;
     } else {
-        int32_t body = requester.count > kRequesterRows ? 655350 / requester.count : 65535;
-        int32_t step = requester.count > kRequesterRows ? body : 0;
-        requester.scroller.VertBody = body;
-        requester.scroller.VertStep = step;
-        UpdateKnobFromTop();
-        DrawList();
+        ShowKeptList();
     }
 
     Gadget* chosen = nullptr;

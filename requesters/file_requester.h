@@ -28,7 +28,10 @@ int ConfirmOverwrite(const char* path, const char* title, const char* yesText, c
 int FileExists(const char* path);
 
 // Pattern matching as the list does it: "!" negates the rest, "*" and "?" as usual,
-// parentheses are ignored, other characters compare without regard to case.
+// parentheses are ignored, other characters compare without regard to case. Time linear in
+// the pattern for a given name; a name longer than kMaxMatchedName never matches (a search
+// returns 8.3 names).
+constexpr size_t kMaxMatchedName = 63;
 int MatchPattern(const char* pattern, const char* name);
 
 // dir, a backslash unless dir is empty or ends in ':' or '\', then name. 0 (and out left

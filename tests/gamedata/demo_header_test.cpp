@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -105,10 +106,23 @@ TEST(DemoHeader, OldHeadersAndDamage) {
         {"mode 3", {109, 2, 1, 1, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0x80}},
         {"no players", {109, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80}},
         {"player flag 2", {109, 2, 1, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x80}},
+        {"episode 5", {109, 2, 5, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80}},
+        {"E4M32 outside DOOM II", {109, 2, 4, 32, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80}},
+        {"E1M10 outside DOOM II", {109, 2, 1, 10, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80}},
+        {"old E1M10", {2, 1, 10, 1, 0, 0, 0, 0x80}},
     };
     for (const Bad& b : bad) {
         EXPECT_EQ(ReadDemoInfo(b.bytes.data(), b.bytes.size(), false, info), 0) << b.what;
     }
+    EXPECT_EQ(ReadDemoInfo(bad.back().bytes.data(), 8, true, info), 0) << "Heretic's E1M10";
+    // DOOM II counts its maps up to 32, and no further.
+    IsDoom2 = 1;
+    const Bytes map32 = {109, 2, 1, 32, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80};
+    EXPECT_EQ(ReadDemoInfo(map32.data(), map32.size(), false, info), 1);
+    Bytes map33 = map32;
+    map33[3] = 33;
+    EXPECT_EQ(ReadDemoInfo(map33.data(), map33.size(), false, info), 0);
+    IsDoom2 = 0;
     // Tics cut off inside the data: the whole ones count, and the end is missing.
     Bytes cut(single.begin(), single.begin() + 13 + 4 * 100 + 3);
     ASSERT_EQ(ReadDemoInfo(cut.data(), cut.size(), false, info), 1);
@@ -156,6 +170,25 @@ TEST(DemoHeader, NoticeAfterPickingADemo) {
         },
         game.dir(), std::string(kBeforeTyping) + "type CUT.LMP\nkey Enter\nkey 1\n"));
     EXPECT_STREQ(LaunchSettings::playdemo_s.Buffer, "CUT");
+
+    // 70 MB of one player's tics, then the end: hours past what fits in memory at once.
+    constexpr uint64_t kCommands = 70u << 18;
+    const fs::path longDemo = game.dir() / "LONG.LMP";
+    game.Write("LONG.LMP", {109, 1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    fs::resize_file(longDemo, 13 + kCommands * 4);  // zeros: commands that stand still
+    std::FILE* f = std::fopen(longDemo.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    std::fputc(0x80, f);
+    std::fclose(f);
+    EXPECT_TRUE(ShowsSameAs(
+        SelectRecording,
+        [] {
+            DrawPickedDemo("LONG");
+            MessageRequester("Notice", nullptr, "OK", -1, -1, 6, "Recorded with version 1.9",
+                             "Level: MAP01 Entryway", "Skill: Hey, not too rough.",
+                             "Players: 1, single player", "Switches: none", "Length: 8738:08");
+        },
+        game.dir(), std::string(kBeforeTyping) + "type LONG.LMP\nkey Enter\nkey 1\n"));
     IsDoom2 = 0;
 }
 

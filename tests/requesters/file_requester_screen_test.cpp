@@ -1,6 +1,7 @@
 // The file requester on screen: the list it scans, double clicks, going up and down the
 // drawers, and the list kept between openings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "requesters/file_requester.h"
 #include "tests/support/game_data.h"
+#include "tests/support/hostile_fs.h"
 
 namespace {
 
@@ -140,6 +142,27 @@ TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
         FileRequesterPreset("X", nullptr, nullptr);
         EXPECT_EQ(Pick(c.moves + ClickRow(1) + ClickRow(1)), c.row1) << c.what;
     }
+}
+
+// A drawer the player may not read: an "Error" says so and the requester stays where it was,
+// its list and ".." still there. As root every folder reads, so as the unprivileged user.
+TEST(FileRequesterUnreadable, SaysSoAndStaysInTheDrawer) {
+    UnprivilegedDir game("file_requester_unreadable");
+    std::ofstream("MAPS.WAD") << "x";
+    fs::create_directory("LOCKED");
+    std::ofstream("LOCKED/E1.WAD") << "x";
+    GiveToUnprivileged(".");
+    chmod("LOCKED", 0);
+    const std::string answered = game.Path() + "/answered.txt";
+    EXPECT_TRUE(RunUnprivileged([&] {
+        FreshScreen();
+        FileRequesterPreset("X", nullptr, nullptr);
+        // Rows: "..", "LOCKED (dir)", "MAPS.WAD". Esc closes the message, not the requester.
+        std::ofstream(answered) << Pick(ClickRow(1) + ClickRow(1) + "shot " + game.Path() +
+                                        "/error.png\nkey Esc\n" + ClickRow(2) + ClickRow(2));
+    }));
+    chmod("LOCKED", 0755);
+    EXPECT_EQ(ReadFile(answered), "MAPS.WAD");
 }
 
 }  // namespace

@@ -45,11 +45,43 @@ TEST(FileRequesterPattern, MatchTable) {
         {"M*S.W*", "MAPX.WAD", 0},
         {"*A*A", "BANANA", 1},
         {"*A*A", "BANANB", 0},
+        // "!" inside the pattern negates what follows it at that point of the name.
+        {"A!B", "AC", 1},
+        {"A!B", "AB", 0},
+        {"A!B*", "ABC", 0},
+        {"*!X", "AX", 1},
+        {"*!X", "X", 0},
+        {"!", "", 0},
+        {"!", "A", 1},
+        {"*.!WAD", "MAPS.WAD", 0},
+        {"*.!WAD", "MAPS.TXT", 1},
+        {"!*!*.WAD", "MAPS.TXT", 0},
+        // A "*" before more pattern never matches the end, even when the rest would.
+        {"**", "", 0},
+        {"**", "A", 1},
+        {"*(", "A", 0},
+        {"A*()", "AB", 0},
+        {"*?", "A", 1},
+        {"*?*?", "AB", 1},
+        {"*?*?", "A", 0},
+        {"*************X", "ABCDEFGHIJKX", 1},
+        {"*************X", "ABCDEFGHIJKY", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchPattern(c.pattern, c.name), c.match)
             << "pattern '" << c.pattern << "' name '" << c.name << "'";
     }
+}
+
+// Stars before a character the name lacks: every way of splitting the name fails, and
+// there are billions of them for a name this long (trying them took hours).
+TEST(FileRequesterPattern, ManyStarsInALongName) {
+    const std::string longest(kMaxMatchedName, 'A');
+    EXPECT_EQ(MatchPattern("*************X", longest.c_str()), 0);
+    EXPECT_EQ(MatchPattern("!*************X", longest.c_str()), 1);
+    EXPECT_EQ(MatchPattern("*?*?*?*?*?*?*A", longest.c_str()), 1);
+    EXPECT_EQ(MatchPattern("*?*?*?*?*?*?*X", (longest.substr(1) + "X").c_str()), 1);
+    EXPECT_EQ(MatchPattern("*", (longest + "A").c_str()), 0);  // beyond any 8.3 name
 }
 
 TEST(FileRequesterPaths, JoinTable) {
