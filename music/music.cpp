@@ -111,7 +111,24 @@ bool FileExists(const char* name) {
 
 void FailStart(const char* line) {
     PrepareDesktop();
-    ShowError(line);
+    // Said at a session's first start; a return after each game would say it again and again.
+    if (!PlatformSessionReturn()) {
+        ShowError(line);
+    }
+}
+
+// No audio to be had: said once, with the way out of hearing it at every start.
+void FailInstall() {
+    PrepareDesktop();
+    if (PlatformSessionReturn()) {
+        return;
+    }
+    if (MessageRequester("Error", "No music", "OK", -1, -1, 2, "Cannot init MIDPAK",
+                         "\"No music\" plays without music from now on.") == 1) {
+        StopMusic();
+        MusicDevice = 0;
+        IniWriteInt("Music", "Device", MusicDevice, kConfigFile);
+    }
 }
 
 // Driver, song, volume and play; false after the message of the failed step.
@@ -121,7 +138,7 @@ bool StartSong() {
         return false;
     }
     if (!MidpakInstallDriver()) {
-        FailStart("Cannot init MIDPAK");
+        FailInstall();
         return false;
     }
     FreeSong();

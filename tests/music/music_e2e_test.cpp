@@ -53,6 +53,19 @@ TEST(MusicEndToEnd, DashSRunsTheDialogAgainAndNoMusicLoadsNothing) {
     EXPECT_EQ(ReadFile(dir + "/MIDPAK.COM").substr(262, 2), std::string("\xFF\xFF", 2));
 }
 
+// After a game the session brings Fragdock back; a music failure was said at its first start.
+TEST(MusicEndToEnd, ASessionsReturnDoesNotSayTheMusicFailureAgain) {
+    std::string dir = MakeGameDir("music-return");
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=1\r\n");
+    WriteFile(dir + "/MIDPAK.AD", "FRAGDOCK AD 1\r\nGM /nonexistent.sf2\r\n");
+    const std::string shot = dir + "/../music-return-main.png";
+    RunResult r = RunFragdock(dir, "wait 30\nshot " + shot + "\nkey Esc\nwait 30\nkey Enter\n", {},
+                              {"SDL_AUDIODRIVER=dummy", "FRAGDOCK_SESSION_RETURN=1"});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom2", shot));
+    EXPECT_NE(ReadFile(dir + "/fragdock.cfg").find("DEVICE=1"), std::string::npos);
+}
+
 TEST(MusicEndToEnd, SetUpOnAFullDiskKeepsTheOldConfiguration) {
     SmallTmpfs disk("dosview-music", 512 * 1024);
     SKIP_UNLESS_MOUNTED(disk);

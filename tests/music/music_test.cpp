@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "settings/game_mode.h"
+#include "settings/ini.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"
@@ -146,12 +147,15 @@ TEST_F(MusicTest, StartUpMessages) {
         const char* file;
         std::string content;  // empty: the file is removed
         const char* golden;
+        int device;  // after Enter: "No music" where no audio can be had
     } cases[] = {
-        {"foreign driver image", "MIDPAK.COM", std::string(300, 'x'), "music/music-cannot-load-midpak"},
+        {"foreign driver image", "MIDPAK.COM", std::string(300, 'x'),
+         "music/music-cannot-load-midpak", 1},
         {"no sound font", "MIDPAK.AD", "FRAGDOCK AD 1\r\nGM /nonexistent.sf2\r\n",
-         "music/music-cannot-init-midpak"},
-        {"no song", "FRAGDOCK.XMI", "", "music/music-cannot-load-song"},
-        {"a song that is not XMI", "FRAGDOCK.XMI", "MThd\0\0\0\6", "music/music-cannot-load-song"},
+         "music/music-cannot-init-midpak", 0},
+        {"no song", "FRAGDOCK.XMI", "", "music/music-cannot-load-song", 1},
+        {"a song that is not XMI", "FRAGDOCK.XMI", "MThd\0\0\0\6", "music/music-cannot-load-song",
+         1},
     };
     for (const Case& c : cases) {
         CopyAssets();
@@ -166,7 +170,8 @@ TEST_F(MusicTest, StartUpMessages) {
         StartMusicAndSplash();
         EXPECT_TRUE(MatchesGoldenFile(c.golden, shot)) << c.what;
         EXPECT_EQ(PlatformCurrentMode(), 0x12) << c.what << ": no splash after a failure";
-        EXPECT_EQ(MusicDevice, 1);
+        EXPECT_EQ(MusicDevice, c.device) << c.what;
+        EXPECT_EQ(IniReadInt("Music", "Device", -1, "fragdock.cfg"), c.device) << c.what;
         StopMusic();
         EXPECT_FALSE(MidpakIsLoaded()) << c.what;
     }
