@@ -159,6 +159,10 @@ void ShowSplash() {
     if (FileExists(kRunInfoFile) || PlatformSessionReturn()) {
         return;
     }
+    // Without its picture a splash would be seconds of a black window.
+    if (!FileExists(kSplashFile)) {
+        return;
+    }
     SetVideoMode(0x13);
     uint8_t palette[768];
     ShowPcx(kSplashFile, palette);

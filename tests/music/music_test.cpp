@@ -177,6 +177,15 @@ TEST_F(MusicTest, StartUpMessages) {
     }
 }
 
+TEST_F(MusicTest, NoPictureNoSplash) {
+    Configure(0);
+    std::remove("fragdock.pcx");
+    PlatformUseScript("wait 10000\n");
+    StartMusicAndSplash();
+    // A splash ends in its own mode, which only the desktop's preparation leaves.
+    EXPECT_NE(PlatformCurrentMode(), 0x13);
+}
+
 TEST_F(MusicTest, SplashEndsOnAKeyAndConsumesIt) {
     Configure(1);
     const std::string shot = (dir_ / "splash.png").string();
