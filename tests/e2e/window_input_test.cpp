@@ -63,6 +63,8 @@ protected:
         const std::string dir = MakeGameDir("window-" + name_ + "-" + tag, "doom2.exe", "");
         WriteFile(dir + "/default.cfg",
                   ChatConfig(std::vector<std::string>(kChatMacros, kChatMacros + 10)));
+        // The shipped picture: without one there is no splash to pass.
+        WriteFile(dir + "/fragdock.pcx", ReadFile(FRAGDOCK_SOURCE_DIR "/assets/fragdock.pcx"));
         return dir;
     }
 
