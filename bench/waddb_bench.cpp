@@ -1,11 +1,15 @@
-// The WAD database's costs: building a database by insertion, and one redraw of the
-// browser's twenty rows, each row read from a file of 10,000 records.
+// The WAD database's costs: building a database by insertion, an insertion and removal in
+// front of 10,000 records against moving those records once (what an insertion in place
+// costs at least), and one redraw of the browser's twenty rows from a file of 10,000 records.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include "bench/bench_table.h"
 #include "toolkit/font.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_browser.h"
@@ -61,6 +65,70 @@ void BM_Insert1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Insert1000)->Unit(benchmark::kMillisecond);
 
+// Moves the records of `path` up by one slot and back, 64 KB a read and a write, with no
+// journal: the floor of an insertion and a removal done in place.
+void MoveInPlace(const char* path, long recordsEnd, int recordSize) {
+    FILE* f = std::fopen(path, "rb+");
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    std::vector<uint8_t> block(64 * 1024 / recordSize * recordSize);
+    const long step = long(block.size());
+    for (long end = recordsEnd; end > 16; end -= step) {
+        const long from = std::max(16L, end - step);
+        std::fseek(f, from, SEEK_SET);
+        size_t got = std::fread(block.data(), 1, size_t(end - from), f);
+        std::fseek(f, from + recordSize, SEEK_SET);
+        std::fwrite(block.data(), 1, got, f);
+    }
+    for (long from = 16; from < recordsEnd; from += step) {
+        const long end = std::min(recordsEnd, from + step);
+        std::fseek(f, from + recordSize, SEEK_SET);
+        size_t got = std::fread(block.data(), 1, size_t(end - from), f);
+        std::fseek(f, from, SEEK_SET);
+        std::fwrite(block.data(), 1, got, f);
+    }
+    std::fclose(f);
+}
+
+double gInsertRatio = 0;
+
+// Both timed in one loop, so the ratio compares like with like.
+void BM_InsertAndRemoveIn10000VsMovingThem(benchmark::State& state) {
+    EnterScratchDir();
+    constexpr int kRecords = 10000;
+    std::vector<uint8_t> records(size_t(kRecords) * (kWadKeySize + kWadRecordSize));
+    for (int i = 0; i < kRecords; ++i) {
+        uint8_t* r = &records[size_t(i) * (kWadKeySize + kWadRecordSize)];
+        std::snprintf(reinterpret_cast<char*>(r), kWadKeySize, "W%07d", i);
+        SampleRecord(i, r + kWadKeySize);
+    }
+    RecordFile::Close(
+        RecordFile::Build("MOVE.WDB", kWadKeyLength, kWadRecordSize, records.data(), kRecords));
+    RecordFile* f =
+        RecordFile::Build("JOURNAL.WDB", kWadKeyLength, kWadRecordSize, records.data(), kRecords);
+    const long recordsEnd = 16 + long(kRecords) * (kWadKeySize + kWadRecordSize);
+    uint8_t data[kWadRecordSize];
+    SampleRecord(0, data);
+    char key[kWadKeySize] = "A";
+    using Clock = std::chrono::steady_clock;
+    double changeNs = 0, moveNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        RecordFile::Insert(f, key, data);
+        RecordFile::Remove(f, key);
+        const auto t1 = Clock::now();
+        MoveInPlace("MOVE.WDB", recordsEnd, kWadKeySize + kWadRecordSize);
+        const auto t2 = Clock::now();
+        changeNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        moveNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    RecordFile::Close(f);
+    state.counters["change_ms"] = changeNs / state.iterations() / 1e6;
+    state.counters["move_ms"] = moveNs / state.iterations() / 1e6;
+    gInsertRatio = moveNs > 0 ? changeNs / moveNs : 0;
+    state.counters["ratio"] = gInsertRatio;
+}
+BENCHMARK(BM_InsertAndRemoveIn10000VsMovingThem)->Unit(benchmark::kMillisecond);
+
 // The rows of the last page: twenty record reads, row texts and text drawing.
 void BM_Redraw20RowsOf10000(benchmark::State& state) {
     EnterScratchDir();
@@ -97,4 +165,16 @@ BENCHMARK(BM_Redraw20RowsOf10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (gInsertRatio > 0) {
+        std::printf(
+            "insert and remove in front of 10,000 records, kill-safe: %.2fx moving them "
+            "in place (goal <= 3)\n",
+            gInsertRatio);
+        AddBenchRow("WAD database: insert + remove in front of 10,000 records / moving them",
+                    gInsertRatio, 3);
+    }
+    return 0;
+}

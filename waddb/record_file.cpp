@@ -92,35 +92,157 @@ int32_t ScanKeys(RecordFile* f, const char* key, bool greater) {
     return found;
 }
 
-// Moves records [from, from + n) to start at `to`, block by block in the order that reads
-// every record before its slot is overwritten. False when a write failed or no buffer.
-bool MoveRecords(RecordFile* f, int32_t from, int32_t to, int32_t n) {
-    if (n <= 0) {
-        return true;
+constexpr uint8_t kJournalMagic[4] = {0x4B, 0x4A, 0x39, 0x34};  // "KJ94"
+constexpr int kJournalHeaderSize = 16;
+
+// What a change's journal holds after its header: the record file's bytes from `offset` as
+// they are once the change is done, made of `head`, the file's bytes [copyFrom, copyFrom +
+// copyBytes) as they are now, and `tail`.
+struct JournalBody {
+    int32_t offset;
+    const uint8_t* head;
+    size_t headBytes;
+    int32_t copyFrom;
+    int32_t copyBytes;
+    const uint8_t* tail;
+    size_t tailBytes;
+};
+
+// True when the journal's first bytes are the magic: a change is in it and not yet done.
+bool JournalPending(FILE* journal) {
+    uint8_t magic[sizeof kJournalMagic] = {};
+    return std::fseek(journal, 0, SEEK_SET) == 0 &&
+           std::fread(magic, 1, sizeof magic, journal) == sizeof magic &&
+           std::memcmp(magic, kJournalMagic, sizeof magic) == 0;
+}
+
+// A done change clears the magic. The file stays for the next change, which writes over its
+// bytes: a new file's pages, or truncating and freeing the old ones, cost more than the copy.
+bool ClearJournal(FILE* journal) {
+    const uint8_t none[sizeof kJournalMagic] = {};
+    return std::fseek(journal, 0, SEEK_SET) == 0 &&
+           std::fwrite(none, 1, sizeof none, journal) == sizeof none && std::fflush(journal) == 0;
+}
+
+// Writes the journal of a change before any byte of the record file moves; the journal,
+// open, or null when it cannot be written whole (or still holds a change not yet done). The
+// magic is written last, so a journal a kill cut short is no journal and the file untouched.
+FILE* WriteJournal(RecordFile* f, const JournalBody& body) {
+    const int64_t total = int64_t(body.headBytes) + body.copyBytes + int64_t(body.tailBytes);
+    if (total > kMaxOffset) {
+        return nullptr;
     }
-    int32_t perBlock = std::min(RecordsPerBlock(f), n);
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(perBlock) * f->recordSize));
-    if (block == nullptr) {
+    FILE* journal = DosOpen(f->journalPath, "rb+");
+    if (journal == nullptr) {
+        journal = DosOpen(f->journalPath, "wb+");
+    }
+    if (journal == nullptr) {
+        return nullptr;
+    }
+    if (JournalPending(journal)) {
+        std::fclose(journal);
+        return nullptr;
+    }
+    uint8_t header[kJournalHeaderSize] = {};
+    PutLe32(header + 4, static_cast<uint32_t>(body.offset));
+    PutLe32(header + 8, static_cast<uint32_t>(total));
+    PutLe16(header + 12, f->keyLength);
+    PutLe16(header + 14, f->dataLength);
+    bool ok = std::fseek(journal, 0, SEEK_SET) == 0 &&
+              std::fwrite(header, 1, sizeof header, journal) == sizeof header &&
+              std::fwrite(body.head, 1, body.headBytes, journal) == body.headBytes;
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
+    ok = ok && block != nullptr;
+    for (int32_t done = 0; ok && done < body.copyBytes;) {
+        const int32_t n = std::min(kBlockBytes, body.copyBytes - done);
+        ReadBytes(f->stream, body.copyFrom + done, block, size_t(n));
+        ok = std::fwrite(block, 1, size_t(n), journal) == size_t(n);
+        done += n;
+    }
+    std::free(block);
+    ok = ok && std::fwrite(body.tail, 1, body.tailBytes, journal) == body.tailBytes &&
+         std::fflush(journal) == 0 && std::fseek(journal, 0, SEEK_SET) == 0 &&
+         std::fwrite(kJournalMagic, 1, sizeof kJournalMagic, journal) == sizeof kJournalMagic &&
+         std::fflush(journal) == 0;
+    if (!ok) {
+        ClearJournal(journal);
+        std::fclose(journal);
+        return nullptr;
+    }
+    return journal;
+}
+
+// Puts the journal's bytes into the record file; false when the journal holds no whole change
+// of this file (*whole false: the file was then never touched) or a write failed. Doing it
+// again after a kill gives the same bytes, so a change cut short is completed at the next open.
+bool ApplyJournal(RecordFile* f, FILE* journal, bool* whole) {
+    uint8_t header[kJournalHeaderSize];
+    *whole = false;
+    if (std::fseek(journal, 0, SEEK_END) != 0) {
         return false;
     }
-    bool ok = true;
-    for (int32_t left = n; ok && left > 0;) {
-        int32_t m = std::min(left, perBlock);
-        int32_t first = to > from ? from + left - m : from + (n - left);
-        size_t bytes = size_t(m) * f->recordSize;
-        ReadBytes(f->stream, RecordOffset(f, first), block, bytes);
-        ok = WriteBytes(f->stream, RecordOffset(f, first + (to - from)), block, bytes);
-        left -= m;
+    const long length = std::ftell(journal);
+    if (std::fseek(journal, 0, SEEK_SET) != 0 ||
+        std::fread(header, 1, sizeof header, journal) != sizeof header ||
+        std::memcmp(header, kJournalMagic, sizeof kJournalMagic) != 0 ||
+        GetLe16(header + 12) != f->keyLength || GetLe16(header + 14) != f->dataLength) {
+        return false;
+    }
+    const int32_t offset = static_cast<int32_t>(GetLe32(header + 4));
+    const int32_t total = static_cast<int32_t>(GetLe32(header + 8));
+    if (offset < kRecordFileHeaderSize || total < 0 || total > kMaxOffset - offset ||
+        length < kJournalHeaderSize + long(total)) {
+        return false;
+    }
+    *whole = true;
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
+    bool ok = block != nullptr;
+    for (int32_t done = 0; ok && done < total;) {
+        const int32_t n = std::min(kBlockBytes, total - done);
+        ok = std::fread(block, 1, size_t(n), journal) == size_t(n) &&
+             WriteBytes(f->stream, offset + done, block, size_t(n));
+        done += n;
     }
     std::free(block);
     return ok;
 }
 
-// Writes key and data as record `index`; false when a byte did not reach the file.
-bool WriteRecord(RecordFile* f, int32_t index, const char* key, const uint8_t* data) {
-    int32_t offset = RecordOffset(f, index);
-    return WriteBytes(f->stream, offset, key, f->keyLength + 1u) &&
-           WriteBytes(f->stream, offset + f->keyLength + 1, data, f->dataLength);
+// Makes a change all or nothing: its journal first, then the change from the journal, then
+// the journal's magic goes. `grow` is the slot the change adds past the file's end (-1 for
+// none); it is written first, so a full disk stops the change before any record has moved.
+bool Change(RecordFile* f, const JournalBody& body, int32_t grow, const uint8_t* growBytes) {
+    FILE* journal = WriteJournal(f, body);
+    if (journal == nullptr) {
+        return false;
+    }
+    if (grow >= 0 && !WriteBytes(f->stream, RecordOffset(f, grow), growBytes, f->recordSize)) {
+        ClearJournal(journal);
+        std::fclose(journal);
+        return false;
+    }
+    bool whole = false;
+    // A change that could not be made whole stays in its journal for the next open.
+    const bool ok = ApplyJournal(f, journal, &whole) && ClearJournal(journal);
+    std::fclose(journal);
+    return ok;
+}
+
+// Completes a change a kill interrupted, when this stream may change the file: another
+// Fragdock holding the file may be in the middle of it. False when a write failed.
+bool Recover(RecordFile* f) {
+    FILE* journal = DosOpen(f->journalPath, "rb+");
+    if (journal == nullptr) {
+        return true;
+    }
+    bool ok = true;
+    if (JournalPending(journal) && DosLockForUpdate(f->stream) == 1) {
+        bool whole = false;
+        ok = ApplyJournal(f, journal, &whole);
+        // A journal that is no whole change was cut short before the file was touched.
+        ok = (ok || !whole) && ClearJournal(journal);
+    }
+    std::fclose(journal);
+    return ok;
 }
 
 // Unbuffered: every write reaches the file at once or fails at once, so a full disk is seen
@@ -133,13 +255,33 @@ FILE* OpenStream(const char* path, const char* mode) {
     return stream;
 }
 
+// The journal beside `path`: its last character becomes '$' ("fragdock.wdb" keeps its
+// changes in "fragdock.wd$"). Null when out of memory.
+char* JournalPathOf(const char* path) {
+    const size_t n = std::strlen(path);
+    char* journal = static_cast<char*>(std::malloc(n + 2));
+    if (journal != nullptr) {
+        std::memcpy(journal, path, n + 1);
+        if (n == 0) {
+            journal[0] = '$';
+            journal[1] = 0;
+        } else {
+            journal[n - 1] = '$';
+        }
+    }
+    return journal;
+}
+
 // Takes `stream` over: it is closed when no handle can be made.
-RecordFile* NewHandle(FILE* stream, int keyLength, int dataLength) {
+RecordFile* NewHandle(FILE* stream, const char* path, int keyLength, int dataLength) {
     RecordFile* f = new (std::nothrow) RecordFile;
-    if (f == nullptr) {
+    char* journal = f != nullptr ? JournalPathOf(path) : nullptr;
+    if (journal == nullptr) {
+        delete f;
         std::fclose(stream);
         return nullptr;
     }
+    f->journalPath = journal;
     f->position = 0;
     f->count = 0;
     f->stream = stream;
@@ -172,10 +314,12 @@ RecordFile* RecordFile::Create(const char* path, int keyLength, int dataLength) 
     if (stream == nullptr) {
         return nullptr;
     }
-    RecordFile* f = NewHandle(stream, keyLength, dataLength);
+    RecordFile* f = NewHandle(stream, path, keyLength, dataLength);
     if (f == nullptr) {
         return nullptr;
     }
+    // A journal left from the file this one replaces belongs to none of its records.
+    DosRemove(f->journalPath);
     uint8_t header[kRecordFileHeaderSize];
     FillHeader(header, f->keyLength, f->dataLength);
     if (!WriteBytes(stream, 0, header, sizeof header)) {
@@ -205,9 +349,10 @@ RecordFile* RecordFile::Build(const char* path, int keyLength, int dataLength,
     int32_t* order = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (size_t(count) + 1)));
     uint8_t* bytes = static_cast<uint8_t*>(std::malloc(total));
     FILE* stream = order != nullptr && bytes != nullptr ? OpenStream(path, "wb+") : nullptr;
-    RecordFile* f = stream != nullptr ? NewHandle(stream, keyLength, dataLength) : nullptr;
+    RecordFile* f = stream != nullptr ? NewHandle(stream, path, keyLength, dataLength) : nullptr;
     bool ok = f != nullptr;
     if (ok) {
+        DosRemove(f->journalPath);
         // The order insertion gives: by key, equal keys in the order they came.
         for (int32_t i = 0; i < count; ++i) {
             order[i] = i;
@@ -268,9 +413,14 @@ RecordFile* RecordFile::Open(const char* path, int keyLength, int dataLength,
         *why = RecordOpenFailure::CannotWrite;
         return nullptr;
     }
-    RecordFile* f = NewHandle(stream, keyLength, dataLength);
+    RecordFile* f = NewHandle(stream, path, keyLength, dataLength);
     if (f == nullptr) {
         *why = RecordOpenFailure::NoMemory;
+        return nullptr;
+    }
+    if (!Recover(f)) {
+        Close(f);
+        *why = RecordOpenFailure::CannotWrite;
         return nullptr;
     }
     // Count whole records; a partial record at the end is not one.
@@ -302,6 +452,7 @@ void RecordFile::Close(RecordFile* f) {
         return;
     }
     std::fclose(f->stream);
+    std::free(f->journalPath);
     delete f;
 }
 
@@ -329,7 +480,15 @@ int RecordFile::WriteAt(RecordFile* f, int32_t index, const char* key, const uin
     if (RecordOffset(f, index) < 0 || !KeyFits(f, key)) {
         return 0;
     }
-    WriteRecord(f, index, key, data);
+    uint8_t* record = static_cast<uint8_t*>(std::malloc(f->recordSize));
+    if (record == nullptr) {
+        return 0;
+    }
+    std::memcpy(record, key, f->keyLength + 1u);
+    std::memcpy(record + f->keyLength + 1, data, f->dataLength);
+    const JournalBody body = {RecordOffset(f, index), record, f->recordSize, 0, 0, nullptr, 0};
+    Change(f, body, -1, nullptr);
+    std::free(record);
     return 1;
 }
 
@@ -356,23 +515,26 @@ int RecordFile::Insert(RecordFile* f, const char* key, const uint8_t* data) {
         return 0;
     }
     // The new record goes before the first greater key, so equal keys stay in front of it.
-    int32_t at = ScanKeys(f, key, true);
-    if (at < f->count) {
-        // The file grows first, by a copy of the last record into the next slot: a full
-        // disk stops the insert here, before any record has moved, and a slot it filled
-        // only in part is no record.
-        uint8_t* last = static_cast<uint8_t*>(std::malloc(f->recordSize));
-        if (last == nullptr) {
-            return 0;
-        }
-        ReadBytes(f->stream, RecordOffset(f, f->count - 1), last, f->recordSize);
-        bool grown = WriteBytes(f->stream, RecordOffset(f, f->count), last, f->recordSize);
-        std::free(last);
-        if (!grown || !MoveRecords(f, at, at + 1, f->count - 1 - at)) {
-            return 0;
-        }
+    const int32_t at = ScanKeys(f, key, true);
+    uint8_t* record = static_cast<uint8_t*>(std::malloc(size_t(f->recordSize) * 2));
+    if (record == nullptr) {
+        return 0;
     }
-    if (!WriteRecord(f, at, key, data)) {
+    std::memcpy(record, key, f->keyLength + 1u);
+    std::memcpy(record + f->keyLength + 1, data, f->dataLength);
+    // The slot the file grows by ends up holding the last record, or the new one at the end.
+    uint8_t* last = record + f->recordSize;
+    if (at < f->count) {
+        ReadBytes(f->stream, RecordOffset(f, f->count - 1), last, f->recordSize);
+    } else {
+        std::memcpy(last, record, f->recordSize);
+    }
+    const int32_t from = RecordOffset(f, at);
+    const JournalBody body = {
+        from, record, f->recordSize, from, int32_t(f->count - at) * f->recordSize, nullptr, 0};
+    const bool ok = Change(f, body, f->count, last);
+    std::free(record);
+    if (!ok) {
         return 0;
     }
     ++f->count;
@@ -384,12 +546,25 @@ int RecordFile::Remove(RecordFile* f, const char* key) {
     if (!Find(f, key)) {
         return 0;
     }
-    if (!MoveRecords(f, f->position + 1, f->position, f->count - 1 - f->position)) {
+    // The last slot keeps the record moved out of it but becomes free.
+    uint8_t* last = static_cast<uint8_t*>(std::malloc(f->recordSize));
+    if (last == nullptr) {
         return 0;
     }
-    // The last slot keeps the record moved out of it but becomes free.
-    const uint8_t freeMark = 0;
-    WriteBytes(f->stream, RecordOffset(f, f->count - 1), &freeMark, 1);
+    ReadBytes(f->stream, RecordOffset(f, f->count - 1), last, f->recordSize);
+    last[0] = 0;
+    const JournalBody body = {RecordOffset(f, f->position),
+                              nullptr,
+                              0,
+                              RecordOffset(f, f->position + 1),
+                              int32_t(f->count - 1 - f->position) * f->recordSize,
+                              last,
+                              f->recordSize};
+    const bool ok = Change(f, body, -1, nullptr);
+    std::free(last);
+    if (!ok) {
+        return 0;
+    }
     --f->count;
     return 1;
 }

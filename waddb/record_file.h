@@ -1,6 +1,11 @@
 // A keyed file of fixed-size records ("KF94"): a 16-byte header, then records of a
 // NUL-terminated key of at most K characters and D opaque data bytes, in ascending key order.
 // Nothing is cached: every operation works on the file, so each change is on disk at once.
+// Each change is all or nothing: the bytes it leaves from its first changed offset to its end
+// are written first to a journal beside the file (its name's last character replaced by '$':
+// "KJ94", the LE32 offset, the LE32 byte count, K and D as LE16, then the bytes; the magic is
+// written last and cleared to zeros once the change is done, the file kept for the next one),
+// and an open that finds the magic completes the change from it.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +27,7 @@ struct RecordFile {
     int32_t position;     // index of the record ReadNext reads next; callers may set it
     int32_t count;        // records in use
     FILE* stream;         // open for reading and writing
+    char* journalPath;    // where a change is kept until it is done
     uint16_t keyLength;   // K
     uint16_t dataLength;  // D
     uint16_t recordSize;  // K + 1 + D
@@ -37,7 +43,8 @@ struct RecordFile {
                              const uint8_t* records, int32_t count);
     // Opens an existing file for update; null, with the reason in *why when why is not null,
     // unless its header has the magic and exactly the key and data lengths the caller's
-    // buffers hold.
+    // buffers hold. A change a kill cut short is completed first (CannotWrite when that
+    // fails); not while another stream holds the file's lock, as its change may be running.
     static RecordFile* Open(const char* path, int keyLength, int dataLength,
                             RecordOpenFailure* why = nullptr);
     // Closes the stream and frees the handle; null does nothing.
@@ -57,7 +64,8 @@ struct RecordFile {
     // memory, the key is longer than K, or the file cannot grow (a full disk): the records
     // are then all as they were.
     static int Insert(RecordFile* f, const char* key, const uint8_t* data);
-    // Removes the first record with `key`, leaving one free slot at the end; 0 when none.
+    // Removes the first record with `key`, leaving one free slot at the end; 0 when none or
+    // when its journal cannot be written (the records are then all as they were).
     static int Remove(RecordFile* f, const char* key);
     static int32_t Count(RecordFile* f);
 };

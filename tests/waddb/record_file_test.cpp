@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
 
@@ -410,6 +411,51 @@ TEST_F(RecordFileTest, InsertOnAFullDiskLeavesTheRecordsAsTheyWere) {
         EXPECT_EQ(RecordFile::Count(f), 40) << key << ": a slot filled in part is no record";
         RecordFile::Close(f);
     }
+}
+
+// A journal a kill left is completed by the next open, but not while another stream holds
+// the file: its change may still be running, its journal still being written.
+TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
+    Bytes file = Header(K, D);
+    AppendRecord(file, "A", "aaa");
+    AppendRecord(file, "C", "ccc");
+    WriteAll("J.DB", file);
+    // The change that inserts B: the bytes from record 1 on as they are afterwards.
+    Bytes changed;
+    AppendRecord(changed, "B", "bbb");
+    AppendRecord(changed, "C", "ccc");
+    Bytes journal = {'K', 'J', '9', '4', 16 + kSize, 0, 0, 0, 2 * kSize, 0, 0, 0, K, 0, D, 0};
+    journal.insert(journal.end(), changed.begin(), changed.end());
+
+    RecordFile* holder = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(DosLockForUpdate(holder->stream), 1);
+    WriteAll("J.D$", journal);
+    RecordFile* f = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "C"}));
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll("J.D$"), journal);
+    RecordFile::Close(holder);
+
+    f = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "B", "C"}));
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll("J.D$")[0], 0) << "the change is done: its magic is cleared";
+    Bytes whole = Header(K, D);
+    AppendRecord(whole, "A", "aaa");
+    whole.insert(whole.end(), changed.begin(), changed.end());
+    EXPECT_EQ(ReadAll("J.DB"), whole);
+
+    // Without its magic (a kill while it was written) the file was never touched.
+    journal[0] = 0;
+    WriteAll("J.D$", journal);
+    WriteAll("J.DB", file);
+    f = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(f, nullptr);
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll("J.DB"), file);
 }
 
 }  // namespace
