@@ -103,8 +103,8 @@ void BM_InsertAndRemoveIn10000VsMovingThem(benchmark::State& state) {
     }
     RecordFile::Close(
         RecordFile::Build("MOVE.WDB", kWadKeyLength, kWadRecordSize, records.data(), kRecords));
-    RecordFile* f =
-        RecordFile::Build("JOURNAL.WDB", kWadKeyLength, kWadRecordSize, records.data(), kRecords);
+    RecordFile::Close(
+        RecordFile::Build("JOURNAL.WDB", kWadKeyLength, kWadRecordSize, records.data(), kRecords));
     const long recordsEnd = 16 + long(kRecords) * (kWadKeySize + kWadRecordSize);
     uint8_t data[kWadRecordSize];
     SampleRecord(0, data);
@@ -113,15 +113,17 @@ void BM_InsertAndRemoveIn10000VsMovingThem(benchmark::State& state) {
     double changeNs = 0, moveNs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        // As the program does it: the database open for one piece of work.
+        RecordFile* f = RecordFile::Open("JOURNAL.WDB", kWadKeyLength, kWadRecordSize);
         RecordFile::Insert(f, key, data);
         RecordFile::Remove(f, key);
+        RecordFile::Close(f);
         const auto t1 = Clock::now();
         MoveInPlace("MOVE.WDB", recordsEnd, kWadKeySize + kWadRecordSize);
         const auto t2 = Clock::now();
         changeNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         moveNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
-    RecordFile::Close(f);
     state.counters["change_ms"] = changeNs / state.iterations() / 1e6;
     state.counters["move_ms"] = moveNs / state.iterations() / 1e6;
     gInsertRatio = moveNs > 0 ? changeNs / moveNs : 0;

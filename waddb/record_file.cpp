@@ -93,136 +93,190 @@ int32_t ScanKeys(RecordFile* f, const char* key, bool greater) {
 }
 
 constexpr uint8_t kJournalMagic[4] = {0x4B, 0x4A, 0x39, 0x34};  // "KJ94"
-constexpr int kJournalHeaderSize = 16;
+constexpr int kSlotHeaderSize = 40;
 
-// What a change's journal holds after its header: the record file's bytes from `offset` as
-// they are once the change is done, made of `head`, the file's bytes [copyFrom, copyFrom +
-// copyBytes) as they are now, and `tail`.
+// A change: the bytes from `offset` as they are once it is done, made of `head`, the file's
+// bytes [copyFrom, copyFrom + copyBytes) as they are before it, and `tail`.
 struct JournalBody {
     int32_t offset;
     const uint8_t* head;
-    size_t headBytes;
+    int32_t headBytes;
     int32_t copyFrom;
     int32_t copyBytes;
     const uint8_t* tail;
-    size_t tailBytes;
+    int32_t tailBytes;
 };
 
-// True when the journal's first bytes are the magic: a change is in it and not yet done.
-bool JournalPending(FILE* journal) {
+int32_t TotalBytes(const JournalBody& body) {
+    return body.headBytes + body.copyBytes + body.tailBytes;
+}
+
+// Records move up (an insertion) when the copy lands above where it is read from. The
+// change is then written from its end down, else from its start up, so that no block is
+// written over bytes a later block still has to read.
+bool Downwards(const JournalBody& body) {
+    return body.copyFrom < body.offset + body.headBytes;
+}
+
+// The first block of a change: going down, the last slot alone, which is where the file
+// grows, so that a full disk stops the change before any record has moved.
+void FirstBlock(const RecordFile* f, const JournalBody& body, int32_t* start, int32_t* bytes) {
+    const int32_t total = TotalBytes(body);
+    *bytes =
+        Downwards(body) ? std::min<int32_t>(total, f->recordSize) : std::min(total, kBlockBytes);
+    *start = Downwards(body) ? total - *bytes : 0;
+}
+
+// The block after [start, start + bytes) in the change's order; false when it was the last.
+bool NextBlock(const JournalBody& body, int32_t* start, int32_t* bytes) {
+    if (Downwards(body)) {
+        const int32_t end = *start;
+        *start = std::max(0, end - kBlockBytes);
+        *bytes = end - *start;
+    } else {
+        *start += *bytes;
+        *bytes = std::min(kBlockBytes, TotalBytes(body) - *start);
+    }
+    return *bytes > 0;
+}
+
+// The change's bytes [start, start + bytes), as they will be.
+void FillBlock(RecordFile* f, const JournalBody& body, int32_t start, int32_t bytes, uint8_t* out) {
+    const int32_t end = start + bytes;
+    const int32_t copyEnd = body.headBytes + body.copyBytes;
+    for (int32_t q = start; q < end;) {
+        if (q < body.headBytes) {
+            const int32_t n = std::min(end, body.headBytes) - q;
+            std::memcpy(out + (q - start), body.head + q, size_t(n));
+            q += n;
+        } else if (q < copyEnd) {
+            const int32_t n = std::min(end, copyEnd) - q;
+            ReadBytes(f->stream, body.copyFrom + (q - body.headBytes), out + (q - start),
+                      size_t(n));
+            q += n;
+        } else {
+            const int32_t n = end - q;
+            std::memcpy(out + (q - start), body.tail + (q - copyEnd), size_t(n));
+            q += n;
+        }
+    }
+}
+
+// The journal has two slots, each the whole description of the change and one block of it
+// as it will be: the slot of a block is written whole (its magic last) before that block goes
+// into the file, in the other slot than the block before, so a kill at any moment leaves one
+// whole slot whose block can be written again and after which the rest follows unchanged.
+long SlotOffset(const RecordFile* f, int slot) {
+    return long(slot) * (kSlotHeaderSize + 2L * f->recordSize + kBlockBytes);
+}
+
+bool SlotPending(const RecordFile* f, FILE* journal, int slot) {
     uint8_t magic[sizeof kJournalMagic] = {};
-    return std::fseek(journal, 0, SEEK_SET) == 0 &&
+    return std::fseek(journal, SlotOffset(f, slot), SEEK_SET) == 0 &&
            std::fread(magic, 1, sizeof magic, journal) == sizeof magic &&
            std::memcmp(magic, kJournalMagic, sizeof magic) == 0;
 }
 
-// A done change clears the magic. The file stays for the next change, which writes over its
-// bytes: a new file's pages, or truncating and freeing the old ones, cost more than the copy.
-bool ClearJournal(FILE* journal) {
-    const uint8_t none[sizeof kJournalMagic] = {};
-    return std::fseek(journal, 0, SEEK_SET) == 0 &&
-           std::fwrite(none, 1, sizeof none, journal) == sizeof none && std::fflush(journal) == 0;
+// True when a slot's magic is there: a change is in the journal and not yet done.
+bool JournalPending(const RecordFile* f, FILE* journal) {
+    return SlotPending(f, journal, 0) || SlotPending(f, journal, 1);
 }
 
-// Writes the journal of a change before any byte of the record file moves; the journal,
-// open, or null when it cannot be written whole (or still holds a change not yet done). The
-// magic is written last, so a journal a kill cut short is no journal and the file untouched.
-FILE* WriteJournal(RecordFile* f, const JournalBody& body) {
-    const int64_t total = int64_t(body.headBytes) + body.copyBytes + int64_t(body.tailBytes);
-    if (total > kMaxOffset) {
-        return nullptr;
+uint32_t SlotSequence(const RecordFile* f, FILE* journal, int slot) {
+    uint8_t bytes[4] = {};
+    if (std::fseek(journal, SlotOffset(f, slot) + 4, SEEK_SET) != 0 ||
+        std::fread(bytes, 1, sizeof bytes, journal) != sizeof bytes) {
+        return 0;
+    }
+    return GetLe32(bytes);
+}
+
+// A done change clears the magics, the older slot's first: a kill in between leaves the
+// latest block, and writing that again changes nothing.
+bool ClearJournal(const RecordFile* f, FILE* journal) {
+    const uint8_t none[sizeof kJournalMagic] = {};
+    const int older = SlotSequence(f, journal, 0) < SlotSequence(f, journal, 1) ? 0 : 1;
+    bool ok = true;
+    for (int slot : {older, 1 - older}) {
+        if (SlotPending(f, journal, slot)) {
+            ok = std::fseek(journal, SlotOffset(f, slot), SEEK_SET) == 0 &&
+                 std::fwrite(none, 1, sizeof none, journal) == sizeof none &&
+                 std::fflush(journal) == 0 && ok;
+        }
+    }
+    return ok;
+}
+
+bool WriteSlot(const RecordFile* f, FILE* journal, uint32_t sequence, const JournalBody& body,
+               int32_t start, int32_t bytes, const uint8_t* block) {
+    uint8_t header[kSlotHeaderSize] = {};
+    PutLe32(header + 4, sequence);
+    PutLe32(header + 8, static_cast<uint32_t>(body.offset));
+    PutLe32(header + 12, static_cast<uint32_t>(body.copyFrom));
+    PutLe32(header + 16, static_cast<uint32_t>(body.headBytes));
+    PutLe32(header + 20, static_cast<uint32_t>(body.copyBytes));
+    PutLe32(header + 24, static_cast<uint32_t>(body.tailBytes));
+    PutLe32(header + 28, static_cast<uint32_t>(start));
+    PutLe32(header + 32, static_cast<uint32_t>(bytes));
+    PutLe16(header + 36, f->keyLength);
+    PutLe16(header + 38, f->dataLength);
+    const long at = SlotOffset(f, int(sequence % 2));
+    return std::fseek(journal, at, SEEK_SET) == 0 &&
+           std::fwrite(header, 1, sizeof header, journal) == sizeof header &&
+           std::fwrite(body.head, 1, size_t(body.headBytes), journal) == size_t(body.headBytes) &&
+           std::fwrite(body.tail, 1, size_t(body.tailBytes), journal) == size_t(body.tailBytes) &&
+           std::fwrite(block, 1, size_t(bytes), journal) == size_t(bytes) &&
+           std::fflush(journal) == 0 && std::fseek(journal, at, SEEK_SET) == 0 &&
+           std::fwrite(kJournalMagic, 1, sizeof kJournalMagic, journal) == sizeof kJournalMagic &&
+           std::fflush(journal) == 0;
+}
+
+// Writes the blocks of a change after [start, start + bytes), each first into the journal;
+// `sequence` numbers the next slot. False when a write failed (the change then waits in the
+// journal).
+bool WriteRest(RecordFile* f, FILE* journal, const JournalBody& body, uint32_t sequence,
+               int32_t start, int32_t bytes, uint8_t* block) {
+    while (NextBlock(body, &start, &bytes)) {
+        FillBlock(f, body, start, bytes, block);
+        if (!WriteSlot(f, journal, sequence, body, start, bytes, block) ||
+            !WriteBytes(f->stream, body.offset + start, block, size_t(bytes))) {
+            return false;
+        }
+        ++sequence;
+    }
+    return ClearJournal(f, journal);
+}
+
+// Makes a change all or nothing through the journal. False, with the records all as they
+// were, when the journal or the file's growth cannot be written; false also when a later
+// write failed, and the next open then completes the change.
+bool Change(RecordFile* f, const JournalBody& body) {
+    if (TotalBytes(body) <= 0 || TotalBytes(body) > kMaxOffset - body.offset) {
+        return false;
     }
     FILE* journal = DosOpen(f->journalPath, "rb+");
     if (journal == nullptr) {
         journal = DosOpen(f->journalPath, "wb+");
     }
     if (journal == nullptr) {
-        return nullptr;
+        return false;
     }
-    if (JournalPending(journal)) {
-        std::fclose(journal);
-        return nullptr;
-    }
-    uint8_t header[kJournalHeaderSize] = {};
-    PutLe32(header + 4, static_cast<uint32_t>(body.offset));
-    PutLe32(header + 8, static_cast<uint32_t>(total));
-    PutLe16(header + 12, f->keyLength);
-    PutLe16(header + 14, f->dataLength);
-    bool ok = std::fseek(journal, 0, SEEK_SET) == 0 &&
-              std::fwrite(header, 1, sizeof header, journal) == sizeof header &&
-              std::fwrite(body.head, 1, body.headBytes, journal) == body.headBytes;
     uint8_t* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
-    ok = ok && block != nullptr;
-    for (int32_t done = 0; ok && done < body.copyBytes;) {
-        const int32_t n = std::min(kBlockBytes, body.copyBytes - done);
-        ReadBytes(f->stream, body.copyFrom + done, block, size_t(n));
-        ok = std::fwrite(block, 1, size_t(n), journal) == size_t(n);
-        done += n;
+    // A change still waiting to be completed goes first; none is begun over it.
+    bool ok = block != nullptr && !JournalPending(f, journal);
+    int32_t start = 0, bytes = 0;
+    if (ok) {
+        FirstBlock(f, body, &start, &bytes);
+        FillBlock(f, body, start, bytes, block);
+        ok = WriteSlot(f, journal, 0, body, start, bytes, block);
+        if (!ok || !WriteBytes(f->stream, body.offset + start, block, size_t(bytes))) {
+            // Only bytes past the records can have changed: a slot written in part is none.
+            ClearJournal(f, journal);
+            ok = false;
+        }
     }
+    ok = ok && WriteRest(f, journal, body, 1, start, bytes, block);
     std::free(block);
-    ok = ok && std::fwrite(body.tail, 1, body.tailBytes, journal) == body.tailBytes &&
-         std::fflush(journal) == 0 && std::fseek(journal, 0, SEEK_SET) == 0 &&
-         std::fwrite(kJournalMagic, 1, sizeof kJournalMagic, journal) == sizeof kJournalMagic &&
-         std::fflush(journal) == 0;
-    if (!ok) {
-        ClearJournal(journal);
-        std::fclose(journal);
-        return nullptr;
-    }
-    return journal;
-}
-
-// Puts the journal's bytes into the record file; false when the journal holds no whole change
-// of this file (*whole false: the file was then never touched) or a write failed. Doing it
-// again after a kill gives the same bytes, so a change cut short is completed at the next open.
-bool ApplyJournal(RecordFile* f, FILE* journal, bool* whole) {
-    uint8_t header[kJournalHeaderSize];
-    *whole = false;
-    if (std::fseek(journal, 0, SEEK_END) != 0) {
-        return false;
-    }
-    const long length = std::ftell(journal);
-    if (std::fseek(journal, 0, SEEK_SET) != 0 ||
-        std::fread(header, 1, sizeof header, journal) != sizeof header ||
-        std::memcmp(header, kJournalMagic, sizeof kJournalMagic) != 0 ||
-        GetLe16(header + 12) != f->keyLength || GetLe16(header + 14) != f->dataLength) {
-        return false;
-    }
-    const int32_t offset = static_cast<int32_t>(GetLe32(header + 4));
-    const int32_t total = static_cast<int32_t>(GetLe32(header + 8));
-    if (offset < kRecordFileHeaderSize || total < 0 || total > kMaxOffset - offset ||
-        length < kJournalHeaderSize + long(total)) {
-        return false;
-    }
-    *whole = true;
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
-    bool ok = block != nullptr;
-    for (int32_t done = 0; ok && done < total;) {
-        const int32_t n = std::min(kBlockBytes, total - done);
-        ok = std::fread(block, 1, size_t(n), journal) == size_t(n) &&
-             WriteBytes(f->stream, offset + done, block, size_t(n));
-        done += n;
-    }
-    std::free(block);
-    return ok;
-}
-
-// Makes a change all or nothing: its journal first, then the change from the journal, then
-// the journal's magic goes. `grow` is the slot the change adds past the file's end (-1 for
-// none); it is written first, so a full disk stops the change before any record has moved.
-bool Change(RecordFile* f, const JournalBody& body, int32_t grow, const uint8_t* growBytes) {
-    FILE* journal = WriteJournal(f, body);
-    if (journal == nullptr) {
-        return false;
-    }
-    if (grow >= 0 && !WriteBytes(f->stream, RecordOffset(f, grow), growBytes, f->recordSize)) {
-        ClearJournal(journal);
-        std::fclose(journal);
-        return false;
-    }
-    bool whole = false;
-    // A change that could not be made whole stays in its journal for the next open.
-    const bool ok = ApplyJournal(f, journal, &whole) && ClearJournal(journal);
     std::fclose(journal);
     return ok;
 }
@@ -234,13 +288,60 @@ bool Recover(RecordFile* f) {
     if (journal == nullptr) {
         return true;
     }
-    bool ok = true;
-    if (JournalPending(journal) && DosLockForUpdate(f->stream) == 1) {
-        bool whole = false;
-        ok = ApplyJournal(f, journal, &whole);
-        // A journal that is no whole change was cut short before the file was touched.
-        ok = (ok || !whole) && ClearJournal(journal);
+    if (!JournalPending(f, journal) || DosLockForUpdate(f->stream) == 0) {
+        std::fclose(journal);
+        return true;
     }
+    // The whole slot of the latest block; a slot cut short has no magic yet.
+    const size_t slotBytes = size_t(kSlotHeaderSize) + 2 * f->recordSize + kBlockBytes;
+    uint8_t* slots[2] = {static_cast<uint8_t*>(std::malloc(slotBytes)),
+                         static_cast<uint8_t*>(std::malloc(slotBytes))};
+    int latest = -1;
+    for (int slot = 0; slot < 2 && slots[0] != nullptr && slots[1] != nullptr; ++slot) {
+        std::memset(slots[slot], 0, slotBytes);
+        if (std::fseek(journal, SlotOffset(f, slot), SEEK_SET) != 0) {
+            continue;
+        }
+        const size_t got = std::fread(slots[slot], 1, slotBytes, journal);
+        const uint8_t* s = slots[slot];
+        const int64_t head = GetLe32(s + 16), copy = GetLe32(s + 20), tail = GetLe32(s + 24);
+        const int64_t start = GetLe32(s + 28), bytes = GetLe32(s + 32);
+        const bool whole = got >= size_t(kSlotHeaderSize) &&
+                           std::memcmp(s, kJournalMagic, 4) == 0 &&
+                           GetLe16(s + 36) == f->keyLength && GetLe16(s + 38) == f->dataLength &&
+                           head <= f->recordSize && tail <= f->recordSize && bytes <= kBlockBytes &&
+                           start + bytes <= head + copy + tail && copy <= kMaxOffset &&
+                           GetLe32(s + 8) >= uint32_t(kRecordFileHeaderSize) &&
+                           GetLe32(s + 8) + head + copy + tail <= kMaxOffset &&
+                           got >= size_t(kSlotHeaderSize + head + tail + bytes);
+        if (whole && (latest < 0 || GetLe32(s + 4) > GetLe32(slots[latest] + 4))) {
+            latest = slot;
+        }
+    }
+    bool ok = latest >= 0;
+    if (ok) {
+        const uint8_t* s = slots[latest];
+        JournalBody body{};
+        body.offset = static_cast<int32_t>(GetLe32(s + 8));
+        body.copyFrom = static_cast<int32_t>(GetLe32(s + 12));
+        body.headBytes = static_cast<int32_t>(GetLe32(s + 16));
+        body.copyBytes = static_cast<int32_t>(GetLe32(s + 20));
+        body.tailBytes = static_cast<int32_t>(GetLe32(s + 24));
+        body.head = s + kSlotHeaderSize;
+        body.tail = body.head + body.headBytes;
+        const int32_t start = static_cast<int32_t>(GetLe32(s + 28));
+        const int32_t bytes = static_cast<int32_t>(GetLe32(s + 32));
+        const uint8_t* saved = body.tail + body.tailBytes;
+        // The other slot's buffer holds the blocks that follow.
+        uint8_t* block = slots[1 - latest];
+        ok = WriteBytes(f->stream, body.offset + start, saved, size_t(bytes)) &&
+             WriteRest(f, journal, body, GetLe32(s + 4) + 1, start, bytes, block);
+    } else {
+        // No whole slot: the change was cut short before its first block reached the file.
+        ok = ClearJournal(f, journal);
+    }
+    std::free(slots[0]);
+    std::free(slots[1]);
     std::fclose(journal);
     return ok;
 }
@@ -451,6 +552,16 @@ void RecordFile::Close(RecordFile* f) {
     if (f == nullptr) {
         return;
     }
+    // The journal goes with the handle, unless a change waits in it or another stream holds
+    // the file and may be about to write one.
+    FILE* journal = DosOpen(f->journalPath, "rb");
+    if (journal != nullptr) {
+        const bool pending = JournalPending(f, journal);
+        std::fclose(journal);
+        if (!pending && DosLockForUpdate(f->stream) == 1) {
+            DosRemove(f->journalPath);
+        }
+    }
     std::fclose(f->stream);
     std::free(f->journalPath);
     delete f;
@@ -487,7 +598,7 @@ int RecordFile::WriteAt(RecordFile* f, int32_t index, const char* key, const uin
     std::memcpy(record, key, f->keyLength + 1u);
     std::memcpy(record + f->keyLength + 1, data, f->dataLength);
     const JournalBody body = {RecordOffset(f, index), record, f->recordSize, 0, 0, nullptr, 0};
-    Change(f, body, -1, nullptr);
+    Change(f, body);
     std::free(record);
     return 1;
 }
@@ -516,23 +627,17 @@ int RecordFile::Insert(RecordFile* f, const char* key, const uint8_t* data) {
     }
     // The new record goes before the first greater key, so equal keys stay in front of it.
     const int32_t at = ScanKeys(f, key, true);
-    uint8_t* record = static_cast<uint8_t*>(std::malloc(size_t(f->recordSize) * 2));
+    uint8_t* record = static_cast<uint8_t*>(std::malloc(f->recordSize));
     if (record == nullptr) {
         return 0;
     }
     std::memcpy(record, key, f->keyLength + 1u);
     std::memcpy(record + f->keyLength + 1, data, f->dataLength);
-    // The slot the file grows by ends up holding the last record, or the new one at the end.
-    uint8_t* last = record + f->recordSize;
-    if (at < f->count) {
-        ReadBytes(f->stream, RecordOffset(f, f->count - 1), last, f->recordSize);
-    } else {
-        std::memcpy(last, record, f->recordSize);
-    }
+    // The new record, then the later ones a slot up: the file grows by the last slot.
     const int32_t from = RecordOffset(f, at);
     const JournalBody body = {
         from, record, f->recordSize, from, int32_t(f->count - at) * f->recordSize, nullptr, 0};
-    const bool ok = Change(f, body, f->count, last);
+    const bool ok = Change(f, body);
     std::free(record);
     if (!ok) {
         return 0;
@@ -560,7 +665,7 @@ int RecordFile::Remove(RecordFile* f, const char* key) {
                               int32_t(f->count - 1 - f->position) * f->recordSize,
                               last,
                               f->recordSize};
-    const bool ok = Change(f, body, -1, nullptr);
+    const bool ok = Change(f, body);
     std::free(last);
     if (!ok) {
         return 0;

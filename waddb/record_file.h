@@ -1,11 +1,16 @@
 // A keyed file of fixed-size records ("KF94"): a 16-byte header, then records of a
 // NUL-terminated key of at most K characters and D opaque data bytes, in ascending key order.
 // Nothing is cached: every operation works on the file, so each change is on disk at once.
-// Each change is all or nothing: the bytes it leaves from its first changed offset to its end
-// are written first to a journal beside the file (its name's last character replaced by '$':
-// "KJ94", the LE32 offset, the LE32 byte count, K and D as LE16, then the bytes; the magic is
-// written last and cleared to zeros once the change is done, the file kept for the next one),
-// and an open that finds the magic completes the change from it.
+// Each change is all or nothing, through a journal beside the file (its name's last character
+// replaced by '$': "fragdock.wdb" has "fragdock.wd$"). A change is written block by block
+// (64 KB) in the order that reads every byte before it is written over; before each block
+// goes into the file, the journal gets it in one of two slots (at 0 and at 40 + 2 * (K + 1 +
+// D) + 65536), turn about: "KJ94" (written last), then LE32 sequence, offset of the change,
+// offset its moved bytes come from, bytes of the new head, of the moved part and of the new
+// tail, the block's start in the change and its size, K and D as LE16; then the head, the
+// tail and the block as it will be. An open that finds a magic writes the latest block again
+// and the rest of the change after it; a done change clears the magics, and Close removes the
+// journal. The record file itself keeps exactly the layout above.
 #pragma once
 
 #include <cstdint>

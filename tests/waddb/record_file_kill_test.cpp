@@ -1,6 +1,7 @@
-// A process killed in the middle of inserts and removes leaves the record file as it was
-// before the operation it was in, or as that operation leaves it: never a record lost, twice,
-// or made of two. The file is checked byte for byte against a model of the layout.
+// A process killed in the middle of inserts and removes (or of completing a change an earlier
+// kill left) leaves the record file, once opened again, as it was before the operation it
+// was in or as that operation leaves it: never a record lost, twice, or made of two. The
+// file is checked byte for byte against a model of the layout.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -79,10 +80,15 @@ struct Model {
     }
 };
 
-// The journal's magic says a change in it is not yet done.
+// The magic of one of the journal's two slots says a change in it is not yet done.
 bool JournalHoldsAChange() {
     const Bytes journal = ReadAll("KILLED.WD$");
-    return journal.size() >= 4 && std::memcmp(journal.data(), "KJ94", 4) == 0;
+    for (size_t slot : {size_t(0), size_t(40 + 2 * kSize + 65536)}) {
+        if (journal.size() >= slot + 4 && std::memcmp(&journal[slot], "KJ94", 4) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Runs `ops` on the file in a child until `sig` ends it `delay` after its start; the
@@ -167,13 +173,16 @@ TEST(RecordFileKillTest, AKilledInsertOrRemoveLeavesTheFileBeforeOrAfterIt) {
         if (JournalHoldsAChange()) {
             ++interrupted;
         }
-        // The open completes or drops what the kill left.
-        f = RecordFile::Open(kPath, K, D);
+        // The open of a copy completes or drops what the kill left; the file itself goes as
+        // it is to the next child, whose own open may be killed in turn.
+        WriteAll("CHECK.WDB", ReadAll(kPath));
+        WriteAll("CHECK.WD$", ReadAll("KILLED.WD$"));
+        f = RecordFile::Open("CHECK.WDB", K, D);
         ASSERT_NE(f, nullptr) << "round " << round;
         const int32_t count = RecordFile::Count(f);
         RecordFile::Close(f);
-        EXPECT_FALSE(JournalHoldsAChange()) << "round " << round << ": the change is left";
-        const Bytes now = ReadAll(kPath);
+        EXPECT_FALSE(FileExists("CHECK.WD$")) << "round " << round << ": the journal stayed";
+        const Bytes now = ReadAll("CHECK.WDB");
         if (now == after.file) {
             model = after;
         } else if (now != model.file) {
@@ -184,7 +193,7 @@ TEST(RecordFileKillTest, AKilledInsertOrRemoveLeavesTheFileBeforeOrAfterIt) {
         }
         EXPECT_EQ(count, model.count) << "round " << round;
     }
-    // Not a check: how many kills met a change under way, which the open then put right.
+    // Not a check: how many kills met a change (or its completion) under way.
     RecordProperty("kills_during_a_change", interrupted);
 }
 

@@ -419,13 +419,24 @@ TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
     Bytes file = Header(K, D);
     AppendRecord(file, "A", "aaa");
     AppendRecord(file, "C", "ccc");
-    WriteAll("J.DB", file);
-    // The change that inserts B: the bytes from record 1 on as they are afterwards.
-    Bytes changed;
-    AppendRecord(changed, "B", "bbb");
-    AppendRecord(changed, "C", "ccc");
-    Bytes journal = {'K', 'J', '9', '4', 16 + kSize, 0, 0, 0, 2 * kSize, 0, 0, 0, K, 0, D, 0};
-    journal.insert(journal.end(), changed.begin(), changed.end());
+    // Inserting B went as far as its first block, the slot the file grows by, which now
+    // holds C: the slot of the journal, byte by byte.
+    Bytes b, c;
+    AppendRecord(b, "B", "bbb");
+    AppendRecord(c, "C", "ccc");
+    Bytes journal = {'K', 'J', '9', '4'};
+    for (uint32_t v : {0u, 16u + kSize, 16u + kSize, uint32_t(kSize), uint32_t(kSize), 0u,
+                       uint32_t(kSize), uint32_t(kSize)}) {  // sequence, offset, copy from,
+        for (int i = 0; i < 4; ++i) {                        // head, copy and tail bytes,
+            journal.push_back(uint8_t(v >> (8 * i)));        // the block's start and size
+        }
+    }
+    journal.insert(journal.end(), {K, 0, D, 0});
+    journal.insert(journal.end(), b.begin(), b.end());  // the head: the new record
+    journal.insert(journal.end(), c.begin(), c.end());  // the block
+    Bytes grown = file;
+    grown.insert(grown.end(), c.begin(), c.end());
+    WriteAll("J.DB", grown);
 
     RecordFile* holder = RecordFile::Open("J.DB", K, D);
     ASSERT_NE(holder, nullptr);
@@ -433,19 +444,20 @@ TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
     WriteAll("J.D$", journal);
     RecordFile* f = RecordFile::Open("J.DB", K, D);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "C"}));
     RecordFile::Close(f);
     EXPECT_EQ(ReadAll("J.D$"), journal);
+    EXPECT_EQ(ReadAll("J.DB"), grown);
     RecordFile::Close(holder);
 
     f = RecordFile::Open("J.DB", K, D);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "B", "C"}));
     RecordFile::Close(f);
-    EXPECT_EQ(ReadAll("J.D$")[0], 0) << "the change is done: its magic is cleared";
+    EXPECT_FALSE(FileExists("J.D$"));
     Bytes whole = Header(K, D);
     AppendRecord(whole, "A", "aaa");
-    whole.insert(whole.end(), changed.begin(), changed.end());
+    whole.insert(whole.end(), b.begin(), b.end());
+    whole.insert(whole.end(), c.begin(), c.end());
     EXPECT_EQ(ReadAll("J.DB"), whole);
 
     // Without its magic (a kill while it was written) the file was never touched.
@@ -454,7 +466,9 @@ TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
     WriteAll("J.DB", file);
     f = RecordFile::Open("J.DB", K, D);
     ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "C"}));
     RecordFile::Close(f);
+    EXPECT_FALSE(FileExists("J.D$"));
     EXPECT_EQ(ReadAll("J.DB"), file);
 }
 
