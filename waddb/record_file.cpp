@@ -118,26 +118,40 @@ bool Downwards(const JournalBody& body) {
     return body.copyFrom < body.offset + body.headBytes;
 }
 
-// The first block of a change: going down, the last slot alone, which is where the file
-// grows, so that a full disk stops the change before any record has moved.
-void FirstBlock(const RecordFile* f, const JournalBody& body, int32_t* start, int32_t* bytes) {
-    const int32_t total = TotalBytes(body);
-    *bytes =
-        Downwards(body) ? std::min<int32_t>(total, f->recordSize) : std::min(total, kBlockBytes);
-    *start = Downwards(body) ? total - *bytes : 0;
-}
+// Blocks other than the growing slot end on the file's pages where they can: writes of
+// whole pages cost about half as much as writes across them.
+constexpr int32_t kPageBytes = 4096;
 
 // The block after [start, start + bytes) in the change's order; false when it was the last.
 bool NextBlock(const JournalBody& body, int32_t* start, int32_t* bytes) {
     if (Downwards(body)) {
         const int32_t end = *start;
-        *start = std::max(0, end - kBlockBytes);
+        const int32_t lowest = end - kBlockBytes;
+        *start = lowest <= 0 ? 0
+                             : (body.offset + lowest + kPageBytes - 1) / kPageBytes * kPageBytes -
+                                   body.offset;
         *bytes = end - *start;
     } else {
         *start += *bytes;
-        *bytes = std::min(kBlockBytes, TotalBytes(body) - *start);
+        const int32_t highest = std::min(TotalBytes(body), *start + kBlockBytes);
+        const int32_t pageEnd = (body.offset + highest) / kPageBytes * kPageBytes - body.offset;
+        *bytes = (highest < TotalBytes(body) && pageEnd > *start ? pageEnd : highest) - *start;
     }
     return *bytes > 0;
+}
+
+// The first block of a change: going down, the last slot alone, which is where the file
+// grows, so that a full disk stops the change before any record has moved.
+void FirstBlock(const RecordFile* f, const JournalBody& body, int32_t* start, int32_t* bytes) {
+    const int32_t total = TotalBytes(body);
+    if (Downwards(body)) {
+        *bytes = std::min<int32_t>(total, f->recordSize);
+        *start = total - *bytes;
+    } else {
+        *start = 0;
+        *bytes = 0;
+        NextBlock(body, start, bytes);
+    }
 }
 
 // The change's bytes [start, start + bytes), as they will be.
@@ -192,7 +206,8 @@ uint32_t SlotSequence(const RecordFile* f, FILE* journal, int slot) {
 }
 
 // A done change clears the magics, the older slot's first: a kill in between leaves the
-// latest block, and writing that again changes nothing.
+// latest block, and writing that again changes nothing. The file stays for the next change:
+// removing it and making it anew cost as much as a change of 10,000 records.
 bool ClearJournal(const RecordFile* f, FILE* journal) {
     const uint8_t none[sizeof kJournalMagic] = {};
     const int older = SlotSequence(f, journal, 0) < SlotSequence(f, journal, 1) ? 0 : 1;
@@ -551,16 +566,6 @@ RecordFile* RecordFile::Open(const char* path, int keyLength, int dataLength,
 void RecordFile::Close(RecordFile* f) {
     if (f == nullptr) {
         return;
-    }
-    // The journal goes with the handle, unless a change waits in it or another stream holds
-    // the file and may be about to write one.
-    FILE* journal = DosOpen(f->journalPath, "rb");
-    if (journal != nullptr) {
-        const bool pending = JournalPending(f, journal);
-        std::fclose(journal);
-        if (!pending && DosLockForUpdate(f->stream) == 1) {
-            DosRemove(f->journalPath);
-        }
     }
     std::fclose(f->stream);
     std::free(f->journalPath);

@@ -9,8 +9,8 @@
 // offset its moved bytes come from, bytes of the new head, of the moved part and of the new
 // tail, the block's start in the change and its size, K and D as LE16; then the head, the
 // tail and the block as it will be. An open that finds a magic writes the latest block again
-// and the rest of the change after it; a done change clears the magics, and Close removes the
-// journal. The record file itself keeps exactly the layout above.
+// and the rest of the change after it; a done change clears the magics (the journal stays,
+// at most 2 * (40 + 2 * (K + 1 + D) + 65536) bytes). The record file keeps the layout above.
 #pragma once
 
 #include <cstdint>

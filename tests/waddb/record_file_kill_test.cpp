@@ -81,8 +81,8 @@ struct Model {
 };
 
 // The magic of one of the journal's two slots says a change in it is not yet done.
-bool JournalHoldsAChange() {
-    const Bytes journal = ReadAll("KILLED.WD$");
+bool JournalHoldsAChange(const char* path) {
+    const Bytes journal = ReadAll(path);
     for (size_t slot : {size_t(0), size_t(40 + 2 * kSize + 65536)}) {
         if (journal.size() >= slot + 4 && std::memcmp(&journal[slot], "KJ94", 4) == 0) {
             return true;
@@ -170,7 +170,7 @@ TEST(RecordFileKillTest, AKilledInsertOrRemoveLeavesTheFileBeforeOrAfterIt) {
         Model after = model;
         after.Apply(ops[finished]);
 
-        if (JournalHoldsAChange()) {
+        if (JournalHoldsAChange("KILLED.WD$")) {
             ++interrupted;
         }
         // The open of a copy completes or drops what the kill left; the file itself goes as
@@ -181,7 +181,7 @@ TEST(RecordFileKillTest, AKilledInsertOrRemoveLeavesTheFileBeforeOrAfterIt) {
         ASSERT_NE(f, nullptr) << "round " << round;
         const int32_t count = RecordFile::Count(f);
         RecordFile::Close(f);
-        EXPECT_FALSE(FileExists("CHECK.WD$")) << "round " << round << ": the journal stayed";
+        EXPECT_FALSE(JournalHoldsAChange("CHECK.WD$")) << "round " << round << ": still a change";
         const Bytes now = ReadAll("CHECK.WDB");
         if (now == after.file) {
             model = after;

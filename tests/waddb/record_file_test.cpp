@@ -453,7 +453,7 @@ TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "B", "C"}));
     RecordFile::Close(f);
-    EXPECT_FALSE(FileExists("J.D$"));
+    EXPECT_EQ(ReadAll("J.D$")[0], 0) << "the change is done: its magic is cleared";
     Bytes whole = Header(K, D);
     AppendRecord(whole, "A", "aaa");
     whole.insert(whole.end(), b.begin(), b.end());
@@ -468,7 +468,6 @@ TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "C"}));
     RecordFile::Close(f);
-    EXPECT_FALSE(FileExists("J.D$"));
     EXPECT_EQ(ReadAll("J.DB"), file);
 }
 
