@@ -196,27 +196,27 @@ bool JournalPending(const RecordFile* f, FILE* journal) {
     return SlotPending(f, journal, 0) || SlotPending(f, journal, 1);
 }
 
-uint32_t SlotSequence(const RecordFile* f, FILE* journal, int slot) {
-    uint8_t bytes[4] = {};
-    if (std::fseek(journal, SlotOffset(f, slot) + 4, SEEK_SET) != 0 ||
-        std::fread(bytes, 1, sizeof bytes, journal) != sizeof bytes) {
-        return 0;
-    }
-    return GetLe32(bytes);
+bool ClearSlot(const RecordFile* f, FILE* journal, int slot) {
+    const uint8_t none[sizeof kJournalMagic] = {};
+    return std::fseek(journal, SlotOffset(f, slot), SEEK_SET) == 0 &&
+           std::fwrite(none, 1, sizeof none, journal) == sizeof none && std::fflush(journal) == 0;
 }
 
-// A done change clears the magics, the older slot's first: a kill in between leaves the
-// latest block, and writing that again changes nothing. The file stays for the next change:
-// removing it and making it anew cost as much as a change of 10,000 records.
-bool ClearJournal(const RecordFile* f, FILE* journal) {
-    const uint8_t none[sizeof kJournalMagic] = {};
-    const int older = SlotSequence(f, journal, 0) < SlotSequence(f, journal, 1) ? 0 : 1;
+// A done change clears the magics, the older slot's first (`latest` numbers the last slot
+// written): a kill in between leaves the latest block, and writing that again changes
+// nothing. The file stays for the next change: removing it and making it anew cost as much
+// as a change of 10,000 records.
+bool ClearJournal(const RecordFile* f, FILE* journal, uint32_t latest) {
+    const bool older = latest == 0 || ClearSlot(f, journal, int((latest - 1) % 2));
+    return ClearSlot(f, journal, int(latest % 2)) && older;
+}
+
+// Clears whatever magics there are, when no slot is whole.
+bool ClearWhatIsThere(const RecordFile* f, FILE* journal) {
     bool ok = true;
-    for (int slot : {older, 1 - older}) {
+    for (int slot = 0; slot < 2; ++slot) {
         if (SlotPending(f, journal, slot)) {
-            ok = std::fseek(journal, SlotOffset(f, slot), SEEK_SET) == 0 &&
-                 std::fwrite(none, 1, sizeof none, journal) == sizeof none &&
-                 std::fflush(journal) == 0 && ok;
+            ok = ClearSlot(f, journal, slot) && ok;
         }
     }
     return ok;
@@ -259,7 +259,7 @@ bool WriteRest(RecordFile* f, FILE* journal, const JournalBody& body, uint32_t s
         }
         ++sequence;
     }
-    return ClearJournal(f, journal);
+    return ClearJournal(f, journal, sequence - 1);
 }
 
 // Makes a change all or nothing through the journal. False, with the records all as they
@@ -269,16 +269,25 @@ bool Change(RecordFile* f, const JournalBody& body) {
     if (TotalBytes(body) <= 0 || TotalBytes(body) > kMaxOffset - body.offset) {
         return false;
     }
-    FILE* journal = DosOpen(f->journalPath, "rb+");
-    if (journal == nullptr) {
-        journal = DosOpen(f->journalPath, "wb+");
+    // The journal stays open with the handle. A change still waiting in it (a write failed)
+    // goes first: none is begun over it.
+    if (f->journal == nullptr) {
+        FILE* journal = DosOpen(f->journalPath, "rb+");
+        if (journal == nullptr) {
+            journal = DosOpen(f->journalPath, "wb+");
+        }
+        if (journal == nullptr) {
+            return false;
+        }
+        if (JournalPending(f, journal)) {
+            std::fclose(journal);
+            return false;
+        }
+        f->journal = journal;
     }
-    if (journal == nullptr) {
-        return false;
-    }
+    FILE* journal = f->journal;
     uint8_t* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
-    // A change still waiting to be completed goes first; none is begun over it.
-    bool ok = block != nullptr && !JournalPending(f, journal);
+    bool ok = block != nullptr;
     int32_t start = 0, bytes = 0;
     if (ok) {
         FirstBlock(f, body, &start, &bytes);
@@ -286,13 +295,22 @@ bool Change(RecordFile* f, const JournalBody& body) {
         ok = WriteSlot(f, journal, 0, body, start, bytes, block);
         if (!ok || !WriteBytes(f->stream, body.offset + start, block, size_t(bytes))) {
             // Only bytes past the records can have changed: a slot written in part is none.
-            ClearJournal(f, journal);
             ok = false;
+            if (!ClearJournal(f, journal, 0)) {
+                std::fclose(journal);
+                f->journal = nullptr;
+            }
+            std::free(block);
+            return false;
         }
     }
     ok = ok && WriteRest(f, journal, body, 1, start, bytes, block);
     std::free(block);
-    std::fclose(journal);
+    if (!ok) {
+        // Opened again by the next change, which then finds this one waiting.
+        std::fclose(journal);
+        f->journal = nullptr;
+    }
     return ok;
 }
 
@@ -353,7 +371,7 @@ bool Recover(RecordFile* f) {
              WriteRest(f, journal, body, GetLe32(s + 4) + 1, start, bytes, block);
     } else {
         // No whole slot: the change was cut short before its first block reached the file.
-        ok = ClearJournal(f, journal);
+        ok = ClearWhatIsThere(f, journal);
     }
     std::free(slots[0]);
     std::free(slots[1]);
@@ -398,6 +416,7 @@ RecordFile* NewHandle(FILE* stream, const char* path, int keyLength, int dataLen
         return nullptr;
     }
     f->journalPath = journal;
+    f->journal = nullptr;
     f->position = 0;
     f->count = 0;
     f->stream = stream;
@@ -566,6 +585,9 @@ RecordFile* RecordFile::Open(const char* path, int keyLength, int dataLength,
 void RecordFile::Close(RecordFile* f) {
     if (f == nullptr) {
         return;
+    }
+    if (f->journal != nullptr) {
+        std::fclose(f->journal);
     }
     std::fclose(f->stream);
     std::free(f->journalPath);

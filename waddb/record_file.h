@@ -33,6 +33,7 @@ struct RecordFile {
     int32_t count;        // records in use
     FILE* stream;         // open for reading and writing
     char* journalPath;    // where a change is kept until it is done
+    FILE* journal;        // that file, open from the first change on; else null
     uint16_t keyLength;   // K
     uint16_t dataLength;  // D
     uint16_t recordSize;  // K + 1 + D
