@@ -639,6 +639,15 @@ int RecordFile::ReadNext(RecordFile* f, char* keyBuf, uint8_t* dataBuf) {
     return 1;
 }
 
+int32_t RecordFile::ReadRun(RecordFile* f, int32_t first, int32_t n, uint8_t* records) {
+    if (first < 0 || n <= 0 || first >= f->count) {
+        return 0;
+    }
+    n = std::min(n, f->count - first);
+    ReadBytes(f->stream, RecordOffset(f, first), records, size_t(n) * f->recordSize);
+    return n;
+}
+
 int RecordFile::Find(RecordFile* f, const char* key) {
     if (!KeyFits(f, key)) {
         f->position = f->count;

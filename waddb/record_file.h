@@ -64,6 +64,9 @@ struct RecordFile {
     static int WriteAt(RecordFile* f, int32_t index, const char* key, const uint8_t* data);
     // Reads record `position` and advances; 0 (position unchanged) once position >= count.
     static int ReadNext(RecordFile* f, char* keyBuf, uint8_t* dataBuf);
+    // Reads up to n whole records from `first` on (K + 1 + D bytes each, as stored) in one
+    // read: how many of them are in use (count bounds it), 0 past the end.
+    static int32_t ReadRun(RecordFile* f, int32_t first, int32_t n, uint8_t* records);
     // 1 with position at the first record whose key equals `key`; else 0, position = count.
     static int Find(RecordFile* f, const char* key);
     // Inserts in key order after any equal keys; position = the new record. 0 when out of
