@@ -286,7 +286,9 @@ bool Change(RecordFile* f, const JournalBody& body) {
         f->journal = journal;
     }
     FILE* journal = f->journal;
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
+    // On a page of its own: copies between the file's pages and a buffer at another offset
+    // in its page took twice as long.
+    uint8_t* block = static_cast<uint8_t*>(std::aligned_alloc(kPageBytes, kBlockBytes));
     bool ok = block != nullptr;
     int32_t start = 0, bytes = 0;
     if (ok) {
