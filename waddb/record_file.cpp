@@ -346,6 +346,7 @@ bool Recover(RecordFile* f) {
                            GetLe16(s + 36) == f->keyLength && GetLe16(s + 38) == f->dataLength &&
                            head <= f->recordSize && tail <= f->recordSize && bytes <= kBlockBytes &&
                            start + bytes <= head + copy + tail && copy <= kMaxOffset &&
+                           GetLe32(s + 12) + copy <= kMaxOffset &&
                            GetLe32(s + 8) >= uint32_t(kRecordFileHeaderSize) &&
                            GetLe32(s + 8) + head + copy + tail <= kMaxOffset &&
                            got >= size_t(kSlotHeaderSize + head + tail + bytes);
@@ -353,8 +354,8 @@ bool Recover(RecordFile* f) {
             latest = slot;
         }
     }
-    bool ok = latest >= 0;
-    if (ok) {
+    bool ok = slots[0] != nullptr && slots[1] != nullptr;
+    if (ok && latest >= 0) {
         const uint8_t* s = slots[latest];
         JournalBody body{};
         body.offset = static_cast<int32_t>(GetLe32(s + 8));
@@ -371,7 +372,7 @@ bool Recover(RecordFile* f) {
         uint8_t* block = slots[1 - latest];
         ok = WriteBytes(f->stream, body.offset + start, saved, size_t(bytes)) &&
              WriteRest(f, journal, body, GetLe32(s + 4) + 1, start, bytes, block);
-    } else {
+    } else if (ok) {
         // No whole slot: the change was cut short before its first block reached the file.
         ok = ClearWhatIsThere(f, journal);
     }
