@@ -222,6 +222,11 @@ bool ClearWhatIsThere(const RecordFile* f, FILE* journal) {
     return ok;
 }
 
+// A head or tail of no bytes has no buffer either.
+bool WriteAll(FILE* journal, const uint8_t* bytes, int32_t n) {
+    return n == 0 || std::fwrite(bytes, 1, size_t(n), journal) == size_t(n);
+}
+
 bool WriteSlot(const RecordFile* f, FILE* journal, uint32_t sequence, const JournalBody& body,
                int32_t start, int32_t bytes, const uint8_t* block) {
     uint8_t header[kSlotHeaderSize] = {};
@@ -238,9 +243,8 @@ bool WriteSlot(const RecordFile* f, FILE* journal, uint32_t sequence, const Jour
     const long at = SlotOffset(f, int(sequence % 2));
     return std::fseek(journal, at, SEEK_SET) == 0 &&
            std::fwrite(header, 1, sizeof header, journal) == sizeof header &&
-           std::fwrite(body.head, 1, size_t(body.headBytes), journal) == size_t(body.headBytes) &&
-           std::fwrite(body.tail, 1, size_t(body.tailBytes), journal) == size_t(body.tailBytes) &&
-           std::fwrite(block, 1, size_t(bytes), journal) == size_t(bytes) &&
+           WriteAll(journal, body.head, body.headBytes) &&
+           WriteAll(journal, body.tail, body.tailBytes) && WriteAll(journal, block, bytes) &&
            std::fflush(journal) == 0 && std::fseek(journal, at, SEEK_SET) == 0 &&
            std::fwrite(kJournalMagic, 1, sizeof kJournalMagic, journal) == sizeof kJournalMagic &&
            std::fflush(journal) == 0;
