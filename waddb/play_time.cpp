@@ -79,11 +79,18 @@ int ProcessRunInfo(void (*redrawScreen)()) {
 
     int32_t now = PlatformTimeSeconds();
     int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) - start);
+    // A start in the future is a clock that was changed: such a run has no time to add, and
+    // taking it would lower the total.
+    if (elapsed < 0) {
+        elapsed = 0;
+    }
     if (elapsed > kLongRunSeconds &&
         MessageRequester("Warning", "Continue", "Cancel", -1, -1, 3,
                          "According to the information in the Fragdock quarters,",
                          "you have been playing the same WAD for over 4 hours!",
                          "If this is true, click 'Continue'. Otherwise click 'Cancel'.") == 0) {
+        // The answer stands: kept, the file would bring the question back at every start.
+        DosRemove(kRunInfoFile);
         return 0;
     }
     if (!OpenWadDatabase()) {
@@ -109,7 +116,7 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         --WadDatabase->position;
         RecordFile::WriteAt(WadDatabase, WadDatabase->position, storedKey, data);
     } else {
-        record.playingTime = elapsed < 0 ? 0 : elapsed;
+        record.playingTime = elapsed;
         record.timesPlayed = 1;
         std::memcpy(record.name, key, sizeof key);
         record.fileSize = FileSizeOf(record.path);

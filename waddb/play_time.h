@@ -15,7 +15,8 @@ constexpr int32_t kLongRunSeconds = 14400;  // above this the user is asked
 int WriteRunInfo(const WadRecord& record);
 
 // Accounts the run of the RunInfo file to the database and deletes the file: 1 when done,
-// 0 when there was nothing to account, the user declined or the database could not take the
-// run (the file then stays for the next start). A WAD new to the database gets
+// 0 when there was nothing to account, the user declined (the file is deleted too) or the
+// database could not take the run (the file then stays for the next start). A start time
+// after now (a changed clock) counts as no time played. A WAD new to the database gets
 // the record editor, after which `redrawScreen` restores the screen under it.
 int ProcessRunInfo(void (*redrawScreen)());

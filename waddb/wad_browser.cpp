@@ -1,7 +1,9 @@
 // The WAD database browser.
 #include "waddb/wad_browser.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "requesters/message.h"
@@ -35,9 +37,9 @@ struct BrowserState {
     Panel panel;
     SavedArea area;
     int32_t count;     // records; lowered by each deletion
-    int16_t top;       // record in the first row
+    int32_t top;       // record in the first row
     int32_t selected;  // chosen record
-    int16_t lastTop;   // top of the list as last drawn, for the scroller callback
+    int32_t lastTop;   // top of the list as last drawn, for the scroller callback
     char row[kRowTextSize];
     char piece[kRowTextSize];
 };
@@ -125,7 +127,7 @@ void MoveSelection(int32_t to) {
 
 void TopFromKnob() {
     if (browser.count > kBrowserRows) {
-        browser.top = static_cast<int16_t>(int64_t(browser.count - kBrowserRows) *
+        browser.top = static_cast<int32_t>(int64_t(browser.count - kBrowserRows) *
                                            browser.scroller.VertPot / kPotMax);
     }
 }
@@ -139,7 +141,7 @@ void OnScrollerDrag(Gadget*) {
 
 void ClampTop() {
     if (browser.top > browser.count - kBrowserRows) {
-        browser.top = static_cast<int16_t>(browser.count - kBrowserRows);
+        browser.top = browser.count - kBrowserRows;
     }
     if (browser.top < 0) {
         browser.top = 0;
@@ -151,7 +153,7 @@ void Navigate(int key) {
     ListCursor c = {browser.count, browser.top, browser.selected, kBrowserRows};
     int32_t previous = 0;
     ListMove move = MoveListCursor(c, key, &previous);
-    browser.top = static_cast<int16_t>(c.top);
+    browser.top = c.top;
     if (move == ListMove::Selection) {
         browser.selected = previous;
         MoveSelection(c.selected);
@@ -192,18 +194,13 @@ void Jump(int key) {
     if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
         return;
     }
-    for (int32_t i = 0; i < browser.count; ++i) {
-        WadRecord r;
-        ReadRecord(i, r);
-        BuildRowText(r, browser.row, sizeof browser.row);
-        if (static_cast<unsigned char>(browser.row[0]) == key) {
-            browser.top = static_cast<int16_t>(i);
-            browser.selected = i;
-            ClampTop();
-            DrawListAndKnob();
-            FlushKeys();
-            return;
-        }
+    const int32_t i = FindFirstLetter(key);
+    if (i >= 0) {
+        browser.top = i;
+        browser.selected = i;
+        ClampTop();
+        DrawListAndKnob();
+        FlushKeys();
     }
 }
 
@@ -229,6 +226,28 @@ void BuildGadgets() {
 }
 
 }  // namespace
+
+int32_t FindFirstLetter(int key) {
+    // A row begins with the record's name, so its first byte decides; an empty name begins
+    // the row with a tab, which is no key.
+    const int32_t recordSize = WadDatabase->recordSize;
+    const int32_t perRun = std::max<int32_t>(1, 64 * 1024 / recordSize);
+    uint8_t* run = static_cast<uint8_t*>(std::malloc(size_t(perRun) * recordSize));
+    int32_t found = -1;
+    int32_t n = 0;
+    for (int32_t first = 0; run != nullptr && found < 0 &&
+                            (n = RecordFile::ReadRun(WadDatabase, first, perRun, run)) > 0;
+         first += n) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (run[size_t(i) * recordSize + kWadKeySize] == key) {
+                found = first + i;
+                break;
+            }
+        }
+    }
+    std::free(run);
+    return found;
+}
 
 int32_t RunWadBrowser() {
     browser.count = RecordFile::Count(WadDatabase);

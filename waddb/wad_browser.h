@@ -13,3 +13,7 @@ extern const int16_t kBrowserTabStops[kBrowserTabStopCount];
 
 // The browser over the open database: the index of the chosen record, or -1.
 int32_t RunWadBrowser();
+
+// The first record of the open database whose row starts with `key` (an upper-case letter or
+// a digit), or -1: the records read in runs of about 64 KB, one read each.
+int32_t FindFirstLetter(int key);

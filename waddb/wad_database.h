@@ -6,6 +6,7 @@
 // The open database; null while closed.
 extern RecordFile* WadDatabase;
 
-// Opens "fragdock.wdb", or creates it (replacing a foreign file); 0 after an "Error".
+// Opens "fragdock.wdb", or creates it (a foreign file kept as the next free backup); 0 after
+// an "Error".
 int OpenWadDatabase();
 void CloseWadDatabase();

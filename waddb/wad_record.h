@@ -8,7 +8,8 @@
 #include "waddb/record_file.h"
 
 constexpr const char* kWadDatabaseFile = "fragdock.wdb";
-// Where a file of that name that is no WAD database of ours is kept before a new one is made.
+// Where a file of that name that is no WAD database of ours is kept before a new one is made;
+// when it holds an earlier one, the first free of "fragdock.b01" to "fragdock.b99".
 constexpr const char* kWadDatabaseBackup = "fragdock.bak";
 constexpr int kWadKeyLength = 8;  // characters of a key, without the NUL
 constexpr int kWadKeySize = kWadKeyLength + 1;

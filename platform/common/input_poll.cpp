@@ -7,7 +7,7 @@
 namespace {
 
 struct InterruptState {
-    volatile std::sig_atomic_t pending;  // set by SIGINT, the window and the script
+    volatile std::sig_atomic_t pending;  // set by the signals, the window and the script
     InterruptHandler handler;            // run by the next poll; null ignores the key
     bool running;                        // the handler is running (it may poll itself)
 };
@@ -66,7 +66,10 @@ void InputPoll(PollKind kind) {
 void PlatformSetInterruptHandler(InterruptHandler handler) {
     interrupt.handler = handler;
     // The signal only sets the flag; the handler runs from a poll, never from the signal.
+    // A closed terminal or a logout (SIGHUP, SIGTERM) ends the run the way Ctrl-C does.
     std::signal(SIGINT, OnSigint);
+    std::signal(SIGTERM, OnSigint);
+    std::signal(SIGHUP, OnSigint);
 }
 
 void PlatformIgnoreInterrupt() {

@@ -249,21 +249,18 @@ TEST(PlayTimeE2E, ForgetItAddsNothing) {
     EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
 }
 
-// Five hours after the start: the question; Cancel records nothing and keeps the file, so
-// the question comes again at the next start.
-TEST(PlayTimeE2E, FourHourQuestionCancelledKeepsTheFile) {
+// Five hours after the start: the question; Cancel records nothing and discards the file, so
+// the next start asks nothing.
+TEST(PlayTimeE2E, FourHourQuestionCancelledDiscardsTheFile) {
     const std::string dir = MakeGameDir("waddb-four-hours", nullptr, "");
-    const std::string info =
-        RunInfoBytes("MAPS.WAD", static_cast<int32_t>(std::time(nullptr)) - 5 * 3600);
-    WriteFile(dir + "/fragdock.___", info);
-    for (int run = 0; run < 2; ++run) {
-        const std::string shot = dir + "/../waddb-four-hours-" + std::to_string(run) + ".png";
-        RunResult r = RunFragdock(dir, "wait 300\nshot " + shot + "\nkey Esc\nwait 30\n" + kQuit);
-        EXPECT_EQ(r.status, 123) << r.err;
-        EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-four-hour-question", shot)) << run;
-        EXPECT_EQ(ReadFile(dir + "/fragdock.___"), info) << run;
-        EXPECT_FALSE(FileExists(dir + "/fragdock.wdb")) << run;
-    }
+    WriteFile(dir + "/fragdock.___",
+              RunInfoBytes("MAPS.WAD", static_cast<int32_t>(std::time(nullptr)) - 5 * 3600));
+    const std::string shot = dir + "/../waddb-four-hours.png";
+    RunResult r = RunFragdock(dir, "wait 300\nshot " + shot + "\nkey Esc\nwait 30\n" + kQuit);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-four-hour-question", shot));
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+    EXPECT_FALSE(FileExists(dir + "/fragdock.wdb"));
 }
 
 struct BrowserCase {

@@ -115,14 +115,16 @@ TEST_F(PlayTimeTest, RunOfAKnownWadAddsTimeAndARun) {
     EXPECT_EQ(Redraws, 0);  // no editor was shown
 }
 
-// A clock set back between the start and the return lowers the total of a known WAD.
-TEST_F(PlayTimeTest, ClockSetBackLowersTheTotal) {
+// A start in the future (the clock was changed) adds no time, and takes none away: the run
+// itself still counts.
+TEST_F(PlayTimeTest, AStartInTheFutureAddsNoTime) {
     MakeDatabaseWithMaps();
-    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() + 60);
+    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() + 7200);
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     WadRecord r = StoredRecord(0);
-    EXPECT_NEAR(r.playingTime, 100 - 60, 5);
+    EXPECT_EQ(r.playingTime, 100);
     EXPECT_EQ(r.timesPlayed, 3);
+    EXPECT_FALSE(RunInfoExists());
 }
 
 TEST_F(PlayTimeTest, NothingToAccount) {
@@ -143,11 +145,13 @@ TEST_F(PlayTimeTest, NothingToAccount) {
 TEST_F(PlayTimeTest, LongRunIsQuestioned) {
     MakeDatabaseWithMaps();
     WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 5 * 3600);
-    UseScript("key Esc\n");  // "Cancel"
+    UseScript("key Esc\n");  // "Cancel": nothing recorded, and the question does not return
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);
-    EXPECT_TRUE(RunInfoExists());
+    EXPECT_FALSE(RunInfoExists());
     EXPECT_EQ(StoredRecord(0).timesPlayed, 2);
+    EXPECT_EQ(StoredRecord(0).playingTime, 100);
 
+    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 5 * 3600);
     UseScript("key Enter\n");  // "Continue"
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_NEAR(StoredRecord(0).playingTime, 100 + 5 * 3600, 5);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
 
@@ -410,6 +411,64 @@ TEST_F(RecordFileTest, InsertOnAFullDiskLeavesTheRecordsAsTheyWere) {
         EXPECT_EQ(RecordFile::Count(f), 40) << key << ": a slot filled in part is no record";
         RecordFile::Close(f);
     }
+}
+
+// A journal a kill left is completed by the next open, but not while another stream holds
+// the file: its change may still be running, its journal still being written.
+TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
+    Bytes file = Header(K, D);
+    AppendRecord(file, "A", "aaa");
+    AppendRecord(file, "C", "ccc");
+    // Inserting B went as far as its first block, the slot the file grows by, which now
+    // holds C: the slot of the journal, byte by byte.
+    Bytes b, c;
+    AppendRecord(b, "B", "bbb");
+    AppendRecord(c, "C", "ccc");
+    Bytes journal = {'K', 'J', '9', '4'};
+    for (uint32_t v : {0u, 16u + kSize, 16u + kSize, uint32_t(kSize), uint32_t(kSize), 0u,
+                       uint32_t(kSize), uint32_t(kSize)}) {  // sequence, offset, copy from,
+        for (int i = 0; i < 4; ++i) {                        // head, copy and tail bytes,
+            journal.push_back(uint8_t(v >> (8 * i)));        // the block's start and size
+        }
+    }
+    journal.insert(journal.end(), {K, 0, D, 0});
+    journal.insert(journal.end(), b.begin(), b.end());  // the head: the new record
+    journal.insert(journal.end(), c.begin(), c.end());  // the block
+    Bytes grown = file;
+    grown.insert(grown.end(), c.begin(), c.end());
+    WriteAll("J.DB", grown);
+
+    RecordFile* holder = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(DosLockForUpdate(holder->stream), 1);
+    WriteAll("J.D$", journal);
+    RecordFile* f = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(f, nullptr);
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll("J.D$"), journal);
+    EXPECT_EQ(ReadAll("J.DB"), grown);
+    RecordFile::Close(holder);
+
+    f = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "B", "C"}));
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll("J.D$")[0], 0) << "the change is done: its magic is cleared";
+    Bytes whole = Header(K, D);
+    AppendRecord(whole, "A", "aaa");
+    whole.insert(whole.end(), b.begin(), b.end());
+    whole.insert(whole.end(), c.begin(), c.end());
+    EXPECT_EQ(ReadAll("J.DB"), whole);
+
+    // Without its magic (a kill while it was written) the file was never touched.
+    journal[0] = 0;
+    WriteAll("J.D$", journal);
+    WriteAll("J.DB", file);
+    f = RecordFile::Open("J.DB", K, D);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Keys(f), (std::vector<std::string>{"A", "C"}));
+    RecordFile::Close(f);
+    EXPECT_EQ(ReadAll("J.DB"), file);
 }
 
 }  // namespace

@@ -119,6 +119,46 @@ TEST_F(WadBrowserTest, JumpByFirstLetter) {
     EXPECT_EQ(KeyAt(RunWadBrowser()), "ALPHA");
 }
 
+// Every record of a database of 100,000 is reached: by the knob dragged to the end, by PgDn
+// at the end and by a letter that only the last names start with. A row clicked twice is
+// chosen, so the click says which record the row shows.
+TEST_F(WadBrowserTest, AHundredThousandRecordsAreReachedToTheEnd) {
+    constexpr int32_t kRecords = 100000;
+    std::vector<uint8_t> records(size_t(kRecords) * (kWadKeySize + kWadRecordSize));
+    for (int32_t i = 0; i < kRecords; ++i) {
+        uint8_t* at = &records[size_t(i) * (kWadKeySize + kWadRecordSize)];
+        WadRecord r{};
+        std::snprintf(r.name, kWadKeySize, "%c%07d", i < kRecords - 10 ? 'M' : 'Z', i);
+        std::memcpy(at, r.name, kWadKeySize);
+        EncodeWadRecord(r, at + kWadKeySize);
+    }
+    RecordFile::Close(RecordFile::Build(kWadDatabaseFile, kWadKeyLength, kWadRecordSize,
+                                        records.data(), kRecords));
+    ASSERT_EQ(OpenWadDatabase(), 1);
+    const std::string drag = "move 608 99\ndown\nmove 608 470\nup\nwait 20\n";
+    const std::string clickRow0 = "move 100 80\ndown\nup\nwait 20\ndown\nup\n";
+    const std::string clickRow19 = "move 100 385\ndown\nup\nwait 20\ndown\nup\n";
+    const struct {
+        const char* what;
+        std::string script;
+        int32_t chosen;
+    } cases[] = {
+        {"the knob at the end: the last row", drag + clickRow19, kRecords - 1},
+        {"the knob at the end: the first row", drag + clickRow0, kRecords - 20},
+        {"PgDn at the end", drag + "key PgDn\nkey PgDn\nkey Enter\n", kRecords - 1},
+        {"z: the first Z, the last page shown", "type z\nwait 20\nkey Enter\n", kRecords - 10},
+        {"z, then the first row", "type z\nwait 20\n" + clickRow0, kRecords - 20},
+        {"m: the first record", "key Down\ntype m\nwait 20\nkey Enter\n", 0},
+    };
+    for (const auto& c : cases) {
+        UseScript(c.script);
+        EXPECT_EQ(RunWadBrowser(), c.chosen) << c.what;
+    }
+    EXPECT_EQ(KeyAt(kRecords - 10), "Z0099990");
+    EXPECT_EQ(FindFirstLetter('Z'), kRecords - 10);
+    EXPECT_EQ(FindFirstLetter('Q'), -1);
+}
+
 TEST_F(WadBrowserTest, DeletingRecords) {
     MakeDatabase({"ONLY"});
     UseScript("key Del\nwait 20\nkey Enter\n");  // Enter answers "Delete"

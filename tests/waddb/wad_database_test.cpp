@@ -39,20 +39,36 @@ TEST_F(WadDatabaseTest, NewFileThenOneRecord) {
     EXPECT_EQ(WadDatabase, nullptr);
 }
 
+// Each file that is no WAD database goes to a backup of its own: an earlier backup, maybe the
+// good database, is never written over.
 TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreKeptAsideAndReplaced) {
     std::vector<uint8_t> otherShape = kEmptyDatabase;
     otherShape[6] = 40;  // a record file of modem records
     otherShape[8] = 130;
-    const std::vector<uint8_t> cases[] = {{'h', 'e', 'l', 'l', 'o'}, otherShape};
-    for (const auto& bytes : cases) {
-        WriteAll(kWadDatabaseFile, bytes);
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* keptAs;
+    } cases[] = {
+        {{'h', 'e', 'l', 'l', 'o'}, "fragdock.bak"},
+        {otherShape, "fragdock.b01"},
+        {{'d', 'a', 'm', 'a', 'g', 'e', 'd'}, "fragdock.b02"},
+    };
+    for (const auto& c : cases) {
+        WriteAll(kWadDatabaseFile, c.bytes);
         ASSERT_EQ(OpenWadDatabase(), 1);
         EXPECT_EQ(WadDatabase->keyLength, kWadKeyLength);
         EXPECT_EQ(WadDatabase->dataLength, kWadRecordSize);
         CloseWadDatabase();
         EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase);
-        EXPECT_EQ(ReadAll(kWadDatabaseBackup), bytes) << "the old file is kept";
+        EXPECT_EQ(ReadAll(c.keptAs), c.bytes) << "the old file is kept as " << c.keptAs;
+        EXPECT_EQ(ReadAll(kWadDatabaseBackup), cases[0].bytes) << "the first backup stays";
     }
+    // A folder of a backup's name is passed over too.
+    std::filesystem::create_directory("fragdock.b03");
+    WriteAll(kWadDatabaseFile, {'x'});
+    ASSERT_EQ(OpenWadDatabase(), 1);
+    CloseWadDatabase();
+    EXPECT_EQ(ReadAll("fragdock.b04"), std::vector<uint8_t>{'x'});
 }
 
 TEST_F(WadDatabaseTest, UnusableFileGivesTheError) {
