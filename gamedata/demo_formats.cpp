@@ -229,6 +229,12 @@ bool ReadTextFooter(const uint8_t* tail, size_t tailSize, DemoFooter& footer, si
     while (line < length && text[line] != '\n') {
         ++line;
     }
+    // The first line is a name and a version: "Woof 10.5.1".
+    const void* space = std::memchr(text, ' ', line);
+    size_t version = space != nullptr ? static_cast<const char*>(space) - text + 1 : line;
+    if (version >= line || text[version] < '0' || text[version] > '9' || line + 1 >= length) {
+        return false;
+    }
     size_t n = line < sizeof footer.port - 1 ? line : sizeof footer.port - 1;
     std::memcpy(footer.port, text, n);
     footer.port[n] = '\0';
