@@ -177,8 +177,16 @@ bool IsFooterText(const uint8_t* p, size_t n) {
 
 // DSDA-Doom's footer: a PWAD whose directory ends the file, right after the end marker.
 bool ReadPwadFooter(const uint8_t* tail, size_t tailSize, DemoFooter& footer, size_t& start) {
-    for (size_t p = tailSize >= 16 ? tailSize - 16 : 0; p >= 1; --p) {
-        if (tail[p - 1] != kDemoEndMarker || std::memcmp(tail + p, "PWAD", 4) != 0) {
+    // Each marker byte that a PWAD header follows, found the library's fast way.
+    const uint8_t* last = tailSize >= 17 ? tail + tailSize - 17 : nullptr;
+    for (const uint8_t* m = last != nullptr ? static_cast<const uint8_t*>(
+                                                  std::memchr(tail, kDemoEndMarker, tailSize - 16))
+                                            : nullptr;
+         m != nullptr && m <= last;
+         m = m < last ? static_cast<const uint8_t*>(std::memchr(m + 1, kDemoEndMarker, last - m))
+                      : nullptr) {
+        size_t p = static_cast<size_t>(m - tail) + 1;
+        if (std::memcmp(tail + p, "PWAD", 4) != 0) {
             continue;
         }
         uint32_t count = Le32(tail + p + 4);
@@ -511,34 +519,36 @@ bool PortInstalled(const char* name) {
 
 }  // namespace
 
-int ShowPortDemoNotice(const char* path) {
-    if (IsHeretic) {
-        return 0;
-    }
+int ReadPortDemoFile(const char* path, DemoInfo& info, PortDemo& port) {
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
-        return 0;
+        return -1;
     }
     static uint8_t head[kDemoEndBytes];
     static uint8_t tail[kDemoEndBytes];
-    long fileSize = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    size_t headSize = 0;
-    size_t tailSize = 0;
-    if (fileSize > 0) {
-        size_t size = static_cast<size_t>(fileSize);
-        std::rewind(file);
-        headSize = std::fread(head, 1, size < kDemoEndBytes ? size : kDemoEndBytes, file);
-        tailSize = size < kDemoEndBytes ? size : kDemoEndBytes;
-        if (std::fseek(file, fileSize - static_cast<long>(tailSize), SEEK_SET) != 0) {
-            tailSize = 0;
-        }
-        tailSize = std::fread(tail, 1, tailSize, file);
+    // A file no longer than the head is its own tail; else the tail's place gives the size.
+    size_t headSize = std::fread(head, 1, kDemoEndBytes, file);
+    const uint8_t* last = head;
+    size_t tailSize = headSize;
+    long fileSize = static_cast<long>(headSize);
+    if (headSize == kDemoEndBytes &&
+        std::fseek(file, -static_cast<long>(kDemoEndBytes), SEEK_END) == 0) {
+        fileSize = std::ftell(file) + static_cast<long>(kDemoEndBytes);
+        tailSize = std::fread(tail, 1, kDemoEndBytes, file);
+        last = tail;
     }
     std::fclose(file);
+    if (fileSize <= 0 || tailSize != (headSize == kDemoEndBytes ? kDemoEndBytes : headSize)) {
+        return 0;
+    }
+    return ReadPortDemo(head, headSize, last, tailSize, static_cast<uint64_t>(fileSize), info,
+                        port);
+}
+
+int ShowPortDemoNotice(const char* path) {
     DemoInfo info;
     PortDemo port;
-    if (fileSize <= 0 || ReadPortDemo(head, headSize, tail, tailSize,
-                                      static_cast<uint64_t>(fileSize), info, port) != 1) {
+    if (IsHeretic || ReadPortDemoFile(path, info, port) != 1) {
         return 0;
     }
     char marker[16];

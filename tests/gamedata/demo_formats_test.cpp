@@ -3,13 +3,23 @@
 #include "gamedata/demo_formats.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gamedata/savegames.h"
+#include "requesters/message.h"
+#include "settings/game_mode.h"
+#include "settings/settings.h"
+#include "tests/support/files.h"
+#include "tests/support/game_data.h"
+
 namespace {
 
+using namespace game_data_test;
 using Bytes = std::vector<uint8_t>;
 
 constexpr int kMbf21Comp = 25;
@@ -259,6 +269,49 @@ TEST(DemoFormats, FootersFromTheLastBytes) {
         Append(lookalike, tics);
         EXPECT_EQ(FromEnds(lookalike).result, 2) << tics;
     }
+}
+
+// The demo gadgets as SelectRecording leaves them, drawn where they stand in this test.
+void DrawPickedDemo(const char* name) {
+    using namespace LaunchSettings;
+    std::strcpy(playdemo_s.Buffer, name);
+    SetOn(nodemo, false);
+    SetOn(recdemo, false);
+    SetOn(playdemo, true);
+    for (Gadget* g : {&playdemo_s, &nodemo, &recdemo, &playdemo}) {
+        DrawGadget(*g);
+    }
+}
+
+TEST(DemoFormats, NoticeAfterPickingAPortDemo) {
+    ScratchDir game("port_demo_notice");
+    IsDoom2 = 1;
+    IsHeretic = 0;
+    // Only Woof is installed, where the ports are looked for.
+    fs::create_directories(game.dir() / "ports");
+    WriteFile((game.dir() / "ports/woof").string(), "#!/bin/sh\n");
+    chmod((game.dir() / "ports/woof").c_str(), 0755);
+    setenv("FRAGDOCK_PORT_PATH", (game.dir() / "ports").c_str(), 1);
+    Bytes header = BoomHeader(221);
+    header[9] = 7;  // MAP07
+    std::string footer = "Woof 10.5.1\n-iwad \"freedoom2.wad\" -file \"ADDON.WAD\"\n";
+    game.Write("WOOF.LMP", Demo(header, 35 * 75, 5, Bytes(footer.begin(), footer.end())));
+    std::strcpy(LaunchSettings::playdemo_s.Buffer, "OLD");
+    EXPECT_TRUE(ShowsSameAs(
+        SelectRecording,
+        [] {
+            DrawPickedDemo("WOOF");
+            MessageRequester("Notice", nullptr, "OK", -1, -1, 11,
+                             "Recorded with version 221 (MBF21)", "Level: MAP07 Dead Simple",
+                             "Skill: Ultra-violence", "Players: 1, single player", "Switches: none",
+                             "Length: 1:15", "Compatibility: -complevel 21",
+                             "Main WAD: freedoom2.wad", "Add-ons: ADDON.WAD",
+                             "Recorded by Woof 10.5.1", "Plays in: woof");
+        },
+        game.dir(), std::string(kBeforeTyping) + "type WOOF.LMP\nkey Enter\nkey 1\n"));
+    EXPECT_STREQ(LaunchSettings::playdemo_s.Buffer, "WOOF");
+    unsetenv("FRAGDOCK_PORT_PATH");
+    IsDoom2 = 0;
 }
 
 }  // namespace

@@ -353,6 +353,14 @@ TEST_F(PortDemoRecording, EveryFormatOfEveryPortIsDescribedAndPlayed) {
         const Recording& r = *run.r;
         SCOPED_TRACE(r.name);
         DemoRead d = ReadFromEnds(dir_ / (std::string(r.name) + ".lmp"));
+        // The same from the file, as the notice reads it by its DOS name.
+        std::string dosName = std::string(r.name) + ".LMP";
+        DemoRead f = {};
+        f.result = ReadPortDemoFile(dosName.c_str(), f.info, f.port);
+        EXPECT_EQ(f.result, d.result);
+        EXPECT_EQ(f.info.tics, d.info.tics);
+        EXPECT_EQ(f.info.ended, d.info.ended);
+        EXPECT_STREQ(f.port.footer.port, d.port.footer.port);
         if (r.footerPort == nullptr && !r.extended) {
             // The DOS games' format, without a footer: the DOS games' reader.
             EXPECT_EQ(d.result, 2);
