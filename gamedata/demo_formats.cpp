@@ -286,6 +286,9 @@ size_t ReadBoomHeader(const uint8_t* p, size_t size, DemoInfo& info, PortDemo& p
         compatibilityFlag = *q++ == 1;
     }
     port.complevel = ComplevelOf(info.version, compatibilityFlag);
+    if (port.complevel < 0) {
+        return 0;  // a version between those that no port records
+    }
     port.format = mbf21                 ? DemoFormat::Mbf21
                   : info.version >= 210 ? DemoFormat::PrBoom
                   : info.version == 203 ? DemoFormat::Mbf
@@ -383,6 +386,7 @@ int ReadPortDemo(const uint8_t* head, size_t headSize, const uint8_t* tail, size
         return vanilla && !port.extended ? 2 : 0;
     }
     header += at;
+    port.version = info.version;
     info.ticBytes = (port.longTics ? 5 : 4) + (port.extended ? 1 : 0);
 
     size_t footerStart;
@@ -414,7 +418,10 @@ const char* PortsThatPlay(const PortDemo& port) {
     }
     switch (port.format) {
         case DemoFormat::Vanilla:
-            return "chocolate-doom crispy-doom woof dsda-doom";
+            // The Chocolate family plays other versions only as the game they emulate.
+            return port.version == 109 || port.version == 111
+                       ? "chocolate-doom crispy-doom woof dsda-doom"
+                       : "woof dsda-doom";
         case DemoFormat::PrBoom:
             return "dsda-doom";
         default:
@@ -475,30 +482,33 @@ int FormatPortDemoNotice(const DemoInfo& info, const PortDemo& port, const char*
     if (f.port[0] != '\0') {
         std::snprintf(lines[count++], kDemoNoticeLineSize, "Recorded by %.51s", f.port);
     }
-    // The ports that play it, those installed here.
+    // The ports that play it, those installed here; all of them when none is.
     char playing[kDemoNoticeLineSize] = "";
+    char every[kDemoNoticeLineSize] = "";
     const char* all = PortsThatPlay(port);
     for (const char* p = all; *p != '\0';) {
         const char* space = std::strchr(p, ' ');
         size_t n = space != nullptr ? static_cast<size_t>(space - p) : std::strlen(p);
         char name[32];
         std::snprintf(name, sizeof name, "%.*s", static_cast<int>(n), p);
-        if (installed(name)) {
-            size_t used = std::strlen(playing);
-            std::snprintf(playing + used, sizeof playing - used, "%s%s", used > 0 ? ", " : "",
-                          name);
+        for (char* list : {every, installed(name) ? playing : nullptr}) {
+            if (list != nullptr) {
+                size_t used = std::strlen(list);
+                std::snprintf(list + used, kDemoNoticeLineSize - used, "%s%s", used > 0 ? ", " : "",
+                              name);
+            }
         }
         p += n;
         while (*p == ' ') {
             ++p;
         }
     }
-    if (playing[0] != '\0') {
-        std::snprintf(lines[count++], kDemoNoticeLineSize, "Plays in: %s", playing);
-    } else {
-        // None of them is installed here.
+    std::snprintf(lines[count++], kDemoNoticeLineSize, "Plays in: %.50s",
+                  playing[0] != '\0' ? playing : every);
+    if (playing[0] == '\0') {
         std::snprintf(lines[count++], kDemoNoticeLineSize,
-                      std::strchr(all, ' ') != nullptr ? "Needs one of %.50s" : "Needs %.40s", all);
+                      std::strchr(all, ' ') != nullptr ? "(none of them is installed here)"
+                                                       : "(not installed here)");
     }
     return count;
 }

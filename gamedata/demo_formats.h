@@ -28,6 +28,7 @@ struct DemoFooter {
 
 struct PortDemo {
     DemoFormat format;
+    int version;    // the header's version byte
     int complevel;  // what -complevel plays it with; -1 for a vanilla header
     bool extended;  // inside DSDA-Doom's extended header
     bool longTics;

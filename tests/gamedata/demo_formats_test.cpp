@@ -24,9 +24,9 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int kMbf21Comp = 25;
 
-// A Boom-family header: version, signature, (flag), skill 3, E1M5, co-op, player 0, options,
-// 32 player slots with the first one playing.
-Bytes BoomHeader(int version) {
+// A Boom-family header: version, signature, (flag), skill 3, E1M5, co-op, player 0, options
+// (for MBF21 with `comp` compatibility switches), 32 player slots with the first one playing.
+Bytes BoomHeader(int version, int comp = kMbf21Comp) {
     std::string start = std::string(1, static_cast<char>(version)) + "\x1d" +
                         (version >= 203 ? "MBF\xe6" : "Boom\xe6");
     Bytes b(start.begin(), start.end());
@@ -41,8 +41,8 @@ Bytes BoomHeader(int version) {
     }
     size_t options = b.size();
     if (version == 221) {
-        b.resize(options + 21 + kMbf21Comp, 0);
-        b[options + 20] = kMbf21Comp;
+        b.resize(options + 21 + comp, 0);
+        b[options + 20] = static_cast<uint8_t>(comp);
     } else {
         b.resize(options + 64, 0);
     }
@@ -154,7 +154,9 @@ TEST(DemoFormats, DamagedAndCutHeaders) {
         {"player flag 2", Demo(with(mbf21, mbf21Players, 2), 3, 5, {}), 0},
         {"a fifth player", Demo(with(mbf21, mbf21Players + 4, 1), 3, 5, {}), 0},
         {"no players", Demo(with(mbf21, mbf21Players, 0), 3, 5, {}), 0},
-        {"MBF21 switches beyond any known", Demo(with(mbf21, 12 + 20, 200), 3, 5, {}), 0},
+        {"MBF21 switches beyond any known", Demo(BoomHeader(221, 65), 3, 5, {}), 0},
+        {"MBF21 switches cut", Demo(with(mbf21, 12 + 20, 200), 3, 5, {}), 0},
+        {"MBF21 with more switches than today", Demo(BoomHeader(221, 30), 3, 5, {}), 1},
         {"Boom header cut", Bytes(boom.begin(), boom.begin() + 100), 0},
         {"MBF21 header cut", Bytes(mbf21.begin(), mbf21.begin() + 40), 0},
         {"extended version 3", with(Extended(boom, 0, 0), 7, 3), 0},
@@ -163,6 +165,7 @@ TEST(DemoFormats, DamagedAndCutHeaders) {
         {"extended around no header", Extended({42, 0, 0, 0}, 0, 0), 0},
         // Left to the DOS games' reader, which knows what to say of them.
         {"version 230", Demo(with(boom, 0, 230), 3, 4, {}), 2},
+        {"version 205, which no port records", Demo(with(BoomHeader(203), 0, 205), 3, 4, {}), 0},
         {"vanilla without footer", Demo({109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}, 3, 4, {}), 2},
     };
     for (const Case& c : cases) {
@@ -213,6 +216,27 @@ TEST(DemoFormats, FootersFromTheLastBytes) {
                                         "Add-ons: A B.WAD, b.wad, c.deh",
                                         "Recorded by dsda-doom 0.25.6", "Plays in: dsda-doom"}));
 
+    // Version 1.666 plays in the ports that play every version; an extended demo in
+    // DSDA-Doom alone; here none of them is installed.
+    Bytes v106 = vanilla;
+    v106[0] = 106;
+    const Bytes extended = Extended(vanilla, 17 + 13 + 5 * 35, 35);
+    struct Players {
+        Bytes demo;
+        std::vector<std::string> last;
+    };
+    const Players players[] = {
+        {Demo(v106, 35, 4, footer),
+         {"Plays in: woof, dsda-doom", "(none of them is installed here)"}},
+        {Demo(extended, 35, 5, footer), {"Plays in: dsda-doom", "(not installed here)"}},
+    };
+    for (const Players& p : players) {
+        r = FromEnds(p.demo);
+        ASSERT_EQ(r.result, 1);
+        std::vector<std::string> lines = Notice(r, NoneInstalled);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), p.last);
+    }
+
     // Woof's text footer; a Boom demo with switches, and no port here to play it.
     Bytes boom = BoomHeader(202);
     boom[13 + 6] = 1;
@@ -234,7 +258,8 @@ TEST(DemoFormats, FootersFromTheLastBytes) {
                          "Add-ons: ADDON0.WAD, ADDON1.WAD, ADDON2.WAD, ADDON3.WAD,",
                          "ADDON4.WAD, ADDON5.WAD, ADDON6.WAD, ADDON7.WAD, ADDON8.WAD,",
                          "ADDON9.WAD, ADDON10.WAD, ADDON11.WAD, ADDON12.WAD and 7 more",
-                         "Recorded by Woof 10.5.1", "Needs one of woof dsda-doom"}));
+                         "Recorded by Woof 10.5.1", "Plays in: woof, dsda-doom",
+                         "(none of them is installed here)"}));
     for (const std::string& line : lines) {
         EXPECT_LT(line.size(), static_cast<size_t>(kDemoNoticeLineSize)) << line;
     }
