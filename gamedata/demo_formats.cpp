@@ -399,12 +399,12 @@ int ReadPortDemo(const uint8_t* head, size_t headSize, const uint8_t* tail, size
     uint64_t end = tailAt + footerStart;
     info.ended = footerStart > 0 && tail[footerStart - 1] == kDemoEndMarker;
     if (port.extended) {
-        info.ended = info.ended && endMarker + 1 == end;
+        info.ended = info.ended && static_cast<uint64_t>(endMarker) + 1 == end;
     }
     uint64_t dataEnd = info.ended ? end - 1 : end;
     uint64_t data = dataEnd > header ? dataEnd - header : 0;
-    int32_t tics = static_cast<int32_t>(data / static_cast<uint64_t>(info.ticBytes) /
-                                        static_cast<uint64_t>(info.players));
+    uint64_t whole = data / static_cast<uint64_t>(info.ticBytes) / info.players;
+    int32_t tics = whole < INT32_MAX ? static_cast<int32_t>(whole) : INT32_MAX;
     if (port.extended && (info.ended || headerTics < tics)) {
         tics = headerTics;
     }
