@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gamedata/demo_formats.h"
 #include "gamedata/level_names.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -199,6 +200,10 @@ int ReadDemoFile(FILE* file, DemoInfo& info) {
 }  // namespace
 
 void ShowDemoNotice(const char* path) {
+    // The source ports' own formats, and the DOS games' with a port's footer.
+    if (ShowPortDemoNotice(path) == 1) {
+        return;
+    }
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
         return;
