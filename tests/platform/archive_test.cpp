@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -313,6 +314,32 @@ TEST_F(Archive, BrokenArchivesAreNamedAndLeaveNothing) {
     }
     EXPECT_EQ(Open(dir_ / "missing.zip"), ArchiveStatus::CannotRead);
     EXPECT_EQ(Open(dir_), ArchiveStatus::CannotRead);
+}
+
+// A bomb that declares a small size is stopped there, not when its data ends: unpacked in a
+// process that may write no file larger than 8 MB, 64 MB of zeros declared as 100 bytes is
+// found damaged, where writing on would have failed at the limit.
+TEST_F(Archive, ABombIsStoppedAtTheSizeItDeclares) {
+    const fs::path zip = dir_ / "bomb.zip";
+    MakeZip(zip, {{"bomb.wad", std::string(64 << 20, '\0')}});
+    std::vector<uint8_t> bytes = ReadAll(zip.string());
+    Patch(bytes, 0, Field::Size, 100);
+    ASSERT_TRUE(WriteAll(zip.string(), bytes));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit = {8 << 20, 8 << 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+        ArchiveContents contents;
+        _exit(int(ArchiveOpen(zip.c_str(), &contents)));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(ArchiveStatus(WEXITSTATUS(status)), ArchiveStatus::Damaged)
+        << ArchiveStatusText(ArchiveStatus(WEXITSTATUS(status)));
+    EXPECT_TRUE(CacheFolders().empty());
 }
 
 // The limits on what one archive may unpack: files counted, sizes added up over all of them.
