@@ -341,12 +341,16 @@ bool ReadCache(const std::string& folder, ArchiveContents* contents) {
         unsigned long long bytes = 0;
         int nameAt = 0;
         const char* base = nullptr;
+        // "K BYTES NAME": one space before the name, which may start with spaces of its own.
         if (!KindForLetter(line[0], &file.kind) ||
-            std::sscanf(line + 1, " %llu %n", &bytes, &nameAt) != 1 || nameAt == 0 ||
-            ReadName(line + 1 + nameAt, &base) != NameVerdict::File) {
+            std::sscanf(line + 1, " %llu%n", &bytes, &nameAt) != 1 || line[1 + nameAt] != ' ') {
             return false;
         }
-        std::snprintf(file.name, sizeof file.name, "%s", line + 1 + nameAt);
+        const char* name = line + 2 + nameAt;
+        if (ReadName(name, &base) != NameVerdict::File) {
+            return false;
+        }
+        std::snprintf(file.name, sizeof file.name, "%s", name);
         file.bytes = bytes;
         struct stat st;
         if (!FilePath(folder, i + 1, base, file.hostPath, sizeof file.hostPath) ||

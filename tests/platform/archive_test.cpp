@@ -413,7 +413,8 @@ TEST_F(Archive, TellsAPortsPk3FromWadsInAnArchive) {
 // into a folder of its own, and the old bytes find the old folder again.
 TEST_F(Archive, CacheIsKeyedByTheArchivesBytes) {
     const fs::path zip = dir_ / "megawad.zip";
-    MakeZip(zip, {{"MEGA.WAD", Body("one")}, {"mega.txt", "Title : Mega\n"}});
+    // A name with spaces of its own, where the cache's manifest puts one.
+    MakeZip(zip, {{" Mega  WAD.wad", Body("one")}, {"mega.txt", "Title : Mega\n"}});
     ASSERT_EQ(Open(zip), ArchiveStatus::Ok);
     ASSERT_TRUE(C().unpacked);
     const std::string firstPath = C().files[0].hostPath;
@@ -435,7 +436,7 @@ TEST_F(Archive, CacheIsKeyedByTheArchivesBytes) {
 
     // Same names and the same size, other bytes.
     const std::vector<uint8_t> original = ReadAll(zip.string());
-    MakeZip(zip, {{"MEGA.WAD", Body("two")}, {"mega.txt", "Title : Mega\n"}});
+    MakeZip(zip, {{" Mega  WAD.wad", Body("two")}, {"mega.txt", "Title : Mega\n"}});
     ASSERT_EQ(ReadAll(zip.string()).size(), original.size());
     ASSERT_EQ(Open(zip), ArchiveStatus::Ok);
     EXPECT_TRUE(C().unpacked);
