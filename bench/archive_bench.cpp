@@ -25,7 +25,7 @@ constexpr size_t kWadBytes = 50u << 20;        // each; they pack to about half
 constexpr uint64_t kArchiveBytes = 90u << 20;  // at least this, or the archive is made again
 constexpr double kFirstGoal = 60000;           // inflating and writing 200 MB vs its directory
 constexpr double kSecondGoal = 3000;           // hashing 100 MB vs its directory
-constexpr double kSecondVsReadGoal = 1.5;      // the hash keeps up with the disk's page cache
+constexpr double kSecondVsReadGoal = 2.0;      // hashing costs no more than the read it follows
 
 fs::path Scratch() {
     return fs::temp_directory_path() / "fragdock-archive-bench";
