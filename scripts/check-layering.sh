@@ -4,9 +4,9 @@
 # launcher; folders of one layer may include each other. tools/, tests/, bench/ and fuzz/
 # stand above everything and are not checked. Only platform/ includes the libraries and the
 # POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
-# png.h, fluidsynth.h and zip.h sit where every compiler looks). Inside toolkit/ the screen's
-# primitives sit below the fonts and the fonts below the panels and the display's set-up, so
-# that video and font never need each other. Within the folders of circle_free, no two files
+# png.h, fluidsynth.h, zip.h and xxhash.h sit where every compiler looks). Inside toolkit/ the
+# screen's primitives sit below the fonts and the fonts below the panels and the display's
+# set-up, so that video and font never need each other. Within the folders of circle_free, no two files
 # (a header and its .cpp count as one) include each other, directly or through others.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -17,7 +17,7 @@ declare -A layer=(
     [waddb]=5 [serial]=5 [music]=5 [launcher]=6
 )
 
-system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL|fluidsynth|png\.h|zip\.h|X11/|unistd\.h|sys/|fcntl\.h|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|termios\.h|pwd\.h|signal\.h)'
+system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL|fluidsynth|png\.h|zip\.h|xxhash\.h|X11/|unistd\.h|sys/|fcntl\.h|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|termios\.h|pwd\.h|signal\.h)'
 
 # Inside toolkit/: a file of the left includes none of the headers on the right.
 toolkit_order=(

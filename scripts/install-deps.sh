@@ -6,7 +6,7 @@ set -euo pipefail
 profile=${1:-test}
 run_packages=(
     build-essential cmake pkg-config
-    libsdl2-dev libfluidsynth-dev libpng-dev libzip-dev
+    libsdl2-dev libfluidsynth-dev libpng-dev libzip-dev libxxhash-dev
     timgm6mb-soundfont freedoom chocolate-doom  # the demo game directory and its music
 )
 test_packages=(

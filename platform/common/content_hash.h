@@ -1,17 +1,16 @@
-// A fast 64-bit hash of a file's bytes, for keying caches by contents: XXH64 with seed 0, fed
-// in pieces of any size. Not a defence against someone making two files collide on purpose.
+// A fast 64-bit hash of a file's bytes, for keying caches by contents: xxHash's XXH64 with
+// seed 0, fed in pieces of any size. Not a defence against someone making two files collide on
+// purpose.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t kContentHashStripe = 32;  // the bytes one step of the four lanes takes
+#define XXH_STATIC_LINKING_ONLY  // the state by value, so a hash needs no allocation
+#include <xxhash.h>
 
 struct ContentHash {
-    uint64_t lanes[4];                    // the four accumulators
-    uint64_t length;                      // bytes fed so far
-    uint8_t pending[kContentHashStripe];  // the start of a stripe not yet whole
-    size_t pendingSize;
+    XXH64_state_t state;
 };
 
 // A hash of no bytes yet.
