@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "requesters/message.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
 #include "settings/settings.h"
@@ -17,9 +18,20 @@ constexpr int kMaxNameLumps = 16;  // DEHACKED (and UMAPINFO) lumps of one WAD t
 constexpr int kShownEpisodes = 3;  // DOOM's originals: the episodes the launcher shows
 constexpr int kEpisodeLevels = 9;
 
+constexpr int kNameWads = 3;  // the main WAD and the two add-on WADs
+constexpr int kMaxSkips = 2 * kNameWads;
+
+// A lump too large to read, and the WAD holding it.
+struct SkippedLump {
+    const char* lump;  // "DEHACKED" or "UMAPINFO"
+    char wad[kPwadPathSize];
+};
+
 // The names of the game installed, as LoadLevelNames last read them.
 struct LevelNamesState {
-    LevelNameTable table;  // "" where no WAD names the level
+    LevelNameTable table;         // "" where no WAD names the level
+    SkippedLump told[kMaxSkips];  // the lumps LoadLevelNames last found too large
+    int toldCount;
 };
 
 LevelNamesState names = {};
@@ -235,10 +247,14 @@ void Unescape(const char* text, size_t begin, size_t end, char* out, size_t capa
     out[length] = '\0';
 }
 
-// Reads the lump of a directory entry whole; null when it is empty, too large or unreadable.
-char* ReadNameLump(const WadSource& src, const WadEntry& entry, size_t& length) {
-    if (entry.Size <= 0 || entry.Offset < 0 ||
-        static_cast<size_t>(entry.Size) > kMaxNameLumpBytes) {
+// Reads the lump of a directory entry whole; null when it is empty, too large (tooLarge then
+// set) or unreadable.
+char* ReadNameLump(const WadSource& src, const WadEntry& entry, size_t& length, bool& tooLarge) {
+    if (entry.Size <= 0 || entry.Offset < 0) {
+        return nullptr;
+    }
+    if (static_cast<size_t>(entry.Size) > kMaxNameLumpBytes) {
+        tooLarge = true;
         return nullptr;
     }
     char* text = static_cast<char*>(std::malloc(static_cast<size_t>(entry.Size)));
@@ -260,7 +276,9 @@ void KeepLast(WadEntry* list, int& count, const uint8_t* raw) {
     DecodeWadEntry(raw, list[count++]);
 }
 
-void ApplyWadFile(const char* path, const LevelNameTable& originals, LevelNameTable& table) {
+// Reads one WAD's names; its lumps too large to read are added to skips.
+void ApplyWadFile(const char* path, const LevelNameTable& originals, LevelNameTable& table,
+                  SkippedLump* skips, int& skipCount) {
     if (path == nullptr || path[0] == '\0') {
         return;
     }
@@ -269,8 +287,52 @@ void ApplyWadFile(const char* path, const LevelNameTable& originals, LevelNameTa
         return;
     }
     WadSource src = {file, nullptr, 0};
-    ApplyWadLevelNames(src, originals, table);
+    SkippedNameLumps skipped = {};
+    ApplyWadLevelNames(src, originals, table, &skipped);
     std::fclose(file);
+    const char* const lumps[2] = {skipped.dehacked ? "DEHACKED" : nullptr,
+                                  skipped.umapinfo ? "UMAPINFO" : nullptr};
+    for (const char* lump : lumps) {
+        if (lump != nullptr && skipCount < kMaxSkips) {
+            skips[skipCount].lump = lump;
+            std::snprintf(skips[skipCount].wad, sizeof skips[skipCount].wad, "%s", path);
+            ++skipCount;
+        }
+    }
+}
+
+bool WasTold(const SkippedLump& skip) {
+    for (int i = 0; i < names.toldCount; ++i) {
+        if (names.told[i].lump == skip.lump && std::strcmp(names.told[i].wad, skip.wad) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tells of the lumps too large to read that the last reading did not find, and remembers
+// this reading's, so that rereading the same WADs tells nothing again.
+void TellSkippedLumps(const SkippedLump* skips, int count) {
+    // "DEHACKED of '" + a path + "'"
+    static char lines[kMaxSkips][kPwadPathSize + 16];
+    const char* shown[kMaxSkips] = {};
+    int fresh = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!WasTold(skips[i])) {
+            std::snprintf(lines[fresh], sizeof lines[fresh], "%s of '%s'", skips[i].lump,
+                          skips[i].wad);
+            shown[fresh] = lines[fresh];
+            ++fresh;
+        }
+    }
+    std::memcpy(names.told, skips, sizeof(SkippedLump) * size_t(count));
+    names.toldCount = count;
+    if (fresh > 0) {
+        // The requester takes the first fresh + 1 lines only.
+        MessageRequester("Notice", nullptr, "OK", -1, -1, fresh + 1,
+                         "Level names are not read from lumps over 4 MB:", shown[0], shown[1],
+                         shown[2], shown[3], shown[4], shown[5]);
+    }
 }
 
 }  // namespace
@@ -462,8 +524,8 @@ void ApplyUmapinfo(const char* text, size_t length, LevelNameTable& table) {
     }
 }
 
-int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals,
-                       LevelNameTable& table) {
+int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals, LevelNameTable& table,
+                       SkippedNameLumps* skipped) {
     WadHeader header;
     if (!ReadWadHeader(src, header)) {
         return 0;
@@ -502,7 +564,11 @@ int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals,
         bool isDehacked = i < dehackedCount;
         const WadEntry& entry = isDehacked ? dehacked[i] : umapinfo[i - dehackedCount];
         size_t length = 0;
-        char* text = ReadNameLump(src, entry, length);
+        bool tooLarge = false;
+        char* text = ReadNameLump(src, entry, length, tooLarge);
+        if (tooLarge && skipped != nullptr) {
+            (isDehacked ? skipped->dehacked : skipped->umapinfo) = true;
+        }
         if (text == nullptr) {
             continue;
         }
@@ -520,9 +586,12 @@ void LoadLevelNames() {
     static LevelNameTable originals;
     FillOriginalNames(originals);
     std::memset(&names.table, 0, sizeof names.table);
-    ApplyWadFile(MainWadName(), originals, names.table);
-    ApplyWadFile(PwadPath1, originals, names.table);
-    ApplyWadFile(PwadPath2, originals, names.table);
+    SkippedLump skips[kMaxSkips];
+    int skipCount = 0;
+    ApplyWadFile(MainWadName(), originals, names.table, skips, skipCount);
+    ApplyWadFile(PwadPath1, originals, names.table, skips, skipCount);
+    ApplyWadFile(PwadPath2, originals, names.table, skips, skipCount);
+    TellSkippedLumps(skips, skipCount);
 }
 
 const char* WadLevelName(const char* marker) {

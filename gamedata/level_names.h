@@ -38,14 +38,22 @@ void ApplyDehacked(const char* text, size_t length, const LevelNameTable& origin
 // Folds a UMAPINFO lump's levelname entries into the table.
 void ApplyUmapinfo(const char* text, size_t length, LevelNameTable& table);
 
+// The name lumps of one WAD passed over for being larger than kMaxNameLumpBytes.
+struct SkippedNameLumps {
+    bool dehacked;
+    bool umapinfo;
+};
+
 // Folds every DEHACKED lump, then every UMAPINFO lump, of one WAD into the table, in
-// directory order; 0 when the source is no WAD (nothing changes).
-int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals,
-                       LevelNameTable& table);
+// directory order; 0 when the source is no WAD (nothing changes). Lumps too large to read
+// are marked in *skipped when it is given.
+int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals, LevelNameTable& table,
+                       SkippedNameLumps* skipped = nullptr);
 
 // Reads the names of the game installed: the main WAD first, then the first and the second
 // add-on WAD, so that the last one naming a level wins. Files that are missing or no WADs
-// add nothing, without a message.
+// add nothing, without a message. A lump too large to read gets a "Notice" naming it and its
+// WAD, once: not again while the same WAD stays chosen.
 void LoadLevelNames();
 
 // The game's main WAD in the current directory: DOOM2.WAD, HERETIC1.WAD or DOOM.WAD.

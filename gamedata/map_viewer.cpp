@@ -256,13 +256,10 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
     if (!have[1]) {
         return kMapNoLinedefs;
     }
-    if (lumps[1].Size / kLinedefBytes > kMaxMapRecords) {
-        return kMapTooManyLinedefs;
-    }
     if (!have[2]) {
         return kMapNoThings;
     }
-    if (lumps[2].Size / kThingBytes > kMaxMapRecords) {
+    if (lumps[2].Size / kThingBytes > kMaxMapThings) {
         return kMapTooManyThings;
     }
 

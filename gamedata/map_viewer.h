@@ -32,10 +32,11 @@ struct MapTables {
 
 extern MapTables MapData;
 
-// The most linedefs and things a level can hold: the format numbers both with 16 bits (segs
-// name their linedef so, and the games count things in the same width). Bigger lumps are
-// refused as too many, and so is a table that memory cannot give.
-constexpr int32_t kMaxMapRecords = 65536;
+// The most things a level can hold: the games count things with 16 bits, and a bigger lump
+// is refused as too many. Linedefs have no limit of their own: the plan draws every one the
+// lump holds, as it is read whole anyway. A table that memory cannot give is refused as too
+// many linedefs or things.
+constexpr int32_t kMaxMapThings = 65536;
 
 // Why a level could not be loaded; each has its own "Error" line.
 enum MapLoadStatus {

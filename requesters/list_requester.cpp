@@ -50,23 +50,94 @@ void CloseFiles() {
     }
 }
 
+// The item file read in blocks: a DosGets and an ftell a line, each ftell a seek, cost more
+// than the rest of the opening together on a long list.
+struct ItemScan {
+    uint8_t block[256 * 1024];
+    int32_t blockStart;  // file offset of block[0]
+    int32_t length;      // bytes in block
+    int32_t at;          // next byte in block
+    bool ended;          // a read met the end of the file, as feof would tell
+    uint8_t offsets[64 * 1024];
+    int offsetBytes;
+};
+ItemScan scan;
+
+int NextItemByte() {
+    if (scan.at == scan.length) {
+        scan.blockStart += scan.length;
+        scan.length = int32_t(fread(scan.block, 1, sizeof scan.block, requester.items));
+        scan.at = 0;
+        if (scan.length == 0) {
+            scan.ended = true;
+            return EOF;
+        }
+    }
+    return scan.block[scan.at++];
+}
+
 void WriteOffset(int32_t offset) {
-    uint8_t bytes[4];
-    PutLe32(bytes, uint32_t(offset));
-    fwrite(bytes, 1, 4, requester.index);
+    if (scan.offsetBytes == int(sizeof scan.offsets)) {
+        fwrite(scan.offsets, 1, sizeof scan.offsets, requester.index);
+        scan.offsetBytes = 0;
+    }
+    PutLe32(scan.offsets + scan.offsetBytes, uint32_t(offset));
+    scan.offsetBytes += 4;
+}
+
+// Passes over what one DosGets into the line buffer reads: at most kLineBufferSize - 2
+// characters, CR LF counting as one, up to and including the line end. False when it read
+// nothing.
+bool SkipPiece() {
+    // A line end in the block: a line that fits is passed at once, CR LF counting as one.
+    const uint8_t* start = scan.block + scan.at;
+    const size_t left = size_t(scan.length - scan.at);
+    const void* found = memchr(start, '\n', left < kLineBufferSize ? left : kLineBufferSize);
+    if (found != nullptr) {
+        const int32_t bytes = int32_t(static_cast<const uint8_t*>(found) - start) + 1;
+        const int32_t chars = bytes - (bytes > 1 && start[bytes - 2] == '\r' ? 1 : 0);
+        if (chars <= kLineBufferSize - 2) {
+            scan.at += bytes;
+            return true;
+        }
+    }
+    int stored = 0;
+    for (int chars = 0; chars < kLineBufferSize - 2; ++chars) {
+        int c = NextItemByte();
+        if (c == EOF) {
+            break;
+        }
+        if (c == '\r') {
+            int next = NextItemByte();
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                --scan.at;
+            }
+        }
+        ++stored;
+        if (c == '\n') {
+            break;
+        }
+    }
+    return stored > 0;
 }
 
 // Indexes the item file; a last line without a line end is not counted.
 void IndexItems() {
     requester.cursor.count = 0;
+    scan.blockStart = int32_t(ftell(requester.items));
+    scan.length = scan.at = 0;
+    scan.ended = false;
+    scan.offsetBytes = 0;
     for (;;) {
-        WriteOffset(int32_t(ftell(requester.items)));
-        if (DosGets(requester.line, kLineBufferSize - 1, requester.items) == nullptr ||
-            feof(requester.items)) {
+        WriteOffset(scan.blockStart + scan.at);
+        if (!SkipPiece() || scan.ended) {
             break;
         }
         ++requester.cursor.count;
     }
+    fwrite(scan.offsets, 1, size_t(scan.offsetBytes), requester.index);
 }
 
 // Reads line i into the line buffer, without its line end; empty on a read error.

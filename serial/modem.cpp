@@ -204,6 +204,52 @@ int OpenModemDatabase() {
     return 1;
 }
 
+namespace {
+
+// The list is read and written in blocks: two seeks and two reads a record, and a small
+// write a name, made a long list slow to open.
+constexpr int kScanRecords = 1536;
+constexpr size_t kNamesBytes = 256 * 1024;
+constexpr size_t kNameLineMax = sizeof CurrentModem.name - 1 + 2;  // the name, CR LF
+uint8_t scanBlock[kScanRecords * kModemEntrySize];
+char namesBlock[kNamesBytes];
+
+// Writes each record's name as a line of `items`, in stored order.
+void WriteModemNames(RecordFile* database, FILE* items) {
+    size_t length = 0;
+    for (int32_t first = 0; first < database->count; first += kScanRecords) {
+        const int32_t n =
+            database->count - first < kScanRecords ? database->count - first : kScanRecords;
+        const size_t bytes = size_t(n) * kModemEntrySize;
+        size_t got = 0;
+        if (fseek(database->stream, kRecordFileHeaderSize + long(first) * kModemEntrySize,
+                  SEEK_SET) == 0) {
+            got = fread(scanBlock, 1, bytes, database->stream);
+        }
+        // What the file does not hold reads as 0, as a record read does.
+        std::memset(scanBlock + got, 0, bytes - got);
+        for (int32_t i = 0; i < n; ++i) {
+            if (length + kNameLineMax > kNamesBytes) {
+                fwrite(namesBlock, 1, length, items);
+                length = 0;
+            }
+            const uint8_t* name =
+                scanBlock + size_t(i) * kModemEntrySize + kModemKeySize + kNameOffset;
+            // Cut at the field's last byte, as DecodeModemRecord cuts it.
+            const void* end = std::memchr(name, 0, sizeof CurrentModem.name - 1);
+            const size_t chars = end != nullptr ? size_t(static_cast<const uint8_t*>(end) - name)
+                                                : sizeof CurrentModem.name - 1;
+            std::memcpy(namesBlock + length, name, chars);
+            length += chars;
+            namesBlock[length++] = '\r';
+            namesBlock[length++] = '\n';
+        }
+    }
+    fwrite(namesBlock, 1, length, items);
+}
+
+}  // namespace
+
 int SelectModem() {
     if (OpenModemDatabase() == 0) {
         return 0;
@@ -216,14 +262,7 @@ int SelectModem() {
         return 0;
     }
     NoticeOpen(-1, -1, 1, "Scanning...");
-    RecordFile::Rewind(dialog.database);
-    ModemRecord record;
-    char key[kKeyLength + 1];
-    uint8_t data[kModemRecordSize];
-    while (RecordFile::ReadNext(dialog.database, key, data) == 1) {
-        DecodeModemRecord(data, record);
-        fprintf(items, "%s\r\n", record.name);
-    }
+    WriteModemNames(dialog.database, items);
     fflush(items);
     NoticeClose();
 
@@ -235,6 +274,8 @@ int SelectModem() {
     }
     // An empty list still answers 0: there is no record 0 then, and nothing is read.
     dialog.database->position = chosen;
+    char key[kKeyLength + 1];
+    uint8_t data[kModemRecordSize];
     if (RecordFile::ReadNext(dialog.database, key, data) == 1) {
         DecodeModemRecord(data, CurrentModem);
     }

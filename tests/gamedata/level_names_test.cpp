@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "requesters/message.h"
 #include "settings/game_mode.h"
+#include "settings/settings.h"
+#include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
@@ -152,6 +155,60 @@ TEST(LevelNames, WadOrderAndDamagedLumps) {
     WadSource junk = {nullptr, notWad.data(), notWad.size()};
     EXPECT_EQ(ApplyWadLevelNames(junk, originals, d), 0);
     IsDoom2 = 0;
+}
+
+// Lumps over 4 MB are not read: a "Notice" names each with its WAD, once, and a lump of
+// 4 MB exactly is still read.
+TEST(LevelNames, LumpsTooLargeToReadAreToldOnce) {
+    using namespace game_data_test;
+    auto lump = [](const std::string& text, size_t size) {
+        Bytes b(text.begin(), text.end());
+        b.resize(size, '\n');
+        return b;
+    };
+    const size_t limit = 4 * 1024 * 1024;
+    {
+        ScratchDir game("level_names_too_large");
+        IsDoom2 = 1;
+        game.Write("DOOM2.WAD",
+                   BuildWad({{"DEHACKED", lump("[STRINGS]\nHUSTR_1 = Exact\n", limit)},
+                             {"UMAPINFO", lump("map MAP03 { levelname = \"Big\" }", limit + 1)}}));
+        game.Write("BIG.WAD",
+                   BuildWad({{"DEHACKED", lump("[STRINGS]\nHUSTR_2 = Big\n", limit + 1)}}));
+        game.Write("BIG2.WAD",
+                   BuildWad({{"UMAPINFO", lump("map MAP04 { levelname = \"Big\" }", limit + 1)}}));
+        std::strcpy(PwadPath1, "BIG.WAD");
+        EXPECT_TRUE(ShowsSameAs(
+            LoadLevelNames,
+            [] {
+                MessageRequester("Notice", nullptr, "OK", -1, -1, 3,
+                                 "Level names are not read from lumps over 4 MB:",
+                                 "UMAPINFO of 'DOOM2.WAD'", "DEHACKED of 'BIG.WAD'");
+            },
+            game.dir()));
+        EXPECT_STREQ(WadLevelName("MAP01"), "Exact");
+        EXPECT_EQ(WadLevelName("MAP02"), nullptr);
+        EXPECT_EQ(WadLevelName("MAP03"), nullptr);
+
+        // Read again with the same WADs (another slot's choice cancelled): nothing is shown.
+        const fs::path shot = game.dir() / "again.png";
+        ShootDuring(LoadLevelNames, shot, "", "key Esc\n");
+        EXPECT_FALSE(fs::exists(shot)) << "told again";
+
+        // A second add-on WAD: only its lump is new.
+        std::strcpy(PwadPath2, "BIG2.WAD");
+        EXPECT_TRUE(ShowsSameAs(
+            LoadLevelNames,
+            [] {
+                MessageRequester(
+                    "Notice", nullptr, "OK", -1, -1, 2,
+                    "Level names are not read from lumps over 4 MB:", "UMAPINFO of 'BIG2.WAD'");
+            },
+            game.dir()));
+        PwadPath1[0] = PwadPath2[0] = '\0';
+        IsDoom2 = 0;
+    }
+    LoadLevelNames();  // outside the game directory: no names for the tests after this one
 }
 
 }  // namespace

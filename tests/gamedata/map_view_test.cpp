@@ -88,6 +88,29 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A level of more linedefs than 16 bits number: the ones past 65,536 are drawn too. All but
+// the last are the same edge; the last is the diagonal.
+TEST(MapViewerDraw, LinedefsPastSixteenBitsAreDrawn) {
+    FreshScreen();
+    std::vector<std::pair<int, int>> lines(70000, {0, 1});
+    lines.back() = {0, 2};
+    Bytes wad = BuildWad({{"MAP01", {}},
+                          {"THINGS", Things({{10, 10, 1}})},
+                          {"LINEDEFS", Linedefs(lines)},
+                          {"VERTEXES", Vertexes({{0, 0}, {440, 0}, {440, 320}})}});
+    WadSource src = {nullptr, wad.data(), wad.size()};
+    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
+    EXPECT_EQ(MapData.linedefCount, 70000);
+    const int x1 = 100, y1 = 50, x2 = 540, y2 = 370;
+    FitMapToArea(x1, y1, x2, y2);
+    DrawMapLines(x1, y1, x2, y2);
+    FreeMapLumps();
+    EXPECT_EQ(PixelAt(320, 370), 0) << "the bottom edge";
+    // The diagonal from (100, 370) to (540, 50) passes (320, 210).
+    EXPECT_EQ(PixelAt(320, 210), 0) << "the last linedef";
+    EXPECT_EQ(PixelAt(320, 100), 7) << "nothing else";
+}
+
 TEST(MapViewerDraw, ExtremeCoordinatesStayInsideTheArea) {
     // Extents of the whole 16-bit range wrap in the fit's arithmetic and throw the plan far
     // off; what is drawn must still stay inside the area (markers may reach 2 pixels out).

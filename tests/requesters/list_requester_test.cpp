@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
+#include "tests/support/screen.h"
+#include "tests/support/script.h"
 #include "toolkit/input.h"
 
 namespace {
@@ -76,6 +79,71 @@ TEST_F(ListRequesterTest, KeysTable) {
 
 TEST_F(ListRequesterTest, LastLineWithoutLineEndIsNotListed) {
     EXPECT_EQ(Run("a\r\nb\r\nc", "key Down\nkey Down\nkey Enter\n"), 1);
+}
+
+// A row is what one read of the 255-byte line buffer takes: at most 254 characters, CR LF
+// counting as one, so a longer line fills several rows; only a lone CR stays in the text.
+TEST_F(ListRequesterTest, LongLinesFillSeveralRows) {
+    const std::string x253(253, 'x'), x254(254, 'x');
+    const struct {
+        const char* what;
+        std::string items;
+        int rows;
+    } cases[] = {
+        {"300 characters", std::string(300, 'x') + "\r\nb\r\n", 3},
+        {"253 characters and CR LF", x253 + "\r\nb\r\n", 2},
+        {"254 characters, then CR LF alone", x254 + "\r\nb\r\n", 3},
+        {"253 characters and LF", x253 + "\nb\n", 2},
+        {"255 characters and LF", std::string(255, 'x') + "\nb\n", 3},
+        {"a lone CR is a character", std::string(252, 'x') + "\r\r\nb\r\n", 2},
+        {"a NUL is a character", std::string("a\0b\r\n", 5) + "c\r\n", 2},
+        {"a last read of 254 characters did not meet the end", "a\r\n" + x254, 2},
+        {"a last line of 253 characters did", "a\r\n" + x253, 1},
+    };
+    // Each also after a first line, as the first read of the file differs from later ones.
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.items, "key PgDn\nkey PgDn\nkey Enter\n"), c.rows - 1) << c.what;
+        EXPECT_EQ(Run("a\r\n" + c.items, "key PgDn\nkey PgDn\nkey Enter\n"), c.rows)
+            << "after a line: " << c.what;
+    }
+    // What a row shows: a lone CR keeps the character after it in the same row.
+    const std::string shot = (dir_ / "rows.png").string();
+    const std::string script = ShotLine(shot) + "key Esc\n";
+    FreshScreen(0);
+    Run("a\r\n\ry" + std::string(200, 'x') + "\nx\nb\n", script.c_str());
+    const std::string expected = ReadFile(shot);
+    ASSERT_FALSE(expected.empty());
+    FreshScreen(0);
+    Run("a\r\n\ry" + std::string(253, 'x') + "\r\nb\r\n", script.c_str());
+    EXPECT_EQ(ReadFile(shot), expected);
+}
+
+// The item file is read in blocks: lines across a block's end, one with its CR and LF on
+// either side, list and draw as the same lines ending in LF alone.
+TEST_F(ListRequesterTest, LinesAcrossBlockEndsListWhole) {
+    std::string crlf, lf;
+    for (int i = 0; crlf.size() < 600000; ++i) {
+        std::string line = "Line " + std::to_string(i);
+        // One CR LF astride each multiple of 64 KB.
+        const size_t next = (crlf.size() / 65536 + 1) * 65536;
+        if (crlf.size() + line.size() + 2 > next && crlf.size() < next - 1) {
+            line.append(next - 1 - crlf.size(), '.');
+        }
+        crlf += line + "\r\n";
+        lf += line + "\n";
+    }
+    const int lines = int(std::count(lf.begin(), lf.end(), '\n'));
+    const std::string drag = "move 402 139\ndown\nmove 402 300\nmove 402 470\nup\nwait 30\n";
+    const std::string row14 = "click 250 " + std::to_string(77 + 36 + 16 * 14 + 8) + "\n";
+    const std::string shot = (dir_ / "last.png").string();
+    const std::string script = drag + ShotLine(shot) + row14 + row14;
+    FreshScreen(0);
+    EXPECT_EQ(Run(lf, script.c_str()), lines - 1);
+    const std::string expected = ReadFile(shot);
+    ASSERT_FALSE(expected.empty());
+    FreshScreen(0);
+    EXPECT_EQ(Run(crlf, script.c_str()), lines - 1);
+    EXPECT_EQ(ReadFile(shot), expected);
 }
 
 TEST_F(ListRequesterTest, ClicksOnRows) {

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "requesters/list_requester.h"
 #include "tests/support/e2e.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/screen.h"
 #include "tests/support/script.h"
 #include "toolkit/input.h"
 #include "waddb/record_file.h"
@@ -248,6 +250,56 @@ TEST_F(Modem, SelectFillsAllFourFields) {
         names.insert(e.path().filename().string());
     }
     EXPECT_EQ(names, (std::set<std::string>{"fragdock.mdm", "modem.str"}));
+}
+
+// A database of 100,000 modems: the list shows the names in key order from the first page to
+// the last, and the last row chosen brings the last modem's own strings.
+TEST_F(Modem, ListOfAHundredThousandModemsReachesTheLastOne) {
+    constexpr int kCount = 100000;
+    // Names in a scattered order, the case mixed: the list sorts by the upper-case key and
+    // shows the name as written.
+    auto name = [](int n) { return (n % 2 ? "Zoom " : "zoom ") + std::to_string(1000000 + n); };
+    std::string list;
+    for (int i = 0; i < kCount; ++i) {
+        const int n = int(int64_t(i) * 7919 % kCount);
+        list += name(n) + "\r\nATZ" + std::to_string(n) + "\r\nATH" + std::to_string(n) + "\r\n" +
+                std::to_string(n % 9000 + 300) + "\r\n\r\n";
+    }
+    WriteFile("modem.str", list);
+    ASSERT_EQ(OpenModemDatabase(), 1);
+    CloseModemDatabase();
+    std::string sorted;
+    for (int n = 0; n < kCount; ++n) {
+        sorted += name(n) + "\r\n";
+    }
+    WriteFile("expected.txt", sorted);
+
+    // The first page, and the last after the scroller is dragged to the end (as in the list
+    // requester's own tests); row 14 then holds the last modem.
+    const std::string first = (dir_ / "first.png").string(), last = (dir_ / "last.png").string();
+    const std::string drag = "move 402 139\ndown\nmove 402 300\nmove 402 470\nup\nwait 30\n";
+    const std::string row14 = "click 250 " + std::to_string(77 + 36 + 16 * 14 + 8) + "\n";
+    auto shots = [&](const std::string& suffix) {
+        return "wait 1\n" + ShotLine(first + suffix) + drag + ShotLine(last + suffix) + row14 +
+               row14 + "wait 10000\n";
+    };
+    FreshScreen(0);
+    std::string script = shots(".expected");
+    PlatformUseScript(script.c_str());
+    ASSERT_EQ(ListRequester("Select a modem", "Select", "Cancel", -1, -1, "expected.txt", 0),
+              kCount - 1);
+
+    FreshScreen(0);
+    script = shots("");
+    PlatformUseScript(script.c_str());
+    ASSERT_EQ(SelectModem(), 1);
+    ASSERT_FALSE(ReadFile(first + ".expected").empty());
+    EXPECT_EQ(ReadFile(first), ReadFile(first + ".expected")) << "the first page";
+    EXPECT_EQ(ReadFile(last), ReadFile(last + ".expected")) << "the last page";
+    EXPECT_EQ(std::string(CurrentModem.name), name(kCount - 1));
+    EXPECT_EQ(std::string(CurrentModem.init), "ATZ" + std::to_string(kCount - 1));
+    EXPECT_EQ(std::string(CurrentModem.hangup), "ATH" + std::to_string(kCount - 1));
+    EXPECT_EQ(std::string(CurrentModem.speed), std::to_string((kCount - 1) % 9000 + 300));
 }
 
 TEST_F(Modem, DialogWithoutConfigDoesNothing) {
