@@ -504,12 +504,12 @@ int ShowMap(const char* wadPath, const char* levelName) {
 void SelectedLevelName(char* out, size_t capacity) {
     // With nothing selected in a group its first member stands in: the first level.
     if (IsDoom2) {
-        int g = SelectedIndex(LaunchSettings::episode, 4);
-        int l = SelectedIndex(LaunchSettings::level, 8);
+        int g = SelectedIndex(SettingGadgets::episode, 4);
+        int l = SelectedIndex(SettingGadgets::level, 8);
         std::snprintf(out, capacity, "MAP%02d", 8 * (g < 0 ? 0 : g) + (l < 0 ? 0 : l) + 1);
     } else {
-        int e = SelectedIndex(LaunchSettings::episode, 3);
-        int l = SelectedIndex(LaunchSettings::level, 9);
+        int e = SelectedIndex(SettingGadgets::episode, 3);
+        int l = SelectedIndex(SettingGadgets::level, 9);
         std::snprintf(out, capacity, "E%dM%d", (e < 0 ? 0 : e) + 1, (l < 0 ? 0 : l) + 1);
     }
 }

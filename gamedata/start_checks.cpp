@@ -62,7 +62,7 @@ int NetworkPlayers(int mode) {
         return 2;
     }
     for (int i = 0; i < kPlayersRecords; ++i) {
-        if (IsOn(LaunchSettings::players[i])) {
+        if (IsOn(SettingGadgets::players[i])) {
             return i + 2;
         }
     }
@@ -83,7 +83,7 @@ int ConfirmLevelStarts(int mode) {
         !ReadStartsFromFile(MainWadName(), level, starts)) {
         return 1;  // nothing to read the level from: the game will say what it finds
     }
-    bool deathmatch = IsOn(LaunchSettings::deathmatch) || IsOn(LaunchSettings::altdeath);
+    bool deathmatch = IsOn(SettingGadgets::deathmatch) || IsOn(SettingGadgets::altdeath);
     char line[kLineSize];
     StartsQuestion(starts, level, deathmatch, NetworkPlayers(mode), line, sizeof line);
     return line[0] == '\0' || AskStartAnyway(line) ? 1 : 0;
@@ -103,15 +103,15 @@ int DemoNameRefused(const char* name) {
 
 // The name of the demo the start records or plays.
 const char* DemoName() {
-    if (IsOn(LaunchSettings::recdemo)) {
-        return LaunchSettings::recdemo_s.Buffer;
+    if (IsOn(SettingGadgets::recdemo)) {
+        return SettingGadgets::recdemo_s.Buffer;
     }
-    return IsOn(LaunchSettings::playdemo) ? LaunchSettings::playdemo_s.Buffer : "";
+    return IsOn(SettingGadgets::playdemo) ? SettingGadgets::playdemo_s.Buffer : "";
 }
 
 int ConfirmRecordOver() {
-    const char* name = LaunchSettings::recdemo_s.Buffer;
-    if (!IsOn(LaunchSettings::recdemo) || name[0] == '\0') {
+    const char* name = SettingGadgets::recdemo_s.Buffer;
+    if (!IsOn(SettingGadgets::recdemo) || name[0] == '\0') {
         return 1;
     }
     char file[kDemoNameSize + 8];

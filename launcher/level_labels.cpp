@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // The level buttons end inside the "Level & Skill" frame, whose lines are at x 364 and 365.
 constexpr int kLevelButtonRight = 363;

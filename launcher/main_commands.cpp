@@ -50,14 +50,14 @@ void ApplyLevelSelection() {
     if (!FirstLevelButtons(episode, level)) {
         return;
     }
-    for (Gadget& g : LaunchSettings::episode) {
+    for (Gadget& g : SettingGadgets::episode) {
         SetOn(g, false);
     }
-    for (Gadget& g : LaunchSettings::level) {
+    for (Gadget& g : SettingGadgets::level) {
         SetOn(g, false);
     }
-    SetOn(LaunchSettings::episode[episode], true);
-    SetOn(LaunchSettings::level[level], true);
+    SetOn(SettingGadgets::episode[episode], true);
+    SetOn(SettingGadgets::level[level], true);
     ShowLevelNames(episode);
 }
 

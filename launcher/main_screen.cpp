@@ -30,7 +30,7 @@ GadgetList MainGadgetList;
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 constexpr const char* kTitle = "Fragdock V4.3 (02-09-95) for DOOM I/II/Heretic (F1=help)";
 constexpr int kPanelMargin = 4;

@@ -20,7 +20,7 @@ uint8_t UsedExternalWad;
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // A path as the game is given it: aliases may be longer than the names they stand for.
 constexpr int kGamePathSize = 2 * kPwadPathSize;

@@ -176,10 +176,10 @@ TEST(GameMessages, MapNotInTheFirstPwad) {
     ScratchDir game("game_messages_view");
     game.Write("ADDON.WAD", BuildWad({{"MAP05", {}}}));
     SetGame(kDoom2);
-    for (Gadget& g : LaunchSettings::episode) {
+    for (Gadget& g : SettingGadgets::episode) {
         SetOn(g, false);
     }
-    for (Gadget& g : LaunchSettings::level) {
+    for (Gadget& g : SettingGadgets::level) {
         SetOn(g, false);
     }
     std::strcpy(PwadPath1, "ADDON.WAD");

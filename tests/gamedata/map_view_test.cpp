@@ -163,10 +163,10 @@ void StartGameScreen(bool doom2) {
     IsDoom2 = doom2;
     IsHeretic = 0;
     FreshScreen();
-    for (Gadget& g : LaunchSettings::episode) {
+    for (Gadget& g : SettingGadgets::episode) {
         SetOn(g, false);
     }
-    for (Gadget& g : LaunchSettings::level) {
+    for (Gadget& g : SettingGadgets::level) {
         SetOn(g, false);
     }
 }
@@ -202,8 +202,8 @@ TEST(MapViewerView, LevelsFromTheMainWad) {
         ScratchDir game("map_view_doom");
         game.Write("DOOM.WAD", FLevel("E1M1", true));
         StartGameScreen(false);
-        SetOn(LaunchSettings::episode[0], true);
-        SetOn(LaunchSettings::level[0], true);
+        SetOn(SettingGadgets::episode[0], true);
+        SetOn(SettingGadgets::level[0], true);
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Esc\n");
         EXPECT_TRUE(
@@ -216,8 +216,8 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     game.Write("DOOM2.WAD", TinyLevel("MAP01"));
     game.Write("TINY.WAD", TinyLevel("MAP03"));
     StartGameScreen(true);
-    SetOn(LaunchSettings::episode[0], true);
-    SetOn(LaunchSettings::level[2], true);  // MAP03
+    SetOn(SettingGadgets::episode[0], true);
+    SetOn(SettingGadgets::level[2], true);  // MAP03
 
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
@@ -227,8 +227,8 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
     // else), View goes on to the main WAD.
-    SetOn(LaunchSettings::level[2], false);
-    SetOn(LaunchSettings::level[0], true);
+    SetOn(SettingGadgets::level[2], false);
+    SetOn(SettingGadgets::level[0], true);
     fs::remove(game.dir() / "shot.png");
     ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
@@ -244,7 +244,7 @@ TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
         game.Write("DOOM2.WAD", BuildWad({{"DEHACKED", Bytes(patch.begin(), patch.end())}}));
         game.Write("FLEVEL.WAD", FLevel("MAP02", false));
         StartGameScreen(true);
-        SetOn(LaunchSettings::level[1], true);
+        SetOn(SettingGadgets::level[1], true);
         std::strcpy(PwadPath1, "FLEVEL.WAD");
         LoadLevelNames();
         ViewWithScript(ShotLine(game) + "key Enter\n");

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // Every setting on (both demo modes too), numbers and texts filled.
 void SetEverything() {

@@ -253,19 +253,19 @@ TEST_F(WadBrowserTest, ChosenRecordOffersItsFirstLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         for (int i = 0; i < kEpisodeRecords; ++i) {
-            SetOn(LaunchSettings::episode[i], i == 0);
+            SetOn(SettingGadgets::episode[i], i == 0);
         }
         for (int i = 0; i < kLevelRecords; ++i) {
-            SetOn(LaunchSettings::level[i], i == 0);
+            SetOn(SettingGadgets::level[i], i == 0);
         }
         UseScript(std::string("key Enter\nwait 20\n") + c.answer);
         EXPECT_EQ(RunDatabaseCommand(0), kChosenRedraws);
         EXPECT_STREQ(PwadPath1, "MAPS.WAD");
         for (int i = 0; i < kEpisodeRecords; ++i) {
-            EXPECT_EQ(IsOn(LaunchSettings::episode[i]), i == c.episode) << i;
+            EXPECT_EQ(IsOn(SettingGadgets::episode[i]), i == c.episode) << i;
         }
         for (int i = 0; i < kLevelRecords; ++i) {
-            EXPECT_EQ(IsOn(LaunchSettings::level[i]), i == c.level) << i;
+            EXPECT_EQ(IsOn(SettingGadgets::level[i]), i == c.level) << i;
         }
     }
     IsDoom2 = 0;
