@@ -187,16 +187,6 @@ void FindEntries(const WadSource& src, const WadHeader& header, int32_t first,
     }
 }
 
-int SelectedIndex(const Gadget* group, int members) {
-    int chosen = -1;
-    for (int i = 0; i < members; ++i) {
-        if (IsOn(group[i])) {
-            chosen = i;  // when several are marked, the last one wins
-        }
-    }
-    return chosen;
-}
-
 }  // namespace
 
 const char* MapLoadMessage(MapLoadStatus status) {
@@ -501,15 +491,7 @@ int ShowMap(const char* wadPath, const char* levelName) {
     return 1;
 }
 
-void SelectedLevelName(char* out, size_t capacity) {
-    // With nothing selected in a group its first member stands in: the first level.
-    if (IsDoom2) {
-        int g = SelectedIndex(SettingGadgets::episode, 4);
-        int l = SelectedIndex(SettingGadgets::level, 8);
-        std::snprintf(out, capacity, "MAP%02d", 8 * (g < 0 ? 0 : g) + (l < 0 ? 0 : l) + 1);
-    } else {
-        int e = SelectedIndex(SettingGadgets::episode, 3);
-        int l = SelectedIndex(SettingGadgets::level, 9);
-        std::snprintf(out, capacity, "E%dM%d", (e < 0 ? 0 : e) + 1, (l < 0 ? 0 : l) + 1);
-    }
+void SelectedLevelName(const LaunchSettings& settings, char* out, size_t capacity) {
+    LevelChoice chosen = ChosenLevel(settings);
+    LevelMarker(chosen.episode, chosen.level, out, capacity);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gamedata/wad_file.h"
+#include "settings/launch_settings.h"
 
 struct MapVertex {
     int16_t x, y;  // map units; y grows upwards on the plan
@@ -79,5 +80,5 @@ int16_t MapToScreenY(int16_t mapY);
 void DrawMapLines(int x1, int y1, int x2, int y2);
 void DrawMapThings(int x1, int y1, int x2, int y2);
 
-// The map name (MAP01, E1M1) of the current level selection.
-void SelectedLevelName(char* out, size_t capacity);
+// The map name (MAP01, E1M1) of the level the settings choose.
+void SelectedLevelName(const LaunchSettings& settings, char* out, size_t capacity);

@@ -98,12 +98,13 @@ CommandResult WadDatabaseScreen(int slot) {
 }
 
 CommandResult ViewSelectedMap(int) {
+    const LaunchSettings settings = TakeLaunchSettings();
     char name[16];
-    SelectedLevelName(name, sizeof name);
+    SelectedLevelName(settings, name, sizeof name);
     const char* wad = MainWadName();
-    if (PwadPath1[0] != '\0') {
-        if (WadHasEntry(PwadPath1, name) == 1) {
-            wad = PwadPath1;
+    if (settings.addOn1[0] != '\0') {
+        if (WadHasEntry(settings.addOn1, name) == 1) {
+            wad = settings.addOn1;
         } else if (MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
                                     "The map you are about to view is not part of",
                                     "the selected WAD file. The one you will see is loaded",

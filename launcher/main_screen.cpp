@@ -14,6 +14,7 @@
 #include "settings/expression.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
+#include "settings/launch_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/event_loop.h"
@@ -341,10 +342,9 @@ void BuildMainScreen() {
     LoadLevelNames();
     SetLevelLabels(0);
     DrawMainGadgets();
-    for (int i = 0; i < EpisodeCount(); i++) {
-        if (IsOn(episode[i])) {
-            ShowLevelNames(i);
-        }
+    const int shown = ChosenMember(TakeLaunchSettings().episodes, EpisodeCount());
+    if (shown >= 0) {
+        ShowLevelNames(shown);
     }
     ShowPointer();
 }

@@ -115,7 +115,7 @@ int Confirm(int mode, const std::string& answer, const fs::path& dir) {
     std::string script = "shot " + shot.string() + "\n" + answer + "key F10\n";
     FreshScreen();
     PlatformUseScript(script.c_str());
-    int result = ConfirmGameStart(mode);
+    int result = ConfirmGameStart(mode, TakeLaunchSettings());
     PlatformUseScript(nullptr);
     return fs::exists(shot) ? result : -1;
 }
@@ -131,7 +131,7 @@ TEST_F(StartQuestions, DeathmatchOnALevelWithTwoStarts) {
     SetOn(SettingGadgets::deathmatch, true);
     SetOn(SettingGadgets::players[2], true);
     std::strcpy(PwadPath1, "DM2.WAD");
-    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1); },
+    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester(
                                     "Warning", "Yes", "No", -1, -1, 2,
@@ -158,7 +158,7 @@ TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
     game.Write("mydemo.lmp", {109, 2, 1, 1});
     SetOn(SettingGadgets::recdemo, true);
     std::strcpy(SettingGadgets::recdemo_s.Buffer, "MYDEMO");
-    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0); },
+    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester("Warning", "Yes", "No", -1, -1, 2,
                                                  "The demo MYDEMO.LMP exists already.",
@@ -193,7 +193,7 @@ TEST_F(StartQuestions, DemoNameWithABlankIsRefused) {
     }
     std::strcpy(SettingGadgets::recdemo_s.Buffer, "my x");
     SetOn(SettingGadgets::recdemo, true);
-    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0); },
+    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester("Error", nullptr, "OK", -1, -1, 2,
                                                  "Invalid demo name \"my x\"!",

@@ -38,9 +38,9 @@ StartFiles WriteStart(const std::string& ini, int mode) {
     ClearSettings();
     LoadSettings("fragdock.ini");
     StartFiles out;
-    WriteResponseFile(mode);
-    out.program = LaunchCommand;
-    out.addOn = UsedExternalWad == 1;
+    const LaunchPlan plan = WriteResponseFile(mode, TakeLaunchSettings());
+    out.program = plan.command;
+    out.addOn = plan.addOn;
     out.rsp = ReadFile("fragdock.rsp");
     const std::string runInfo = ReadFile("fragdock.___");
     if (runInfo.size() >= 88) {
