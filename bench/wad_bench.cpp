@@ -78,10 +78,11 @@ double SecondsPerCall(int calls, void (*body)()) {
 }
 
 void InspectOnce() {
-    if (InspectWad(kDosName) != 1) {
+    WadInspectionResult result = InspectWad(kDosName);
+    if (!result.read) {
         std::abort();
     }
-    benchmark::DoNotOptimize(WadInspection);
+    benchmark::DoNotOptimize(result);
 }
 
 void BareReadOnce() {

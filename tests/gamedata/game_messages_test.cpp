@@ -120,10 +120,7 @@ TEST(GameMessages, InspectionReports) {
     ScratchDir game("game_messages_reports");
     for (const ReportCase& c : cases) {
         SetGame(c.game);
-        auto report = [&] {
-            WadInspection = c.verdict;
-            EXPECT_EQ(ReportWadInspection(), 1);
-        };
+        auto report = [&] { EXPECT_EQ(ReportWadInspection(c.verdict), 1); };
         EXPECT_TRUE(ShowsSameAs(
             report, [&] { Message(c); }, game.dir()))
             << c.what;
@@ -142,9 +139,9 @@ TEST(GameMessages, ErrorsOfTheWadReaders) {
         const char* line;
     };
     const Case cases[] = {
-        {"inspect, missing", [] { EXPECT_EQ(InspectWad("MISSING.WAD"), 0); },
+        {"inspect, missing", [] { EXPECT_FALSE(InspectWad("MISSING.WAD").read); },
          "Cannot open WAD file!"},
-        {"inspect, not a WAD", [] { EXPECT_EQ(InspectWad("JUNK.WAD"), 0); },
+        {"inspect, not a WAD", [] { EXPECT_FALSE(InspectWad("JUNK.WAD").read); },
          "This is not a PWAD/IWAD file."},
         {"has entry, missing", [] { EXPECT_EQ(WadHasEntry("MISSING.WAD", "MAP01"), 0); },
          "Cannot open WAD file!"},

@@ -21,6 +21,7 @@
 #include "toolkit/video.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_database.h"
+#include "waddb/wad_database_screen.h"
 #include "waddb/wad_record.h"
 
 namespace {
@@ -224,9 +225,10 @@ TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     EXPECT_EQ(RunDatabaseCommand(1), kChosenRedraws);
     EXPECT_STREQ(PwadPath1, "OLD1.WAD");
     EXPECT_STREQ(PwadPath2, "D:\\WADS\\MAPS.WAD");
-    EXPECT_EQ(WadInspection.Format, kMapFormat);
-    EXPECT_EQ(WadInspection.FirstLevel, 6);
-    EXPECT_EQ(WadInspection.MultipleLevels, 1);
+    const WadInspectionRecord stored = WadInspectionFromRecord(r);
+    EXPECT_EQ(stored.Format, kMapFormat);
+    EXPECT_EQ(stored.FirstLevel, 6);
+    EXPECT_EQ(stored.MultipleLevels, 1);
     EXPECT_EQ(WadDatabase, nullptr);  // closed after the visit
 
     UseScript("key Esc\n");
