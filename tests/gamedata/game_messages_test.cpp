@@ -147,15 +147,35 @@ TEST(GameMessages, ErrorsOfTheWadReaders) {
          "Cannot open WAD file!"},
         {"has entry, not a WAD", [] { EXPECT_EQ(WadHasEntry("JUNK.WAD", "MAP01"), 0); },
          "This is not a PWAD/IWAD file."},
-        {"map, missing", [] { EXPECT_EQ(LoadMapLumps("MISSING.WAD", "MAP01"), 0); },
+        {"map, missing",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("MISSING.WAD", "MAP01", map), 0);
+         },
          "Cannot open WAD file!"},
-        {"map, not a WAD", [] { EXPECT_EQ(LoadMapLumps("JUNK.WAD", "MAP01"), 0); },
+        {"map, not a WAD",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("JUNK.WAD", "MAP01", map), 0);
+         },
          "This is not a PWAD/IWAD file."},
-        {"map, no level", [] { EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP02"), 0); },
+        {"map, no level",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP02", map), 0);
+         },
          "Level not found in WAD!"},
-        {"map, no vertices", [] { EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP01"), 0); },
+        {"map, no vertices",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP01", map), 0);
+         },
          "No vertices in WAD!"},
-        {"map, no linedefs", [] { EXPECT_EQ(LoadMapLumps("NOLINES.WAD", "MAP01"), 0); },
+        {"map, no linedefs",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("NOLINES.WAD", "MAP01", map), 0);
+         },
          "No linedefs in WAD!"},
     };
     for (const Case& c : cases) {

@@ -38,12 +38,13 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
     FreshScreen();
     Bytes wad = TinyLevel("MAP01");
     WadSource src = {nullptr, wad.data(), wad.size()};
-    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
+    MapTables map = {};
+    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01", map), kMapLoaded);
     const int x1 = 100, y1 = 50, x2 = 540, y2 = 370;
-    FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
-    FreeMapLumps();
+    const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
+    DrawMapLines(map, fit, x1, y1, x2, y2);
+    DrawMapThings(map, fit, x1, y1, x2, y2);
+    FreeMapLumps(map);
 
     // The expected picture: face colour, the box and the inner line in black (the linedef
     // to the missing vertex 99 is skipped), then the markers on top.
@@ -98,13 +99,14 @@ TEST(MapViewerDraw, ExtremeCoordinatesStayInsideTheArea) {
          {"LINEDEFS", Linedefs({{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 1}, {4, 2}})},
          {"THINGS", Things({{-32768, 0, 1}, {32767, 32767, 11}, {0, 0, 2}})}});
     WadSource src = {nullptr, wad.data(), wad.size()};
-    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
+    MapTables map = {};
+    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01", map), kMapLoaded);
     const int x1 = 95, y1 = 70, x2 = 535, y2 = 390;
     FreshScreen();
-    FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
-    FreeMapLumps();
+    const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
+    DrawMapLines(map, fit, x1, y1, x2, y2);
+    DrawMapThings(map, fit, x1, y1, x2, y2);
+    FreeMapLumps(map);
     int inside = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
