@@ -9,6 +9,7 @@
 #include "settings/settings_file.h"
 #include "tests/support/files.h"
 #include "tests/support/game.h"
+#include "tests/support/game_dir.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/settings.h"
 
@@ -21,20 +22,9 @@ struct StartFiles {
     bool addOn;
 };
 
-std::string CrLf(const std::string& lines) {
-    std::string out;
-    for (char c : lines) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
 // The start's files for `mode` with the settings of `ini` (lines after the header).
 StartFiles WriteStart(const std::string& ini, int mode) {
-    WriteFile("fragdock.ini", CrLf("[GADGETS]\n" + ini));
+    WriteFile("fragdock.ini", Crlf("[GADGETS]\n" + ini));
     ClearSettings();
     LoadSettings("fragdock.ini");
     StartFiles out;
@@ -128,7 +118,7 @@ TEST_F(LauncherStartFiles, TableOfSettings) {
     for (const StartCase& c : cases) {
         SetGame(c.game);
         const StartFiles got = WriteStart(c.ini, c.mode);
-        EXPECT_EQ(got.rsp, CrLf(c.rsp)) << c.name;
+        EXPECT_EQ(got.rsp, Crlf(c.rsp)) << c.name;
         EXPECT_EQ(got.runPath, c.runPath) << c.name;
         EXPECT_EQ(got.program, c.program) << c.name;
         EXPECT_EQ(got.addOn, c.addOn) << c.name;
