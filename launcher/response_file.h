@@ -2,8 +2,6 @@
 // choice of the program that reads it.
 #pragma once
 
-#include <cstdint>
-
 #include "settings/launch_settings.h"
 
 // LaunchMode
