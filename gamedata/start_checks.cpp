@@ -57,18 +57,13 @@ int ReadStartsFromFile(const char* path, const char* level, LevelStarts& starts)
     return ok;
 }
 
-// The players of a network game: serial play is two; IPX the -nodes the settings give (the
-// start-up program reads the first of several).
+// The players of a network game: serial play is two; IPX the -nodes the settings give.
 int NetworkPlayers(int mode, const LaunchSettings& s) {
     if (mode == 2) {
         return 2;
     }
-    for (int i = 0; i < kPlayersRecords; ++i) {
-        if (HasMember(s.players, i)) {
-            return i + 2;
-        }
-    }
-    return 2;  // no -nodes: the start-up program's own default
+    const int first = FirstMember(s.players, kPlayersRecords);
+    return first >= 0 ? first + 2 : 2;  // no -nodes: the start-up program's own default
 }
 
 bool AskStartAnyway(const char* line) {

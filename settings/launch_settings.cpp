@@ -91,6 +91,15 @@ int ChosenMember(MemberSet on, int count) {
     return chosen;
 }
 
+int FirstMember(MemberSet on, int count) {
+    for (int i = 0; i < count; i++) {
+        if (HasMember(on, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 LevelChoice ChosenLevel(const LaunchSettings& s) {
     int e = ChosenMember(s.episodes, EpisodeCount());
     int l = ChosenMember(s.levels, LevelCount());

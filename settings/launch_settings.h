@@ -50,6 +50,10 @@ LaunchSettings TakeLaunchSettings();
 // several are, the last one wins); -1 when none is.
 int ChosenMember(MemberSet on, int count);
 
+// The lowest of members 0..count-1 that is on; -1 when none is. A line the response file
+// writes for each member that is on is read by the game from the first one.
+int FirstMember(MemberSet on, int count);
+
 // True when member i is on.
 inline bool HasMember(MemberSet on, int i) {
     return (on >> i & 1) != 0;
