@@ -78,10 +78,11 @@ double SecondsPerCall(int calls, void (*body)()) {
 }
 
 void InspectOnce() {
-    if (InspectWad(kDosName) != 1) {
+    WadInspectionResult result = InspectWad(kDosName);
+    if (!result.read) {
         std::abort();
     }
-    benchmark::DoNotOptimize(WadInspection);
+    benchmark::DoNotOptimize(result);
 }
 
 void BareReadOnce() {
@@ -90,13 +91,14 @@ void BareReadOnce() {
 }
 
 void DrawMap01Once() {
-    if (LoadMapLumps(kDosName, "MAP01") != 1) {
+    MapTables map = {};
+    if (LoadMapLumps(kDosName, "MAP01", map) != 1) {
         std::abort();
     }
-    FitMapToArea(95, 70, 535, 390);
-    DrawMapLines(95, 70, 535, 390);
-    DrawMapThings(95, 70, 535, 390);
-    FreeMapLumps();
+    const MapFit fit = FitMapToArea(map, 95, 70, 535, 390);
+    DrawMapLines(map, fit, 95, 70, 535, 390);
+    DrawMapThings(map, fit, 95, 70, 535, 390);
+    FreeMapLumps(map);
 }
 
 // The names as the main screen reads them from a main WAD: its DEHACKED lump's strings.

@@ -18,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const char* level = kLevels[data[0] % 4];
     WadSource src = {nullptr, data + 1, size - 1};
-    if (LoadMapLumpsFrom(src, level) == kMapLoaded) {
+    MapTables map = {};
+    if (LoadMapLumpsFrom(src, level, map) == kMapLoaded) {
         int x1 = 95, y1 = 70, x2 = 535, y2 = 390;
-        FitMapToArea(x1, y1, x2, y2);
-        DrawMapLines(x1, y1, x2, y2);
-        DrawMapThings(x1, y1, x2, y2);
-        FreeMapLumps();
+        const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
+        DrawMapLines(map, fit, x1, y1, x2, y2);
+        DrawMapThings(map, fit, x1, y1, x2, y2);
+        FreeMapLumps(map);
     }
     return 0;
 }

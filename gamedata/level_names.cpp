@@ -608,7 +608,7 @@ const char* MainWadName() {
 
 void LevelMarker(int episode, int level, char* out, size_t capacity) {
     if (IsDoom2) {
-        std::snprintf(out, capacity, "MAP%02d", episode * 8 + level + 1);
+        std::snprintf(out, capacity, "MAP%02d", Doom2MapNumber(episode, level));
     } else {
         std::snprintf(out, capacity, "E%dM%d", episode + 1, level + 1);
     }

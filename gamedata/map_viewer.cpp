@@ -17,8 +17,6 @@
 #include "toolkit/panel.h"
 #include "toolkit/video.h"
 
-MapTables MapData = {};
-
 namespace {
 
 constexpr int kVertexBytes = 4;
@@ -31,23 +29,15 @@ constexpr int kMarkerReach = 2;  // a start marker reaches this far around its c
 // "%s: %s from WAD '%s'": an 8-character marker, a level's own name, a 127-character path.
 constexpr int kTitleSize = 16 + kLevelNameSize + kPwadPathSize;
 
-// The fit: pixels per map unit times 10000, and the offsets added before scaling.
-struct MapFit {
-    int32_t scale;
-    int16_t offsetX;
-    int16_t offsetY;
-};
-
-// The map window's state: the level's fit and the window itself.
+// The map window's state.
 struct MapViewState {
-    MapFit fit;              // set by FitMapToArea for the level shown
     Panel panel;             // the window
     GadgetList list;         // its one gadget, the "OK" button
     Gadget ok;               // ends the view
     char title[kTitleSize];  // "NAME from WAD 'PATH'", the panel's title
 };
 
-MapViewState view = {{1, 0, 0}, {}, {}, {}, {}};
+MapViewState view = {{}, {}, {}, {}};
 
 // Where one lump's data lies and how many whole records of it the file really holds.
 int32_t RecordsInFile(const WadEntry& entry, int32_t recordSize, int64_t sourceSize) {
@@ -77,8 +67,8 @@ int16_t Wrap16(int32_t v) {
 }
 
 // ((v + offset) * scale) / 10000 with the 32-bit product wrapping as the machine's did.
-int16_t ScaleToScreen(int16_t v, int16_t offset) {
-    int64_t product = static_cast<int64_t>(v + offset) * view.fit.scale;
+int16_t ScaleToScreen(int16_t v, int16_t offset, int32_t scale) {
+    int64_t product = static_cast<int64_t>(v + offset) * scale;
     int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(product));
     return Wrap16(wrapped / 10000);
 }
@@ -187,16 +177,6 @@ void FindEntries(const WadSource& src, const WadHeader& header, int32_t first,
     }
 }
 
-int SelectedIndex(const Gadget* group, int members) {
-    int chosen = -1;
-    for (int i = 0; i < members; ++i) {
-        if (IsOn(group[i])) {
-            chosen = i;  // when several are marked, the last one wins
-        }
-    }
-    return chosen;
-}
-
 }  // namespace
 
 const char* MapLoadMessage(MapLoadStatus status) {
@@ -223,15 +203,15 @@ const char* MapLoadMessage(MapLoadStatus status) {
     return nullptr;
 }
 
-void FreeMapLumps() {
-    std::free(MapData.vertices);
-    std::free(MapData.linedefs);
-    std::free(MapData.things);
-    MapData = {};
+void FreeMapLumps(MapTables& map) {
+    std::free(map.vertices);
+    std::free(map.linedefs);
+    std::free(map.things);
+    map = {};
 }
 
-MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
-    FreeMapLumps();
+MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName, MapTables& map) {
+    FreeMapLumps(map);
     WadHeader header;
     if (!ReadWadHeader(src, header)) {
         return kMapNotWad;
@@ -271,36 +251,36 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
     uint8_t* vertexBytes = ReadLump(src, lumps[0], vertexCount, kVertexBytes);
     uint8_t* linedefBytes = ReadLump(src, lumps[1], linedefCount, kLinedefBytes);
     uint8_t* thingBytes = ReadLump(src, lumps[2], thingCount, kThingBytes);
-    MapData.vertices =
+    map.vertices =
         static_cast<MapVertex*>(std::calloc(vertexCount > 0 ? vertexCount : 1, sizeof(MapVertex)));
-    MapData.linedefs = static_cast<MapLinedef*>(
+    map.linedefs = static_cast<MapLinedef*>(
         std::calloc(linedefCount > 0 ? linedefCount : 1, sizeof(MapLinedef)));
-    MapData.things =
+    map.things =
         static_cast<MapThing*>(std::calloc(thingCount > 0 ? thingCount : 1, sizeof(MapThing)));
     // A table memory cannot give is a level too big to view: the lump's own message.
     MapLoadStatus status = kMapLoaded;
-    if (!vertexBytes || !MapData.vertices) {
+    if (!vertexBytes || !map.vertices) {
         status = kMapOutOfMemory;
-    } else if (!linedefBytes || !MapData.linedefs) {
+    } else if (!linedefBytes || !map.linedefs) {
         status = kMapTooManyLinedefs;
-    } else if (!thingBytes || !MapData.things) {
+    } else if (!thingBytes || !map.things) {
         status = kMapTooManyThings;
     }
     if (status != kMapLoaded) {
         std::free(vertexBytes);
         std::free(linedefBytes);
         std::free(thingBytes);
-        FreeMapLumps();
+        FreeMapLumps(map);
         return status;
     }
 
     for (int32_t i = 0; i < vertexCount; ++i) {
         const uint8_t* p = vertexBytes + i * kVertexBytes;
-        MapData.vertices[i] = {GetLeInt16(p), GetLeInt16(p + 2)};
+        map.vertices[i] = {GetLeInt16(p), GetLeInt16(p + 2)};
     }
     for (int32_t i = 0; i < linedefCount; ++i) {
         const uint8_t* p = linedefBytes + i * kLinedefBytes;
-        MapLinedef& l = MapData.linedefs[i];
+        MapLinedef& l = map.linedefs[i];
         l.start = static_cast<uint16_t>(GetLeInt16(p));
         l.end = static_cast<uint16_t>(GetLeInt16(p + 2));
         for (int k = 0; k < 5; ++k) {
@@ -309,29 +289,29 @@ MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName) {
     }
     for (int32_t i = 0; i < thingCount; ++i) {
         const uint8_t* p = thingBytes + i * kThingBytes;
-        MapThing& t = MapData.things[i];
+        MapThing& t = map.things[i];
         t.x = GetLeInt16(p);
         t.y = GetLeInt16(p + 2);
         t.angle = static_cast<uint16_t>(GetLeInt16(p + 4));
         t.type = static_cast<uint16_t>(GetLeInt16(p + 6));
         t.flags = static_cast<uint16_t>(GetLeInt16(p + 8));
     }
-    MapData.vertexCount = vertexCount;
-    MapData.linedefCount = linedefCount;
-    MapData.thingCount = thingCount;
+    map.vertexCount = vertexCount;
+    map.linedefCount = linedefCount;
+    map.thingCount = thingCount;
     std::free(vertexBytes);
     std::free(linedefBytes);
     std::free(thingBytes);
     return kMapLoaded;
 }
 
-int16_t LoadMapLumps(const char* wadPath, const char* levelName) {
+int16_t LoadMapLumps(const char* wadPath, const char* levelName, MapTables& map) {
     FILE* file = OpenWadOrSay(wadPath);
     if (file == nullptr) {
         return 0;
     }
     WadSource src = {file, nullptr, 0};
-    MapLoadStatus status = LoadMapLumpsFrom(src, levelName);
+    MapLoadStatus status = LoadMapLumpsFrom(src, levelName, map);
     std::fclose(file);
     if (status != kMapLoaded) {
         ShowError(MapLoadMessage(status));
@@ -359,17 +339,18 @@ int16_t WadHasEntry(const char* wadPath, const char* name) {
     return have ? 1 : 0;
 }
 
-void FitMapToArea(int x1, int y1, int x2, int y2) {
+MapFit FitMapToArea(const MapTables& map, int x1, int y1, int x2, int y2) {
+    MapFit fit = {1, 0, 0};
     int32_t minX = 32766, minY = 32766, maxX = -32767, maxY = -32767;
-    for (int32_t i = 0; i < MapData.vertexCount; ++i) {
-        const MapVertex& v = MapData.vertices[i];
+    for (int32_t i = 0; i < map.vertexCount; ++i) {
+        const MapVertex& v = map.vertices[i];
         minX = v.x < minX ? v.x : minX;
         maxX = v.x > maxX ? v.x : maxX;
         minY = v.y < minY ? v.y : minY;
         maxY = v.y > maxY ? v.y : maxY;
     }
-    view.fit.offsetX = Wrap16(-minX);
-    view.fit.offsetY = Wrap16(-minY);
+    fit.offsetX = Wrap16(-minX);
+    fit.offsetY = Wrap16(-minY);
     int32_t w = x2 - x1;
     int32_t h = y2 - y1;
     if (maxX <= minX) {
@@ -384,43 +365,42 @@ void FitMapToArea(int x1, int y1, int x2, int y2) {
     sy = sy < 1 ? 1 : sy;
 
     if (sx < sy) {
-        view.fit.scale = sx;
-        int32_t e = MapToScreenY(Wrap16(maxY)) - MapToScreenY(Wrap16(minY));
-        view.fit.offsetY =
-            Wrap16(view.fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
-                                                           10000 / view.fit.scale));
+        fit.scale = sx;
+        int32_t e = MapToScreenY(fit, Wrap16(maxY)) - MapToScreenY(fit, Wrap16(minY));
+        fit.offsetY = Wrap16(fit.offsetY + static_cast<int32_t>(static_cast<int64_t>((h - e) / 2) *
+                                                                10000 / fit.scale));
     } else {
-        view.fit.scale = sy;
-        int32_t e = MapToScreenX(Wrap16(maxX)) - MapToScreenX(Wrap16(minX));
-        view.fit.offsetX =
-            Wrap16(view.fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
-                                                           10000 / view.fit.scale));
+        fit.scale = sy;
+        int32_t e = MapToScreenX(fit, Wrap16(maxX)) - MapToScreenX(fit, Wrap16(minX));
+        fit.offsetX = Wrap16(fit.offsetX + static_cast<int32_t>(static_cast<int64_t>((w - e) / 2) *
+                                                                10000 / fit.scale));
     }
+    return fit;
 }
 
-int16_t MapToScreenX(int16_t mapX) {
-    return ScaleToScreen(mapX, view.fit.offsetX);
+int16_t MapToScreenX(const MapFit& fit, int16_t mapX) {
+    return ScaleToScreen(mapX, fit.offsetX, fit.scale);
 }
-int16_t MapToScreenY(int16_t mapY) {
-    return ScaleToScreen(mapY, view.fit.offsetY);
+int16_t MapToScreenY(const MapFit& fit, int16_t mapY) {
+    return ScaleToScreen(mapY, fit.offsetY, fit.scale);
 }
 
-void DrawMapLines(int x1, int y1, int x2, int y2) {
+void DrawMapLines(const MapTables& map, const MapFit& fit, int x1, int y1, int x2, int y2) {
     // A plan fitted to the area stays in it; coordinates that wrap (a level spanning the
     // whole 16-bit range) must not draw over the window's frame or the screen beneath.
     const ClipBox box = OnScreen({x1, y1, x2, y2});
-    for (int32_t i = 0; i < MapData.linedefCount; ++i) {
-        const MapLinedef& l = MapData.linedefs[i];
+    for (int32_t i = 0; i < map.linedefCount; ++i) {
+        const MapLinedef& l = map.linedefs[i];
         // A line naming a vertex the level does not have cannot be drawn.
-        if (l.start >= MapData.vertexCount || l.end >= MapData.vertexCount) {
+        if (l.start >= map.vertexCount || l.end >= map.vertexCount) {
             continue;
         }
-        const MapVertex& s = MapData.vertices[l.start];
-        const MapVertex& e = MapData.vertices[l.end];
-        int ax = x1 + MapToScreenX(s.x);
-        int ay = y2 - MapToScreenY(s.y);
-        int bx = x1 + MapToScreenX(e.x);
-        int by = y2 - MapToScreenY(e.y);
+        const MapVertex& s = map.vertices[l.start];
+        const MapVertex& e = map.vertices[l.end];
+        int ax = x1 + MapToScreenX(fit, s.x);
+        int ay = y2 - MapToScreenY(fit, s.y);
+        int bx = x1 + MapToScreenX(fit, e.x);
+        int by = y2 - MapToScreenY(fit, e.y);
         if (!Inside(box, ax, ay) || !Inside(box, bx, by)) {
             if (!ClipLine(box, ax, ay, bx, by)) {
                 continue;
@@ -430,12 +410,12 @@ void DrawMapLines(int x1, int y1, int x2, int y2) {
     }
 }
 
-void DrawMapThings(int x1, int y1, int x2, int y2) {
+void DrawMapThings(const MapTables& map, const MapFit& fit, int x1, int y1, int x2, int y2) {
     // A marker on the area's edge is drawn whole; the window's margin holds its overhang.
     const ClipBox box =
         OnScreen({x1 - kMarkerReach, y1 - kMarkerReach, x2 + kMarkerReach, y2 + kMarkerReach});
-    for (int32_t i = 0; i < MapData.thingCount; ++i) {
-        const MapThing& t = MapData.things[i];
+    for (int32_t i = 0; i < map.thingCount; ++i) {
+        const MapThing& t = map.things[i];
         int colour;
         if (t.type >= 1 && t.type <= 4) {
             colour = 2;
@@ -444,15 +424,16 @@ void DrawMapThings(int x1, int y1, int x2, int y2) {
         } else {
             continue;
         }
-        int px = x1 + MapToScreenX(t.x);
-        int py = y2 - MapToScreenY(t.y);
+        int px = x1 + MapToScreenX(fit, t.x);
+        int py = y2 - MapToScreenY(fit, t.y);
         FillRectInside(box, px - 2, py - 2, px + 2, py + 2, 15);
         FillRectInside(box, px - 1, py - 1, px + 1, py + 1, colour);
     }
 }
 
 int ShowMap(const char* wadPath, const char* levelName) {
-    if (LoadMapLumps(wadPath, levelName) == 0) {
+    MapTables map = {};
+    if (LoadMapLumps(wadPath, levelName, map) == 0) {
         return 0;
     }
     Panel& panel = view.panel;
@@ -480,10 +461,10 @@ int ShowMap(const char* wadPath, const char* levelName) {
     ShowPointer();
 
     int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
-    FitMapToArea(x1, y1, x2, y2);
+    const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
     HidePointer();
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
+    DrawMapLines(map, fit, x1, y1, x2, y2);
+    DrawMapThings(map, fit, x1, y1, x2, y2);
     ShowPointer();
 
     for (;;) {
@@ -493,20 +474,12 @@ int ShowMap(const char* wadPath, const char* levelName) {
             break;
         }
     }
-    FreeMapLumps();
+    FreeMapLumps(map);
     ClearPanel(panel);
     return 1;
 }
 
-void SelectedLevelName(char* out, size_t capacity) {
-    // With nothing selected in a group its first member stands in: the first level.
-    if (IsDoom2) {
-        int g = SelectedIndex(LaunchSettings::episode, 4);
-        int l = SelectedIndex(LaunchSettings::level, 8);
-        std::snprintf(out, capacity, "MAP%02d", 8 * (g < 0 ? 0 : g) + (l < 0 ? 0 : l) + 1);
-    } else {
-        int e = SelectedIndex(LaunchSettings::episode, 3);
-        int l = SelectedIndex(LaunchSettings::level, 9);
-        std::snprintf(out, capacity, "E%dM%d", (e < 0 ? 0 : e) + 1, (l < 0 ? 0 : l) + 1);
-    }
+void SelectedLevelName(const LaunchSettings& settings, char* out, size_t capacity) {
+    LevelChoice chosen = ChosenLevel(settings);
+    LevelMarker(chosen.episode, chosen.level, out, capacity);
 }

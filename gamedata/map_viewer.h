@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gamedata/wad_file.h"
+#include "settings/launch_settings.h"
 
 struct MapVertex {
     int16_t x, y;  // map units; y grows upwards on the plan
@@ -20,7 +21,7 @@ struct MapThing {
     uint16_t angle, type, flags;  // type 1..4 player starts, 11 deathmatch start
 };
 
-// The loaded level; each table is null when absent.
+// A loaded level, owned by whoever loaded it; each table is null when absent.
 struct MapTables {
     MapVertex* vertices;
     int32_t vertexCount;
@@ -29,8 +30,6 @@ struct MapTables {
     MapThing* things;
     int32_t thingCount;
 };
-
-extern MapTables MapData;
 
 // The most things a level can hold: the games count things with 16 bits, and a bigger lump
 // is refused as too many. Linedefs have no limit of their own: the plan draws every one the
@@ -54,8 +53,9 @@ enum MapLoadStatus {
 // The requester text of a status ("Level not found in WAD!" ...); null for kMapLoaded.
 const char* MapLoadMessage(MapLoadStatus status);
 
-// Loads the three tables of levelName from any source; on failure nothing stays allocated.
-MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName);
+// Loads the three tables of levelName from any source into `map`, freeing what it held; on
+// failure nothing stays allocated.
+MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName, MapTables& map);
 
 // 1 when the WAD's directory has an entry of exactly that name; 0 when not, or after an
 // "Error" requester when the file cannot be opened or is not a WAD.
@@ -65,20 +65,29 @@ int16_t WadHasEntry(const char* wadPath, const char* name);
 // caller redraws what the window covered; 0 after an "Error" requester.
 int ShowMap(const char* wadPath, const char* levelName);
 
-// 1 when the tables are loaded; 0 after an "Error" requester.
-int16_t LoadMapLumps(const char* wadPath, const char* levelName);
-void FreeMapLumps();
+// 1 when the tables are loaded into `map`; 0 after an "Error" requester.
+int16_t LoadMapLumps(const char* wadPath, const char* levelName, MapTables& map);
+// Frees the tables; `map` is empty after.
+void FreeMapLumps(MapTables& map);
+
+// How a plan fits an area: pixels per map unit times 10000, and the offsets added before
+// scaling.
+struct MapFit {
+    int32_t scale;
+    int16_t offsetX;
+    int16_t offsetY;
+};
 
 // Fits the vertices into the area with inclusive corners, keeping the proportions.
-void FitMapToArea(int x1, int y1, int x2, int y2);
-int16_t MapToScreenX(int16_t mapX);
-int16_t MapToScreenY(int16_t mapY);
+MapFit FitMapToArea(const MapTables& map, int x1, int y1, int x2, int y2);
+int16_t MapToScreenX(const MapFit& fit, int16_t mapX);
+int16_t MapToScreenY(const MapFit& fit, int16_t mapY);
 
-// Black wall lines, then the start markers, in FitMapToArea's scale from the area's
-// bottom-left corner, clipped to the area (markers may reach 2 pixels beyond its edge);
-// the caller hides the pointer.
-void DrawMapLines(int x1, int y1, int x2, int y2);
-void DrawMapThings(int x1, int y1, int x2, int y2);
+// Black wall lines, then the start markers, in the fit's scale from the area's bottom-left
+// corner, clipped to the area (markers may reach 2 pixels beyond its edge); the caller hides
+// the pointer.
+void DrawMapLines(const MapTables& map, const MapFit& fit, int x1, int y1, int x2, int y2);
+void DrawMapThings(const MapTables& map, const MapFit& fit, int x1, int y1, int x2, int y2);
 
-// The map name (MAP01, E1M1) of the current level selection.
-void SelectedLevelName(char* out, size_t capacity);
+// The map name (MAP01, E1M1) of the level the settings choose.
+void SelectedLevelName(const LaunchSettings& settings, char* out, size_t capacity);

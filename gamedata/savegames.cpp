@@ -73,7 +73,7 @@ void SelectRecording() {
         ShowError("Invalid filename!");
         return;
     }
-    using namespace LaunchSettings;
+    using namespace SettingGadgets;
     std::memcpy(playdemo_s.Buffer, name, std::strlen(name) + 1);
     DrawGadget(playdemo_s);
     SetOn(nodemo, false);

@@ -9,6 +9,7 @@
 #include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "settings/launch_settings.h"
 #include "settings/settings.h"
 
 namespace {
@@ -57,35 +58,31 @@ int ReadStartsFromFile(const char* path, const char* level, LevelStarts& starts)
 }
 
 // The players of a network game: serial play is two; IPX the -nodes the settings give.
-int NetworkPlayers(int mode) {
+int NetworkPlayers(int mode, const LaunchSettings& s) {
     if (mode == 2) {
         return 2;
     }
-    for (int i = 0; i < kPlayersRecords; ++i) {
-        if (IsOn(LaunchSettings::players[i])) {
-            return i + 2;
-        }
-    }
-    return 2;  // no -nodes: the start-up program's own default
+    const int first = FirstMember(s.players, kPlayersRecords);
+    return first >= 0 ? first + 2 : 2;  // no -nodes: the start-up program's own default
 }
 
 bool AskStartAnyway(const char* line) {
     return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Start anyway?") == 1;
 }
 
-int ConfirmLevelStarts(int mode) {
+int ConfirmLevelStarts(int mode, const LaunchSettings& s) {
     char level[16];
-    SelectedLevelName(level, sizeof level);
+    SelectedLevelName(s, level, sizeof level);
     // The game loads the first add-on, then the second: the last one holding the level wins.
     LevelStarts starts;
-    if (!ReadStartsFromFile(PwadPath2, level, starts) &&
-        !ReadStartsFromFile(PwadPath1, level, starts) &&
+    if (!ReadStartsFromFile(s.addOn2, level, starts) &&
+        !ReadStartsFromFile(s.addOn1, level, starts) &&
         !ReadStartsFromFile(MainWadName(), level, starts)) {
         return 1;  // nothing to read the level from: the game will say what it finds
     }
-    bool deathmatch = IsOn(LaunchSettings::deathmatch) || IsOn(LaunchSettings::altdeath);
+    bool deathmatch = s.deathmatch || s.altdeath;
     char line[kLineSize];
-    StartsQuestion(starts, level, deathmatch, NetworkPlayers(mode), line, sizeof line);
+    StartsQuestion(starts, level, deathmatch, NetworkPlayers(mode, s), line, sizeof line);
     return line[0] == '\0' || AskStartAnyway(line) ? 1 : 0;
 }
 
@@ -102,16 +99,16 @@ int DemoNameRefused(const char* name) {
 }
 
 // The name of the demo the start records or plays.
-const char* DemoName() {
-    if (IsOn(LaunchSettings::recdemo)) {
-        return LaunchSettings::recdemo_s.Buffer;
+const char* DemoName(const LaunchSettings& s) {
+    if (s.recordDemo) {
+        return s.recordName;
     }
-    return IsOn(LaunchSettings::playdemo) ? LaunchSettings::playdemo_s.Buffer : "";
+    return s.playDemo ? s.playName : "";
 }
 
-int ConfirmRecordOver() {
-    const char* name = LaunchSettings::recdemo_s.Buffer;
-    if (!IsOn(LaunchSettings::recdemo) || name[0] == '\0') {
+int ConfirmRecordOver(const LaunchSettings& s) {
+    const char* name = s.recordName;
+    if (!s.recordDemo || name[0] == '\0') {
         return 1;
     }
     char file[kDemoNameSize + 8];
@@ -222,14 +219,14 @@ void StartsQuestion(const LevelStarts& starts, const char* level, bool deathmatc
     }
 }
 
-int ConfirmGameStart(int mode) {
-    if (DemoNameRefused(DemoName())) {
+int ConfirmGameStart(int mode, const LaunchSettings& s) {
+    if (DemoNameRefused(DemoName(s))) {
         return 0;
     }
-    if ((mode == 1 || mode == 2) && ConfirmLevelStarts(mode) == 0) {
+    if ((mode == 1 || mode == 2) && ConfirmLevelStarts(mode, s) == 0) {
         return 0;
     }
-    return ConfirmRecordOver();
+    return ConfirmRecordOver(s);
 }
 
 void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {

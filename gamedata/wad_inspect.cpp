@@ -8,14 +8,14 @@
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
 #include "settings/game_mode.h"
+#include "settings/labels.h"
 #include "settings/settings.h"
 #include "toolkit/gadget.h"
-
-WadInspectionRecord WadInspection = {kNoLevelFormat, kNoFirstLevel, 0};
 
 namespace {
 
 constexpr int kHighestOfferedLevel = 32;  // MAP33's code; anything above is never offered
+constexpr int kExMyCodesPerEpisode = 10;  // LevelCode's span of one ExMy episode
 constexpr int32_t kScanChunk = 4096;      // directory entries read at once (64 KB)
 
 // How many episode (map-block) and level members the game shows, and their span in codes.
@@ -26,10 +26,7 @@ struct LevelLayout {
 };
 
 LevelLayout CurrentLayout() {
-    if (IsDoom2) {
-        return {4, 8, 8};
-    }
-    return {3, 9, 10};
+    return {EpisodeCount(), LevelCount(), IsDoom2 ? LevelCount() : kExMyCodesPerEpisode};
 }
 
 }  // namespace
@@ -124,25 +121,24 @@ FILE* OpenWadOrSay(const char* path) {
     return file;
 }
 
-int16_t InspectWad(const char* path) {
+WadInspectionResult InspectWad(const char* path) {
+    WadInspectionResult result = {false, WadInspectionStart()};
     FILE* file = OpenWadOrSay(path);
     if (file == nullptr) {
-        return 0;
+        return result;
     }
     WadSource src = {file, nullptr, 0};
-    WadInspectionRecord result;
-    int ok = InspectWadSource(src, result);
+    WadInspectionRecord verdict;
+    int ok = InspectWadSource(src, verdict);
     std::fclose(file);
     if (!ok) {
         ShowError("This is not a PWAD/IWAD file.");
-        return 0;
+        return result;
     }
-    WadInspection = result;
-    return 1;
+    return {true, verdict};
 }
 
-int ReportWadInspection() {
-    const WadInspectionRecord& w = WadInspection;
+int ReportWadInspection(const WadInspectionRecord& w) {
     if (w.Format == kExMyFormat && IsDoom2) {
         MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
                          "The specified WAD file was created for Doom I.",
@@ -158,26 +154,25 @@ int ReportWadInspection() {
         MessageRequester("Notice", nullptr, "OK", -1, -1, 1,
                          "The specified WAD file contains multiple levels.");
     } else if (w.FirstLevel >= 0 && w.FirstLevel <= kHighestOfferedLevel) {
-        if (OfferLevelSelection()) {
+        if (OfferLevelSelection(w)) {
             return kLevelOfferTaken;
         }
     }
     return 1;
 }
 
-bool FirstLevelButtons(int& episode, int& level) {
+bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level) {
     LevelLayout layout = CurrentLayout();
-    episode = WadInspection.FirstLevel / layout.perEpisode;
-    level = WadInspection.FirstLevel % layout.perEpisode;
+    episode = w.FirstLevel / layout.perEpisode;
+    level = w.FirstLevel % layout.perEpisode;
     // A code that names no button the game shows (MAP33, E2M0, E4M1) cannot be reflected
     // in the selection.
-    return WadInspection.FirstLevel >= 0 && episode < layout.episodes && level < layout.levels;
+    return w.FirstLevel >= 0 && episode < layout.episodes && level < layout.levels;
 }
 
-bool OfferLevelSelection() {
-    const WadInspectionRecord& w = WadInspection;
+bool OfferLevelSelection(const WadInspectionRecord& w) {
     int episode, level;
-    if (!FirstLevelButtons(episode, level)) {
+    if (!FirstLevelButtons(w, episode, level)) {
         return false;
     }
 
@@ -192,11 +187,4 @@ bool OfferLevelSelection() {
     }
     return MessageRequester("Notice", "Yes", "No", -1, -1, 2, sentence,
                             "Do you wish to reflect this in the level-selection settings?") != 0;
-}
-
-int CheckPwad(const char* path) {
-    if (InspectWad(path) == 0) {
-        return 0;
-    }
-    return ReportWadInspection();
 }

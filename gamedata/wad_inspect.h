@@ -7,14 +7,12 @@
 
 #include "gamedata/wad_file.h"
 
-// The verdict of the last inspection (also loaded from a database record).
+// The verdict of an inspection (also loaded from a database record).
 struct WadInspectionRecord {
     int16_t Format;           // -1 no level marker, 0 ExMy markers, 1 MAPnn markers (last wins)
     int16_t FirstLevel;       // LevelCode of the first marker; -2 when there is none
     uint16_t MultipleLevels;  // 1 when a second marker was found
 };
-
-extern WadInspectionRecord WadInspection;
 
 constexpr int16_t kNoLevelFormat = -1;
 constexpr int16_t kExMyFormat = 0;
@@ -41,23 +39,26 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result);
 // The same over a whole WAD in memory.
 int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result);
 
-// 1 when the file was read and WadInspection filled; 0 after an "Error" requester.
-int16_t InspectWad(const char* path);
+// What InspectWad found in a file.
+struct WadInspectionResult {
+    bool read;                    // false after an "Error" requester
+    WadInspectionRecord verdict;  // WadInspectionStart() when not read
+};
+
+// Inspects the WAD at path; says in an "Error" requester when it cannot be opened or is no WAD.
+WadInspectionResult InspectWad(const char* path);
 
 // ReportWadInspection's answer when the user wants the first level as the level selection.
 constexpr int kLevelOfferTaken = 2;
 
-// Warns or offers the level selection according to WadInspection: 1, or kLevelOfferTaken
-// (the caller applies the selection; nothing is changed here).
-int ReportWadInspection();
+// Warns or offers the level selection according to `w`: 1, or kLevelOfferTaken (the caller
+// applies the selection; nothing is changed here).
+int ReportWadInspection(const WadInspectionRecord& w);
 
-// The episode (DOOM II: block of eight maps) and level buttons of WadInspection.FirstLevel;
-// false when the game shows no such buttons.
-bool FirstLevelButtons(int& episode, int& level);
+// The episode (DOOM II: block of eight maps) and level buttons of w.FirstLevel; false when
+// the game shows no such buttons.
+bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level);
 
-// Asks whether the first level should become the level selection: true on Yes; false
+// Asks whether w's first level should become the level selection: true on Yes; false
 // without asking when FirstLevelButtons finds no buttons.
-bool OfferLevelSelection();
-
-// 0 when InspectWad fails, else ReportWadInspection's result.
-int CheckPwad(const char* path);
+bool OfferLevelSelection(const WadInspectionRecord& w);

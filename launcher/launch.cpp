@@ -9,6 +9,7 @@
 #include "music/music.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "settings/launch_settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -88,28 +89,31 @@ CommandResult ReportFailedStart(CommandResult (*showError)(int), int error) {
 }  // namespace
 
 CommandResult StartGame(int mode) {
-    if (ConfirmGameStart(mode) == 0) {
+    const LaunchSettings settings = TakeLaunchSettings();
+    if (ConfirmGameStart(mode, settings) == 0) {
         return {};
     }
     // Without its whole response file the game would start with other parameters.
-    if (WriteResponseFile(mode) == kResponseFileFailed) {
+    const LaunchPlan plan = WriteResponseFile(mode, settings);
+    if (plan.result == kResponseFileFailed) {
         return {};
     }
-    return SpawnGame();
+    return SpawnGame(plan);
 }
 
-CommandResult SpawnGame() {
+CommandResult SpawnGame(const LaunchPlan& plan) {
     StepAside();
-    // Appended only when it fits: after a failed start the argument may be there already.
-    size_t length = std::strlen(LaunchCommand);
-    if (length + std::strlen(kResponseArgument) < sizeof LaunchCommand) {
-        std::strcat(LaunchCommand, kResponseArgument);
+    char command[kLaunchCommandSize];
+    std::snprintf(command, sizeof command, "%s", plan.command);
+    // Appended only when it fits.
+    if (std::strlen(command) + std::strlen(kResponseArgument) < sizeof command) {
+        std::strcat(command, kResponseArgument);
     }
     ShowRunningBox();
-    if (UsedExternalWad == 1) {
+    if (plan.addOn) {
         StuffKey(13);
     }
-    int error = PlatformExecCommandInterpreter(LaunchCommand);
+    int error = PlatformExecCommandInterpreter(command);
     return ReportFailedStart(ShowFailedGameStart, error);
 }
 

@@ -2,6 +2,7 @@
 // Fragdock steps out of the way and becomes the command interpreter.
 #pragma once
 
+#include "launcher/response_file.h"
 #include "toolkit/command.h"
 
 constexpr int kRunningBoxLines = 7;
@@ -11,12 +12,13 @@ constexpr unsigned char kRunningBoxAttribute = 0x4F;  // bright white on red
 // The "NOW RUNNING DOOM" box, CP437, ended by a null entry.
 extern const char* const RunningBox[kRunningBoxLines + 1];
 
-// Once the start is confirmed: WriteResponseFile (mode), then SpawnGame unless the response
-// file could not be written. Returns only when the game did not start.
+// Takes the launch settings once; when the start is confirmed on them, WriteResponseFile
+// (mode), then SpawnGame with its plan unless the response file could not be written.
+// Returns only when the game did not start.
 CommandResult StartGame(int mode);
-// Text mode, music off, settings saved, box shown, then the command interpreter runs
-// LaunchCommand with the response file. Returns only when that failed: with the machine taken
-// back, the whole screen to draw again and the error to show on it.
-CommandResult SpawnGame();
+// Text mode, music off, settings saved, box shown, then the command interpreter runs the
+// plan's command with the response file. Returns only when that failed: with the machine
+// taken back, the whole screen to draw again and the error to show on it.
+CommandResult SpawnGame(const LaunchPlan& plan);
 // The same for "SETUP.EXE", without response file, box or stuffed key.
 CommandResult RunSetup(int);

@@ -5,6 +5,7 @@
 
 #include "gamedata/level_names.h"
 #include "settings/labels.h"
+#include "settings/launch_settings.h"
 #include "settings/settings.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // The level buttons end inside the "Level & Skill" frame, whose lines are at x 364 and 365.
 constexpr int kLevelButtonRight = 363;
@@ -58,13 +59,7 @@ const char* LevelLabel(int episodeIndex, int i) {
 
 // The episode whose levels the buttons show: the selected one, else the first.
 int ShownEpisode() {
-    int shown = 0;
-    for (int i = 0; i < EpisodeCount(); i++) {
-        if (IsOn(episode[i])) {
-            shown = i;
-        }
-    }
-    return shown;
+    return ChosenLevel(TakeLaunchSettings()).episode;
 }
 
 }  // namespace

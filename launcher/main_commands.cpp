@@ -31,11 +31,15 @@ CommandResult RelabelLevels(int) {
     return {};
 }
 
+// The stored inspection of the record just chosen, kept from the choice to its report on the
+// redrawn screen (a command's argument is only its slot).
+WadInspectionRecord ChosenRecordInspection;
+
 // The stored inspection of the record just chosen for the slot, reported on the redrawn
 // screen.
 CommandResult ReportChosenRecord(int slot) {
-    if (ReportWadInspection() == kLevelOfferTaken) {
-        ApplyLevelSelection();
+    if (ReportWadInspection(ChosenRecordInspection) == kLevelOfferTaken) {
+        ApplyLevelSelection(ChosenRecordInspection);
     }
     if (slot == 1) {
         ReportOverriddenLevels(PwadPath1, PwadPath2);
@@ -45,19 +49,19 @@ CommandResult ReportChosenRecord(int slot) {
 
 }  // namespace
 
-void ApplyLevelSelection() {
+void ApplyLevelSelection(const WadInspectionRecord& inspected) {
     int episode, level;
-    if (!FirstLevelButtons(episode, level)) {
+    if (!FirstLevelButtons(inspected, episode, level)) {
         return;
     }
-    for (Gadget& g : LaunchSettings::episode) {
+    for (Gadget& g : SettingGadgets::episode) {
         SetOn(g, false);
     }
-    for (Gadget& g : LaunchSettings::level) {
+    for (Gadget& g : SettingGadgets::level) {
         SetOn(g, false);
     }
-    SetOn(LaunchSettings::episode[episode], true);
-    SetOn(LaunchSettings::level[level], true);
+    SetOn(SettingGadgets::episode[episode], true);
+    SetOn(SettingGadgets::level[level], true);
     ShowLevelNames(episode);
 }
 
@@ -72,9 +76,10 @@ CommandResult SelectPwad(int slot) {
         // another file, so the old one stays.
         ShowError("The path of this WAD file is too long.");
     } else {
-        int verdict = CheckPwad(path);
+        const WadInspectionResult inspected = InspectWad(path);
+        int verdict = inspected.read ? ReportWadInspection(inspected.verdict) : 0;
         if (verdict == kLevelOfferTaken) {
-            ApplyLevelSelection();
+            ApplyLevelSelection(inspected.verdict);
         }
         if (verdict != 0) {
             std::memcpy(target, path, std::strlen(path) + 1);
@@ -93,17 +98,18 @@ CommandResult WadDatabaseScreen(int slot) {
     }
     std::snprintf(PwadPathOfSlot(slot), kPwadPathSize, "%s", r.path);
     // The stored verdict stands in for inspecting the file again.
-    WadInspectionFromRecord(r);
+    ChosenRecordInspection = WadInspectionFromRecord(r);
     return {kCoveredContents, Command(ReportChosenRecord, slot)};
 }
 
 CommandResult ViewSelectedMap(int) {
+    const LaunchSettings settings = TakeLaunchSettings();
     char name[16];
-    SelectedLevelName(name, sizeof name);
+    SelectedLevelName(settings, name, sizeof name);
     const char* wad = MainWadName();
-    if (PwadPath1[0] != '\0') {
-        if (WadHasEntry(PwadPath1, name) == 1) {
-            wad = PwadPath1;
+    if (settings.addOn1[0] != '\0') {
+        if (WadHasEntry(settings.addOn1, name) == 1) {
+            wad = settings.addOn1;
         } else if (MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
                                     "The map you are about to view is not part of",
                                     "the selected WAD file. The one you will see is loaded",

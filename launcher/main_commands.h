@@ -3,6 +3,7 @@
 // its result what it left covered; the main screen redraws that and runs what follows.
 #pragma once
 
+#include "gamedata/wad_inspect.h"
 #include "toolkit/command.h"
 
 // The PWAD button of slot 0 (PwadPath1) or 1 (PwadPath2): the file requester, the
@@ -29,5 +30,5 @@ CommandResult EditChatMacros(int);
 // The "?" button of the demo to play.
 CommandResult ChooseRecording(int);
 
-// Makes WadInspection's first level the level selection and relabels the level buttons.
-void ApplyLevelSelection();
+// Makes the inspected WAD's first level the level selection and relabels the level buttons.
+void ApplyLevelSelection(const WadInspectionRecord& inspected);

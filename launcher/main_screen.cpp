@@ -15,6 +15,7 @@
 #include "settings/expression.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
+#include "settings/launch_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/event_loop.h"
@@ -31,7 +32,7 @@ GadgetList MainGadgetList;
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 constexpr const char* kTitle = "Fragdock V4.3 (02-09-95) for DOOM I/II/Heretic (F1=help)";
 constexpr int kPanelMargin = 4;
@@ -342,10 +343,9 @@ void BuildMainScreen() {
     LoadLevelNames();
     SetLevelLabels(0);
     DrawMainGadgets();
-    for (int i = 0; i < EpisodeCount(); i++) {
-        if (IsOn(episode[i])) {
-            ShowLevelNames(i);
-        }
+    const int shown = ChosenMember(TakeLaunchSettings().episodes, EpisodeCount());
+    if (shown >= 0) {
+        ShowLevelNames(shown);
     }
     ShowPointer();
 }

@@ -15,47 +15,47 @@
 #include "waddb/play_time.h"
 #include "waddb/wad_record.h"
 
-char LaunchCommand[kLaunchCommandSize];
-uint8_t UsedExternalWad;
-
 namespace {
-
-using namespace LaunchSettings;
 
 // A path as the game is given it: aliases may be longer than the names they stand for.
 constexpr int kGamePathSize = 2 * kPwadPathSize;
 constexpr int kLineSize = 2 * kGamePathSize + 16;  // the longest line: "-file A B"
 
-// A line kind that only needs one setting to be on.
-struct SwitchLine {
-    Gadget* setting;
+// A line written for one member of a group.
+struct MemberLine {
+    MemberSet member;
     const char* text;
 };
 
 // Serial lines where the first member that is on wins, in the order tested.
-const SwitchLine kComLines[] = {
-    {&com[0], "-com1\n"}, {&com[1], "-com2\n"}, {&com[2], "-com3\n"}, {&com[3], "-com4\n"}};
-const SwitchLine kIrqLines[] = {{&irq3, "-irq3\n"}, {&irq4, "-irq4\n"}};
+const MemberLine kComLines[] = {{1, "-com1\n"}, {2, "-com2\n"}, {4, "-com3\n"}, {8, "-com4\n"}};
+const MemberLine kIrqLines[] = {{kIrq3, "-irq3\n"}, {kIrq4, "-irq4\n"}};
 // 0x3E8 is tested before 0x2F8.
-const SwitchLine kPortAddressLines[] = {{&port3F8, "-port 0x3F8\n"},
-                                        {&port3E8, "-port 0x3E8\n"},
-                                        {&port2F8, "-port 0x2F8\n"},
-                                        {&port2E8, "-port 0x2E8\n"}};
-const SwitchLine kBaudLines[] = {{&baud9600, "-9600\n"},
-                                 {&baud14400, "-14400\n"},
-                                 {&baud38400, "-38400\n"},
-                                 {&baud57600, "-57600\n"}};
+const MemberLine kPortAddressLines[] = {{kPort3F8, "-port 0x3F8\n"},
+                                        {kPort3E8, "-port 0x3E8\n"},
+                                        {kPort2F8, "-port 0x2F8\n"},
+                                        {kPort2E8, "-port 0x2E8\n"}};
+const MemberLine kBaudLines[] = {{kBaud9600, "-9600\n"},
+                                 {kBaud14400, "-14400\n"},
+                                 {kBaud38400, "-38400\n"},
+                                 {kBaud57600, "-57600\n"}};
+
+// A line that only needs one switch to be on.
+struct SwitchLine {
+    bool LaunchSettings::*setting;
+    const char* text;
+};
 
 // The play switches, each written when on, in this order.
 const SwitchLine kPlayLines[] = {
-    {&nomonsters, "-nomonsters\n"},
-    {&nomouse, "-nomouse\n"},
-    {&nomusic, "-nomusic\n"},
-    {&nosfx, "-nosfx\n"},
-    {&nosound, "-nosound\n"},
-    {&respawn, "-respawn\n"},
-    {&fast, "-fast\n"},
-    {&devparm, "-devparm\n"},
+    {&LaunchSettings::nomonsters, "-nomonsters\n"},
+    {&LaunchSettings::nomouse, "-nomouse\n"},
+    {&LaunchSettings::nomusic, "-nomusic\n"},
+    {&LaunchSettings::nosfx, "-nosfx\n"},
+    {&LaunchSettings::nosound, "-nosound\n"},
+    {&LaunchSettings::respawn, "-respawn\n"},
+    {&LaunchSettings::fast, "-fast\n"},
+    {&LaunchSettings::devparm, "-devparm\n"},
 };
 
 // Text-mode output: each line feed goes to disk as CR LF.
@@ -74,17 +74,17 @@ void Line(FILE* f, const char* format, ...) {
 }
 
 template <size_t N>
-void FirstOn(FILE* f, const SwitchLine (&lines)[N]) {
-    for (const SwitchLine& l : lines) {
-        if (IsOn(*l.setting)) {
+void FirstOn(FILE* f, MemberSet on, const MemberLine (&lines)[N]) {
+    for (const MemberLine& l : lines) {
+        if ((on & l.member) != 0) {
             Line(f, "%s", l.text);
             return;
         }
     }
 }
 
-long ValueOf(const Gadget& field) {
-    return static_cast<long>(EvaluateExpression(field.Buffer));
+long ValueOf(const char* text) {
+    return static_cast<long>(EvaluateExpression(text));
 }
 
 // Whether the evaluator finds a literal at the start of `text` (after spaces and prefix
@@ -103,34 +103,14 @@ bool HoldsNumber(const char* text) {
     return *p == '#' && (p[1] == '0' || p[1] == '1');
 }
 
-// Highest index among the first `count` members that is on; 0 when none is.
-int HighestOn(const Gadget* members, int count) {
-    int highest = 0;
-    for (int i = 0; i < count; i++) {
-        if (IsOn(members[i])) {
-            highest = i;
-        }
-    }
-    return highest;
-}
+// Members 1.. of a group: any but the first.
+constexpr MemberSet kBeyondFirst = static_cast<MemberSet>(~1u);
 
-bool WarpWanted() {
-    for (int i = 1; i < EpisodeCount(); i++) {
-        if (IsOn(episode[i])) {
-            return true;
-        }
-    }
-    for (int i = 1; i < kLevelRecords; i++) {
-        if (IsOn(level[i])) {
-            return true;
-        }
-    }
-    for (const Gadget& s : skill) {
-        if (IsOn(s)) {
-            return true;
-        }
-    }
-    return IsOn(fast) || IsOn(nomonsters) || IsOn(respawn);
+bool WarpWanted(const LaunchSettings& s) {
+    // Only the episodes the game shows count; every level record does.
+    MemberSet shownEpisodes = static_cast<MemberSet>((1u << EpisodeCount()) - 1);
+    return (s.episodes & shownEpisodes & kBeyondFirst) != 0 || (s.levels & kBeyondFirst) != 0 ||
+           s.skills != 0 || s.fast || s.nomonsters || s.respawn;
 }
 
 const char* ProgramName(int mode) {
@@ -179,7 +159,8 @@ void KeepRunPath(WadRecord& record, const char* path) {
 
 }  // namespace
 
-int WriteResponseFile(int mode) {
+LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
+    LaunchPlan plan{};
     // Only the path of this record goes to the RunInfo file.
     WadRecord record;
     std::memset(&record, 0, sizeof record);
@@ -187,105 +168,105 @@ int WriteResponseFile(int mode) {
     // Written through a replacement: a game must never start from a response file cut short.
     FILE* f = DosOpenReplace(kResponseFileName, "wb");
     if (f == nullptr) {
-        return CannotWrite();
+        plan.result = CannotWrite();
+        return plan;
     }
     bool network = mode == kIpxGame || mode == kSerialGame;
 
     if (mode == kIpxGame) {
         for (int i = 0; i < kPlayersRecords; i++) {
-            if (IsOn(players[i])) {
+            if (HasMember(s.players, i)) {
                 Line(f, "-nodes %d\n", i + 2);
             }
         }
-        if (IsOn(port)) {
-            Line(f, "-port %ld\n", ValueOf(port_str));
+        if (s.port) {
+            Line(f, "-port %ld\n", ValueOf(s.portText));
         }
     }
     if (network) {
-        if (IsOn(deathmatch)) {
+        if (s.deathmatch) {
             Line(f, "-deathmatch\n");
         }
-        if (IsOn(altdeath)) {
+        if (s.altdeath) {
             Line(f, "-deathmatch -altdeath\n");
         }
-        if (IsOn(timer)) {
-            Line(f, "-timer %ld\n", ValueOf(timer_s));
+        if (s.timer) {
+            Line(f, "-timer %ld\n", ValueOf(s.timerText));
         }
     }
     if (mode == kSerialGame) {
-        if (IsOn(dial)) {
-            Line(f, "-dial %s\n", dial_phone.Buffer);
-        } else if (IsOn(answer)) {
+        if (s.dial) {
+            Line(f, "-dial %s\n", s.phone);
+        } else if (s.answer) {
             Line(f, "-answer\n");
         }
-        FirstOn(f, kComLines);
-        FirstOn(f, kIrqLines);
-        if (IsOn(uart8250)) {
+        FirstOn(f, s.comPorts, kComLines);
+        FirstOn(f, s.irqs, kIrqLines);
+        if (s.uart8250) {
             Line(f, "-8250\n");
         }
-        FirstOn(f, kPortAddressLines);
-        FirstOn(f, kBaudLines);
+        FirstOn(f, s.portAddresses, kPortAddressLines);
+        FirstOn(f, s.bauds, kBaudLines);
     }
-    if (IsOn(turbo)) {
-        Line(f, "-turbo %ld\n", ValueOf(turbo_s));
+    if (s.turbo) {
+        Line(f, "-turbo %ld\n", ValueOf(s.turboText));
     }
     for (int i = 0; i < kSkillRecords; i++) {
-        if (IsOn(skill[i])) {
+        if (HasMember(s.skills, i)) {
             Line(f, "-skill %d\n", i + 1);
         }
     }
-    if (WarpWanted()) {
-        // An empty group counts as its first member.
-        int e = HighestOn(episode, EpisodeCount());
-        int l = HighestOn(level, LevelCount());
+    if (WarpWanted(s)) {
+        LevelChoice chosen = ChosenLevel(s);
         if (IsDoom2) {
-            Line(f, "-warp %d\n", e * 8 + l + 1);
+            Line(f, "-warp %d\n", Doom2MapNumber(chosen.episode, chosen.level));
         } else {
-            Line(f, "-warp %d %d\n", e + 1, l + 1);
+            Line(f, "-warp %d %d\n", chosen.episode + 1, chosen.level + 1);
         }
     }
-    if (Current(SavegameChoice) > 0) {
-        Line(f, "-loadgame %d\n", Current(SavegameChoice) - 1);
+    if (s.savegame > 0) {
+        Line(f, "-loadgame %d\n", s.savegame - 1);
     }
     for (const SwitchLine& l : kPlayLines) {
-        if (IsOn(*l.setting)) {
+        if (s.*l.setting) {
             Line(f, "%s", l.text);
         }
     }
-    if (IsOn(recdemo)) {
-        Line(f, "-record %s\n", recdemo_s.Buffer);
+    if (s.recordDemo) {
+        Line(f, "-record %s\n", s.recordName);
         // A buffer that holds no number is the game's default, not a buffer of 0 that
         // would end the recording at once.
-        long size = ValueOf(maxdemo_s);
-        if (size != 128 && HoldsNumber(maxdemo_s.Buffer)) {
+        long size = ValueOf(s.maxDemoText);
+        if (size != 128 && HoldsNumber(s.maxDemoText)) {
             Line(f, "-maxdemo %ld\n", size);
         }
-    } else if (IsOn(playdemo)) {
-        Line(f, "-playdemo %s\n", playdemo_s.Buffer);
+    } else if (s.playDemo) {
+        Line(f, "-playdemo %s\n", s.playName);
     }
 
-    UsedExternalWad = 0;
     char first[kGamePathSize];
     char second[kGamePathSize];
-    GamePath(PwadPath1, first);
-    GamePath(PwadPath2, second);
-    if (PwadPath1[0] != '\0') {
-        if (PwadPath2[0] != '\0') {
+    GamePath(s.addOn1, first);
+    GamePath(s.addOn2, second);
+    if (s.addOn1[0] != '\0') {
+        if (s.addOn2[0] != '\0') {
             Line(f, "-file %s %s\n", first, second);
         } else {
             Line(f, "-file %s\n", first);
         }
-        UsedExternalWad = 1;
-        KeepRunPath(record, PwadPath1);
-    } else if (PwadPath2[0] != '\0') {
+        plan.addOn = true;
+        KeepRunPath(record, s.addOn1);
+    } else if (s.addOn2[0] != '\0') {
         Line(f, "-file %s\n", second);
-        UsedExternalWad = 1;
-        KeepRunPath(record, PwadPath2);
+        plan.addOn = true;
+        KeepRunPath(record, s.addOn2);
     }
     if (DosClose(f) != 0) {
-        UsedExternalWad = 0;
-        return CannotWrite();
+        plan = {};
+        plan.result = CannotWrite();
+        return plan;
     }
-    std::snprintf(LaunchCommand, sizeof LaunchCommand, "%s", ProgramName(mode));
-    return WriteRunInfo(record);
+    std::snprintf(plan.command, sizeof plan.command, "%s", ProgramName(mode));
+    plan.result = WriteRunInfo(record);
+    return plan;
 }

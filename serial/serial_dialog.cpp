@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 constexpr int kPanelWidth = 300;
 constexpr int kPanelHeight = 385;

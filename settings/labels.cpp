@@ -123,6 +123,10 @@ int LevelCount() {
     return IsDoom2 ? kDoom2Levels : kDoomLevels;
 }
 
+int Doom2MapNumber(int episode, int level) {
+    return episode * kDoom2Levels + level + 1;
+}
+
 const char* LevelName(int episode, int level) {
     if (episode < 0 || episode >= EpisodeCount() || level < 0 || level >= LevelCount()) {
         return nullptr;

@@ -10,5 +10,7 @@ const char* const* SkillNames();    // five
 
 int EpisodeCount();  // 3, DOOM II 4
 int LevelCount();    // 9, DOOM II 8
+// DOOM II's map number (1..32) of level button `level` of block `episode`.
+int Doom2MapNumber(int episode, int level);
 // The label of level button `level` for `episode`; null outside the game's table.
 const char* LevelName(int episode, int level);

@@ -46,7 +46,7 @@ char PwadPath1[kPwadPathSize];
 char PwadPath2[kPwadPathSize];
 Gadget SavegameChoice = Choice(kSavegameChoiceEntries);
 
-namespace LaunchSettings {
+namespace SettingGadgets {
 
 Gadget episode[kEpisodeRecords] = {Radio(), Radio(), Radio(), Radio()};
 Gadget level[kLevelRecords] = {Radio(), Radio(), Radio(), Radio(), Radio(),
@@ -96,11 +96,11 @@ Gadget baud57600 = Radio();
 Gadget uart8250 = Check();
 Gadget dial_phone = Text(PhoneText, kPhoneSize);
 
-}  // namespace LaunchSettings
+}  // namespace SettingGadgets
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 constexpr SettingEntry OnOff(const char* key, Gadget& g) {
     return {key, SettingForm::OnOff, &g, nullptr, 0};

@@ -38,7 +38,7 @@ constexpr int kPwadPathSize = 128;
 constexpr int kSavegameChoiceEntries = 7;  // "No savegame" and slots 0..5
 
 // The settings, named by their keys in the settings file.
-namespace LaunchSettings {
+namespace SettingGadgets {
 
 // Main screen: radio groups.
 extern Gadget episode[kEpisodeRecords];           // EpisodeGroup: episode0..episode3
@@ -64,7 +64,7 @@ extern Gadget baud9600, baud14400, baud38400, baud57600;  // BaudGroup
 extern Gadget uart8250;                                   // check box, key "8250"
 extern Gadget dial_phone;                                 // text setting
 
-}  // namespace LaunchSettings
+}  // namespace SettingGadgets
 
 // The savegame setting (key "loadgame"): Current 0 = none, 1..6 = slot 0..5.
 extern Gadget SavegameChoice;

@@ -122,14 +122,14 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         record.fileSize = FileSizeOf(record.path);
         std::strcpy(record.description, "<no description>");
         SetLastPlayed(record, now);
-        InspectWad(record.path);
-        record.level = static_cast<int8_t>(WadInspection.FirstLevel);
-        if (WadInspection.MultipleLevels == 1) {
+        const WadInspectionRecord inspected = InspectWad(record.path).verdict;
+        record.level = static_cast<int8_t>(inspected.FirstLevel);
+        if (inspected.MultipleLevels == 1) {
             record.flags |= kWadMoreLevels;
         }
-        if (WadInspection.Format == kExMyFormat) {
+        if (inspected.Format == kExMyFormat) {
             record.flags |= kWadExMyLevels;
-        } else if (WadInspection.Format == kMapFormat) {
+        } else if (inspected.Format == kMapFormat) {
             record.flags |= kWadMapLevels;
         }
         int save = EditWadRecord(record, "Save", "Forget it");

@@ -30,10 +30,12 @@ int ChooseWadFromDatabase(WadRecord& chosen) {
     return index >= 0 ? 1 : 0;
 }
 
-void WadInspectionFromRecord(const WadRecord& r) {
-    WadInspection.FirstLevel = r.level;
-    WadInspection.MultipleLevels = (r.flags & kWadMoreLevels) ? 1 : 0;
-    WadInspection.Format = (r.flags & kWadExMyLevels)  ? kExMyFormat
-                           : (r.flags & kWadMapLevels) ? kMapFormat
-                                                       : kNoLevelFormat;
+WadInspectionRecord WadInspectionFromRecord(const WadRecord& r) {
+    WadInspectionRecord w;
+    w.FirstLevel = r.level;
+    w.MultipleLevels = (r.flags & kWadMoreLevels) ? 1 : 0;
+    w.Format = (r.flags & kWadExMyLevels)  ? kExMyFormat
+               : (r.flags & kWadMapLevels) ? kMapFormat
+                                           : kNoLevelFormat;
+    return w;
 }

@@ -2,6 +2,7 @@
 // file, and a chosen record's stored inspection.
 #pragma once
 
+#include "gamedata/wad_inspect.h"
 #include "waddb/wad_record.h"
 
 // Opens the database, runs the browser and closes it: 1 with the chosen record in `chosen`,
@@ -10,5 +11,5 @@
 // under the closed browser.
 int ChooseWadFromDatabase(WadRecord& chosen);
 
-// WadInspection as stored in a record, standing in for inspecting its file again.
-void WadInspectionFromRecord(const WadRecord& r);
+// The inspection as stored in a record, standing in for inspecting its file again.
+WadInspectionRecord WadInspectionFromRecord(const WadRecord& r);

@@ -298,7 +298,7 @@ TEST(DemoFormats, FootersFromTheLastBytes) {
 
 // The demo gadgets as SelectRecording leaves them, drawn where they stand in this test.
 void DrawPickedDemo(const char* name) {
-    using namespace LaunchSettings;
+    using namespace SettingGadgets;
     std::strcpy(playdemo_s.Buffer, name);
     SetOn(nodemo, false);
     SetOn(recdemo, false);
@@ -321,7 +321,7 @@ TEST(DemoFormats, NoticeAfterPickingAPortDemo) {
     header[9] = 7;  // MAP07
     std::string footer = "Woof 10.5.1\n-iwad \"freedoom2.wad\" -file \"ADDON.WAD\"\n";
     game.Write("WOOF.LMP", Demo(header, 35 * 75, 5, Bytes(footer.begin(), footer.end())));
-    std::strcpy(LaunchSettings::playdemo_s.Buffer, "OLD");
+    std::strcpy(SettingGadgets::playdemo_s.Buffer, "OLD");
     EXPECT_TRUE(ShowsSameAs(
         SelectRecording,
         [] {
@@ -334,7 +334,7 @@ TEST(DemoFormats, NoticeAfterPickingAPortDemo) {
                              "Recorded by Woof 10.5.1", "Plays in: woof");
         },
         game.dir(), std::string(kBeforeTyping) + "type WOOF.LMP\nkey Enter\nkey 1\n"));
-    EXPECT_STREQ(LaunchSettings::playdemo_s.Buffer, "WOOF");
+    EXPECT_STREQ(SettingGadgets::playdemo_s.Buffer, "WOOF");
     unsetenv("FRAGDOCK_PORT_PATH");
     IsDoom2 = 0;
 }

@@ -132,7 +132,7 @@ TEST(DemoHeader, OldHeadersAndDamage) {
 
 // The demo gadgets as SelectRecording leaves them, drawn where they stand in this test.
 void DrawPickedDemo(const char* name) {
-    using namespace LaunchSettings;
+    using namespace SettingGadgets;
     std::strcpy(playdemo_s.Buffer, name);
     SetOn(nodemo, false);
     SetOn(recdemo, false);
@@ -149,7 +149,7 @@ TEST(DemoHeader, NoticeAfterPickingADemo) {
     Bytes dm = Recording("DM2.LMP");
     game.Write("DM2.LMP", dm);
     game.Write("CUT.LMP", Bytes(dm.begin(), dm.begin() + 9));
-    std::strcpy(LaunchSettings::playdemo_s.Buffer, "OLD");
+    std::strcpy(SettingGadgets::playdemo_s.Buffer, "OLD");
     EXPECT_TRUE(ShowsSameAs(
         SelectRecording,
         [] {
@@ -159,7 +159,7 @@ TEST(DemoHeader, NoticeAfterPickingADemo) {
                              "Players: 2, deathmatch", "Switches: no monsters", "Length: 0:07");
         },
         game.dir(), std::string(kBeforeTyping) + "type DM2.LMP\nkey Enter\nkey 1\n"));
-    EXPECT_STREQ(LaunchSettings::playdemo_s.Buffer, "DM2");
+    EXPECT_STREQ(SettingGadgets::playdemo_s.Buffer, "DM2");
     EXPECT_TRUE(ShowsSameAs(
         SelectRecording,
         [] {
@@ -169,7 +169,7 @@ TEST(DemoHeader, NoticeAfterPickingADemo) {
                              "It may be damaged, or recorded by another game.");
         },
         game.dir(), std::string(kBeforeTyping) + "type CUT.LMP\nkey Enter\nkey 1\n"));
-    EXPECT_STREQ(LaunchSettings::playdemo_s.Buffer, "CUT");
+    EXPECT_STREQ(SettingGadgets::playdemo_s.Buffer, "CUT");
 
     // 70 MB of one player's tics, then the end: hours past what fits in memory at once.
     constexpr uint64_t kCommands = 70u << 18;

@@ -120,10 +120,7 @@ TEST(GameMessages, InspectionReports) {
     ScratchDir game("game_messages_reports");
     for (const ReportCase& c : cases) {
         SetGame(c.game);
-        auto report = [&] {
-            WadInspection = c.verdict;
-            EXPECT_EQ(ReportWadInspection(), 1);
-        };
+        auto report = [&] { EXPECT_EQ(ReportWadInspection(c.verdict), 1); };
         EXPECT_TRUE(ShowsSameAs(
             report, [&] { Message(c); }, game.dir()))
             << c.what;
@@ -142,23 +139,43 @@ TEST(GameMessages, ErrorsOfTheWadReaders) {
         const char* line;
     };
     const Case cases[] = {
-        {"inspect, missing", [] { EXPECT_EQ(InspectWad("MISSING.WAD"), 0); },
+        {"inspect, missing", [] { EXPECT_FALSE(InspectWad("MISSING.WAD").read); },
          "Cannot open WAD file!"},
-        {"inspect, not a WAD", [] { EXPECT_EQ(InspectWad("JUNK.WAD"), 0); },
+        {"inspect, not a WAD", [] { EXPECT_FALSE(InspectWad("JUNK.WAD").read); },
          "This is not a PWAD/IWAD file."},
         {"has entry, missing", [] { EXPECT_EQ(WadHasEntry("MISSING.WAD", "MAP01"), 0); },
          "Cannot open WAD file!"},
         {"has entry, not a WAD", [] { EXPECT_EQ(WadHasEntry("JUNK.WAD", "MAP01"), 0); },
          "This is not a PWAD/IWAD file."},
-        {"map, missing", [] { EXPECT_EQ(LoadMapLumps("MISSING.WAD", "MAP01"), 0); },
+        {"map, missing",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("MISSING.WAD", "MAP01", map), 0);
+         },
          "Cannot open WAD file!"},
-        {"map, not a WAD", [] { EXPECT_EQ(LoadMapLumps("JUNK.WAD", "MAP01"), 0); },
+        {"map, not a WAD",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("JUNK.WAD", "MAP01", map), 0);
+         },
          "This is not a PWAD/IWAD file."},
-        {"map, no level", [] { EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP02"), 0); },
+        {"map, no level",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP02", map), 0);
+         },
          "Level not found in WAD!"},
-        {"map, no vertices", [] { EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP01"), 0); },
+        {"map, no vertices",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("EMPTY.WAD", "MAP01", map), 0);
+         },
          "No vertices in WAD!"},
-        {"map, no linedefs", [] { EXPECT_EQ(LoadMapLumps("NOLINES.WAD", "MAP01"), 0); },
+        {"map, no linedefs",
+         [] {
+             MapTables map = {};
+             EXPECT_EQ(LoadMapLumps("NOLINES.WAD", "MAP01", map), 0);
+         },
          "No linedefs in WAD!"},
     };
     for (const Case& c : cases) {
@@ -176,10 +193,10 @@ TEST(GameMessages, MapNotInTheFirstPwad) {
     ScratchDir game("game_messages_view");
     game.Write("ADDON.WAD", BuildWad({{"MAP05", {}}}));
     SetGame(kDoom2);
-    for (Gadget& g : LaunchSettings::episode) {
+    for (Gadget& g : SettingGadgets::episode) {
         SetOn(g, false);
     }
-    for (Gadget& g : LaunchSettings::level) {
+    for (Gadget& g : SettingGadgets::level) {
         SetOn(g, false);
     }
     std::strcpy(PwadPath1, "ADDON.WAD");

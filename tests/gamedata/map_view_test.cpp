@@ -38,12 +38,13 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
     FreshScreen();
     Bytes wad = TinyLevel("MAP01");
     WadSource src = {nullptr, wad.data(), wad.size()};
-    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
+    MapTables map = {};
+    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01", map), kMapLoaded);
     const int x1 = 100, y1 = 50, x2 = 540, y2 = 370;
-    FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
-    FreeMapLumps();
+    const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
+    DrawMapLines(map, fit, x1, y1, x2, y2);
+    DrawMapThings(map, fit, x1, y1, x2, y2);
+    FreeMapLumps(map);
 
     // The expected picture: face colour, the box and the inner line in black (the linedef
     // to the missing vertex 99 is skipped), then the markers on top.
@@ -99,12 +100,13 @@ TEST(MapViewerDraw, LinedefsPastSixteenBitsAreDrawn) {
                           {"LINEDEFS", Linedefs(lines)},
                           {"VERTEXES", Vertexes({{0, 0}, {440, 0}, {440, 320}})}});
     WadSource src = {nullptr, wad.data(), wad.size()};
-    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
-    EXPECT_EQ(MapData.linedefCount, 70000);
+    MapTables map = {};
+    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01", map), kMapLoaded);
+    EXPECT_EQ(map.linedefCount, 70000);
     const int x1 = 100, y1 = 50, x2 = 540, y2 = 370;
-    FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y1, x2, y2);
-    FreeMapLumps();
+    const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
+    DrawMapLines(map, fit, x1, y1, x2, y2);
+    FreeMapLumps(map);
     EXPECT_EQ(PixelAt(320, 370), 0) << "the bottom edge";
     // The diagonal from (100, 370) to (540, 50) passes (320, 210).
     EXPECT_EQ(PixelAt(320, 210), 0) << "the last linedef";
@@ -121,13 +123,14 @@ TEST(MapViewerDraw, ExtremeCoordinatesStayInsideTheArea) {
          {"LINEDEFS", Linedefs({{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 1}, {4, 2}})},
          {"THINGS", Things({{-32768, 0, 1}, {32767, 32767, 11}, {0, 0, 2}})}});
     WadSource src = {nullptr, wad.data(), wad.size()};
-    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01"), kMapLoaded);
+    MapTables map = {};
+    ASSERT_EQ(LoadMapLumpsFrom(src, "MAP01", map), kMapLoaded);
     const int x1 = 95, y1 = 70, x2 = 535, y2 = 390;
     FreshScreen();
-    FitMapToArea(x1, y1, x2, y2);
-    DrawMapLines(x1, y1, x2, y2);
-    DrawMapThings(x1, y1, x2, y2);
-    FreeMapLumps();
+    const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
+    DrawMapLines(map, fit, x1, y1, x2, y2);
+    DrawMapThings(map, fit, x1, y1, x2, y2);
+    FreeMapLumps(map);
     int inside = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -186,10 +189,10 @@ void StartGameScreen(bool doom2) {
     IsDoom2 = doom2;
     IsHeretic = 0;
     FreshScreen();
-    for (Gadget& g : LaunchSettings::episode) {
+    for (Gadget& g : SettingGadgets::episode) {
         SetOn(g, false);
     }
-    for (Gadget& g : LaunchSettings::level) {
+    for (Gadget& g : SettingGadgets::level) {
         SetOn(g, false);
     }
 }
@@ -225,8 +228,8 @@ TEST(MapViewerView, LevelsFromTheMainWad) {
         ScratchDir game("map_view_doom");
         game.Write("DOOM.WAD", FLevel("E1M1", true));
         StartGameScreen(false);
-        SetOn(LaunchSettings::episode[0], true);
-        SetOn(LaunchSettings::level[0], true);
+        SetOn(SettingGadgets::episode[0], true);
+        SetOn(SettingGadgets::level[0], true);
         PwadPath1[0] = '\0';
         ViewWithScript(ShotLine(game) + "key Esc\n");
         EXPECT_TRUE(
@@ -239,8 +242,8 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
     game.Write("DOOM2.WAD", TinyLevel("MAP01"));
     game.Write("TINY.WAD", TinyLevel("MAP03"));
     StartGameScreen(true);
-    SetOn(LaunchSettings::episode[0], true);
-    SetOn(LaunchSettings::level[2], true);  // MAP03
+    SetOn(SettingGadgets::episode[0], true);
+    SetOn(SettingGadgets::level[2], true);  // MAP03
 
     // The PWAD holds MAP03: its path is in the title.
     std::strcpy(PwadPath1, "TINY.WAD");
@@ -250,8 +253,8 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
 
     // MAP01 is not in it: "For your information"; Cancel ends there (Esc is read and nothing
     // else), View goes on to the main WAD.
-    SetOn(LaunchSettings::level[2], false);
-    SetOn(LaunchSettings::level[0], true);
+    SetOn(SettingGadgets::level[2], false);
+    SetOn(SettingGadgets::level[0], true);
     fs::remove(game.dir() / "shot.png");
     ViewWithScript("key Esc\n");
     EXPECT_FALSE(fs::exists(game.dir() / "shot.png"));
@@ -267,7 +270,7 @@ TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
         game.Write("DOOM2.WAD", BuildWad({{"DEHACKED", Bytes(patch.begin(), patch.end())}}));
         game.Write("FLEVEL.WAD", FLevel("MAP02", false));
         StartGameScreen(true);
-        SetOn(LaunchSettings::level[1], true);
+        SetOn(SettingGadgets::level[1], true);
         std::strcpy(PwadPath1, "FLEVEL.WAD");
         LoadLevelNames();
         ViewWithScript(ShotLine(game) + "key Enter\n");

@@ -6,9 +6,12 @@
 
 namespace {
 
+// The level the tests load, as the map window would own it.
+MapTables MapData = {};
+
 MapLoadStatus Load(const Bytes& wad, const char* level) {
     WadSource src = {nullptr, wad.data(), wad.size()};
-    return LoadMapLumpsFrom(src, level);
+    return LoadMapLumpsFrom(src, level, MapData);
 }
 
 Bytes Square() {
@@ -70,7 +73,7 @@ TEST(MapViewerLoad, StatusTable) {
             EXPECT_EQ(MapData.linedefs, nullptr) << c.what;
             EXPECT_EQ(MapData.things, nullptr) << c.what;
         }
-        FreeMapLumps();
+        FreeMapLumps(MapData);
     }
     Bytes notWad = BuildWad({{"MAP01", {}}}, "JUNK");
     EXPECT_EQ(Load(notWad, "MAP01"), kMapNotWad);
@@ -103,7 +106,7 @@ TEST(MapViewerLoad, RecordsDecodedFromTheLevelsOwnLumps) {
     EXPECT_EQ(MapData.things[0].x, -5);
     EXPECT_EQ(MapData.things[0].type, 11);
     EXPECT_EQ(MapData.things[1].y, -8);
-    FreeMapLumps();
+    FreeMapLumps(MapData);
     EXPECT_EQ(MapData.vertices, nullptr);
     EXPECT_EQ(MapData.vertexCount, 0);
 }
@@ -124,7 +127,7 @@ TEST(MapViewerLoad, LumpsReachingPastTheEndKeepOnlyWholeRecords) {
     EXPECT_EQ(MapData.vertices[0].x, 3);
     EXPECT_EQ(MapData.thingCount, 0);
     EXPECT_EQ(MapData.linedefCount, 0);
-    FreeMapLumps();
+    FreeMapLumps(MapData);
 }
 
 struct FitCase {
@@ -151,12 +154,12 @@ TEST(MapViewerFit, ProportionalAndCentred) {
         Bytes wad = BuildWad(
             {{"MAP01", {}}, {"VERTEXES", Vertexes(c.vertices)}, {"LINEDEFS", {}}, {"THINGS", {}}});
         ASSERT_EQ(Load(wad, "MAP01"), kMapLoaded);
-        FitMapToArea(100, 50, 540, 370);
-        EXPECT_EQ(MapToScreenX(int16_t(c.mx1)), c.sx1) << c.what;
-        EXPECT_EQ(MapToScreenY(int16_t(c.my1)), c.sy1) << c.what;
-        EXPECT_EQ(MapToScreenX(int16_t(c.mx2)), c.sx2) << c.what;
-        EXPECT_EQ(MapToScreenY(int16_t(c.my2)), c.sy2) << c.what;
-        FreeMapLumps();
+        MapFit fit = FitMapToArea(MapData, 100, 50, 540, 370);
+        EXPECT_EQ(MapToScreenX(fit, int16_t(c.mx1)), c.sx1) << c.what;
+        EXPECT_EQ(MapToScreenY(fit, int16_t(c.my1)), c.sy1) << c.what;
+        EXPECT_EQ(MapToScreenX(fit, int16_t(c.mx2)), c.sx2) << c.what;
+        EXPECT_EQ(MapToScreenY(fit, int16_t(c.my2)), c.sy2) << c.what;
+        FreeMapLumps(MapData);
     }
 }
 
@@ -168,12 +171,12 @@ TEST(MapViewerFit, ExtremeCoordinatesStayDefined) {
                           {"LINEDEFS", {}},
                           {"THINGS", {}}});
     ASSERT_EQ(Load(wad, "MAP01"), kMapLoaded);
-    FitMapToArea(0, 0, 440, 320);
-    (void)MapToScreenX(32767);
-    (void)MapToScreenY(-32768);
-    FreeMapLumps();
-    FitMapToArea(0, 0, 440, 320);
-    EXPECT_EQ(MapToScreenX(32766), 0);
+    MapFit fit = FitMapToArea(MapData, 0, 0, 440, 320);
+    (void)MapToScreenX(fit, 32767);
+    (void)MapToScreenY(fit, -32768);
+    FreeMapLumps(MapData);
+    fit = FitMapToArea(MapData, 0, 0, 440, 320);
+    EXPECT_EQ(MapToScreenX(fit, 32766), 0);
 }
 
 }  // namespace

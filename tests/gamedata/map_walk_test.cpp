@@ -68,16 +68,17 @@ TEST(MapViewerWalk, EveryFreedoomLevelDrawsInsideTheArea) {
         WadSource src = {file, nullptr, 0};
         for (const std::string& level : levels) {
             FreshScreen();
-            MapLoadStatus status = LoadMapLumpsFrom(src, level.c_str());
+            MapTables map = {};
+            MapLoadStatus status = LoadMapLumpsFrom(src, level.c_str(), map);
             if (status != kMapLoaded) {
                 ADD_FAILURE() << path << " " << level << ": " << MapLoadMessage(status);
                 continue;
             }
-            EXPECT_GT(MapData.linedefCount, 0) << path << " " << level;
-            FitMapToArea(kLeft, kTop, kRight, kBottom);
-            DrawMapLines(kLeft, kTop, kRight, kBottom);
-            DrawMapThings(kLeft, kTop, kRight, kBottom);
-            FreeMapLumps();
+            EXPECT_GT(map.linedefCount, 0) << path << " " << level;
+            const MapFit fit = FitMapToArea(map, kLeft, kTop, kRight, kBottom);
+            DrawMapLines(map, fit, kLeft, kTop, kRight, kBottom);
+            DrawMapThings(map, fit, kLeft, kTop, kRight, kBottom);
+            FreeMapLumps(map);
             EXPECT_EQ(StrayPixel(), "") << path << " " << level;
             ++walked;
         }

@@ -74,20 +74,20 @@ TEST(Savegames, SelectRecording) {
         ScratchDir game("select_recording");
         fs::create_directory(game.dir() / "SUB");
         FreshScreen();
-        std::strcpy(LaunchSettings::playdemo_s.Buffer, "OLD");
-        SetOn(LaunchSettings::nodemo, true);
-        SetOn(LaunchSettings::recdemo, false);
-        SetOn(LaunchSettings::playdemo, false);
+        std::strcpy(SettingGadgets::playdemo_s.Buffer, "OLD");
+        SetOn(SettingGadgets::nodemo, true);
+        SetOn(SettingGadgets::recdemo, false);
+        SetOn(SettingGadgets::playdemo, false);
 
         std::string script = std::string(c.script) + "key F10\n";
         PlatformUseScript(script.c_str());
         SelectRecording();
         PlatformUseScript(nullptr);
 
-        EXPECT_STREQ(LaunchSettings::playdemo_s.Buffer, c.name);
-        EXPECT_EQ(IsOn(LaunchSettings::playdemo), c.play);
-        EXPECT_EQ(IsOn(LaunchSettings::nodemo), !c.play);
-        EXPECT_FALSE(IsOn(LaunchSettings::recdemo));
+        EXPECT_STREQ(SettingGadgets::playdemo_s.Buffer, c.name);
+        EXPECT_EQ(IsOn(SettingGadgets::playdemo), c.play);
+        EXPECT_EQ(IsOn(SettingGadgets::nodemo), !c.play);
+        EXPECT_FALSE(IsOn(SettingGadgets::recdemo));
     }
 }
 

@@ -89,17 +89,17 @@ protected:
     void SetUp() override {
         IsDoom2 = 1;
         IsHeretic = 0;
-        for (Gadget* groups : {LaunchSettings::episode, LaunchSettings::level}) {
+        for (Gadget* groups : {SettingGadgets::episode, SettingGadgets::level}) {
             for (int i = 0; i < 4; ++i) {
                 SetOn(groups[i], false);
             }
         }
-        for (Gadget& g : LaunchSettings::players) {
+        for (Gadget& g : SettingGadgets::players) {
             SetOn(g, false);
         }
-        SetOn(LaunchSettings::deathmatch, false);
-        SetOn(LaunchSettings::altdeath, false);
-        SetOn(LaunchSettings::recdemo, false);
+        SetOn(SettingGadgets::deathmatch, false);
+        SetOn(SettingGadgets::altdeath, false);
+        SetOn(SettingGadgets::recdemo, false);
         PwadPath1[0] = PwadPath2[0] = '\0';
     }
     void TearDown() override {
@@ -115,7 +115,7 @@ int Confirm(int mode, const std::string& answer, const fs::path& dir) {
     std::string script = "shot " + shot.string() + "\n" + answer + "key F10\n";
     FreshScreen();
     PlatformUseScript(script.c_str());
-    int result = ConfirmGameStart(mode);
+    int result = ConfirmGameStart(mode, TakeLaunchSettings());
     PlatformUseScript(nullptr);
     return fs::exists(shot) ? result : -1;
 }
@@ -128,10 +128,10 @@ TEST_F(StartQuestions, DeathmatchOnALevelWithTwoStarts) {
     game.Write("DM4.WAD",
                BuildWad({{"MAP01", {}},
                          {"THINGS", Things({{0, 0, 11}, {0, 0, 11}, {0, 0, 11}, {0, 0, 11}})}}));
-    SetOn(LaunchSettings::deathmatch, true);
-    SetOn(LaunchSettings::players[2], true);
+    SetOn(SettingGadgets::deathmatch, true);
+    SetOn(SettingGadgets::players[2], true);
     std::strcpy(PwadPath1, "DM2.WAD");
-    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1); },
+    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester(
                                     "Warning", "Yes", "No", -1, -1, 2,
@@ -148,17 +148,17 @@ TEST_F(StartQuestions, DeathmatchOnALevelWithTwoStarts) {
     EXPECT_EQ(Confirm(1, "", game.dir()), -1);
     // Without add-ons the main WAD's level counts: a co-op game of four without starts.
     PwadPath1[0] = PwadPath2[0] = '\0';
-    SetOn(LaunchSettings::deathmatch, false);
-    SetOn(LaunchSettings::cooperative, true);
+    SetOn(SettingGadgets::deathmatch, false);
+    SetOn(SettingGadgets::cooperative, true);
     EXPECT_EQ(Confirm(1, "key Esc\n", game.dir()), 0);
 }
 
 TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
     ScratchDir game("start_checks_demo");
     game.Write("mydemo.lmp", {109, 2, 1, 1});
-    SetOn(LaunchSettings::recdemo, true);
-    std::strcpy(LaunchSettings::recdemo_s.Buffer, "MYDEMO");
-    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0); },
+    SetOn(SettingGadgets::recdemo, true);
+    std::strcpy(SettingGadgets::recdemo_s.Buffer, "MYDEMO");
+    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester("Warning", "Yes", "No", -1, -1, 2,
                                                  "The demo MYDEMO.LMP exists already.",
@@ -167,10 +167,10 @@ TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
                             game.dir()));
     EXPECT_EQ(Confirm(0, "key Esc\n", game.dir()), 0);
     EXPECT_EQ(Confirm(0, "key Enter\n", game.dir()), 1);
-    std::strcpy(LaunchSettings::recdemo_s.Buffer, "NEWDEMO");
+    std::strcpy(SettingGadgets::recdemo_s.Buffer, "NEWDEMO");
     EXPECT_EQ(Confirm(0, "", game.dir()), -1);
-    SetOn(LaunchSettings::recdemo, false);
-    std::strcpy(LaunchSettings::recdemo_s.Buffer, "MYDEMO");
+    SetOn(SettingGadgets::recdemo, false);
+    std::strcpy(SettingGadgets::recdemo_s.Buffer, "MYDEMO");
     EXPECT_EQ(Confirm(0, "", game.dir()), -1);
 }
 
@@ -184,16 +184,16 @@ TEST_F(StartQuestions, DemoNameWithABlankIsRefused) {
         const char* name;  // the field's text
     } cases[] = {{true, "my x"}, {false, "my x"}, {true, " MINE"}, {true, "MINE\t"}};
     for (const Case& c : cases) {
-        SetOn(LaunchSettings::recdemo, c.record);
-        SetOn(LaunchSettings::playdemo, !c.record);
-        std::strcpy((c.record ? LaunchSettings::recdemo_s : LaunchSettings::playdemo_s).Buffer,
+        SetOn(SettingGadgets::recdemo, c.record);
+        SetOn(SettingGadgets::playdemo, !c.record);
+        std::strcpy((c.record ? SettingGadgets::recdemo_s : SettingGadgets::playdemo_s).Buffer,
                     c.name);
         EXPECT_EQ(Confirm(0, "key Esc\n", game.dir()), 0) << c.name;
         EXPECT_EQ(Confirm(1, "key Enter\n", game.dir()), 0) << c.name;
     }
-    std::strcpy(LaunchSettings::recdemo_s.Buffer, "my x");
-    SetOn(LaunchSettings::recdemo, true);
-    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0); },
+    std::strcpy(SettingGadgets::recdemo_s.Buffer, "my x");
+    SetOn(SettingGadgets::recdemo, true);
+    EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester("Error", nullptr, "OK", -1, -1, 2,
                                                  "Invalid demo name \"my x\"!",
@@ -201,13 +201,13 @@ TEST_F(StartQuestions, DemoNameWithABlankIsRefused) {
                             },
                             game.dir()));
     // Only the name of the demo the start uses counts: a recording wins over playing.
-    std::strcpy(LaunchSettings::recdemo_s.Buffer, "NEWDEMO");
-    std::strcpy(LaunchSettings::playdemo_s.Buffer, "my x");
-    SetOn(LaunchSettings::playdemo, true);
+    std::strcpy(SettingGadgets::recdemo_s.Buffer, "NEWDEMO");
+    std::strcpy(SettingGadgets::playdemo_s.Buffer, "my x");
+    SetOn(SettingGadgets::playdemo, true);
     EXPECT_EQ(Confirm(0, "", game.dir()), -1);
-    SetOn(LaunchSettings::recdemo, false);
-    SetOn(LaunchSettings::playdemo, false);
-    std::strcpy(LaunchSettings::recdemo_s.Buffer, "my x");
+    SetOn(SettingGadgets::recdemo, false);
+    SetOn(SettingGadgets::playdemo, false);
+    std::strcpy(SettingGadgets::recdemo_s.Buffer, "my x");
     EXPECT_EQ(Confirm(0, "", game.dir()), -1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
@@ -101,6 +102,23 @@ TEST(WadInspectVerdict, IwadMagicIsAccepted) {
     WadInspectionRecord r = {};
     EXPECT_EQ(InspectWadBytes(wad.data(), wad.size(), r), 1);
     EXPECT_EQ(r.Format, 1);
+}
+
+// The verdict comes back with each file; none is left behind for the next caller.
+TEST(WadInspectVerdict, EachFileGivesItsOwnVerdict) {
+    ScratchDir game("wad_inspect_files");
+    game.Write("SEVEN.WAD", WadOfNames({"MAP07", "THINGS", "MAP08"}));
+    game.Write("NONE.WAD", WadOfNames({"PLAYPAL"}));
+    const WadInspectionResult seven = InspectWad("SEVEN.WAD");
+    const WadInspectionResult none = InspectWad("NONE.WAD");
+    ASSERT_TRUE(seven.read);
+    EXPECT_EQ(seven.verdict.Format, kMapFormat);
+    EXPECT_EQ(seven.verdict.FirstLevel, 6);
+    EXPECT_EQ(seven.verdict.MultipleLevels, 1);
+    ASSERT_TRUE(none.read);
+    EXPECT_EQ(none.verdict.Format, kNoLevelFormat);
+    EXPECT_EQ(none.verdict.FirstLevel, kNoFirstLevel);
+    EXPECT_EQ(none.verdict.MultipleLevels, 0);
 }
 
 }  // namespace

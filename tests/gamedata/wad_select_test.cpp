@@ -67,8 +67,8 @@ TEST(WadInspectSelect, MessagesAndSelection) {
         ScratchDir game("wad_select");
         game.Write("ADDON.WAD", WadOfNames(c.names));
         StartGameScreen(c.game);
-        SetOn(LaunchSettings::episode[1], true);
-        SetOn(LaunchSettings::level[3], true);
+        SetOn(SettingGadgets::episode[1], true);
+        SetOn(SettingGadgets::level[3], true);
         std::strcpy(PwadPath1, "OLD.WAD");
 
         // "up" lets the edit start before the typing (it drops keys typed earlier); the
@@ -81,8 +81,8 @@ TEST(WadInspectSelect, MessagesAndSelection) {
         PlatformUseScript(nullptr);
 
         EXPECT_STREQ(PwadPath1, "ADDON.WAD");
-        EXPECT_EQ(SelectedOf(LaunchSettings::episode, kEpisodeRecords), c.episode);
-        EXPECT_EQ(SelectedOf(LaunchSettings::level, kLevelRecords), c.level);
+        EXPECT_EQ(SelectedOf(SettingGadgets::episode, kEpisodeRecords), c.episode);
+        EXPECT_EQ(SelectedOf(SettingGadgets::level, kLevelRecords), c.level);
     }
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // Something chosen in every group, a ticked box of each column, texts in every field and
 // both WAD paths (the first too long for its button).

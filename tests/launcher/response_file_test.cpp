@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // Every setting on (both demo modes too), numbers and texts filled.
 void SetEverything() {
@@ -239,11 +239,10 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
         ClearSettings();
         SetGame(c.game);
         c.set();
-        UsedExternalWad = 7;
-        WriteResponseFile(c.mode);
+        const LaunchPlan plan = WriteResponseFile(c.mode, TakeLaunchSettings());
         EXPECT_EQ(ReadFile("fragdock.rsp"), Crlf(c.lines)) << c.name;
-        EXPECT_STREQ(LaunchCommand, c.program) << c.name;
-        EXPECT_EQ(UsedExternalWad, c.usedWad) << c.name;
+        EXPECT_STREQ(plan.command, c.program) << c.name;
+        EXPECT_EQ(plan.addOn ? 1 : 0, c.usedWad) << c.name;
         const std::string runInfo = ReadFile("fragdock.___");
         ASSERT_EQ(runInfo.size(), 92u) << c.name;
         std::string path(c.runInfoPath);
@@ -277,7 +276,7 @@ TEST_F(LauncherResponseFile, PathsWithBlanksReachTheGameAsOneWord) {
         ClearSettings();
         std::strcpy(PwadPath1, c.first);
         std::strcpy(PwadPath2, c.second);
-        WriteResponseFile(kSinglePlayer);
+        WriteResponseFile(kSinglePlayer, TakeLaunchSettings());
         EXPECT_EQ(ReadFile("fragdock.rsp"), Crlf(c.line)) << c.first << c.second;
         std::string path(c.first[0] != '\0' ? c.first : c.second);
         path.resize(80, '\0');
@@ -290,7 +289,7 @@ TEST_F(LauncherResponseFile, LongWadPathIsCutForTheRunInfo) {
     ClearSettings();
     std::string longPath = "C:\\" + std::string(120, 'W');
     std::strcpy(PwadPath1, longPath.c_str());
-    WriteResponseFile(kSinglePlayer);
+    WriteResponseFile(kSinglePlayer, TakeLaunchSettings());
     EXPECT_EQ(ReadFile("fragdock.rsp"), "-file " + longPath + "\r\n");
     const std::string runInfo = ReadFile("fragdock.___");
     ASSERT_EQ(runInfo.size(), 92u);

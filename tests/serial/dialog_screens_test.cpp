@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(DialogScreens, SerialDialog) {
-    using namespace LaunchSettings;
+    using namespace SettingGadgets;
     BuildSerialDialog();
     strcpy(dial_phone.Buffer, "555-0123");
     SetOn(dial, true);

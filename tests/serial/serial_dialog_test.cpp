@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // The panel is centred: corner (170, 47); a radio button's picture is 13 x 13.
 constexpr int kX = 170;

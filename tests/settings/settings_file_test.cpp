@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace LaunchSettings;
+using namespace SettingGadgets;
 
 // Every key in file order, as the file on disk must have them.
 const char* const kFileOrder[] = {

@@ -21,6 +21,7 @@
 #include "toolkit/video.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_database.h"
+#include "waddb/wad_database_screen.h"
 #include "waddb/wad_record.h"
 
 namespace {
@@ -264,9 +265,10 @@ TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
     EXPECT_EQ(RunDatabaseCommand(1), kChosenRedraws);
     EXPECT_STREQ(PwadPath1, "OLD1.WAD");
     EXPECT_STREQ(PwadPath2, "D:\\WADS\\MAPS.WAD");
-    EXPECT_EQ(WadInspection.Format, kMapFormat);
-    EXPECT_EQ(WadInspection.FirstLevel, 6);
-    EXPECT_EQ(WadInspection.MultipleLevels, 1);
+    const WadInspectionRecord stored = WadInspectionFromRecord(r);
+    EXPECT_EQ(stored.Format, kMapFormat);
+    EXPECT_EQ(stored.FirstLevel, 6);
+    EXPECT_EQ(stored.MultipleLevels, 1);
     EXPECT_EQ(WadDatabase, nullptr);  // closed after the visit
 
     UseScript("key Esc\n");
@@ -293,19 +295,19 @@ TEST_F(WadBrowserTest, ChosenRecordOffersItsFirstLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         for (int i = 0; i < kEpisodeRecords; ++i) {
-            SetOn(LaunchSettings::episode[i], i == 0);
+            SetOn(SettingGadgets::episode[i], i == 0);
         }
         for (int i = 0; i < kLevelRecords; ++i) {
-            SetOn(LaunchSettings::level[i], i == 0);
+            SetOn(SettingGadgets::level[i], i == 0);
         }
         UseScript(std::string("key Enter\nwait 20\n") + c.answer);
         EXPECT_EQ(RunDatabaseCommand(0), kChosenRedraws);
         EXPECT_STREQ(PwadPath1, "MAPS.WAD");
         for (int i = 0; i < kEpisodeRecords; ++i) {
-            EXPECT_EQ(IsOn(LaunchSettings::episode[i]), i == c.episode) << i;
+            EXPECT_EQ(IsOn(SettingGadgets::episode[i]), i == c.episode) << i;
         }
         for (int i = 0; i < kLevelRecords; ++i) {
-            EXPECT_EQ(IsOn(LaunchSettings::level[i]), i == c.level) << i;
+            EXPECT_EQ(IsOn(SettingGadgets::level[i]), i == c.level) << i;
         }
     }
     IsDoom2 = 0;

@@ -1,0 +1,130 @@
+// What a start writes, from the settings as a settings file gives them: the response file, the
+// path the RunInfo file names and the program chosen, over a table that reaches every group
+// rule (several members on, none on, members the game does not show) and every kind of line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "launcher/response_file.h"
+#include "settings/settings_file.h"
+#include "tests/support/files.h"
+#include "tests/support/game.h"
+#include "tests/support/game_dir.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/settings.h"
+
+namespace {
+
+struct StartFiles {
+    std::string rsp;
+    std::string runPath;  // the RunInfo file's path field, up to its first NUL
+    std::string program;
+    bool addOn;
+};
+
+// The start's files for `mode` with the settings of `ini` (lines after the header).
+StartFiles WriteStart(const std::string& ini, int mode) {
+    WriteFile("fragdock.ini", Crlf("[GADGETS]\n" + ini));
+    ClearSettings();
+    LoadSettings("fragdock.ini");
+    StartFiles out;
+    const LaunchPlan plan = WriteResponseFile(mode, TakeLaunchSettings());
+    out.program = plan.command;
+    out.addOn = plan.addOn;
+    out.rsp = ReadFile("fragdock.rsp");
+    const std::string runInfo = ReadFile("fragdock.___");
+    if (runInfo.size() >= 88) {
+        std::string field = runInfo.substr(8, 80);
+        out.runPath = field.substr(0, field.find('\0'));
+    }
+    return out;
+}
+
+struct StartCase {
+    const char* name;
+    Game game;
+    int mode;
+    const char* ini;
+    const char* rsp;  // "\n" standing for CR LF
+    const char* runPath;
+    const char* program;
+    bool addOn;
+};
+
+using LauncherStartFiles = ScratchDirTest;
+
+TEST_F(LauncherStartFiles, TableOfSettings) {
+    const StartCase cases[] = {
+        {"nothing set", kDoom, kSinglePlayer, "", "", "", "DOOM", false},
+        {"first level alone is no warp", kDoom2, kSinglePlayer, "episode0=1\nlevel0=1\n", "", "",
+         "DOOM2", false},
+        {"DOOM warp", kDoom, kSinglePlayer, "episode2=1\nlevel8=1\n", "-warp 3 9\n", "", "DOOM",
+         false},
+        {"DOOM II map number", kDoom2, kSinglePlayer, "episode2=1\nlevel5=1\n", "-warp 22\n", "",
+         "DOOM2", false},
+        {"Heretic warp", kHeretic, kSinglePlayer, "episode1=1\nlevel2=1\n", "-warp 2 3\n", "",
+         "HERETIC", false},
+        {"several episodes and levels: the highest counts", kDoom, kSinglePlayer,
+         "episode0=1\nepisode2=1\nepisode1=1\nlevel1=1\nlevel4=1\n", "-warp 3 5\n", "", "DOOM",
+         false},
+        {"an episode the game does not show asks for no warp", kDoom, kSinglePlayer, "episode3=1\n",
+         "", "", "DOOM", false},
+        {"nor does it count with a warp", kHeretic, kSinglePlayer, "episode3=1\nlevel1=1\n",
+         "-warp 1 2\n", "", "HERETIC", false},
+        {"DOOM II: level8 asks for the warp but is no map", kDoom2, kSinglePlayer,
+         "episode3=1\nlevel8=1\nlevel2=1\n", "-warp 27\n", "", "DOOM2", false},
+        {"a skill alone: first episode and level", kDoom2, kSinglePlayer, "skill4=1\n",
+         "-skill 5\n-warp 1\n", "", "DOOM2", false},
+        {"several skills each have a line", kDoom, kSinglePlayer, "skill3=1\nskill0=1\n",
+         "-skill 1\n-skill 4\n-warp 1 1\n", "", "DOOM", false},
+        {"switches in their order", kHeretic, kSinglePlayer,
+         "nosfx=1\ndevparm=1\nnomouse=1\nfast=1\nnomusic=1\nrespawn=1\nnosound=1\n"
+         "nomonsters=1\n",
+         "-warp 1 1\n-nomonsters\n-nomouse\n-nomusic\n-nosfx\n-nosound\n-respawn\n-fast\n"
+         "-devparm\n",
+         "", "HERETIC", false},
+        {"turbo and savegame", kDoom, kSinglePlayer, "turbo=1\nturbo_s=$FF\nloadgame=6\n",
+         "-turbo 255\n-loadgame 5\n", "", "DOOM", false},
+        {"recording with its buffer", kDoom, kSinglePlayer,
+         "recdemo=1\nrecdemo_s=RUN1\nmaxdemo_s=300\nplaydemo=1\nplaydemo_s=P\n",
+         "-record RUN1\n-maxdemo 300\n", "", "DOOM", false},
+        {"default buffer writes no line", kDoom, kSinglePlayer,
+         "recdemo=1\nrecdemo_s=RUN1\nmaxdemo_s=128\n", "-record RUN1\n", "", "DOOM", false},
+        {"playing a demo", kDoom2, kSinglePlayer, "playdemo=1\nplaydemo_s=DEMO2\n",
+         "-playdemo DEMO2\n", "", "DOOM2", false},
+        {"network lines stay out of a single-player start", kDoom, kSinglePlayer,
+         "players2=1\nport=1\nport_str=7\ndeathmatch=1\ntimer=1\ntimer_s=5\ncom3=1\n", "", "",
+         "DOOM", false},
+        {"IPX: every player count that is on", kDoom, kIpxGame,
+         "players0=1\nplayers2=1\nport=1\nport_str=2+3\ncooperative=1\n",
+         "-nodes 2\n-nodes 4\n-port 5\n", "", "IPXSETUP", false},
+        {"IPX game types and timer", kDoom2, kIpxGame,
+         "players1=1\ndeathmatch=1\naltdeath=1\ntimer=1\ntimer_s=20\nskill2=1\n",
+         "-nodes 3\n-deathmatch\n-deathmatch -altdeath\n-timer 20\n-skill 3\n-warp 1\n", "",
+         "IPXSETUP", false},
+        {"serial: dial wins over answer, first member of each group", kDoom, kSerialGame,
+         "dial=1\ndial_phone=555 1234\nanswer=1\ncom4=1\ncom2=1\nirq4=1\nirq3=1\n8250=1\n"
+         "port2E8=1\nport3E8=1\nport2F8=1\nbaud57600=1\nbaud14400=1\nplayers1=1\n",
+         "-dial 555 1234\n-com2\n-irq3\n-8250\n-port 0x3E8\n-14400\n", "", "SERSETUP", false},
+        {"serial answering", kHeretic, kSerialGame, "answer=1\nport3F8=1\nbaud9600=1\n",
+         "-answer\n-port 0x3F8\n-9600\n", "", "SERSETUP", false},
+        {"first add-on", kDoom, kSinglePlayer, "pwad=C:\\WADS\\ONE.WAD\nepisode1=1\n",
+         "-warp 2 1\n-file C:\\WADS\\ONE.WAD\n", "C:\\WADS\\ONE.WAD", "DOOM", true},
+        {"second add-on alone", kDoom2, kIpxGame, "pwad2=TWO.WAD\n", "-file TWO.WAD\n", "TWO.WAD",
+         "IPXSETUP", true},
+        {"both add-ons: the first is kept", kHeretic, kSerialGame, "pwad=ONE.WAD\npwad2=TWO.WAD\n",
+         "-file ONE.WAD TWO.WAD\n", "ONE.WAD", "SERSETUP", true},
+    };
+    for (const StartCase& c : cases) {
+        SetGame(c.game);
+        const StartFiles got = WriteStart(c.ini, c.mode);
+        EXPECT_EQ(got.rsp, Crlf(c.rsp)) << c.name;
+        EXPECT_EQ(got.runPath, c.runPath) << c.name;
+        EXPECT_EQ(got.program, c.program) << c.name;
+        EXPECT_EQ(got.addOn, c.addOn) << c.name;
+    }
+    ClearSettings();
+    IsDoom2 = IsHeretic = 0;
+}
+
+}  // namespace
