@@ -9,6 +9,7 @@
 #include "launcher/main_commands.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
+#include "launcher/set_up_offer.h"
 #include "launcher/start_message.h"
 #include "music/music.h"
 #include "serial/serial_dialog.h"
@@ -373,6 +374,7 @@ void MainScreenPass() {
 void RunMainScreen() {
     BuildMainScreen();
     ShowStartMessage();
+    SayWhenNoGameToStart();
     ProcessRunInfo(RedrawMainScreen);
     for (;;) {
         MainScreenPass();

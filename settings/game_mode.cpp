@@ -8,17 +8,63 @@ uint8_t ForceMusicSetup;
 uint8_t IsDoom2;
 uint8_t IsHeretic;
 
-void DetectGame() {
+namespace {
+
+bool Exists(const char* name) {
     // Only existence counts; the DOS view matches the names without regard to case.
-    FILE* f = DosOpen("DOOM2.exe", "rb");
-    if (f != nullptr) {
+    FILE* f = DosOpen(name, "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+// The main WADs that name a game, in a folder without its programs.
+const char* const kDoom2Wads[] = {"DOOM2.WAD", "PLUTONIA.WAD", "TNT.WAD", "FREEDOOM2.WAD",
+                                  "FREEDM.WAD"};
+const char* const kHereticWads[] = {"HERETIC.WAD", "HERETIC1.WAD"};
+const char* const kDoomWads[] = {"DOOM.WAD", "DOOM1.WAD", "FREEDOOM1.WAD"};
+
+template <size_t N>
+bool AnyExists(const char* const (&names)[N]) {
+    for (const char* name : names) {
+        if (Exists(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool programFound;  // the folder holds one of the games' programs
+
+}  // namespace
+
+void DetectGame() {
+    programFound = true;
+    if (Exists("DOOM2.exe")) {
         IsDoom2 = 1;
-        std::fclose(f);
         return;
     }
-    f = DosOpen("HERETIC.EXE", "rb");
-    if (f != nullptr) {
+    if (Exists("HERETIC.EXE")) {
         IsHeretic = 1;
-        std::fclose(f);
+        return;
     }
+    if (Exists("DOOM.EXE")) {
+        return;
+    }
+    // No program to tell by: a main WAD of one game only names it (a folder not set up yet).
+    programFound = false;
+    const bool doom2 = AnyExists(kDoom2Wads);
+    const bool heretic = AnyExists(kHereticWads);
+    const bool doom = AnyExists(kDoomWads);
+    if (doom2 && !heretic && !doom) {
+        IsDoom2 = 1;
+    } else if (heretic && !doom2 && !doom) {
+        IsHeretic = 1;
+    }
+}
+
+bool GameProgramFound() {
+    return programFound;
 }

@@ -7,5 +7,9 @@ extern uint8_t ForceMusicSetup;  // "-s" was given
 extern uint8_t IsDoom2;          // DOOM II installed
 extern uint8_t IsHeretic;        // Heretic installed (never with IsDoom2)
 
-// Game detection: "DOOM2.exe", then "HERETIC.EXE".
+// Game detection: "DOOM2.exe", then "HERETIC.EXE", else DOOM; in a folder with none of the
+// games' programs (nor DOOM.EXE), the game whose main WADs alone are there.
 void DetectGame();
+
+// Whether the last detection found one of the games' programs to start.
+bool GameProgramFound();

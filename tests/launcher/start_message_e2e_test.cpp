@@ -2,6 +2,7 @@
 // in the game directory, and the next Fragdock shows it and counts no play for it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/e2e.h"
@@ -14,18 +15,24 @@ namespace {
 constexpr const char* kQuit = "key Esc\nwait 30\nkey Enter\nwait 5000\n";
 
 TEST(LauncherStartMessageE2E, AGameDirectoryWithoutTheGameSaysSoOnTheReturn) {
-    // No DOOM.EXE: the real command interpreter finds nothing to run.
+    // No DOOM.EXE: the main screen says so first; the real command interpreter then finds
+    // nothing to run.
     const std::string dir = MakeGameDir("start-message", nullptr, "");
-    RunResult start = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"), {},
-                                  {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command"});
+    std::filesystem::remove(dir + "/DOOM.EXE");
+    RunResult start =
+        RunFragdock(dir, Script("wait 30\nkey Enter\nwait 30\nkey ShiftF1\nwait 5000\n"), {},
+                    {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command"});
     EXPECT_EQ(start.status, 1) << start.err;
     EXPECT_NE(start.out.find("Bad command or file name"), std::string::npos) << start.out;
     ASSERT_TRUE(FileExists(dir + "/fragdock.msg"));
 
-    RunResult back = RunFragdock(dir, Script("wait 30\nshot " + dir + "/said.png\nkey Enter\n" +
-                                             "wait 30\nshot " + dir + "/after.png\n" + kQuit));
+    // What the start left, then what the folder still lacks.
+    RunResult back = RunFragdock(
+        dir, Script("wait 30\nshot " + dir + "/said.png\nkey Enter\nwait 30\nshot " + dir +
+                    "/lacks.png\nkey Enter\nwait 30\nshot " + dir + "/after.png\n" + kQuit));
     EXPECT_EQ(back.status, 123) << back.err;
     EXPECT_TRUE(MatchesGoldenFile("launcher/start-message-no-program", dir + "/said.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/no-game-to-start-doom", dir + "/lacks.png"));
     EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom", dir + "/after.png"));
     // Said once; and the start that did not happen is no play.
     EXPECT_FALSE(FileExists(dir + "/fragdock.msg"));

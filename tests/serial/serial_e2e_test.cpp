@@ -99,8 +99,9 @@ TEST(SerialE2E, ChatMacrosAndModemAreWrittenFromTheMainScreen) {
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_EQ(ReadFile(dir + "/default.cfg"), PortConfig(true));
     EXPECT_EQ(ReadFile(dir + "/modem.cfg"), "AT&F1\r\n+++ATH1\r\n19200\r\nZETA 28.8\r\n\r\n");
-    EXPECT_EQ(Names(dir), (std::set<std::string>{"COMMAND.COM", "default.cfg", "fragdock.cfg",
-                                                 "fragdock.mdm", "modem.cfg", "modem.str"}))
+    EXPECT_EQ(Names(dir),
+              (std::set<std::string>{"COMMAND.COM", "DOOM.EXE", "default.cfg", "fragdock.cfg",
+                                     "fragdock.mdm", "modem.cfg", "modem.str"}))
         << "the temporary files are gone";
 }
 
@@ -164,8 +165,8 @@ TEST(SerialE2E, InterruptInTheModemListLeavesNoIndexFile) {
                          "key Down\ninterrupt\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_EQ(Names(dir), (std::set<std::string>{"COMMAND.COM", "fragdock.cfg", "fragdock.mdm",
-                                                 "modem.cfg", "modem.str"}));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"COMMAND.COM", "DOOM.EXE", "fragdock.cfg",
+                                                 "fragdock.mdm", "modem.cfg", "modem.str"}));
 }
 
 }  // namespace

@@ -22,12 +22,20 @@ TEST_F(GameDetection, Doom2ThenHereticElseDoom) {
     const struct {
         std::vector<const char*> files;
         int doom2, heretic;
+        bool program;
     } cases[] = {
-        {{}, 0, 0},
-        {{"DOOM2.EXE"}, 1, 0},
-        {{"heretic.exe"}, 0, 1},
-        {{"doom2.exe", "HERETIC.EXE"}, 1, 0},
-        {{"DOOM.EXE", "DOOM2.WAD"}, 0, 0},
+        {{}, 0, 0, false},
+        {{"DOOM2.EXE"}, 1, 0, true},
+        {{"heretic.exe"}, 0, 1, true},
+        {{"doom2.exe", "HERETIC.EXE"}, 1, 0, true},
+        {{"DOOM.EXE", "DOOM2.WAD"}, 0, 0, true},
+        // No program: the main WADs of one game name it; of several, the Parts' DOOM.
+        {{"freedoom2.wad"}, 1, 0, false},
+        {{"PLUTONIA.WAD", "tnt.wad"}, 1, 0, false},
+        {{"heretic1.wad"}, 0, 1, false},
+        {{"freedoom1.wad"}, 0, 0, false},
+        {{"doom2.wad", "doom.wad"}, 0, 0, false},
+        {{"MAPS.WAD"}, 0, 0, false},
     };
     for (const auto& c : cases) {
         for (const char* f : c.files) {
@@ -38,6 +46,7 @@ TEST_F(GameDetection, Doom2ThenHereticElseDoom) {
         DetectGame();
         EXPECT_EQ(IsDoom2, c.doom2) << c.files.size();
         EXPECT_EQ(IsHeretic, c.heretic) << c.files.size();
+        EXPECT_EQ(GameProgramFound(), c.program) << c.files.size();
         for (const char* f : c.files) {
             std::filesystem::remove(f);
         }

@@ -33,9 +33,8 @@ std::string MakeGameDir(const std::string& name, const char* gameFile, const std
                                  std::filesystem::perm_options::add);
     // A music configuration, so that no music set-up dialog comes first.
     WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
-    if (gameFile != nullptr) {
-        WriteFile(dir + "/" + gameFile, "");
-    }
+    // The game's program, as in a game directory: DOOM's when no other is named.
+    WriteFile(dir + "/" + (gameFile != nullptr ? gameFile : "DOOM.EXE"), "");
     if (!ini.empty()) {
         WriteFile(dir + "/fragdock.ini", Crlf("[GADGETS]\n" + ini));
     }

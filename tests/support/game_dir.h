@@ -6,7 +6,7 @@
 
 // A fresh game directory NAME with the recording COMMAND.COM (it writes args.txt, copies
 // fragdock.rsp to rsp.copy, writes the stuffed key to key.txt and exits 42), a music
-// configuration without music, an empty `gameFile` (null for DOOM) and, unless `ini` is
+// configuration without music, an empty `gameFile` (DOOM.EXE when null) and, unless `ini` is
 // empty, a fragdock.ini of those lines under its [GADGETS] header.
 std::string MakeGameDir(const std::string& name, const char* gameFile, const std::string& ini);
 

@@ -137,6 +137,7 @@ TEST(Install, DesktopEntryStartsTheSessionInTheChosenGameDirectory) {
     ASSERT_EQ(Install(scratch, prefix, "").status, 0);
     const std::string game = scratch + "/my games/doom2";
     fs::create_directories(game);
+    WriteHostFile(game + "/DOOM2.EXE", "");
     WriteHostFile(scratch + "/home/.config/fragdock/game-dir", game + "\n");
     // The music set-up of a first start (it writes fragdock.cfg where fragdock runs), the
     // splash, the quit.
