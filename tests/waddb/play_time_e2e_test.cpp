@@ -13,6 +13,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/host_shell.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -296,6 +297,36 @@ TEST(PlayTimeE2E, ARefusedStartIsNoPlay) {
         EXPECT_FALSE(FileExists(dir + "/fragdock.___")) << c.name;
         EXPECT_FALSE(FileExists(dir + "/fragdock.wdb")) << c.name;
     }
+}
+
+// A port without network play refuses the IPX start in the game directory fragdock-port made:
+// the return says why and records nothing.
+TEST(PlayTimeE2E, AStartThePortRefusedIsNoPlay) {
+    const std::string bin = MakeScratchDir("waddb-port-refused-bin");
+    const std::string dir = MakeScratchDir("waddb-port-refused");
+    WriteHostFile(bin + "/dsda-doom", "#!/bin/sh\necho ran >ran.txt\n", true);
+    WriteFile(dir + "/doom2.wad", "");
+    RunResult r =
+        RunShell(bin, bin,
+                 "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin) +
+                     " " FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(dir) + " dsda-doom");
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
+    WriteFile(dir + "/fragdock.ini", Crlf("[GADGETS]\npwad=MAPS.WAD\n"));
+    WriteFile(dir + "/MAPS.WAD", Wad({}));  // no level, so no check of its starts
+
+    r = RunFragdock(dir, Script("key ShiftF2\nwait 5000\n"), {},
+                    {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_TRUE(FileExists(dir + "/fragdock.___"));  // written before the start
+
+    const std::string shot = dir + "/../waddb-port-refused.png";
+    r = RunFragdock(dir, "wait 30\nshot " + shot + "\nkey Enter\nwait 30\n" + kQuit);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-port-refused", shot));
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+    EXPECT_FALSE(FileExists(dir + "/fragdock.wdb"));
+    EXPECT_FALSE(FileExists(dir + "/ran.txt"));
 }
 
 struct BrowserCase {
