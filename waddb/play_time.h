@@ -23,6 +23,6 @@ void NoteReturnTime();
 // 0 when there was nothing to account, the user declined (the file is deleted too) or the
 // database could not take the run (the file then stays for the next start). The run ends at
 // the noted return time (now, when none was noted); a start time after it (a changed clock)
-// counts as no time played. A WAD new to the database gets
-// the record editor, after which `redrawScreen` restores the screen under it.
+// counts as no time played. A WAD new to the database gets the record editor, saying what it
+// is for, after which `redrawScreen` restores the screen under it.
 int ProcessRunInfo(void (*redrawScreen)());
