@@ -12,6 +12,7 @@
 #include "toolkit/input.h"
 #include "toolkit/video.h"
 #include "toolkit/video_setup.h"
+#include "waddb/play_time.h"
 
 int16_t ExitCode;
 
@@ -84,6 +85,8 @@ void ConfirmOnlyFragdockHere() {
 }  // namespace
 
 void StartUp() {
+    // Back from the game now: a message that start-up shows is not played.
+    NoteReturnTime();
     // What a Fragdock killed while writing a file left beside it, before anything is read.
     DosRemoveStaleTemps();
     InitVideo();

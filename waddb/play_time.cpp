@@ -2,6 +2,7 @@
 #include "waddb/play_time.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -15,6 +16,30 @@
 namespace {
 
 constexpr char kMagic[8] = {'F', 'R', 'A', 'G', 'I', 'N', 'F', 'O'};
+
+// When Fragdock came back from the game.
+struct ReturnState {
+    bool noted;    // NoteReturnTime has run
+    int32_t time;  // what it took
+};
+ReturnState returned;
+
+// A WAD new to the database: the record editor says what it is, for the first game.
+int OfferNewRecord(WadRecord& record) {
+    const char* name = record.path;
+    for (const char* p = record.path; *p != 0; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':') {
+            name = p + 1;
+        }
+    }
+    char played[96];
+    FormatPlayingTime(played, sizeof played, record.playingTime);
+    char line1[kRecordPathSize + 64];
+    char line2[sizeof played + 64];
+    std::snprintf(line1, sizeof line1, "A new record for %s, the add-on just played.", name);
+    std::snprintf(line2, sizeof line2, "Its first game: %s.", played);
+    return EditWadRecordWithNote(record, "New WAD record", line1, line2, "Save", "Forget it");
+}
 
 // Today's date as the record keeps it.
 void SetLastPlayed(WadRecord& r, int32_t now) {
@@ -43,6 +68,10 @@ int32_t FileSizeOf(const char* path) {
 
 }  // namespace
 
+void NoteReturnTime() {
+    returned = {true, PlatformTimeSeconds()};
+}
+
 int WriteRunInfo(const WadRecord& record) {
     FILE* f = DosOpen(kRunInfoFile, "wb");
     if (f == nullptr) {
@@ -58,6 +87,9 @@ int WriteRunInfo(const WadRecord& record) {
 }
 
 int ProcessRunInfo(void (*redrawScreen)()) {
+    // A noted return serves this accounting only.
+    const int32_t now = returned.noted ? returned.time : PlatformTimeSeconds();
+    returned.noted = false;
     FILE* f = DosOpen(kRunInfoFile, "rb");
     if (f == nullptr) {
         return 0;
@@ -77,7 +109,6 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         return 0;
     }
 
-    int32_t now = PlatformTimeSeconds();
     int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) - start);
     // A start in the future is a clock that was changed: such a run has no time to add, and
     // taking it would lower the total.
@@ -132,7 +163,7 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         } else if (inspected.Format == kMapFormat) {
             record.flags |= kWadMapLevels;
         }
-        int save = EditWadRecord(record, "Save", "Forget it");
+        int save = OfferNewRecord(record);
         redrawScreen();
         if (save == 1) {
             uint8_t data[kWadRecordSize];

@@ -20,6 +20,8 @@ constexpr int kHeight = 320;
 constexpr int kNumberSize = 3;  // "10" and its NUL
 constexpr int kValueTextSize = 96;
 constexpr int kFieldCount = 3;
+constexpr int kNoteLines = 2;
+constexpr int kNoteHeight = 46;  // the note's lines and the rule under them
 
 // The editor's gadgets and buffers; re-initialised by each call.
 struct EditorState {
@@ -30,6 +32,8 @@ struct EditorState {
     char rating[kNumberSize];
     char difficulty[kNumberSize];
     WadRecord* record;
+    const char* note[kNoteLines];  // the lines above the record, or none
+    int top;                       // the record's offset below the panel's top
 };
 EditorState editor;
 
@@ -65,16 +69,30 @@ void ReEvaluate(int index) {
     DrawGadget(g);
 }
 
+void DrawRule(int x, int y) {
+    FillRect(x + 4, y, x + kWidth - 13, y, 15);
+    FillRect(x + 4, y + 1, x + kWidth - 13, y + 1, 0);
+}
+
 void DrawEditor(const Panel& panel) {
     OpenPanel(panel);
     HidePointer();
-    int x = panel.X, y = panel.Y;
+    int x = panel.X, y = panel.Y + editor.top;
+    if (editor.note[0] != nullptr) {
+        for (int i = 0; i < kNoteLines && editor.note[i] != nullptr; ++i) {
+            // A long file name must not run out of the panel.
+            DrawTextClipped(SystemFont, x + 16, panel.Y + 31 + 20 * i, editor.note[i], ShadowColour,
+                            kWidth - 30);
+            DrawTextClipped(SystemFont, x + 15, panel.Y + 30 + 20 * i, editor.note[i],
+                            HighlightColour, kWidth - 30);
+        }
+        DrawRule(x, panel.Y + kNoteHeight + 22);
+    }
     for (const LabelRow& row : kLabels) {
         DrawLabel(x + 15, y + row.y, row.text);
     }
     for (int ruleY : {108, 168}) {
-        FillRect(x + 4, y + ruleY, x + kWidth - 13, y + ruleY, 15);
-        FillRect(x + 4, y + ruleY + 1, x + kWidth - 13, y + ruleY + 1, 0);
+        DrawRule(x, y + ruleY);
     }
     const WadRecord& r = *editor.record;
     char text[kValueTextSize];
@@ -106,8 +124,19 @@ void SetSelected(Gadget& g, bool on) {
 }  // namespace
 
 int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismissText) {
-    Panel panel{"Edit WAD record", static_cast<int16_t>(ScreenWidth / 2 - kWidth / 2),
-                static_cast<int16_t>((ScreenHeight - kHeight) / 2), kWidth, kHeight};
+    return EditWadRecordWithNote(record, "Edit WAD record", nullptr, nullptr, acceptText,
+                                 dismissText);
+}
+
+int EditWadRecordWithNote(WadRecord& record, const char* title, const char* line1,
+                          const char* line2, const char* acceptText, const char* dismissText) {
+    editor.note[0] = line1;
+    editor.note[1] = line2;
+    editor.top = line1 != nullptr ? kNoteHeight : 0;
+    // The note goes above the record, which stays where it always is.
+    Panel panel{title, static_cast<int16_t>(ScreenWidth / 2 - kWidth / 2),
+                static_cast<int16_t>((ScreenHeight - kHeight) / 2 - editor.top), kWidth,
+                static_cast<int16_t>(kHeight + editor.top)};
     editor.record = &record;
     editor.rating[0] = editor.difficulty[0] = 0;
 
@@ -123,7 +152,7 @@ int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismiss
     AddCheckBox(editor.deathmatch, editor.list, 125, 152, "Deathmatch", 0, 0, nullptr);
     AddButton(editor.accept, editor.list, 15, 278, 100, 25, acceptText, Bevelled, 0, nullptr);
     AddButton(editor.dismiss, editor.list, 330, 278, 100, 25, dismissText, Bevelled, 0, nullptr);
-    OffsetGadgets(editor.list, panel.X, panel.Y);
+    OffsetGadgets(editor.list, panel.X, panel.Y + editor.top);
     SetSelected(editor.single, record.flags & kWadSinglePlayer);
     SetSelected(editor.coop, record.flags & kWadCooperative);
     SetSelected(editor.deathmatch, record.flags & kWadDeathmatch);

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -124,4 +125,23 @@ bool ReadPng(const std::string& path, Picture* picture) {
                 << ", " << firstY << ")";
     }
     return failure << "; wrote " << actualPath;
+}
+
+bool BlankRect(const std::string& path, int x1, int y1, int x2, int y2) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        return false;
+    }
+    for (int y = y1; y <= y2 && y < static_cast<int>(image.height); ++y) {
+        for (int x = x1; x <= x2 && x < static_cast<int>(image.width); ++x) {
+            std::memset(&rgb[(static_cast<size_t>(y) * image.width + x) * 3], 0, 3);
+        }
+    }
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }

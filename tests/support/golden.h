@@ -13,3 +13,7 @@
 
 // The same for a picture already written (by a script's `shot`, say) to `pngPath`.
 ::testing::AssertionResult MatchesGoldenFile(const char* name, const std::string& pngPath);
+
+// Paints a rectangle of the PNG at `path` black (corners included), for a part of a picture
+// that changes from day to day, such as a date.
+bool BlankRect(const std::string& path, int x1, int y1, int x2, int y2);

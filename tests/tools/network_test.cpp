@@ -211,6 +211,12 @@ TEST_F(NetworkScriptTest, DialWithoutANumberStartsNothing) {
         EXPECT_EQ(run.status, 1) << line;
         EXPECT_EQ(run.out, "") << line;
         EXPECT_NE(run.err.find("nothing to dial"), std::string::npos) << run.err;
+        // Said in Fragdock's window as well, where the start counts as no play.
+        EXPECT_EQ(ReadFile((game_ / "fragdock.msg").string()),
+                  "Error\r\nNothing to dial: put the other player's host name\r\n"
+                  "or address in the phone number of the serial set-up.\r\n")
+            << line;
+        fs::remove(game_ / "fragdock.msg");
     }
 }
 
@@ -268,6 +274,12 @@ TEST_F(NetworkScriptTest, PortsWithoutNetworkPlaySaySoAndFail) {
         EXPECT_EQ(run.status, 1) << line;
         EXPECT_EQ(run.out, "") << line;
         EXPECT_NE(run.err.find("dsda-doom has no network game"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile((dsda / "fragdock.msg").string()),
+                  "Error\r\ndsda-doom has no network game.\r\n"
+                  "To play over the network, set this folder up for chocolate-doom,\r\n"
+                  "crispy-doom or woof: fragdock-port DIR PORT.\r\n")
+            << line;
+        fs::remove(dsda / "fragdock.msg");
     }
 }
 

@@ -1,7 +1,6 @@
 // The WAD database in the real program: the RunInfo file across game starts, the record
 // editor at the first run of a WAD, and the browser behind the main screen's "?" buttons.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/host_shell.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -121,26 +121,6 @@ WadRecord Record(const char* name, int8_t level, uint8_t flags) {
     return r;
 }
 
-// Paints a rectangle of a PNG black, for a part of a picture that changes from day to day.
-bool BlankRect(const std::string& path, int x1, int y1, int x2, int y2) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return false;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        return false;
-    }
-    for (int y = y1; y <= y2 && y < static_cast<int>(image.height); ++y) {
-        for (int x = x1; x <= x2 && x < static_cast<int>(image.width); ++x) {
-            std::memset(&rgb[(static_cast<size_t>(y) * image.width + x) * 3], 0, 3);
-        }
-    }
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
 bool IsToday(const WadRecord& r) {
     std::time_t now = std::time(nullptr);
     std::tm* t = std::localtime(&now);
@@ -175,7 +155,8 @@ TEST(PlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
     EXPECT_GE(StartTimeOf(bytes), before);
     EXPECT_LE(StartTimeOf(bytes), after);
 
-    // The first run of the WAD: the editor offers a record. A start time ahead of the clock
+    // The first run of the WAD: the editor offers a record and says what it is for. A start
+    // time ahead of the clock
     // counts as no time at all, which keeps the picture the same from run to run.
     ShiftStartTime(runInfo, 1000);
     const std::string shot = dir + "/../waddb-runs-editor.png";
@@ -186,7 +167,7 @@ TEST(PlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
     ASSERT_EQ(r.status, 42) << r.err;
     // The date of the run is today's: the golden picture leaves it out.
     ASSERT_TRUE(BlankRect(shot, 216, 274, 530, 293));
-    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-first-run-editor", shot));
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-first-run-new-record", shot));
     std::vector<Stored> db = ReadDatabase(dir);
     ASSERT_EQ(db.size(), 1u);
     EXPECT_EQ(db[0].key, "MAPS");
@@ -261,6 +242,91 @@ TEST(PlayTimeE2E, FourHourQuestionCancelledDiscardsTheFile) {
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-four-hour-question", shot));
     EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
     EXPECT_FALSE(FileExists(dir + "/fragdock.wdb"));
+}
+
+// A message at start-up (here: no music driver) waits for its answer after the game has
+// ended: those seconds are no play.
+TEST(PlayTimeE2E, AStartUpMessageIsNoPlayingTime) {
+    const std::string dir = MakeGameDir("waddb-start-up-message", nullptr, "");
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=1\r\n");
+    WriteDatabase(dir, {Record("MAPS", 0, kWadExMyLevels)});
+    WriteFile(dir + "/fragdock.___",
+              RunInfoBytes("C:\\WADS\\MAPS.WAD", static_cast<int32_t>(std::time(nullptr)) - 60));
+    const std::string shot = dir + "/../waddb-start-up-message.png";
+    RunResult r =
+        RunFragdock(dir, "wait 30\nshot " + shot + "\nwait 5000\nkey Enter\nwait 30\n" + kQuit);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-start-up-message", shot));
+    std::vector<Stored> db = ReadDatabase(dir);
+    ASSERT_EQ(db.size(), 1u);
+    EXPECT_EQ(db[0].record.timesPlayed, 1);
+    EXPECT_GE(db[0].record.playingTime, 60);
+    EXPECT_LE(db[0].record.playingTime, 63);
+}
+
+// A start that the command interpreter refused is no play, though Fragdock wrote the play-time
+// file before it: the return says why and records nothing.
+TEST(PlayTimeE2E, ARefusedStartIsNoPlay) {
+    struct Case {
+        const char* name;
+        const char* program;  // DOOM.EXE in the game directory, or none
+    };
+    const Case cases[] = {
+        {"no program", nullptr},
+        {"a DOS program without DOSBox", "MZ"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = MakeGameDir("waddb-refused", nullptr, "pwad=MAPS.WAD\n");
+        WriteFile(dir + "/MAPS.WAD", Wad({"E1M1", "THINGS"}));
+        if (c.program != nullptr) {
+            WriteFile(dir + "/DOOM.EXE", c.program);
+        }
+        // No DOSBox on the way, whatever the machine has.
+        const std::string empty = MakeScratchDir("waddb-refused-path");
+        const std::vector<std::string> env = {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command",
+                                              "PATH=" + empty};
+        RunResult start =
+            RunFragdock(dir, Script(std::string(kClickSingle) + "\nwait 5000\n"), {}, env);
+        EXPECT_EQ(start.status, 1) << c.name << "\n" << start.err;
+        ASSERT_EQ(ReadFile(dir + "/fragdock.msg").rfind("Error\r\n", 0), 0u) << c.name;
+
+        // The message, then the main screen: no editor for a new record comes up, and Esc
+        // asks to quit.
+        RunResult back = RunFragdock(dir, "wait 30\nkey Enter\nwait 30\n" + std::string(kQuit));
+        EXPECT_EQ(back.status, 123) << c.name << "\n" << back.err;
+        EXPECT_FALSE(FileExists(dir + "/fragdock.___")) << c.name;
+        EXPECT_FALSE(FileExists(dir + "/fragdock.wdb")) << c.name;
+    }
+}
+
+// A port without network play refuses the IPX start in the game directory fragdock-port made:
+// the return says why and records nothing.
+TEST(PlayTimeE2E, AStartThePortRefusedIsNoPlay) {
+    const std::string bin = MakeScratchDir("waddb-port-refused-bin");
+    const std::string dir = MakeScratchDir("waddb-port-refused");
+    WriteHostFile(bin + "/dsda-doom", "#!/bin/sh\necho ran >ran.txt\n", true);
+    WriteFile(dir + "/doom2.wad", "");
+    RunResult r =
+        RunShell(bin, bin,
+                 "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin) +
+                     " " FRAGDOCK_BINARY_DIR "/fragdock-port " + ShellQuoted(dir) + " dsda-doom");
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=0\r\n");
+    WriteFile(dir + "/fragdock.ini", Crlf("[GADGETS]\npwad=MAPS.WAD\n"));
+    WriteFile(dir + "/MAPS.WAD", Wad({}));  // no level, so no check of its starts
+
+    r = RunFragdock(dir, Script("key ShiftF2\nwait 5000\n"), {},
+                    {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_TRUE(FileExists(dir + "/fragdock.___"));  // written before the start
+
+    const std::string shot = dir + "/../waddb-port-refused.png";
+    r = RunFragdock(dir, "wait 30\nshot " + shot + "\nkey Enter\nwait 30\n" + kQuit);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-port-refused", shot));
+    EXPECT_FALSE(FileExists(dir + "/fragdock.___"));
+    EXPECT_FALSE(FileExists(dir + "/fragdock.wdb"));
+    EXPECT_FALSE(FileExists(dir + "/ran.txt"));
 }
 
 struct BrowserCase {

@@ -196,6 +196,35 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
     EXPECT_EQ(r.flags, kWadMapLevels);
 }
 
+// The run ends when Fragdock came back, not when the run is accounted after start-up; the
+// editor says which WAD the new record is for and how long its first game was.
+TEST_F(PlayTimeTest, TheRunEndsAtTheNotedReturn) {
+    std::filesystem::create_directory("WADS");
+    WriteAll("WADS/NEWMAP.WAD", {'P', 'W', 'A', 'D', 1, 0, 0,   0,   12,  0,   0,   0, 0, 0,
+                                 0,   0,   0,   0,   0, 0, 'M', 'A', 'P', '0', '1', 0, 0, 0});
+    int32_t back;
+    do {
+        back = PlatformTimeSeconds();
+        NoteReturnTime();
+    } while (PlatformTimeSeconds() != back);
+    WriteRunInfoFile("WADS\\NEWMAP.WAD", back - 1805);
+    // Start-up goes on into the next second before the run is accounted.
+    while (PlatformTimeSeconds() == back) {
+    }
+    const std::string shot = (dir_ / "new-record.png").string();
+    UseScript("wait 20\nshot " + shot + "\nclick 160 370\n");  // "Save"
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    ASSERT_TRUE(BlankRect(shot, 216, 274, 530, 293));  // today's date
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-first-run-new-record", shot));
+    EXPECT_EQ(StoredRecord(0).playingTime, 1805);
+
+    // The noted return is used up: the next run ends now.
+    MakeDatabaseWithMaps();
+    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 60);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    EXPECT_NEAR(StoredRecord(0).playingTime, 100 + 60, 2);
+}
+
 // On a full disk the new record cannot be added: every record stays, an "Error" says so,
 // and the RunInfo file stays for the next start.
 TEST_F(PlayTimeTest, NewRecordOnAFullDiskLosesNothing) {

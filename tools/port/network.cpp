@@ -76,9 +76,13 @@ std::string SearchProgram(const std::string& portName, ProgramFinder find) {
 
 // A port without network play says so rather than starting a game for one.
 std::string Refusal(const char* program, const std::string& portName) {
-    return Fill(R"sh(# @PORT@ has no network game: say so instead of starting a game alone.
+    return Fill(R"sh(# @PORT@ has no network game: say so instead of starting a game alone, in
+# Fragdock's window too (fragdock.msg), where the start counts as no play.
 echo "@PROGRAM@: @PORT@ has no network game; port this game directory to chocolate-doom," \
     "crispy-doom or woof (fragdock-port DIR PORT) to play over the network" >&2
+printf 'Error\r\n%s\r\n%s\r\n%s\r\n' "@PORT@ has no network game." \
+    "To play over the network, set this folder up for chocolate-doom," \
+    "crispy-doom or woof: fragdock-port DIR PORT." >fragdock.msg
 exit 1
 )sh",
                 {{"PROGRAM", program}, {"PORT", portName}});
@@ -232,6 +236,8 @@ dial)
     if [ -z "$number" ]; then
         echo "SERSETUP: nothing to dial: put the other player's host name or address in the" \
             "phone number of the serial set-up" >&2
+        printf 'Error\r\n%s\r\n%s\r\n' "Nothing to dial: put the other player's host name" \
+            "or address in the phone number of the serial set-up." >fragdock.msg
         exit 1
     fi
     case $number in
