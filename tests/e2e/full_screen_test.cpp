@@ -25,6 +25,8 @@ constexpr int kBar = 32;
 constexpr int kSkillX = 35;
 constexpr int kSkillY = 216;
 
+enum class Manager { kNone, kRunning, kGone };
+
 class FullScreen : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,12 +49,17 @@ protected:
         StopXvfb(&x_);
     }
 
-    // A fresh display (with evilwm when `manager`) and fragdock on it, past its splash.
-    void Start(const std::string& name, bool manager, bool fullScreen) {
+    // A fresh display (with evilwm, or what a killed evilwm left) and fragdock on it, past
+    // its splash.
+    void Start(const std::string& name, Manager manager, bool fullScreen) {
         ASSERT_TRUE(StartXvfb(&x_, "1280x1024x24"));
-        if (manager) {
+        if (manager != Manager::kNone) {
             wm_ = Spawn({"evilwm", "-fn", "fixed"}, "", {"DISPLAY=" + x_.display});
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        if (manager == Manager::kGone) {
+            KillGroup(wm_);
+            wm_ = -1;
         }
         dir_ = MakeGameDir("full-screen-" + name, "doom2.exe", "");
         fragdock_ = Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, dir_,
@@ -141,22 +148,22 @@ protected:
     std::string window_;
 };
 
-// Full screen from the start or by Alt+Enter, with a window manager and on a bare X server:
-// the screen shows the whole picture, a click on the screen reaches the button under it,
-// Alt+Enter gives the window back, and again goes full screen.
+// Full screen from the start or by Alt+Enter, with a window manager and on a bare X server
+// (one a killed manager still claims for itself): the screen shows the whole picture, a click on
+// the screen reaches the button under it, Alt+Enter gives the window back, and again goes full
+// screen.
 TEST_F(FullScreen, ShowsTheWholePictureAndGivesTheWindowBack) {
     const struct {
         const char* name;
-        bool manager;
+        Manager manager;
         bool startFull;
     } cases[] = {
-        {"bare-key", false, false},
-        {"bare-start", false, true},
-        {"manager-key", true, false},
-        {"manager-start", true, true},
+        {"bare-key", Manager::kNone, false},       {"bare-start", Manager::kNone, true},
+        {"manager-key", Manager::kRunning, false}, {"manager-start", Manager::kRunning, true},
+        {"manager-gone", Manager::kGone, false},
     };
     for (const auto& c : cases) {
-        if (c.manager && !OnPath("evilwm")) {
+        if (c.manager != Manager::kNone && !OnPath("evilwm")) {
             continue;
         }
         SCOPED_TRACE(c.name);
