@@ -177,23 +177,31 @@ bool ManagerMakesFullScreen(SDL_Window* window) {
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
         return true;
     }
-    // The X library SDL has loaded, called only here.
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    decltype(&XInternAtom) internAtom = nullptr;
-    decltype(&XGetWindowProperty) getProperty = nullptr;
-    decltype(&XFree) release = nullptr;
-    decltype(&XSync) sync = nullptr;
-    decltype(&XSetErrorHandler) setErrorHandler = nullptr;
-    if (x11 != nullptr) {
-        internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(x11, "XInternAtom"));
-        getProperty = reinterpret_cast<decltype(getProperty)>(dlsym(x11, "XGetWindowProperty"));
-        release = reinterpret_cast<decltype(release)>(dlsym(x11, "XFree"));
-        sync = reinterpret_cast<decltype(sync)>(dlsym(x11, "XSync"));
-        setErrorHandler =
-            reinterpret_cast<decltype(setErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
-    }
-    if (internAtom == nullptr || getProperty == nullptr || release == nullptr || sync == nullptr ||
-        setErrorHandler == nullptr) {
+    // The calls of the X library SDL has loaded, looked up once.
+    struct XCalls {
+        decltype(&XInternAtom) internAtom;
+        decltype(&XGetWindowProperty) getProperty;
+        decltype(&XFree) release;
+        decltype(&XSync) sync;
+        decltype(&XSetErrorHandler) setErrorHandler;
+    };
+    static const XCalls x = [] {
+        XCalls found{};
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (library != nullptr) {
+            found.internAtom =
+                reinterpret_cast<decltype(found.internAtom)>(dlsym(library, "XInternAtom"));
+            found.getProperty =
+                reinterpret_cast<decltype(found.getProperty)>(dlsym(library, "XGetWindowProperty"));
+            found.release = reinterpret_cast<decltype(found.release)>(dlsym(library, "XFree"));
+            found.sync = reinterpret_cast<decltype(found.sync)>(dlsym(library, "XSync"));
+            found.setErrorHandler = reinterpret_cast<decltype(found.setErrorHandler)>(
+                dlsym(library, "XSetErrorHandler"));
+        }
+        return found;
+    }();
+    if (x.internAtom == nullptr || x.getProperty == nullptr || x.release == nullptr ||
+        x.sync == nullptr || x.setErrorHandler == nullptr) {
         return true;  // cannot tell: SDL's way
     }
     Display* display = info.info.x11.display;
@@ -206,14 +214,14 @@ bool ManagerMakesFullScreen(SDL_Window* window) {
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (getProperty(display, w, internAtom(display, name, False), 0, 4096, False, type, &actual,
-                        &format, &count, &after, &data) == Success &&
+        if (x.getProperty(display, w, x.internAtom(display, name, False), 0, 4096, False, type,
+                          &actual, &format, &count, &after, &data) == Success &&
             actual == type && format == 32 && data != nullptr) {
             const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
             values.assign(items, items + count);
         }
         if (data != nullptr) {
-            release(data);
+            x.release(data);
         }
         return values;
     };
@@ -223,15 +231,15 @@ bool ManagerMakesFullScreen(SDL_Window* window) {
     if (check.size() != 1) {
         return false;
     }
-    sync(display, False);
-    auto* previous = setErrorHandler(IgnoreXError);
+    x.sync(display, False);
+    auto* previous = x.setErrorHandler(IgnoreXError);
     const std::vector<unsigned long> own = read(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    sync(display, False);
-    setErrorHandler(previous);
+    x.sync(display, False);
+    x.setErrorHandler(previous);
     if (own != check) {
         return false;
     }
-    const Atom fullScreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    const Atom fullScreen = x.internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     for (unsigned long atom : read(root, "_NET_SUPPORTED", XA_ATOM)) {
         if (atom == fullScreen) {
             return true;
