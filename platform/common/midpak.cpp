@@ -289,7 +289,9 @@ bool LoadFluidSynth() {
                        LookUp(library, "fluid_synth_sysex", &f.sysex);
     if (!found) {
         // The requester of the caller says what follows; this says why.
-        std::fprintf(stderr, "fragdock: no synthesiser (%s): no music\n", dlerror());
+        const char* why = dlerror();
+        std::fprintf(stderr, "fragdock: no synthesiser (%s): no music\n",
+                     why != nullptr ? why : FRAGDOCK_FLUIDSYNTH_SONAME);
         if (library != nullptr) {
             dlclose(library);
         }
