@@ -29,6 +29,13 @@ shlibs=$(cd "$stage/src" && dpkg-shlibdeps -O -e"$root"/usr/bin/fragdock \
              -e"$root"/usr/bin/fragdock-session -e"$root"/usr/bin/fragdock-port \
              -e"$root"/usr/bin/fragdock-command 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 [ -n "$shlibs" ] || { echo "make-deb.sh: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# The synthesiser's library is opened when music plays, so no binary names it: its package's
+# own dependency line, found by the library the build opens.
+soname=$(cat "$build/fluidsynth.soname")
+synth=$(dpkg-query -S "$(pkg-config --variable=libdir fluidsynth)/$soname" | cut -d: -f1)
+synth=$(dpkg-query --control-show "$synth" shlibs | sed -n '1s/^[^ ]* [^ ]* //p')
+[ -n "$synth" ] || { echo "make-deb.sh: no package found for $soname" >&2; exit 1; }
+shlibs="$shlibs, $synth"
 
 size=$(du -sk "$root/usr" | cut -f1)
 mkdir -p "$root/DEBIAN"

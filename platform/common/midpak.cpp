@@ -4,6 +4,7 @@
 // for seconds after the last event, which would leave a gap in every loop of the song.
 // Every change of the song happens with the audio device locked.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fluidsynth.h>
 #include <strings.h>
@@ -220,6 +221,92 @@ bool ParseData(const std::vector<uint8_t>& text, FontEntry* fonts, int* count) {
     return ok && !first;
 }
 
+// ---------------------------------------------------------------- the synthesiser's library
+
+// FluidSynth and the libraries it brings are loaded when music is first to play: a start
+// without music maps none of them. The calls are looked up once, by the names of fluidsynth.h.
+struct FluidCalls {
+    decltype(&new_fluid_settings) newSettings;
+    decltype(&delete_fluid_settings) deleteSettings;
+    decltype(&fluid_settings_setnum) settingsSetnum;
+    decltype(&fluid_settings_setint) settingsSetint;
+    decltype(&new_fluid_synth) newSynth;
+    decltype(&delete_fluid_synth) deleteSynth;
+    decltype(&fluid_set_log_function) setLogFunction;
+    decltype(&fluid_is_soundfont) isSoundfont;
+    decltype(&fluid_synth_sfload) sfload;
+    decltype(&fluid_synth_set_interp_method) setInterpMethod;
+    decltype(&fluid_synth_set_gain) setGain;
+    decltype(&fluid_synth_all_sounds_off) allSoundsOff;
+    decltype(&fluid_synth_write_s16) writeS16;
+    decltype(&fluid_synth_noteoff) noteoff;
+    decltype(&fluid_synth_noteon) noteon;
+    decltype(&fluid_synth_key_pressure) keyPressure;
+    decltype(&fluid_synth_cc) cc;
+    decltype(&fluid_synth_program_change) programChange;
+    decltype(&fluid_synth_channel_pressure) channelPressure;
+    decltype(&fluid_synth_pitch_bend) pitchBend;
+    decltype(&fluid_synth_sysex) sysex;
+};
+
+FluidCalls fluid;
+
+template <typename Call>
+bool LookUp(void* library, const char* name, Call* call) {
+    *call = reinterpret_cast<Call>(dlsym(library, name));
+    return *call != nullptr;
+}
+
+// Loads the library once; false (saying why, once) when it or one of its calls is missing.
+bool LoadFluidSynth() {
+    static int state = 0;  // 1 loaded, -1 failed
+    if (state != 0) {
+        return state > 0;
+    }
+    void* library = dlopen(FRAGDOCK_FLUIDSYNTH_SONAME, RTLD_NOW | RTLD_LOCAL);
+    FluidCalls f{};
+    const bool found = library != nullptr &&
+                       LookUp(library, "new_fluid_settings", &f.newSettings) &&
+                       LookUp(library, "delete_fluid_settings", &f.deleteSettings) &&
+                       LookUp(library, "fluid_settings_setnum", &f.settingsSetnum) &&
+                       LookUp(library, "fluid_settings_setint", &f.settingsSetint) &&
+                       LookUp(library, "new_fluid_synth", &f.newSynth) &&
+                       LookUp(library, "delete_fluid_synth", &f.deleteSynth) &&
+                       LookUp(library, "fluid_set_log_function", &f.setLogFunction) &&
+                       LookUp(library, "fluid_is_soundfont", &f.isSoundfont) &&
+                       LookUp(library, "fluid_synth_sfload", &f.sfload) &&
+                       LookUp(library, "fluid_synth_set_interp_method", &f.setInterpMethod) &&
+                       LookUp(library, "fluid_synth_set_gain", &f.setGain) &&
+                       LookUp(library, "fluid_synth_all_sounds_off", &f.allSoundsOff) &&
+                       LookUp(library, "fluid_synth_write_s16", &f.writeS16) &&
+                       LookUp(library, "fluid_synth_noteoff", &f.noteoff) &&
+                       LookUp(library, "fluid_synth_noteon", &f.noteon) &&
+                       LookUp(library, "fluid_synth_key_pressure", &f.keyPressure) &&
+                       LookUp(library, "fluid_synth_cc", &f.cc) &&
+                       LookUp(library, "fluid_synth_program_change", &f.programChange) &&
+                       LookUp(library, "fluid_synth_channel_pressure", &f.channelPressure) &&
+                       LookUp(library, "fluid_synth_pitch_bend", &f.pitchBend) &&
+                       LookUp(library, "fluid_synth_sysex", &f.sysex);
+    if (!found) {
+        // The requester of the caller says what follows; this says why.
+        const char* why = dlerror();
+        std::fprintf(stderr, "fragdock: no synthesiser (%s): no music\n",
+                     why != nullptr ? why : FRAGDOCK_FLUIDSYNTH_SONAME);
+        if (library != nullptr) {
+            dlclose(library);
+        }
+        state = -1;
+        return false;
+    }
+    fluid = f;
+    fluid.setLogFunction(FLUID_ERR, nullptr, nullptr);
+    fluid.setLogFunction(FLUID_WARN, nullptr, nullptr);
+    fluid.setLogFunction(FLUID_INFO, nullptr, nullptr);
+    fluid.setLogFunction(FLUID_DBG, nullptr, nullptr);
+    state = 1;
+    return true;
+}
+
 // ---------------------------------------------------------------- synthesiser and audio
 
 constexpr uint64_t kSamplesPerTickTimes2 = 2 * kSampleRate / 120;  // 367.5 samples a tick
@@ -233,29 +320,29 @@ void SendEvent(const SongEvent& e) {
     fluid_synth_t* s = driver.synth;
     switch (e.status & 0xF0) {
         case 0x80:
-            fluid_synth_noteoff(s, channel, e.data[0]);
+            fluid.noteoff(s, channel, e.data[0]);
             break;
         case 0x90:
-            fluid_synth_noteon(s, channel, e.data[0], e.data[1]);
+            fluid.noteon(s, channel, e.data[0], e.data[1]);
             break;
         case 0xA0:
-            fluid_synth_key_pressure(s, channel, e.data[0], e.data[1]);
+            fluid.keyPressure(s, channel, e.data[0], e.data[1]);
             break;
         case 0xB0:
-            fluid_synth_cc(s, channel, e.data[0], e.data[1]);
+            fluid.cc(s, channel, e.data[0], e.data[1]);
             break;
         case 0xC0:
-            fluid_synth_program_change(s, channel, e.data[0]);
+            fluid.programChange(s, channel, e.data[0]);
             break;
         case 0xD0:
-            fluid_synth_channel_pressure(s, channel, e.data[0]);
+            fluid.channelPressure(s, channel, e.data[0]);
             break;
         case 0xE0:
-            fluid_synth_pitch_bend(s, channel, e.data[0] | (e.data[1] << 7));
+            fluid.pitchBend(s, channel, e.data[0] | (e.data[1] << 7));
             break;
         default:
-            fluid_synth_sysex(s, reinterpret_cast<const char*>(driver.midi.data() + e.sysexOffset),
-                              int(e.sysexLength), nullptr, nullptr, nullptr, 0);
+            fluid.sysex(s, reinterpret_cast<const char*>(driver.midi.data() + e.sysexOffset),
+                        int(e.sysexLength), nullptr, nullptr, nullptr, 0);
             break;
     }
 }
@@ -289,7 +376,7 @@ void AudioCallback(void*, Uint8* stream, int length) {
                 chunk = int(driver.endSample - driver.position);
             }
         }
-        fluid_synth_write_s16(driver.synth, chunk, out, 0, 2, out, 1, 2);
+        fluid.writeS16(driver.synth, chunk, out, 0, 2, out, 1, 2);
         out += 2 * chunk;
         frames -= chunk;
         if (driver.playing) {
@@ -377,7 +464,7 @@ bool FindSoundFont(char* hostPath, size_t capacity) {
             } else if (!DosToHostPath(e.path, hostPath, capacity)) {
                 continue;
             }
-            if (fluid_is_soundfont(hostPath)) {
+            if (fluid.isSoundfont(hostPath)) {
                 return true;
             }
         }
@@ -394,7 +481,7 @@ void StopSequence() {
     driver.playing = false;
     driver.finished = false;
     if (driver.synth != nullptr) {
-        fluid_synth_all_sounds_off(driver.synth, -1);
+        fluid.allSoundsOff(driver.synth, -1);
     }
     SDL_UnlockAudioDevice(driver.audio);
 }
@@ -410,11 +497,11 @@ void ShutDownSynth() {
         driver.audioSubsystem = false;
     }
     if (driver.synth != nullptr) {
-        delete_fluid_synth(driver.synth);
+        fluid.deleteSynth(driver.synth);
         driver.synth = nullptr;
     }
     if (driver.settings != nullptr) {
-        delete_fluid_settings(driver.settings);
+        fluid.deleteSettings(driver.settings);
         driver.settings = nullptr;
     }
     driver.installed = false;
@@ -422,8 +509,7 @@ void ShutDownSynth() {
 
 void ApplyGain() {
     if (driver.synth != nullptr) {
-        fluid_synth_set_gain(driver.synth,
-                             float(driver.device.gainHundredths) * driver.volume / 10000.0f);
+        fluid.setGain(driver.synth, float(driver.device.gainHundredths) * driver.volume / 10000.0f);
     }
 }
 
@@ -497,27 +583,23 @@ int MidpakInstallDriver() {
         return 0;
     }
     char fontPath[kMidpakMaxPath];
-    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    if (!FindSoundFont(fontPath, sizeof fontPath)) {
+    if (!LoadFluidSynth() || !FindSoundFont(fontPath, sizeof fontPath)) {
         return 0;
     }
 
-    driver.settings = new_fluid_settings();
+    driver.settings = fluid.newSettings();
     if (driver.settings == nullptr) {
         return 0;
     }
-    fluid_settings_setnum(driver.settings, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(driver.settings, "synth.reverb.active", driver.device.reverb);
-    fluid_settings_setint(driver.settings, "synth.chorus.active", driver.device.chorus);
-    driver.synth = new_fluid_synth(driver.settings);
-    if (driver.synth == nullptr || fluid_synth_sfload(driver.synth, fontPath, 1) == FLUID_FAILED) {
+    fluid.settingsSetnum(driver.settings, "synth.sample-rate", kSampleRate);
+    fluid.settingsSetint(driver.settings, "synth.reverb.active", driver.device.reverb);
+    fluid.settingsSetint(driver.settings, "synth.chorus.active", driver.device.chorus);
+    driver.synth = fluid.newSynth(driver.settings);
+    if (driver.synth == nullptr || fluid.sfload(driver.synth, fontPath, 1) == FLUID_FAILED) {
         ShutDownSynth();
         return 0;
     }
-    fluid_synth_set_interp_method(driver.synth, -1, driver.device.interpolation);
+    fluid.setInterpMethod(driver.synth, -1, driver.device.interpolation);
     ApplyGain();
 
     if (!OpenAudioQuietly()) {

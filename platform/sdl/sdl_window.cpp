@@ -2,6 +2,8 @@
 // window's keyboard and mouse turned into the PC's key words and mouse state.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -40,6 +42,8 @@ struct SdlState {
     bool cursorVisible = true;
     bool keyPolled = false;      // the program has asked for a key (its screen is drawn)
     bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
+    bool coversScreen = false;   // full screen made by the window's own place and size
+    SDL_Rect windowed{};         // the window's place and size before it covered the screen
     int pressedSincePoll = 0;    // buttons pressed since the last button poll
     int heldRelease = 0;         // releases kept back so the press is seen
     int heldPolls = 0;           // button polls since a release was kept back
@@ -159,15 +163,139 @@ void CloseWindow() {
     sdl.textureHeight = 0;
 }
 
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Whether the window's X server has a window manager that makes windows full screen. With
+// none, SDL's full screen takes the screen's size for the window's while the X window keeps
+// its own: the picture is drawn for a window that is not there. Other video drivers (Wayland)
+// make their windows full screen themselves.
+bool ManagerMakesFullScreen(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    // The calls of the X library SDL has loaded, looked up once.
+    struct XCalls {
+        decltype(&XInternAtom) internAtom;
+        decltype(&XGetWindowProperty) getProperty;
+        decltype(&XFree) release;
+        decltype(&XSync) sync;
+        decltype(&XSetErrorHandler) setErrorHandler;
+    };
+    static const XCalls x = [] {
+        XCalls found{};
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (library != nullptr) {
+            found.internAtom =
+                reinterpret_cast<decltype(found.internAtom)>(dlsym(library, "XInternAtom"));
+            found.getProperty =
+                reinterpret_cast<decltype(found.getProperty)>(dlsym(library, "XGetWindowProperty"));
+            found.release = reinterpret_cast<decltype(found.release)>(dlsym(library, "XFree"));
+            found.sync = reinterpret_cast<decltype(found.sync)>(dlsym(library, "XSync"));
+            found.setErrorHandler = reinterpret_cast<decltype(found.setErrorHandler)>(
+                dlsym(library, "XSetErrorHandler"));
+        }
+        return found;
+    }();
+    if (x.internAtom == nullptr || x.getProperty == nullptr || x.release == nullptr ||
+        x.sync == nullptr || x.setErrorHandler == nullptr) {
+        return true;  // cannot tell: SDL's way
+    }
+    Display* display = info.info.x11.display;
+    const Window root = DefaultRootWindow(display);
+    // The values of a property of 32-bit items (windows, atoms).
+    auto read = [&](Window w, const char* name, Atom type) {
+        std::vector<unsigned long> values;
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (x.getProperty(display, w, x.internAtom(display, name, False), 0, 4096, False, type,
+                          &actual, &format, &count, &after, &data) == Success &&
+            actual == type && format == 32 && data != nullptr) {
+            const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        if (data != nullptr) {
+            x.release(data);
+        }
+        return values;
+    };
+    // A manager names a window of its own on the root and on that window; a manager that
+    // has gone leaves the root's name of a window that is no more (an error, caught here).
+    const std::vector<unsigned long> check = read(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.size() != 1) {
+        return false;
+    }
+    x.sync(display, False);
+    auto* previous = x.setErrorHandler(IgnoreXError);
+    const std::vector<unsigned long> own = read(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    x.sync(display, False);
+    x.setErrorHandler(previous);
+    if (own != check) {
+        return false;
+    }
+    const Atom fullScreen = x.internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    for (unsigned long atom : read(root, "_NET_SUPPORTED", XA_ATOM)) {
+        if (atom == fullScreen) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Full screen keeps the integer scale of the logical frame, black around it: SDL's desktop
+// full screen where a window manager makes it, else the window covers the screen itself.
+// Either way SDL then knows the window's real size, which the renderer draws into and maps
+// the mouse through.
+bool EnterFullScreen() {
+    if (ManagerMakesFullScreen(sdl.window)) {
+        return SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+    SDL_Rect screen;
+    const int display = SDL_GetWindowDisplayIndex(sdl.window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) {
+        return false;
+    }
+    SDL_GetWindowPosition(sdl.window, &sdl.windowed.x, &sdl.windowed.y);
+    SDL_GetWindowSize(sdl.window, &sdl.windowed.w, &sdl.windowed.h);
+    SDL_SetWindowBordered(sdl.window, SDL_FALSE);
+    SDL_SetWindowPosition(sdl.window, screen.x, screen.y);
+    SDL_SetWindowSize(sdl.window, screen.w, screen.h);
+    SDL_RaiseWindow(sdl.window);
+    sdl.coversScreen = true;
+    return true;
+}
+
+bool LeaveFullScreen() {
+    if (!sdl.coversScreen) {
+        return SDL_SetWindowFullscreen(sdl.window, 0) == 0;
+    }
+    SDL_SetWindowSize(sdl.window, sdl.windowed.w, sdl.windowed.h);
+    SDL_SetWindowPosition(sdl.window, sdl.windowed.x, sdl.windowed.y);
+    SDL_SetWindowBordered(sdl.window, SDL_TRUE);
+    sdl.coversScreen = false;
+    return true;
+}
+
 bool OpenWindow() {
     const int scale = WindowScale();
-    sdl.window = SDL_CreateWindow("Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kFrameWidth * scale, kFrameHeight * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                      (sdl.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    // Hidden until full screen is set up, so that it is shown once, as it stays.
+    sdl.window = SDL_CreateWindow(
+        "Fragdock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
+        kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (sdl.window == nullptr) {
         return false;
     }
+    sdl.coversScreen = false;
+    if (sdl.fullScreen && !EnterFullScreen()) {
+        sdl.fullScreen = false;
+    }
+    SDL_ShowWindow(sdl.window);
     // A 640x480 frame needs no GPU, and a GL renderer's start-up (a software GL under Xvfb:
     // ~60 ms) is most of the time to the first frame. SDL_RENDER_DRIVER still picks another.
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
@@ -332,11 +460,8 @@ bool SdlKeyWord(int scancode, int modifiers, uint16_t* word) {
 
 namespace {
 
-// Full screen keeps the integer scale of the logical frame, black around it.
 void ToggleFullScreen() {
-    if (sdl.window == nullptr ||
-        SDL_SetWindowFullscreen(sdl.window, sdl.fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
-            0) {
+    if (sdl.window == nullptr || !(sdl.fullScreen ? LeaveFullScreen() : EnterFullScreen())) {
         return;
     }
     sdl.fullScreen = !sdl.fullScreen;
