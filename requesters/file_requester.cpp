@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "toolkit/dialog.h"
-#include "toolkit/event_loop.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"

@@ -11,7 +11,6 @@
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "toolkit/dialog.h"
-#include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
