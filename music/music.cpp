@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -247,15 +246,9 @@ void MusicSetupDialog() {
     AddButton(d.ok, d.list, kDialogWidth / 2 - 75, kDialogHeight - 42, 150, 22, "OK", Bevelled, 0,
               nullptr);
     OffsetGadgets(d.list, d.panel.X, d.panel.Y);
-    const Dialog setup = {&d.panel,
-                          nullptr,
-                          DrawSetupDialog,
-                          d.list,
-                          DialogOrder::kKeyFirst,
-                          kGadgetRows,
-                          int(std::size(kGadgetRows)),
-                          kKeyRows,
-                          int(std::size(kKeyRows))};
+    const Dialog setup = {
+        &d.panel, nullptr, DrawSetupDialog, d.list, DialogOrder::kKeyFirst, kGadgetRows, kKeyRows,
+    };
     RunDialog(setup);
 
     HidePointer();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -460,15 +459,15 @@ const char* FileRequester(const char* title, const char* okText, const char* can
     requester.flags = flags;
     requester.result = nullptr;
     requester.lastRow = nullptr;
-    Dialog dialog = {&requester.panel,
-                     &requester.area,
-                     DrawRequester,
-                     requester.list,
-                     DialogOrder::kKeyOverGadget,
-                     kGadgetRows,
-                     int(std::size(kGadgetRows)),
-                     kKeyRows,
-                     int(std::size(kKeyRows))};
+    Dialog dialog = {
+        &requester.panel,
+        &requester.area,
+        DrawRequester,
+        requester.list,
+        DialogOrder::kKeyOverGadget,
+        kGadgetRows,
+        kKeyRows,
+    };
     dialog.typing = &requester.fileField;
     dialog.beginPass = BeginPass;
     return RunDialog(dialog) ? requester.result : nullptr;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "platform/dos_text.h"
 #include "platform/le_bytes.h"
@@ -285,15 +284,10 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
 
     OffsetGadgets(requester.list, p.X, p.Y);
     requester.result = -1;
-    const Dialog dialog = {&p,
-                           &requester.area,
-                           DrawRequester,
-                           requester.list,
-                           DialogOrder::kKeyOverGadget,
-                           kGadgetRows,
-                           int(std::size(kGadgetRows)),
-                           kKeyRows,
-                           int(std::size(kKeyRows))};
+    const Dialog dialog = {
+        &p,          &requester.area, DrawRequester, requester.list, DialogOrder::kKeyOverGadget,
+        kGadgetRows, kKeyRows,
+    };
     const bool shown = RunDialog(dialog);
     CloseFiles();
     return shown ? requester.result : -1;

@@ -2,7 +2,6 @@
 #include "requesters/message.h"
 
 #include <cstdarg>
-#include <iterator>
 
 #include "toolkit/dialog.h"
 #include "toolkit/font.h"
@@ -152,15 +151,9 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
     r.panel = {title, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(width),
                static_cast<int16_t>(height)};
     SavedArea saved;
-    Dialog dialog = {&r.panel,
-                     &saved,
-                     DrawRequester,
-                     r.list,
-                     DialogOrder::kKeyOverGadget,
-                     kGadgetRows,
-                     int(std::size(kGadgetRows)),
-                     kKeyRows,
-                     int(std::size(kKeyRows))};
+    Dialog dialog = {
+        &r.panel, &saved, DrawRequester, r.list, DialogOrder::kKeyOverGadget, kGadgetRows, kKeyRows,
+    };
     r.result = 0;
     RunDialog(dialog);
     return r.result;

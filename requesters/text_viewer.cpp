@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -358,15 +357,9 @@ int TextViewer(const char* title, int x, int y, int columns, int rows, const cha
     AddPropGadget(gs.scroller, gs.list, width - 40, 54, 24, height - 134, 0, 0, 0, 8192, 0, 4096, 0,
                   FreeVert, FollowKnob);
     OffsetGadgets(gs.list, x, y);
-    const Dialog dialog = {&panel,
-                           nullptr,
-                           DrawViewer,
-                           gs.list,
-                           DialogOrder::kGadgetFirst,
-                           kGadgetRows,
-                           int(std::size(kGadgetRows)),
-                           kKeyRows,
-                           int(std::size(kKeyRows))};
+    const Dialog dialog = {
+        &panel, nullptr, DrawViewer, gs.list, DialogOrder::kGadgetFirst, kGadgetRows, kKeyRows,
+    };
     RunDialog(dialog);
 
     fclose(v.file);

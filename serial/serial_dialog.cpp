@@ -1,8 +1,6 @@
 // The serial/modem parameters dialog over the serial settings records.
 #include "serial/serial_dialog.h"
 
-#include <iterator>
-
 #include "settings/settings.h"
 #include "toolkit/dialog.h"
 #include "toolkit/field_step.h"
@@ -128,14 +126,9 @@ void BuildSerialDialog() {
 
 void SerialDialog() {
     PlacePanel();
-    const Dialog serial = {&dialog.panel,
-                           nullptr,
-                           DrawSerialDialog,
-                           dialog.list,
-                           DialogOrder::kKeyFirst,
-                           kGadgetRows,
-                           int(std::size(kGadgetRows)),
-                           kKeyRows,
-                           int(std::size(kKeyRows))};
+    const Dialog serial = {
+        &dialog.panel,          nullptr,     DrawSerialDialog, dialog.list,
+        DialogOrder::kKeyFirst, kGadgetRows, kKeyRows,
+    };
     RunDialog(serial);
 }

@@ -7,17 +7,17 @@
 namespace {
 
 const DialogKeyRow* KeyRow(const Dialog& d, int key) {
-    for (int i = 0; i < d.keyCount; ++i) {
-        if (d.keys[i].key == key) {
-            return &d.keys[i];
+    for (int i = 0; i < d.keys.count; ++i) {
+        if (d.keys.rows[i].key == key) {
+            return &d.keys.rows[i];
         }
     }
     return nullptr;
 }
 
 const DialogGadgetRow* GadgetRow(const Dialog& d, const Gadget* g, int* index) {
-    for (int i = 0; g != nullptr && i < d.gadgetCount; ++i) {
-        const DialogGadgetRow& row = d.gadgets[i];
+    for (int i = 0; g != nullptr && i < d.gadgets.count; ++i) {
+        const DialogGadgetRow& row = d.gadgets.rows[i];
         for (int k = 0; k < row.count; ++k) {
             if (g == row.gadget + k) {
                 *index = k;

@@ -3,6 +3,7 @@
 // says to leave; then the panel is cleared.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "toolkit/gadget.h"
@@ -41,16 +42,24 @@ enum class DialogOrder : uint8_t {
                      //   another, Esc leaves); when the edit ends otherwise, the gadget event
 };
 
+// A table of rows, taken from an array as it stands.
+template <typename Row>
+struct DialogTable {
+    const Row* rows = nullptr;
+    int count = 0;
+    constexpr DialogTable() = default;
+    template <size_t N>
+    constexpr DialogTable(const Row (&table)[N]) : rows(table), count(int(N)) {}
+};
+
 struct Dialog {
     const Panel* panel;  // opened before the first pass, cleared after the last
     SavedArea* saved;    // non-null: what the panel covers is saved first, put back last
     void (*draw)();      // what stands on the opened panel: frames, gadgets, texts
     GadgetList list;     // the gadgets, in place
     DialogOrder order;
-    const DialogGadgetRow* gadgets;  // gadgets without a row do nothing
-    int gadgetCount;
-    const DialogKeyRow* keys;  // keys without a row do nothing
-    int keyCount;
+    DialogTable<DialogGadgetRow> gadgets;  // gadgets without a row do nothing
+    DialogTable<DialogKeyRow> keys;        // keys without a row do nothing
     Gadget* typing = nullptr;  // kKeyOverGadget: the field that takes the typing, if any
     Gadget* fields = nullptr;  // kFields: the fields, in one array, the first current at first
     int fieldCount = 0;
