@@ -3,6 +3,7 @@
 // only the new line, so a held key scrolls smoothly.
 #include "requesters/text_viewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,15 +153,18 @@ DialogAct LineDown(int) {
     return DialogAct::kStay;
 }
 
+// The text from line `top` on, its knob where that line is.
+void ShowFrom(int top) {
+    viewer.top = top;
+    DrawAllRows();
+    SetKnobPosition();
+}
+
 DialogAct PageUp(int) {
     Viewer& v = viewer;
     if (v.top > 0) {
-        v.top -= v.rows - 1;
-        if (v.top < 0) {
-            v.top = 0;
-        }
-        DrawAllRows();
-        SetKnobPosition();
+        const int top = v.top - (v.rows - 1);
+        ShowFrom(top < 0 ? 0 : top);
     }
     return DialogAct::kStay;
 }
@@ -168,15 +172,11 @@ DialogAct PageUp(int) {
 DialogAct PageDown(int) {
     Viewer& v = viewer;
     if (v.top < v.lineCount - v.rows) {
-        v.top += v.rows - 1;
-        if (v.top > v.lineCount - v.rows) {
-            v.top = v.lineCount - v.rows;
+        int top = v.top + v.rows - 1;
+        if (top > v.lineCount - v.rows) {
+            top = v.lineCount - v.rows;
         }
-        if (v.top < 0) {
-            v.top = 0;
-        }
-        DrawAllRows();
-        SetKnobPosition();
+        ShowFrom(top < 0 ? 0 : top);
     }
     return DialogAct::kStay;
 }
@@ -209,24 +209,17 @@ DialogAct FollowScroller(int) {
 DialogAct GoHome(int) {
     Viewer& v = viewer;
     if (v.top != 0 || v.shift != 0) {
-        v.top = 0;
         v.shift = 0;
-        DrawAllRows();
-        SetKnobPosition();
+        ShowFrom(0);
     }
     return DialogAct::kStay;
 }
 
 DialogAct GoEnd(int) {
     Viewer& v = viewer;
-    int end = v.lineCount - v.rows;
-    if (end < 0) {
-        end = 0;
-    }
+    const int end = std::max(v.lineCount - v.rows, 0);
     if (end != v.top) {
-        v.top = end;
-        DrawAllRows();
-        SetKnobPosition();
+        ShowFrom(end);
     }
     return DialogAct::kStay;
 }
