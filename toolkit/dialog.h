@@ -34,10 +34,10 @@ struct DialogKeyRow {
 enum class DialogOrder : uint8_t {
     kKeyFirst,       // a key, then (unless its row left) the gadget event
     kGadgetFirst,    // the gadget event, then (unless its row left) a key
-    kKeyOverGadget,  // the gadget event, then a key: a key with a row runs in place of the
-                     //   gadget's row. With `typing`, that field is edited first in each pass; a
-                     //   key its edit ends with that has a row runs and ends the pass, and the
-                     //   field as the pass's gadget counts only by that key, read in place of one.
+    kKeyOverGadget,  // the gadget event, then a key; a key with a row runs in place of the
+                     //   gadget's row. With `typing`, each pass edits that field first: an
+                     //   edit ended by a key with a row runs that row alone; and when the
+                     //   gadget event is the field, the key its edit ended with is the key.
     kFields,         // the current of `fields` is edited (Tab, Enter and the arrows move to
                      //   another, Esc leaves); when the edit ends otherwise, the gadget event
 };
@@ -66,5 +66,5 @@ struct Dialog {
     void (*beginPass)() = nullptr;  // run at the start of every pass
 };
 
-// Runs the dialog; false, with nothing shown, when the area under the panel could not be saved.
+// Runs the dialog (a row may run another one); false, with nothing shown, when the area under the panel could not be saved.
 bool RunDialog(const Dialog& dialog);
