@@ -66,5 +66,6 @@ struct Dialog {
     void (*beginPass)() = nullptr;  // run at the start of every pass
 };
 
-// Runs the dialog (a row may run another one); false, with nothing shown, when the area under the panel could not be saved.
+// Runs the dialog (a row may run another one); false, with nothing shown, when the area under
+// the panel could not be saved.
 bool RunDialog(const Dialog& dialog);
