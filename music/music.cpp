@@ -8,7 +8,7 @@
 #include "requesters/message.h"
 #include "settings/game_mode.h"
 #include "settings/ini.h"
-#include "toolkit/event_loop.h"
+#include "toolkit/dialog.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -66,6 +66,7 @@ struct Music {
 Music music;
 
 struct SetupDialog {
+    Panel panel;
     Gadget choices[kDeviceCount];
     Gadget ok;
     GadgetList list;
@@ -211,6 +212,22 @@ void WritePortWord(uint16_t port) {
     fclose(f);
 }
 
+void DrawSetupDialog() {
+    SetupDialog& d = dialog;
+    DrawGroupFrame(d.panel.X + 20, d.panel.Y + 34, 345, 115, "Music");
+    // Whatever was configured, the dialog opens on "No music".
+    d.choices[0].Activation |= Selected;
+    DrawGadgets(d.list);
+    ShowPointer();
+}
+
+DialogAct Leave(int) {
+    return DialogAct::kLeave;
+}
+
+const DialogGadgetRow kGadgetRows[] = {{&dialog.ok, Leave}};
+const DialogKeyRow kKeyRows[] = {{kKeyEsc, Leave}, {kKeyEnter, Leave}};
+
 }  // namespace
 
 void StartMusicAndSplash() {
@@ -239,10 +256,9 @@ void PrepareDesktop() {
 
 void MusicSetupDialog() {
     PrepareDesktop();
-    Panel panel{"Fragdock Music Configuration", int16_t(ScreenWidth / 2 - kDialogWidth / 2),
-                int16_t((ScreenHeight - kDialogHeight) / 2), kDialogWidth, kDialogHeight};
-
     SetupDialog& d = dialog;
+    d.panel = {"Fragdock Music Configuration", int16_t(ScreenWidth / 2 - kDialogWidth / 2),
+               int16_t((ScreenHeight - kDialogHeight) / 2), kDialogWidth, kDialogHeight};
     InitGadgetList(d.list);
     for (int i = 0; i < kDeviceCount; ++i) {
         AddRadioButton(d.choices[i], d.list, 25, 46 + 20 * i, kRadioGroup, kDevices[i].label, 0, 0,
@@ -250,25 +266,12 @@ void MusicSetupDialog() {
     }
     AddButton(d.ok, d.list, kDialogWidth / 2 - 75, kDialogHeight - 42, 150, 22, "OK", Bevelled, 0,
               nullptr);
-    OffsetGadgets(d.list, panel.X, panel.Y);
-    OpenPanel(panel);
-    DrawGroupFrame(panel.X + 20, panel.Y + 34, 345, 115, "Music");
-    // Whatever was configured, the dialog opens on "No music".
-    d.choices[0].Activation |= Selected;
-    DrawGadgets(d.list);
-    ShowPointer();
+    OffsetGadgets(d.list, d.panel.X, d.panel.Y);
+    const Dialog setup = {
+        &d.panel, nullptr, DrawSetupDialog, d.list, DialogOrder::kKeyFirst, kGadgetRows, kKeyRows,
+    };
+    RunDialog(setup);
 
-    for (;;) {
-        int k = ReadKey();
-        if (k == kKeyEsc || k == kKeyEnter) {
-            break;
-        }
-        if (HandleGadgetEvent(d.list) == &d.ok) {
-            break;
-        }
-    }
-
-    ClearPanel(panel);
     HidePointer();
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 1);
     ShowPointer();

@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "requesters/message.h"
-#include "toolkit/event_loop.h"
+#include "toolkit/dialog.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -41,6 +41,10 @@ struct RequesterState {
     Gadget drives[kDrives];
     Gadget rows[kRequesterRows];
     Gadget accept, cancel, up, down, drawerField, patternField, fileField, scroller;
+    int flags;                  // of the open requester: 1 asks before overwriting
+    const char* result;         // path, or null when cancelled
+    const Gadget* lastRow;      // the file row the pass before chose, if it did
+    const Gadget* previousRow;  // lastRow as the pass began
 };
 
 RequesterState requester;
@@ -217,43 +221,121 @@ void BuildGadgets(const char* okText, const char* cancelText) {
                   7 * kRowHeight - 2, 0, 0, 8192, 8192, 4096, 4096, 0, FreeVert, OnScrollerDrag);
 }
 
-void Close() {
-    ClearPanel(requester.panel);
-    RestoreArea(requester.area);
+void DrawRequester() {
+    DrawLabel(requester.x + 14, requester.drawerField.Y + 1, "Drawer");
+    DrawLabel(requester.x + 14, requester.patternField.Y + 1, "Pattern");
+    DrawLabel(requester.x + 14, requester.fileField.Y + 1, "File");
+    DrawGadgets(requester.list);
+    if (requester.presetChanged) {
+        ScanDrawer();
+        requester.presetChanged = 0;
+    } else {
+        ShowKeptList();
+    }
 }
 
-// What an edit of the File field asks for when it ended by a key.
-Gadget* ChoiceOfFileEdit() {
-    if (!EditEndedByKey()) {
-        return nullptr;
-    }
-    int32_t key = GetEndReason(1);
-    if (key == kKeyEsc) {
-        return &requester.cancel;
-    }
-    if (key == kKeyEnter) {
-        return &requester.accept;
-    }
-    return nullptr;
+// A second click on a file row accepts it only when nothing came in between.
+void BeginPass() {
+    requester.previousRow = requester.lastRow;
+    requester.lastRow = nullptr;
 }
 
-int RowOf(const Gadget* g) {
-    for (int k = 0; k < kRequesterRows; ++k) {
-        if (g == &requester.rows[k]) {
-            return k;
+DialogAct Accept(int) {
+    JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
+    if ((requester.flags & 1) != 0 &&
+        ConfirmOverwrite(requester.path, "Message", "Overwrite", "Cancel") == 0) {
+        return DialogAct::kStay;
+    }
+    requester.result = requester.path;
+    return DialogAct::kLeave;
+}
+
+DialogAct Cancel(int) {
+    requester.result = nullptr;
+    return DialogAct::kLeave;
+}
+
+DialogAct PickDrive(int drive) {
+    CopyBounded(requester.drawer, sizeof requester.drawer, requester.driveLabels[drive]);
+    DrawGadget(requester.drawerField);
+    ScanDrawer();
+    return DialogAct::kStay;
+}
+
+DialogAct ClickRow(int row) {
+    int entry = requester.top + row;
+    if (entry >= requester.count) {
+        requester.lastRow = &requester.rows[row];
+        return DialogAct::kStay;
+    }
+    if (requester.isDirectory[entry]) {
+        if (std::strcmp(requester.names[entry], "..") == 0 && requester.drawer[0] != '\0') {
+            GoUpDrawer(requester.drawer);
+        } else {
+            // A drawer too deep for the field is not entered.
+            JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer,
+                     requester.names[entry]);
         }
+        DrawGadget(requester.drawerField);
+        ScanDrawer();
+    } else if (&requester.rows[row] == requester.previousRow) {
+        return Accept(0);
+    } else {
+        CopyBounded(requester.file, sizeof requester.file, requester.names[entry]);
+        DrawGadget(requester.fileField);
+        requester.lastRow = &requester.rows[row];
     }
-    return -1;
+    return DialogAct::kStay;
 }
 
-int DriveOf(const Gadget* g) {
-    for (int j = 0; j < kDrives; ++j) {
-        if (g == &requester.drives[j]) {
-            return j;
-        }
-    }
-    return -1;
+DialogAct Rescan(int) {
+    ScanDrawer();
+    return DialogAct::kStay;
 }
+
+DialogAct LineUp(int) {
+    if (requester.top > 0) {
+        --requester.top;
+        DrawList();
+        UpdateKnobFromTop();
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct LineDown(int) {
+    if (requester.top < requester.count - kRequesterRows) {
+        ++requester.top;
+        DrawList();
+        UpdateKnobFromTop();
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct FollowScroller(int) {
+    if (requester.count > kRequesterRows) {
+        requester.top = static_cast<int16_t>(TopFromKnob());
+        DrawList();
+    }
+    return DialogAct::kStay;
+}
+
+const DialogGadgetRow kGadgetRows[] = {
+    {requester.drives, PickDrive, kDrives},
+    {requester.rows, ClickRow, kRequesterRows},
+    {&requester.drawerField, Rescan},
+    {&requester.patternField, Rescan},
+    {&requester.up, LineUp},
+    {&requester.down, LineDown},
+    {&requester.scroller, FollowScroller},
+    {&requester.accept, Accept},
+    {&requester.cancel, Cancel},
+};
+
+// Typing always goes into File; the keys that end its edit are these too.
+const DialogKeyRow kKeyRows[] = {
+    {kKeyEnter, Accept},
+    {kKeyEsc, Cancel},
+};
 
 }  // namespace
 
@@ -371,113 +453,22 @@ const char* FileRequester(const char* title, const char* okText, const char* can
     requester.x = x == -1 ? (ScreenWidth - kWidth) / 2 : x;
     requester.y = y == -1 ? (ScreenHeight - kHeight) / 2 : y;
     BuildGadgets(okText, cancelText);
-    if (SaveArea(requester.area, requester.x, requester.y, kWidth, kHeight) != 0) {
-        return nullptr;
-    }
-
+    OffsetGadgets(requester.list, requester.x, requester.y);
     requester.panel = {title, static_cast<int16_t>(requester.x), static_cast<int16_t>(requester.y),
                        kWidth, kHeight};
-    OpenPanel(requester.panel);
-    OffsetGadgets(requester.list, requester.x, requester.y);
-    DrawLabel(requester.x + 14, requester.drawerField.Y + 1, "Drawer");
-    DrawLabel(requester.x + 14, requester.patternField.Y + 1, "Pattern");
-    DrawLabel(requester.x + 14, requester.fileField.Y + 1, "File");
-    DrawGadgets(requester.list);
-    if (requester.presetChanged) {
-        ScanDrawer();
-        requester.presetChanged = 0;
-    } else {
-        ShowKeptList();
-    }
-
-    Gadget* chosen = nullptr;
-    for (;;) {
-        Gadget* previous = chosen;
-        chosen = nullptr;
-
-        // Typing always goes into File.
-        if (ActivateGadget(requester.list, requester.fileField) == &requester.fileField) {
-            chosen = ChoiceOfFileEdit();
-        }
-        if (chosen == nullptr) {
-            Gadget* g = HandleGadgetEvent(requester.list);
-            if (g == &requester.fileField) {
-                chosen = ChoiceOfFileEdit();
-            } else {
-                chosen = g;
-                int key = ReadKey();
-                if (key == kKeyEnter) {
-                    chosen = &requester.accept;
-                } else if (key == kKeyEsc) {
-                    chosen = &requester.cancel;
-                }
-            }
-        }
-        if (chosen == nullptr) {
-            continue;
-        }
-
-        int row = RowOf(chosen);
-        int drive = DriveOf(chosen);
-        if (drive >= 0) {
-            CopyBounded(requester.drawer, sizeof requester.drawer, requester.driveLabels[drive]);
-            DrawGadget(requester.drawerField);
-            ScanDrawer();
-        } else if (row >= 0) {
-            int entry = requester.top + row;
-            if (entry >= requester.count) {
-                continue;
-            }
-            if (requester.isDirectory[entry]) {
-                if (std::strcmp(requester.names[entry], "..") == 0 && requester.drawer[0] != '\0') {
-                    GoUpDrawer(requester.drawer);
-                } else {
-                    // A drawer too deep for the field is not entered.
-                    JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer,
-                             requester.names[entry]);
-                }
-                DrawGadget(requester.drawerField);
-                ScanDrawer();
-                chosen = nullptr;
-            } else if (chosen == previous) {
-                chosen = &requester.accept;
-            } else {
-                CopyBounded(requester.file, sizeof requester.file, requester.names[entry]);
-                DrawGadget(requester.fileField);
-            }
-        } else if (chosen == &requester.drawerField || chosen == &requester.patternField) {
-            ScanDrawer();
-        } else if (chosen == &requester.up) {
-            if (requester.top > 0) {
-                --requester.top;
-                DrawList();
-                UpdateKnobFromTop();
-            }
-        } else if (chosen == &requester.down) {
-            if (requester.top < requester.count - kRequesterRows) {
-                ++requester.top;
-                DrawList();
-                UpdateKnobFromTop();
-            }
-        } else if (chosen == &requester.scroller) {
-            if (requester.count > kRequesterRows) {
-                requester.top = static_cast<int16_t>(TopFromKnob());
-                DrawList();
-            }
-        }
-
-        if (chosen == &requester.accept) {
-            JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
-            if ((flags & 1) != 0 &&
-                ConfirmOverwrite(requester.path, "Message", "Overwrite", "Cancel") == 0) {
-                continue;
-            }
-            Close();
-            return requester.path;
-        }
-        if (chosen == &requester.cancel) {
-            Close();
-            return nullptr;
-        }
-    }
+    requester.flags = flags;
+    requester.result = nullptr;
+    requester.lastRow = nullptr;
+    Dialog dialog = {
+        &requester.panel,
+        &requester.area,
+        DrawRequester,
+        requester.list,
+        DialogOrder::kKeyOverGadget,
+        kGadgetRows,
+        kKeyRows,
+    };
+    dialog.typing = &requester.fileField;
+    dialog.beginPass = BeginPass;
+    return RunDialog(dialog) ? requester.result : nullptr;
 }

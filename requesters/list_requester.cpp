@@ -9,6 +9,7 @@
 #include "platform/dos_text.h"
 #include "platform/le_bytes.h"
 #include "platform/platform.h"
+#include "toolkit/dialog.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
@@ -36,6 +37,8 @@ struct ListState {
     GadgetList list;
     Gadget rows[kRows];
     Gadget select, cancel, up, down, scroller;
+    SavedArea area;  // the screen under the panel
+    int result;      // the line chosen, -1 for none
 };
 ListState requester;
 
@@ -229,7 +232,7 @@ void MoveSelection(int32_t to) {
 }
 
 // Applies a navigation key, moving the highlight or redrawing the page.
-void Navigate(int key) {
+DialogAct Navigate(int key) {
     int32_t previous = 0;
     switch (MoveListCursor(requester.cursor, key, &previous)) {
         case ListMove::Selection:
@@ -242,6 +245,7 @@ void Navigate(int key) {
         case ListMove::None:
             break;
     }
+    return DialogAct::kStay;
 }
 
 void BuildGadgets(const char* selectText, const char* cancelText) {
@@ -260,15 +264,62 @@ void BuildGadgets(const char* selectText, const char* cancelText) {
                   4096, 0, FreeVert, OnScrollerDrag);
 }
 
-// The index of a row gadget, or -1.
-int RowOf(const Gadget* g) {
-    for (int k = 0; k < kRows; ++k) {
-        if (g == &requester.rows[k]) {
-            return k;
-        }
-    }
-    return -1;
+void DrawRequester() {
+    DrawGadgets(requester.list);
+    SetKnobSize();
+    DrawList();
 }
+
+DialogAct LineUp(int) {
+    return Navigate(kKeyUp);
+}
+
+DialogAct LineDown(int) {
+    return Navigate(kKeyDown);
+}
+
+DialogAct Choose(int) {
+    requester.result = requester.cursor.selected;
+    return DialogAct::kLeave;
+}
+
+DialogAct Cancel(int) {
+    return DialogAct::kLeave;
+}
+
+DialogAct FollowScroller(int) {
+    if (requester.cursor.count > kRows) {
+        requester.cursor.top = TopFromPot();
+        DrawList();
+    }
+    return DialogAct::kStay;
+}
+
+// A click on the highlighted line chooses it; on another, highlights that one.
+DialogAct ClickRow(int k) {
+    if (requester.cursor.top + k < requester.cursor.count) {
+        if (requester.cursor.top + k == requester.cursor.selected) {
+            return Choose(0);
+        }
+        MoveSelection(requester.cursor.top + k);
+    }
+    return DialogAct::kStay;
+}
+
+const DialogGadgetRow kGadgetRows[] = {
+    {&requester.up, LineUp},
+    {&requester.down, LineDown},
+    {&requester.select, Choose},
+    {&requester.cancel, Cancel},
+    {&requester.scroller, FollowScroller},
+    {requester.rows, ClickRow, kRows},
+};
+
+// A listed key acts at once and the gadget of the pass is ignored.
+const DialogKeyRow kKeyRows[] = {
+    {kKeyUp, Navigate},   {kKeyDown, Navigate}, {kKeyPgUp, Navigate},
+    {kKeyPgDn, Navigate}, {kKeyEnter, Choose},  {kKeyEsc, Cancel},
+};
 
 }  // namespace
 
@@ -302,55 +353,13 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
     p.Y = int16_t(y == -1 ? (ScreenHeight - p.Height) / 2 : y);
     BuildGadgets(selectText, cancelText);
 
-    SavedArea area = {};
-    if (SaveArea(area, p.X, p.Y, p.Width, p.Height) != 0) {
-        CloseFiles();
-        return -1;
-    }
-    OpenPanel(p);
     OffsetGadgets(requester.list, p.X, p.Y);
-    DrawGadgets(requester.list);
-    SetKnobSize();
-    DrawList();
-
-    int result = -1;
-    for (;;) {
-        Gadget* g = HandleGadgetEvent(requester.list);
-        int key = ReadKey();
-        // A listed key acts at once and the gadget of the pass is ignored.
-        if (key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn ||
-            key == kKeyEnter || key == kKeyEsc) {
-            g = nullptr;
-        }
-        if (key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn) {
-            Navigate(key);
-        } else if (g == &requester.up) {
-            Navigate(kKeyUp);
-        } else if (g == &requester.down) {
-            Navigate(kKeyDown);
-        } else if (key == kKeyEnter || g == &requester.select) {
-            result = requester.cursor.selected;
-            break;
-        } else if (key == kKeyEsc || g == &requester.cancel) {
-            break;
-        } else if (g == &requester.scroller) {
-            if (requester.cursor.count > kRows) {
-                requester.cursor.top = TopFromPot();
-                DrawList();
-            }
-        } else if (g != nullptr) {
-            int k = RowOf(g);
-            if (k >= 0 && requester.cursor.top + k < requester.cursor.count) {
-                if (requester.cursor.top + k == requester.cursor.selected) {
-                    result = requester.cursor.selected;
-                    break;
-                }
-                MoveSelection(requester.cursor.top + k);
-            }
-        }
-    }
-    ClearPanel(p);
-    RestoreArea(area);
+    requester.result = -1;
+    const Dialog dialog = {
+        &p,          &requester.area, DrawRequester, requester.list, DialogOrder::kKeyOverGadget,
+        kGadgetRows, kKeyRows,
+    };
+    const bool shown = RunDialog(dialog);
     CloseFiles();
-    return result;
+    return shown ? requester.result : -1;
 }

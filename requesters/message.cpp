@@ -3,7 +3,7 @@
 
 #include <cstdarg>
 
-#include "toolkit/event_loop.h"
+#include "toolkit/dialog.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -27,6 +27,8 @@ struct Requester {
     Gadget acceptButton;           // only with an accept text
     const char* lines[kMaxLines];  // the lines being drawn
     int lineCount;
+    Panel panel;
+    int result;  // 1 accept, 0 dismiss
 };
 Requester requester;
 
@@ -81,6 +83,34 @@ void DrawLines(const Panel& panel, const char* const* lines, int count, int firs
     ShowPointer();
 }
 
+void DrawRequester() {
+    Requester& r = requester;
+    DrawGadgets(r.list);
+    // Black and white whatever the scheme holds; the notice follows the scheme.
+    DrawLines(r.panel, r.lines, r.lineCount, r.panel.Y + LineHeight * 2 + LineHeight / 4 - 3, 0,
+              15);
+}
+
+DialogAct Dismiss(int) {
+    requester.result = 0;
+    return DialogAct::kLeave;
+}
+
+DialogAct Accept(int) {
+    requester.result = 1;
+    return DialogAct::kLeave;
+}
+
+// A key in the same pass overrides the click.
+const DialogGadgetRow kGadgetRows[] = {
+    {&requester.dismissButton, Dismiss},
+    {&requester.acceptButton, Accept},
+};
+const DialogKeyRow kKeyRows[] = {
+    {kKeyEnter, Accept},
+    {kKeyEsc, Dismiss},
+};
+
 }  // namespace
 
 int MessageRequester(const char* title, const char* acceptText, const char* dismissText, int x,
@@ -108,10 +138,6 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
         y = (ScreenHeight - height) / 2;
     }
 
-    SavedArea saved = {};
-    if (SaveArea(saved, x, y, width, height) != 0) {
-        return 0;
-    }
     const int buttonY = height - 42;
     const int dismissX = acceptText != nullptr ? width - 116 : width / 2 - 53;
     AddButton(r.dismissButton, r.list, dismissX, buttonY, kButtonWidth, kButtonHeight, dismissText,
@@ -122,30 +148,15 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
     }
     OffsetGadgets(r.list, x, y);
 
-    Panel panel = {title, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                   static_cast<int16_t>(width), static_cast<int16_t>(height)};
-    OpenPanel(panel);
-    DrawGadgets(r.list);
-    // Black and white whatever the scheme holds; the notice follows the scheme.
-    DrawLines(panel, r.lines, r.lineCount, y + LineHeight * 2 + LineHeight / 4 - 3, 0, 15);
-
-    int result = -1;
-    while (result < 0) {
-        Gadget* clicked = HandleGadgetEvent(r.list);
-        if (clicked != nullptr) {
-            result = clicked == &r.dismissButton ? 0 : 1;
-        }
-        // A key in the same pass overrides the click.
-        const int key = ReadKey();
-        if (key == kKeyEnter) {
-            result = 1;
-        } else if (key == kKeyEsc) {
-            result = 0;
-        }
-    }
-    ClearPanel(panel);
-    RestoreArea(saved);
-    return result;
+    r.panel = {title, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(width),
+               static_cast<int16_t>(height)};
+    SavedArea saved;
+    Dialog dialog = {
+        &r.panel, &saved, DrawRequester, r.list, DialogOrder::kKeyOverGadget, kGadgetRows, kKeyRows,
+    };
+    r.result = 0;
+    RunDialog(dialog);
+    return r.result;
 }
 
 int NoticeOpen(int x, int y, int lineCount, ...) {

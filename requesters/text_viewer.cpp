@@ -3,13 +3,14 @@
 // only the new line, so a held key scrolls smoothly.
 #include "requesters/text_viewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
 #include "requesters/message.h"
-#include "toolkit/event_loop.h"
+#include "toolkit/dialog.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -126,7 +127,7 @@ int TextRight() {
     return viewer.x + 24 + kCellWidth * viewer.columns;
 }
 
-void LineUp() {
+DialogAct LineUp(int) {
     Viewer& v = viewer;
     if (v.top > 0) {
         FlushKeys();
@@ -136,9 +137,10 @@ void LineUp() {
         DrawRow(0);
         SetKnobPosition();
     }
+    return DialogAct::kStay;
 }
 
-void LineDown() {
+DialogAct LineDown(int) {
     Viewer& v = viewer;
     if (v.top < v.lineCount - v.rows) {
         FlushKeys();
@@ -148,39 +150,42 @@ void LineDown() {
         DrawRow(v.rows - 1);
         SetKnobPosition();
     }
+    return DialogAct::kStay;
 }
 
-void PageUp() {
+// The text from line `top` on, its knob where that line is.
+void ShowFrom(int top) {
+    viewer.top = top;
+    DrawAllRows();
+    SetKnobPosition();
+}
+
+DialogAct PageUp(int) {
     Viewer& v = viewer;
     if (v.top > 0) {
-        v.top -= v.rows - 1;
-        if (v.top < 0) {
-            v.top = 0;
-        }
-        DrawAllRows();
-        SetKnobPosition();
+        const int top = v.top - (v.rows - 1);
+        ShowFrom(top < 0 ? 0 : top);
     }
+    return DialogAct::kStay;
 }
 
-void PageDown() {
+DialogAct PageDown(int) {
     Viewer& v = viewer;
     if (v.top < v.lineCount - v.rows) {
-        v.top += v.rows - 1;
-        if (v.top > v.lineCount - v.rows) {
-            v.top = v.lineCount - v.rows;
+        int top = v.top + v.rows - 1;
+        if (top > v.lineCount - v.rows) {
+            top = v.lineCount - v.rows;
         }
-        if (v.top < 0) {
-            v.top = 0;
-        }
-        DrawAllRows();
-        SetKnobPosition();
+        ShowFrom(top < 0 ? 0 : top);
     }
+    return DialogAct::kStay;
 }
 
-void ShowViewerHelp() {
+DialogAct ShowViewerHelp(int) {
     MessageRequester("HELP", nullptr, "OK", -1, -1, 4, "Use the cursor keys to move around.",
                      "Use SPACE for the next page;", "press BACKSPACE for the previous page;",
                      "Use ENTER or Cursor Down to move to the next line.");
+    return DialogAct::kStay;
 }
 
 // Indexes the line starts; a last line without a line end is not counted.
@@ -196,83 +201,74 @@ void IndexLines() {
     }
 }
 
-// Runs the keys and gadgets until the user leaves.
-void Wait() {
-    Viewer& v = viewer;
-    ViewerGadgets& gs = gadgets;
-    for (;;) {
-        Gadget* g = HandleGadgetEvent(gs.list);
-        if (g == &gs.up) {
-            LineUp();
-        } else if (g == &gs.down) {
-            LineDown();
-        } else if (g == &gs.help) {
-            ShowViewerHelp();
-        } else if (g == &gs.scroller) {
-            FollowKnob(g);
-        } else if (g == &gs.exit) {
-            return;
-        }
-        switch (ReadKey()) {
-            case kKeyUp:
-                LineUp();
-                break;
-            case kKeyDown:
-            case kKeyEnter:
-                LineDown();
-                break;
-            case kKeyPgUp:
-            case kKeyBackspace:
-                PageUp();
-                break;
-            case kKeyPgDn:
-            case ' ':
-                PageDown();
-                break;
-            case kKeyHome:
-                if (v.top != 0 || v.shift != 0) {
-                    v.top = 0;
-                    v.shift = 0;
-                    DrawAllRows();
-                    SetKnobPosition();
-                }
-                break;
-            case kKeyEnd: {
-                int end = v.lineCount - v.rows;
-                if (end < 0) {
-                    end = 0;
-                }
-                if (end != v.top) {
-                    v.top = end;
-                    DrawAllRows();
-                    SetKnobPosition();
-                }
-                break;
-            }
-            case kKeyLeft:
-                if (v.shift > 0) {
-                    FlushKeys();
-                    v.shift -= kShiftStep;
-                    DrawAllRows();
-                }
-                break;
-            case kKeyRight:
-                if (v.shift < kMaxShift) {
-                    FlushKeys();
-                    v.shift += kShiftStep;
-                    DrawAllRows();
-                }
-                break;
-            case kKeyF1:
-                ShowViewerHelp();
-                break;
-            case kKeyEsc:
-                return;
-            default:
-                break;
-        }
-    }
+DialogAct FollowScroller(int) {
+    FollowKnob(&gadgets.scroller);
+    return DialogAct::kStay;
 }
+
+DialogAct GoHome(int) {
+    Viewer& v = viewer;
+    if (v.top != 0 || v.shift != 0) {
+        v.shift = 0;
+        ShowFrom(0);
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct GoEnd(int) {
+    Viewer& v = viewer;
+    const int end = std::max(v.lineCount - v.rows, 0);
+    if (end != v.top) {
+        ShowFrom(end);
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct ShiftLeft(int) {
+    Viewer& v = viewer;
+    if (v.shift > 0) {
+        FlushKeys();
+        v.shift -= kShiftStep;
+        DrawAllRows();
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct ShiftRight(int) {
+    Viewer& v = viewer;
+    if (v.shift < kMaxShift) {
+        FlushKeys();
+        v.shift += kShiftStep;
+        DrawAllRows();
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct Leave(int) {
+    return DialogAct::kLeave;
+}
+
+void DrawViewer() {
+    Viewer& v = viewer;
+    DrawButtonBox(v.x + 12, v.y + 26, kCellWidth * v.columns + 12, kRowHeight * v.rows + 7);
+    SetKnobSize();
+    DrawGadgets(gadgets.list);
+    DrawAllRows();
+}
+
+const DialogGadgetRow kGadgetRows[] = {
+    {&gadgets.up, LineUp},           {&gadgets.down, LineDown},
+    {&gadgets.help, ShowViewerHelp}, {&gadgets.scroller, FollowScroller},
+    {&gadgets.exit, Leave},
+};
+
+const DialogKeyRow kKeyRows[] = {
+    {kKeyUp, LineUp},      {kKeyDown, LineDown},    {kKeyEnter, LineDown},
+    {kKeyPgUp, PageUp},    {kKeyBackspace, PageUp}, {kKeyPgDn, PageDown},
+    {' ', PageDown},       {kKeyHome, GoHome},      {kKeyEnd, GoEnd},
+    {kKeyLeft, ShiftLeft}, {kKeyRight, ShiftRight}, {kKeyF1, ShowViewerHelp},
+    {kKeyEsc, Leave},
+};
 
 }  // namespace
 
@@ -345,8 +341,6 @@ int TextViewer(const char* title, int x, int y, int columns, int rows, const cha
     v.y = y;
 
     Panel panel{title, int16_t(x), int16_t(y), int16_t(width), int16_t(height)};
-    OpenPanel(panel);
-    DrawButtonBox(x + 12, y + 26, kCellWidth * v.columns + 12, kRowHeight * rows + 7);
     ViewerGadgets& gs = gadgets;
     InitGadgetList(gs.list);
     AddButton(gs.help, gs.list, 12, height - 45, 80, 25, "Help/F1", Bevelled, 0, nullptr);
@@ -356,13 +350,11 @@ int TextViewer(const char* title, int x, int y, int columns, int rows, const cha
     AddPropGadget(gs.scroller, gs.list, width - 40, 54, 24, height - 134, 0, 0, 0, 8192, 0, 4096, 0,
                   FreeVert, FollowKnob);
     OffsetGadgets(gs.list, x, y);
-    SetKnobSize();
-    DrawGadgets(gs.list);
-    DrawAllRows();
+    const Dialog dialog = {
+        &panel, nullptr, DrawViewer, gs.list, DialogOrder::kGadgetFirst, kGadgetRows, kKeyRows,
+    };
+    RunDialog(dialog);
 
-    Wait();
-
-    ClearPanel(panel);
     fclose(v.file);
     v.file = nullptr;
     free(v.lineStarts);

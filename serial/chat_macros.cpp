@@ -8,8 +8,7 @@
 #include "platform/dos_text.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
-#include "toolkit/event_loop.h"
-#include "toolkit/field_step.h"
+#include "toolkit/dialog.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -62,6 +61,24 @@ void ExtractText(const char* line, char* out) {
     }
     out[n] = '\0';
 }
+
+void DrawChatDialog() {
+    const Panel& panel = dialog.panel;
+    HidePointer();
+    DrawGadgets(dialog.list);
+    for (int i = 0; i < kChatMacroCount; ++i) {
+        char number[4];
+        snprintf(number, sizeof number, "%d", i + 1);
+        DrawLabel(panel.X + 13, panel.Y + 36 + 20 * i, number);
+    }
+    ShowPointer();
+}
+
+DialogAct Leave(int) {
+    return DialogAct::kLeave;
+}
+
+const DialogGadgetRow kGadgetRows[] = {{&dialog.ok, Leave}};
 
 }  // namespace
 
@@ -149,25 +166,13 @@ int ChatMacroDialog(const char* path) {
     }
     AddButton(dialog.ok, dialog.list, 400 / 2 - 55, 285 - 42, 110, 22, "OK", Bevelled, 0, nullptr);
     OffsetGadgets(dialog.list, panel.X, panel.Y);
-    OpenPanel(panel);
-    HidePointer();
-    DrawGadgets(dialog.list);
-    for (int i = 0; i < kChatMacroCount; ++i) {
-        char number[4];
-        snprintf(number, sizeof number, "%d", i + 1);
-        DrawLabel(panel.X + 13, panel.Y + 36 + 20 * i, number);
-    }
-    ShowPointer();
-
-    int n = 0;
-    for (;;) {
-        Gadget* g = nullptr;
-        const FieldStep step = FieldDialogTurn(dialog.list, dialog.fields, kChatMacroCount, n, &g);
-        if (step == FieldStep::Leave || g == &dialog.ok) {
-            break;
-        }
-    }
-    ClearPanel(panel);
+    // The fields hold the keyboard; Esc leaves.
+    Dialog chat = {
+        &panel, nullptr, DrawChatDialog, dialog.list, DialogOrder::kFields, kGadgetRows, {},
+    };
+    chat.fields = dialog.fields;
+    chat.fieldCount = kChatMacroCount;
+    RunDialog(chat);
     WriteChatMacros(path);
     return 1;
 }

@@ -2,7 +2,7 @@
 #include "serial/serial_dialog.h"
 
 #include "settings/settings.h"
-#include "toolkit/event_loop.h"
+#include "toolkit/dialog.h"
 #include "toolkit/field_step.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -24,18 +24,63 @@ struct SerialState {
 };
 SerialState dialog;
 
-// Clicking a COM port selects its usual base address and interrupt line.
+// The base address and interrupt line usual for each COM port, COM1 first.
 struct Coupling {
-    Gadget* com;
     Gadget* port;
     Gadget* irq;
 };
-const Coupling kCouplings[] = {
-    {&com[0], &port3F8, &irq4},
-    {&com[1], &port2F8, &irq3},
-    {&com[2], &port3E8, &irq4},
-    {&com[3], &port2E8, &irq3},
+const Coupling kCouplings[kComPortRecords] = {
+    {&port3F8, &irq4},
+    {&port2F8, &irq3},
+    {&port3E8, &irq4},
+    {&port2E8, &irq3},
 };
+
+// Clicking a COM port selects its usual base address and interrupt line.
+DialogAct CouplePort(int i) {
+    const Coupling& c = kCouplings[i];
+    for (Gadget* member : {&port3F8, &port2F8, &port3E8, &port2E8, &irq3, &irq4}) {
+        SetOn(*member, false);
+    }
+    SetOn(*c.port, true);
+    SetOn(*c.irq, true);
+    DrawGadgets(dialog.list);
+    return DialogAct::kStay;
+}
+
+// A number confirmed in the phone field means dialling it.
+DialogAct PhoneEdited(int) {
+    if (EditEndedByEnterOrTab()) {
+        SetOn(dial, true);
+        SetOn(nullmodem, false);
+        SetOn(answer, false);
+        DrawGadget(dial);
+        DrawGadget(nullmodem);
+        DrawGadget(answer);
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct Leave(int) {
+    return DialogAct::kLeave;
+}
+
+void DrawSerialDialog() {
+    const Panel& p = dialog.panel;
+    HidePointer();
+    DrawGroupFrame(p.X + 20, p.Y + 34, kPanelWidth - 55, 75, "Connection");
+    DrawGroupFrame(p.X + 20, p.Y + 118, kPanelWidth - 55, 147, "Port settings");
+    DrawGroupFrame(p.X + 20, p.Y + 274, kPanelWidth - 55, 55, "Connection speed");
+    DrawGadgets(dialog.list);
+    ShowPointer();
+}
+
+const DialogGadgetRow kGadgetRows[] = {
+    {&dialog.ok, Leave},
+    {com, CouplePort, kComPortRecords},
+    {&dial_phone, PhoneEdited},
+};
+const DialogKeyRow kKeyRows[] = {{kKeyEsc, Leave}, {kKeyEnter, Leave}};
 
 void PlacePanel() {
     Panel& p = dialog.panel;
@@ -81,45 +126,9 @@ void BuildSerialDialog() {
 
 void SerialDialog() {
     PlacePanel();
-    const Panel& p = dialog.panel;
-    OpenPanel(p);
-    HidePointer();
-    DrawGroupFrame(p.X + 20, p.Y + 34, kPanelWidth - 55, 75, "Connection");
-    DrawGroupFrame(p.X + 20, p.Y + 118, kPanelWidth - 55, 147, "Port settings");
-    DrawGroupFrame(p.X + 20, p.Y + 274, kPanelWidth - 55, 55, "Connection speed");
-    DrawGadgets(dialog.list);
-    ShowPointer();
-
-    for (;;) {
-        int key = ReadKey();
-        if (key == kKeyEsc || key == kKeyEnter) {
-            break;
-        }
-        Gadget* g = HandleGadgetEvent(dialog.list);
-        if (g == nullptr) {
-            continue;
-        }
-        if (g == &dialog.ok) {
-            break;
-        }
-        for (const Coupling& c : kCouplings) {
-            if (g == c.com) {
-                for (Gadget* member : {&port3F8, &port2F8, &port3E8, &port2E8, &irq3, &irq4}) {
-                    SetOn(*member, false);
-                }
-                SetOn(*c.port, true);
-                SetOn(*c.irq, true);
-                DrawGadgets(dialog.list);
-            }
-        }
-        if (g == &dial_phone && EditEndedByEnterOrTab()) {
-            SetOn(dial, true);
-            SetOn(nullmodem, false);
-            SetOn(answer, false);
-            DrawGadget(dial);
-            DrawGadget(nullmodem);
-            DrawGadget(answer);
-        }
-    }
-    ClearPanel(p);
+    const Dialog serial = {
+        &dialog.panel,          nullptr,     DrawSerialDialog, dialog.list,
+        DialogOrder::kKeyFirst, kGadgetRows, kKeyRows,
+    };
+    RunDialog(serial);
 }
