@@ -197,8 +197,8 @@ TEST_F(RealPortTest, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
     }
 }
 
-// "Run SETUP" starts the port's own set-up program; DSDA has none and says where its settings
-// are.
+// "Run SETUP" starts the port's own set-up program; DSDA has none and Woof's only starts network
+// games: they say where the settings are.
 TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
     if (!fs::exists(kFreedoom2)) {
         GTEST_SKIP() << "freedoom not installed";
@@ -210,7 +210,7 @@ TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
     } cases[] = {
         {"chocolate-doom", "/usr/games/chocolate-doom-setup ", false},
         {"crispy-doom", "/usr/games/crispy-setup -game doom ", false},
-        {"woof", "/usr/games/woof-setup ", false},
+        {"woof", nullptr, false},
         {"dsda-doom", nullptr, false},
         {"chocolate-heretic", "/usr/games/chocolate-heretic-setup ", true},
         {"crispy-heretic", "/usr/games/crispy-setup -game heretic ", true},
