@@ -370,7 +370,7 @@ TEST_F(PortTest, FindsTheMainWadAndLinksItUnderTheGamesName) {
     EXPECT_EQ(fs::read_symlink(game_ / "doom.wad"), wads / "freedoom1.wad");
 
     // WAD folders named from where the tool runs: the link leads to the WAD from DIR too.
-    for (const char* variable : {"FRAGDOCK_WAD_PATH", "DOOMWADDIR"}) {
+    for (const char* variable : {"FRAGDOCK_WAD_PATH", "DOOMWADDIR", "DOOMWADPATH"}) {
         for (const char* name : {"freedoom2.wad", "doom2.wad"}) {
             const std::string what = std::string(variable) + " " + name;
             fs::remove_all(game_);
