@@ -594,6 +594,10 @@ TEST_F(PortTest, SetsUpTheMainWadNamedWithIwad) {
     ASSERT_EQ(fs::read_symlink(game_ / "doom2.wad"), "freedoom2.wad");
     ASSERT_EQ(run("wads/tnt.wad").status, 0);
     EXPECT_EQ(fs::read_symlink(game_ / "doom2.wad"), wads / "tnt.wad");
+    // And again without --iwad: still TNT, given under its name.
+    ASSERT_EQ(Port("chocolate-doom").status, 0);
+    EXPECT_EQ(Lines(Wrapper("DOOM2.EXE").out)[2], "tnt.wad");
+    EXPECT_EQ(fs::read_symlink(game_ / "doom2.wad"), wads / "tnt.wad");
 
     // What cannot be set up is refused and said.
     WriteHostFile(bin_ / "chocolate-heretic", kEchoScript, true);

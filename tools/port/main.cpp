@@ -269,9 +269,9 @@ std::vector<WadPlace> WadPlaces(WadSearch search) {
         AddPlace(&places, Environment("DOOMWADDIR"), "$DOOMWADDIR");
         for (const char* folder : kDsdaFolders) {
             if (folder[0] != '~') {
-                AddPlace(&places, folder, "dsda-doom's folders");
+                AddPlace(&places, folder, "the port's own folders");
             } else if (!home.empty()) {
-                AddPlace(&places, home + (folder + 1), "dsda-doom's folders");
+                AddPlace(&places, home + (folder + 1), "the port's own folders");
             }
         }
         wadPath();
@@ -338,16 +338,32 @@ MainWad FindMainWad(const fs::path& dir, const Port& port) {
         }
     }
     MainWad found;
+    std::error_code error;
     for (const Candidate& c : candidates) {
         std::string spelt = FindNoCase(dir, c.name);
-        if (!spelt.empty()) {
-            found.game = c.game;
-            found.path = spelt;
-            found.ownName = c.ownName;
-            found.from = "the game directory";
-            return found;
+        if (spelt.empty()) {
+            continue;
         }
+        found.game = c.game;
+        found.path = spelt;
+        found.ownName = c.ownName;
+        found.from = "the game directory";
+        // The viewer's link of an earlier run (doom2.wad to tnt.wad) stands for the WAD it
+        // leads to, so that the port is given that one's name again.
+        fs::path target = fs::read_symlink(dir / spelt, error);
+        if (target.is_relative() && target.has_parent_path()) {
+            target = fs::absolute(dir / target, error).lexically_normal();
+        }
+        for (const Candidate& other : candidates) {
+            if (!error && &other != &c && strcasecmp(target.filename().c_str(), other.name) == 0) {
+                found.game = other.game;
+                found.path = target;
+                found.ownName = other.ownName;
+            }
+        }
+        return found;
     }
+    // FRAGDOCK_WAD_PATH's folders are taken one after another, whatever the port.
     std::vector<WadPlace> places = WadPlaces(port.search);
     bool byName =
         port.search != WadSearch::kChocolate && std::getenv("FRAGDOCK_WAD_PATH") == nullptr;
