@@ -734,7 +734,8 @@ void PrintUsage(FILE* out) {
     std::fprintf(
         out,
         "usage: fragdock-port [--iwad FILE] DIR PORT\n"
-        "Makes DIR a game directory for fragdock and the source port PORT (%s).\n"
+        "Makes DIR a game directory for fragdock and the source port PORT, one of\n"
+        "  %s.\n"
         "The main WAD is found in DIR, else where the port looks ($DOOMWADDIR,\n"
         "$DOOMWADPATH, $XDG_DATA_HOME/games/doom, $XDG_DATA_DIRS/games/doom, ...);\n"
         "--iwad FILE sets DIR up for that main WAD (a path, or a name looked for there).\n",
@@ -888,6 +889,9 @@ int main(int argc, char** argv) {
     }
 
     fs::path full = fs::absolute(dir, error).lexically_normal();
+    if (!full.has_filename()) {
+        full = full.parent_path();  // "." ends in a separator
+    }
     fs::path wadFull = wad.path.is_relative() ? full / wad.path : wad.path;
     std::printf("fragdock-port: %s is set up for %s on %s.\n", full.c_str(), game.title,
                 port->name);
