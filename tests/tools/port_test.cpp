@@ -2,6 +2,8 @@
 // the real chocolate-doom, headless, through fragdock-command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -145,14 +147,16 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
          "-iwad doom2.wad -config default.cfg -save . -skill 3 -turbo 150 -deathmatch "
          "-altdeath -fast -devparm -loadgame 2 -record D -maxdemo 5 -file a.wad b.wad",
          {"woof has no -nomouse; dropped"},
-         {"ran woof-setup", "-config", "default.cfg"},
+         {"woof has no set-up program for its settings (woof-setup only starts network games): "
+          "they are in the game's own menu, kept in default.cfg here."},
          0},
         {"dsda-doom",
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
          "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -complevel 2",
          {"dsda-doom has no -loadgame 2; dropped", "dsda-doom has no -maxdemo 5; dropped"},
-         {"dsda-doom has no set-up program: its settings are in the game's own menu."},
+         {"dsda-doom has no set-up program: its settings are in the game's own menu.",
+          "It has no chat: chat macros are not used."},
          0},
         {"chocolate-heretic",
          "HERETIC.EXE",
@@ -178,7 +182,8 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
          "-iwad heretic.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
          "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad",
          {"dsda-heretic has no -loadgame 2; dropped", "dsda-heretic has no -maxdemo 5; dropped"},
-         {"dsda-heretic has no set-up program: its settings are in the game's own menu."},
+         {"dsda-heretic has no set-up program: its settings are in the game's own menu.",
+          "It has no chat: chat macros are not used."},
          0},
     };
     for (const Case& c : cases) {
@@ -215,12 +220,91 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
     EXPECT_EQ(own.out.find("-complevel 2"), std::string::npos);
 
     // A set-up program that is missing: SETUP.EXE says so rather than starting the last one.
-    fs::remove(bin_ / "woof-setup");
-    ASSERT_EQ(Port("woof").status, 0);
+    fs::remove(bin_ / "crispy-setup");
+    ASSERT_EQ(Port("crispy-doom").status, 0);
     RunResult missing = Wrapper("SETUP.EXE");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_NE(missing.err.find("woof-setup is not installed"), std::string::npos);
+    EXPECT_NE(missing.err.find("crispy-setup is not installed"), std::string::npos);
+}
+
+// A demo holds its own level and skill: where a port reads -warp while playing one as a skip
+// to that map (so the demo would end at once), a demo start gives it neither; the others, and
+// any start that is no demo, get them as they are.
+TEST_F(PortTest, ADemoIsPlayedFromItsOwnLevel) {
+    for (const char* program : {"crispy-doom", "woof", "dsda-doom", "chocolate-heretic",
+                                "crispy-heretic", "dsda-heretic"}) {
+        WriteHostFile(bin_ / program, kEchoScript, true);
+    }
+    struct Case {
+        const char* port;
+        const char* wad;
+        const char* line;
+        const char* args;                  // what the port gets after its files
+        std::vector<std::string> dropped;  // said on standard error
+    } cases[] = {
+        {"chocolate-doom",
+         "doom2.wad",
+         "DOOM2.EXE -skill 4 -warp 7 -playdemo D",
+         "-skill 4 -warp 7 -playdemo D",
+         {}},
+        {"crispy-doom",
+         "doom2.wad",
+         "DOOM2.EXE -skill 4 -warp 7 -playdemo D",
+         "-playdemo D",
+         {"-skill 4 dropped", "-warp 7 dropped"}},
+        {"woof",
+         "doom2.wad",
+         "DOOM2.EXE -warp 7 -timedemo D -file a.wad",
+         "-timedemo D -file a.wad",
+         {"-warp 7 dropped"}},
+        {"dsda-doom",
+         "doom2.wad",
+         "DOOM2.EXE -playdemo D -skill 2 -warp 31 -nomonsters",
+         "-playdemo D -nomonsters",
+         {"-skill 2 dropped", "-warp 31 dropped"}},
+        // DOOM's -warp names an episode and a map.
+        {"dsda-doom",
+         "doom.wad",
+         "DOOM.EXE -skill 3 -warp 2 4 -playdemo D",
+         "-playdemo D",
+         {"-skill 3 dropped", "-warp 2 4 dropped"}},
+        {"dsda-doom",
+         "doom.wad",
+         "DOOM.EXE -skill 3 -warp 2 4 -record D",
+         "-skill 3 -warp 2 4 -record D -complevel 3",
+         {}},
+        {"dsda-heretic",
+         "heretic.wad",
+         "HERETIC.EXE -skill 3 -warp 2 4 -playdemo D",
+         "-playdemo D",
+         {"-skill 3 dropped", "-warp 2 4 dropped"}},
+        {"crispy-heretic",
+         "heretic.wad",
+         "HERETIC.EXE -skill 3 -warp 2 4 -playdemo D",
+         "-skill 3 -warp 2 4 -playdemo D",
+         {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(game_);
+        fs::create_directories(game_);
+        WriteHostFile(game_ / c.wad, "");
+        ASSERT_EQ(Port(c.port).status, 0) << c.port;
+        RunResult run = Wrapper(c.line);
+        std::vector<std::string> out = Lines(run.out);
+        // "ran PORT", then -iwad WAD -config default.cfg [-extraconfig FILE] SAVE .
+        const size_t files =
+            std::string(c.port).rfind("dsda", 0) == 0 || c.port == std::string("woof") ? 7 : 9;
+        ASSERT_GE(out.size(), files) << c.line;
+        std::vector<std::string> rest(out.begin() + files, out.end());
+        EXPECT_EQ(rest, Words(c.args)) << c.port << ": " << c.line;
+        EXPECT_EQ(Lines(run.err).size(), c.dropped.size()) << c.port << ": " << run.err;
+        for (const std::string& said : c.dropped) {
+            EXPECT_NE(run.err.find("the demo holds its own level and skill; " + said),
+                      std::string::npos)
+                << c.port << ": " << run.err;
+        }
+    }
 }
 
 // The main WAD: the game's names in DIR first, then Freedoom's, then the WAD folders; it is
@@ -245,7 +329,9 @@ TEST_F(PortTest, FindsTheMainWadAndLinksItUnderTheGamesName) {
          "doom2.wad",
          "doom2.wad",
          (wads / "freedoom2.wad").string()},
-        {{}, {"doom1.wad"}, "DOOM.EXE", "doom.wad", "doom.wad", (wads / "doom1.wad").string()},
+        // The port is given a WAD under its own name, linked into DIR.
+        {{}, {"doom1.wad"}, "DOOM.EXE", "doom1.wad", "doom.wad", (wads / "doom1.wad").string()},
+        {{}, {"tnt.wad"}, "DOOM2.EXE", "tnt.wad", "tnt.wad", (wads / "tnt.wad").string()},
     };
     for (const Case& c : cases) {
         fs::remove_all(game_);
@@ -284,7 +370,7 @@ TEST_F(PortTest, FindsTheMainWadAndLinksItUnderTheGamesName) {
     EXPECT_EQ(fs::read_symlink(game_ / "doom.wad"), wads / "freedoom1.wad");
 
     // WAD folders named from where the tool runs: the link leads to the WAD from DIR too.
-    for (const char* variable : {"FRAGDOCK_WAD_PATH", "DOOMWADDIR"}) {
+    for (const char* variable : {"FRAGDOCK_WAD_PATH", "DOOMWADDIR", "DOOMWADPATH"}) {
         for (const char* name : {"freedoom2.wad", "doom2.wad"}) {
             const std::string what = std::string(variable) + " " + name;
             fs::remove_all(game_);
@@ -310,6 +396,280 @@ TEST_F(PortTest, FindsTheMainWadAndLinksItUnderTheGamesName) {
     ASSERT_EQ(Port("chocolate-heretic").status, 0);
     EXPECT_EQ(fs::read_symlink(game_ / "heretic1.wad"), "heretic.wad");
     EXPECT_EQ(Lines(Wrapper("HERETIC.EXE").out)[2], "heretic.wad");
+}
+
+// Beyond DIR, each port's own places in its own order: taking away the WAD used shows the next.
+// The Chocolate and Crispy ports take the first folder with any main WAD, Woof and DSDA the
+// first name anywhere; FRAGDOCK_WAD_PATH replaces all of them.
+TEST_F(PortTest, SearchesForTheMainWadWhereThePortLooks) {
+    for (const char* program : {"woof", "dsda-doom"}) {
+        WriteHostFile(bin_ / program, kEchoScript, true);
+    }
+    auto q = [](const fs::path& path) { return ShellQuoted(path.string()); };
+    const std::string tool =
+        "FRAGDOCK_PORT_PATH=" + q(bin_) + " " FRAGDOCK_BINARY_DIR "/fragdock-port game ";
+    const std::string unset =
+        "env -u FRAGDOCK_WAD_PATH -u DOOMWADDIR -u DOOMWADPATH -u XDG_DATA_HOME -u XDG_DATA_DIRS "
+        "HOME=" +
+        q(root_ / "home") + " ";
+    const std::string all =
+        unset + "DOOMWADDIR=" + q(root_ / "waddir") + " DOOMWADPATH=" + q(root_ / "path1") + ":" +
+        q(root_ / "file" / "doom2.wad") + " XDG_DATA_HOME=" + q(root_ / "data") +
+        " XDG_DATA_DIRS=" + q(root_ / "dirs1") + ":" + q(root_ / "dirs2") + " " + tool;
+    const std::vector<std::string> places = {
+        "home/.dsda-doom",
+        "waddir",
+        "home/doom",
+        "home",
+        "path1",
+        "file",
+        "data/games/doom",
+        "dirs1/games/doom",
+        "dirs2/games/doom",
+        "dirs1/doom",
+        "dirs2/doom",
+    };
+    // DSDA looks in the machine's own folders between $DOOMWADDIR and ~/doom.
+    bool machineDoom2 = false;
+    for (const char* folder : {"/usr/share/games/doom", "/usr/local/share/games/doom",
+                               "/usr/local/share/doom", "/usr/share/doom"}) {
+        machineDoom2 = machineDoom2 || fs::exists(fs::path(folder) / "doom2.wad");
+    }
+    struct Case {
+        const char* port;
+        std::vector<std::string> order;  // the places whose doom2.wad is taken, one after another
+    } cases[] = {
+        {"chocolate-doom",
+         {"waddir", "path1", "file", "data/games/doom", "dirs1/games/doom", "dirs2/games/doom",
+          "dirs1/doom", "dirs2/doom"}},
+        {"woof",
+         {"waddir", "path1", "file", "data/games/doom", "dirs1/games/doom", "dirs2/games/doom"}},
+        {"dsda-doom",
+         {"home/.dsda-doom", "waddir", "home/doom", "home", "path1", "file", "data/games/doom",
+          "dirs1/games/doom", "dirs2/games/doom"}},
+    };
+    for (const Case& c : cases) {
+        if (c.port == std::string("dsda-doom") && machineDoom2) {
+            continue;
+        }
+        for (const std::string& place : places) {
+            WriteHostFile(root_ / place / "doom2.wad", "");
+        }
+        std::vector<std::string> taken;
+        for (size_t i = 0; i <= places.size(); i++) {
+            fs::remove_all(game_);
+            fs::create_directories(game_);
+            RunResult r = RunShell(root_, root_, all + c.port);
+            if (r.status != 0 || !fs::is_symlink(game_ / "doom2.wad")) {
+                break;
+            }
+            fs::path target = fs::read_symlink(game_ / "doom2.wad");
+            std::string place = target.parent_path().lexically_relative(root_).string();
+            if (std::find(places.begin(), places.end(), place) == places.end()) {
+                break;  // the machine's own
+            }
+            taken.push_back(place);
+            fs::remove(target);
+        }
+        EXPECT_EQ(taken, c.order) << c.port;
+    }
+
+    // A folder with a Freedoom WAD before one with DOOM: the Chocolate ports take the folder,
+    // Woof and DSDA the name; FRAGDOCK_WAD_PATH's folders instead of all of them.
+    fs::remove_all(root_ / "waddir");
+    fs::remove_all(root_ / "data");
+    WriteHostFile(root_ / "waddir" / "freedoom2.wad", "");
+    WriteHostFile(root_ / "data" / "games" / "doom" / "doom.wad", "");
+    WriteHostFile(root_ / "only" / "freedoom1.wad", "");
+    struct Pick {
+        std::string env;
+        const char* port;
+        const char* link;
+        fs::path target;
+    } picks[] = {
+        {all, "chocolate-doom", "doom2.wad", root_ / "waddir" / "freedoom2.wad"},
+        {all, "woof", "doom.wad", root_ / "data" / "games" / "doom" / "doom.wad"},
+        {all, "dsda-doom", "doom.wad", root_ / "data" / "games" / "doom" / "doom.wad"},
+        {"FRAGDOCK_WAD_PATH=" + q(root_ / "only") + " " + all.substr(unset.size()), "woof",
+         "doom.wad", root_ / "only" / "freedoom1.wad"},
+        // $XDG_DATA_HOME is ~/.local/share when unset.
+        {unset + "XDG_DATA_DIRS=" + q(root_ / "none") + " " + tool, "chocolate-doom", "doom2.wad",
+         root_ / "home" / ".local" / "share" / "games" / "doom" / "doom2.wad"},
+    };
+    WriteHostFile(root_ / "home" / ".local" / "share" / "games" / "doom" / "doom2.wad", "");
+    for (const Pick& p : picks) {
+        fs::remove_all(game_);
+        fs::create_directories(game_);
+        RunResult r = RunShell(root_, root_, p.env + p.port);
+        ASSERT_EQ(r.status, 0) << p.port << ": " << r.err;
+        EXPECT_EQ(fs::read_symlink(game_ / p.link), p.target) << p.port << " " << p.env;
+    }
+}
+
+// A WAD named in a test: a PWAD or IWAD of empty lumps with these names.
+std::string WadOf(const char* magic, const std::vector<std::string>& lumps) {
+    auto le32 = [](uint32_t v) {
+        std::string s;
+        for (int i = 0; i < 4; i++) {
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+        return s;
+    };
+    std::string text = std::string(magic, 4) + le32(lumps.size()) + le32(12);
+    for (const std::string& lump : lumps) {
+        text += le32(12) + le32(0) + (lump + std::string(8, '\0')).substr(0, 8);
+    }
+    return text;
+}
+
+// --iwad sets DIR up for one named main WAD: a path (relative from where the tool runs) or a
+// name looked for as the port would; the game is that WAD's, and the port is given it under its
+// own name.
+TEST_F(PortTest, SetsUpTheMainWadNamedWithIwad) {
+    fs::path wads = root_ / "wads";
+    WriteHostFile(wads / "tnt.wad", "");
+    WriteHostFile(wads / "plutonia.wad", "");
+    WriteHostFile(wads / "freedm.wad", "");
+    WriteHostFile(wads / "ultimate.wad", WadOf("IWAD", {"PLAYPAL", "E1M1", "E4M1"}));
+    WriteHostFile(wads / "mine.wad", WadOf("IWAD", {"MAP01"}));
+    WriteHostFile(wads / "nolevels.wad", WadOf("PWAD", {"PLAYPAL"}));
+    WriteHostFile(wads / "heretic.wad", "");
+    auto run = [this](const std::string& iwad, const char* port = "chocolate-doom") {
+        return RunShell(root_, root_,
+                        "FRAGDOCK_PORT_PATH=" + ShellQuoted(bin_.string()) +
+                            " FRAGDOCK_WAD_PATH=wads " FRAGDOCK_BINARY_DIR
+                            "/fragdock-port --iwad " +
+                            iwad + " game " + port);
+    };
+    struct Case {
+        std::string iwad;
+        std::vector<std::string> inDir;
+        const char* program;
+        const char* given;  // to the port
+        const char* link;   // made in DIR; "" when none
+        fs::path target;    // of that link
+    } cases[] = {
+        {"wads/tnt.wad", {}, "DOOM2.EXE", "tnt.wad", "doom2.wad", wads / "tnt.wad"},
+        {"plutonia.wad", {}, "DOOM2.EXE", "plutonia.wad", "plutonia.wad", wads / "plutonia.wad"},
+        {"freedm.wad", {}, "DOOM2.EXE", "freedm.wad", "doom2.wad", wads / "freedm.wad"},
+        // The game is the WAD's, whatever else DIR holds.
+        {ShellQuoted((wads / "ultimate.wad").string()),
+         {"doom2.wad"},
+         "DOOM.EXE",
+         "ultimate.wad",
+         "doom.wad",
+         wads / "ultimate.wad"},
+        {"wads/mine.wad", {}, "DOOM2.EXE", "mine.wad", "mine.wad", wads / "mine.wad"},
+        // In DIR: given by its name; the viewer's name is DIR's own file when DIR has one.
+        {"game/tnt.wad", {"tnt.wad", "doom2.wad"}, "DOOM2.EXE", "tnt.wad", "", ""},
+        {"doom.wad", {"doom.wad", "doom2.wad"}, "DOOM.EXE", "doom.wad", "", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(game_);
+        fs::create_directories(game_);
+        for (const std::string& name : c.inDir) {
+            WriteHostFile(game_ / name, "mine");
+        }
+        RunResult r = run(c.iwad);
+        ASSERT_EQ(r.status, 0) << c.iwad << ": " << r.err;
+        ASSERT_TRUE(fs::exists(game_ / c.program)) << c.iwad;
+        EXPECT_EQ(fs::exists(game_ / "DOOM2.EXE") + fs::exists(game_ / "DOOM.EXE"), 1) << c.iwad;
+        std::vector<std::string> args = Lines(Wrapper(c.program).out);
+        ASSERT_GE(args.size(), 3u) << c.iwad;
+        EXPECT_EQ(args[2], c.given) << c.iwad;
+        EXPECT_TRUE(fs::is_regular_file(game_ / args[2])) << c.iwad;
+        if (c.link[0] != '\0') {
+            EXPECT_EQ(fs::read_symlink(game_ / c.link), c.target) << c.iwad;
+        }
+        for (const std::string& name : c.inDir) {
+            EXPECT_EQ(ReadFile(game_ / name), "mine") << c.iwad << ": " << name;
+        }
+    }
+
+    // Ported again for another WAD, the viewer's link leads to the new one.
+    fs::remove_all(game_);
+    fs::create_directories(game_);
+    WriteHostFile(game_ / "freedoom2.wad", "");
+    ASSERT_EQ(Port("chocolate-doom").status, 0);
+    ASSERT_EQ(fs::read_symlink(game_ / "doom2.wad"), "freedoom2.wad");
+    ASSERT_EQ(run("wads/tnt.wad").status, 0);
+    EXPECT_EQ(fs::read_symlink(game_ / "doom2.wad"), wads / "tnt.wad");
+    // And again without --iwad: still TNT, given under its name.
+    ASSERT_EQ(Port("chocolate-doom").status, 0);
+    EXPECT_EQ(Lines(Wrapper("DOOM2.EXE").out)[2], "tnt.wad");
+    EXPECT_EQ(fs::read_symlink(game_ / "doom2.wad"), wads / "tnt.wad");
+
+    // What cannot be set up is refused and said.
+    WriteHostFile(bin_ / "chocolate-heretic", kEchoScript, true);
+    struct Refused {
+        std::string iwad;
+        const char* port;
+        const char* said;
+    } refused[] = {
+        {"heretic.wad", "chocolate-doom", "heretic.wad is a Heretic main WAD"},
+        {"tnt.wad", "chocolate-heretic", "tnt.wad is a DOOM II main WAD"},
+        {"missing.wad", "chocolate-doom", "no missing.wad in"},
+        {"wads/missing.wad", "chocolate-doom", "wads/missing.wad is not a file"},
+        {"wads/nolevels.wad", "chocolate-doom", "is no main WAD of DOOM, DOOM II or Heretic"},
+    };
+    for (const Refused& c : refused) {
+        RunResult r = run(c.iwad, c.port);
+        EXPECT_EQ(r.status, 1) << c.iwad;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.iwad << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.iwad;
+    }
+}
+
+// On success the tool says what it set up on standard output; --help is an answer, a wrong call
+// an error.
+TEST_F(PortTest, SaysWhatItSetUpAndHowItIsCalled) {
+    fs::path wads = root_ / "wads";
+    WriteHostFile(wads / "freedoom2.wad", "");
+    RunResult r = Port("chocolate-doom");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const std::string& said :
+         {std::string("DOOM II (DOOM2.EXE)"),
+          (wads / "freedoom2.wad").string() + ", from FRAGDOCK_WAD_PATH",
+          std::string("the port is given doom2.wad"),
+          "Port:     " + (bin_ / "chocolate-doom").string(),
+          std::string("DOOM2.EXE, SETUP.EXE, IPXSETUP.EXE, SERSETUP.EXE, doom2.wad -> "),
+          std::string("default.cfg, chocolate-doom.cfg, modem.cfg"), std::string("FRAGDOCK.TXT"),
+          game_.string() + " is set up for DOOM II on chocolate-doom"}) {
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("Kept:"), std::string::npos) << r.out;
+    // Again: what the player has stays, and is said.
+    r = Port("chocolate-doom");
+    EXPECT_NE(r.out.find("Kept:     default.cfg, chocolate-doom.cfg, modem.cfg"), std::string::npos)
+        << r.out;
+    // A port without a set-up program for its settings says where they are.
+    WriteHostFile(bin_ / "dsda-doom", kEchoScript, true);
+    EXPECT_NE(Port("dsda-doom").out.find("It has no chat: chat macros are not used."),
+              std::string::npos);
+
+    struct Call {
+        const char* arguments;
+        int status;
+        bool usageOut;  // the usage on standard output, else on standard error
+    } calls[] = {
+        {"--help", 0, true},
+        {"-h", 0, true},
+        {"", 1, false},
+        {"game", 1, false},
+        {"game chocolate-doom extra", 1, false},
+        {"--bogus game chocolate-doom", 1, false},
+        {"game chocolate-doom --iwad", 1, false},
+    };
+    for (const Call& c : calls) {
+        RunResult run = RunShell(root_, root_,
+                                 std::string(FRAGDOCK_BINARY_DIR "/fragdock-port ") + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        const std::string& usage = c.usageOut ? run.out : run.err;
+        EXPECT_EQ(usage.rfind("usage: fragdock-port [--iwad FILE] DIR PORT\n", 0), 0u)
+            << c.arguments << ": " << run.out << run.err;
+        EXPECT_EQ((c.usageOut ? run.err : run.out), "") << c.arguments;
+    }
 }
 
 // The rest of a complete game directory: the shipped files, the port's configuration with

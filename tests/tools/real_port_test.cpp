@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -197,8 +198,8 @@ TEST_F(RealPortTest, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
     }
 }
 
-// "Run SETUP" starts the port's own set-up program; DSDA has none and says where its settings
-// are.
+// "Run SETUP" starts the port's own set-up program; DSDA has none and Woof's only starts network
+// games: they say where the settings are.
 TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
     if (!fs::exists(kFreedoom2)) {
         GTEST_SKIP() << "freedoom not installed";
@@ -210,7 +211,7 @@ TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
     } cases[] = {
         {"chocolate-doom", "/usr/games/chocolate-doom-setup ", false},
         {"crispy-doom", "/usr/games/crispy-setup -game doom ", false},
-        {"woof", "/usr/games/woof-setup ", false},
+        {"woof", nullptr, false},
         {"dsda-doom", nullptr, false},
         {"chocolate-heretic", "/usr/games/chocolate-heretic-setup ", true},
         {"crispy-heretic", "/usr/games/crispy-setup -game heretic ", true},
@@ -266,6 +267,42 @@ TEST_F(RealPortTest, HereticPortsTakeEveryParameterFragdockGives) {
         if (port == std::string("dsda-heretic")) {
             EXPECT_NE(r.out.find("dsda-heretic has no -maxdemo 5; dropped"), std::string::npos);
         }
+    }
+}
+
+// A demo recorded at test time at MAP01, played from the response file fragdock writes with
+// another level and skill chosen: crispy-doom, Woof and DSDA read -warp while playing as a skip
+// to that map, and would end the demo at once. Played through the wrapper, each shows all of it
+// (its tics at 35 a second; a loaded machine only takes longer) and ends by itself.
+TEST_F(RealPortTest, ADemoPlaysThroughWhateverLevelIsChosen) {
+    if (!fs::exists(kFreedoom2) || !fs::exists(std::string(kGames) + "/chocolate-doom")) {
+        GTEST_SKIP() << "freedoom or chocolate-doom not installed";
+    }
+    const std::string env = "HOME=" + ShellQuoted(root_ + "/home") +
+                            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 ";
+    std::string recorder = MakeDir("chocolate-doom");
+    RunResult made =
+        RunShell(root_, recorder, env + "./DOOM2.EXE -skill 3 -warp 1 -record D1 -maxdemo 1");
+    const std::string demo = ReadFile(recorder + "/D1.lmp");
+    ASSERT_GT(demo.size(), 14u) << made.out << made.err;
+    const double seconds = (demo.size() - 14) / 4 / 35.0;  // header, tics of 4 bytes, end mark
+    for (const char* port : {"crispy-doom", "woof", "dsda-doom"}) {
+        if (!fs::exists(std::string(kGames) + "/" + port)) {
+            ADD_FAILURE() << port << " is not installed";
+            continue;
+        }
+        std::string dir = MakeDir(port);
+        WriteFile(dir + "/D1.lmp", demo);
+        WriteFile(dir + "/fragdock.rsp", "-skill 4\r\n-warp 7\r\n-playdemo D1\r\n");
+        auto start = std::chrono::steady_clock::now();
+        RunResult r = RunShell(
+            root_, dir, env + FRAGDOCK_BINARY_DIR "/fragdock-command /C 'DOOM2 @fragdock.rsp'");
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        SCOPED_TRACE(std::string(port) + "\n" + r.out + r.err);
+        EXPECT_NE(r.status, 124) << "the demo did not end";
+        EXPECT_GE(took.count(), seconds * 0.8) << "of a demo of " << seconds << " s";
+        EXPECT_NE(r.err.find("the demo holds its own level and skill; -warp 7 dropped"),
+                  std::string::npos);
     }
 }
 

@@ -1,7 +1,9 @@
-// fragdock-port DIR PORT: makes DIR a complete game directory for the source port PORT: the
-// programs a DOS install had (DOOM2.EXE or DOOM.EXE or HERETIC.EXE, SETUP.EXE, IPXSETUP.EXE,
-// SERSETUP.EXE) as short scripts that start the port with the game directory's own files, the
-// files that ship with fragdock, a configuration in the port's format, and the main WAD.
+// fragdock-port [--iwad FILE] DIR PORT: makes DIR a complete game directory for the source port
+// PORT: the programs a DOS install had (DOOM2.EXE or DOOM.EXE or HERETIC.EXE, SETUP.EXE,
+// IPXSETUP.EXE, SERSETUP.EXE) as short scripts that start the port with the game directory's own
+// files, the files that ship with fragdock, a configuration in the port's format, and the main
+// WAD, found where the port itself looks or named with --iwad. What it set up goes to standard
+// output.
 #include <strings.h>
 
 #include <cctype>
@@ -29,43 +31,69 @@ const char* const kChatMacros[10] = {
     "You suck!", "Next time, scumbag...",   "Come here!", "I'll take care of it.",     "Yes",
 };
 
+// Where a port looks for its main WAD after the current folder, learnt by running each with a
+// WAD in every place. The Chocolate and Crispy ports take the first folder holding any main WAD
+// ($DOOMWADDIR, $DOOMWADPATH, $XDG_DATA_HOME/games/doom, $XDG_DATA_DIRS/games/doom, then
+// $XDG_DATA_DIRS/doom); Woof looks in the same folders but the first name anywhere wins (DOOM II
+// over Freedoom); DSDA likewise by name, in folders of its own and no XDG ones.
+enum class WadSearch { kChocolate, kWoof, kDsda };
+
 struct Port {
     const char* name;            // as given on the command line; its program in the games folders
     bool heretic;                // plays Heretic, else DOOM and DOOM II
     const char* setup;           // its set-up program; null: it has none
     const char* setupArguments;  // what the set-up program is given first (which game)
-    const char* extraConfig;     // the port's second configuration file; null: one file only
-    const char* saveOption;      // names the folder for savegames
-    bool chatMacros;             // keeps chat macros in its configuration
-    const char* quiet;           // configuration lines that keep the port from waiting at its end
+    // What SETUP.EXE says when there is no set-up program for the settings a player expects.
+    const char* setupNote;
+    const char* extraConfig;  // the port's second configuration file; null: one file only
+    const char* saveOption;   // names the folder for savegames
+    bool chatMacros;          // keeps chat macros in its configuration
+    const char* quiet;        // configuration lines that keep the port from waiting at its end
     // Parameters fragdock can pass that the port does not accept (it would refuse to start or
     // ignore them), each with the most values it takes: "-maxdemo:1 -nomouse:0".
     const char* lacks;
     // Added when recording a demo without -complevel (the port refuses otherwise); null: none.
     const char* recordLevelDoom2;
     const char* recordLevelDoom;
+    WadSearch search;
+    // Reads -warp while playing a demo as "skip to that map": a demo played with the main
+    // screen's level ends at once.
+    bool demoWarp;
 };
 
-// Learnt from each port's manual page and --help. The Chocolate and Crispy ports read the
-// vanilla default.cfg plus an extra file of their own (where ENDOOM is switched off); Woof and
-// DSDA read one file and stop on an option they do not know. DSDA has no chat, and keeps its
-// settings in its own menu rather than a set-up program. What each port makes of the network
-// starts is network.cpp's.
+// Learnt from each port's manual page and --help, and by running it. The Chocolate and Crispy
+// ports read the vanilla default.cfg plus an extra file of their own (where ENDOOM is switched
+// off); Woof and DSDA read one file and stop on an option they do not know. DSDA has no chat,
+// and keeps its settings in its own menu rather than a set-up program; woof-setup only starts
+// network games, which IPXSETUP.EXE and SERSETUP.EXE do here. What each port makes of the
+// network starts is network.cpp's. Crispy Heretic is not known to skip in demos (Debian has no
+// Heretic data to try it with); DSDA Heretic is DSDA's own program.
 const Port kPorts[] = {
-    {"chocolate-doom", false, "chocolate-doom-setup", "", "chocolate-doom.cfg", "-savedir", true,
-     "show_endoom 0", "", nullptr, nullptr},
-    {"crispy-doom", false, "crispy-setup", "-game doom", "crispy-doom.cfg", "-savedir", true,
-     "show_endoom 0", "", nullptr, nullptr},
-    {"chocolate-heretic", true, "chocolate-heretic-setup", "", "chocolate-heretic.cfg", "-savedir",
-     true, "show_endoom 0", "-altdeath:0 -turbo:1 -fast:0 -devparm:0", nullptr, nullptr},
-    {"crispy-heretic", true, "crispy-setup", "-game heretic", "crispy-heretic.cfg", "-savedir",
-     true, "show_endoom 0", "-altdeath:0 -turbo:1 -devparm:0", nullptr, nullptr},
-    {"woof", false, "woof-setup", "", nullptr, "-save", true, "show_endoom 0", "-nomouse:0",
-     nullptr, nullptr},
-    {"dsda-doom", false, nullptr, "", nullptr, "-save", false, "dsda_organized_saves 0",
-     "-maxdemo:1 -loadgame:1", "2", "3"},
-    {"dsda-heretic", true, nullptr, "", nullptr, "-save", false, "dsda_organized_saves 0",
-     "-maxdemo:1 -loadgame:1", nullptr, nullptr},
+    {"chocolate-doom", false, "chocolate-doom-setup", "", nullptr, "chocolate-doom.cfg", "-savedir",
+     true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, false},
+    {"crispy-doom", false, "crispy-setup", "-game doom", nullptr, "crispy-doom.cfg", "-savedir",
+     true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, true},
+    {"chocolate-heretic", true, "chocolate-heretic-setup", "", nullptr, "chocolate-heretic.cfg",
+     "-savedir", true, "show_endoom 0", "-altdeath:0 -turbo:1 -fast:0 -devparm:0", nullptr, nullptr,
+     WadSearch::kChocolate, false},
+    {"crispy-heretic", true, "crispy-setup", "-game heretic", nullptr, "crispy-heretic.cfg",
+     "-savedir", true, "show_endoom 0", "-altdeath:0 -turbo:1 -devparm:0", nullptr, nullptr,
+     WadSearch::kChocolate, false},
+    {"woof", false, nullptr, "",
+     "woof has no set-up program for its settings (woof-setup only starts network games): they "
+     "are in the game's own menu, kept in default.cfg here.",
+     nullptr, "-save", true, "show_endoom 0", "-nomouse:0", nullptr, nullptr, WadSearch::kWoof,
+     true},
+    {"dsda-doom", false, nullptr, "",
+     "dsda-doom has no set-up program: its settings are in the game's own menu.\n"
+     "It has no chat: chat macros are not used.",
+     nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1", "2", "3",
+     WadSearch::kDsda, true},
+    {"dsda-heretic", true, nullptr, "",
+     "dsda-heretic has no set-up program: its settings are in the game's own menu.\n"
+     "It has no chat: chat macros are not used.",
+     nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1", nullptr, nullptr,
+     WadSearch::kDsda, true},
 };
 
 struct Game {
@@ -73,6 +101,7 @@ struct Game {
     const char* program;   // the DOS program fragdock starts
     const char* wads[3];   // its main WADs, the usual first
     const char* freedoom;  // the free stand-in's main WAD; null: none
+    const char* named;     // a main WAD of the game taken only when named (--iwad); null: none
     const char* viewName;  // the name fragdock's map viewer opens
     bool heretic;
     bool doom2;
@@ -84,6 +113,7 @@ const Game kGames[] = {
      "DOOM2.EXE",
      {"doom2.wad", "plutonia.wad", "tnt.wad"},
      "freedoom2.wad",
+     "freedm.wad",
      "doom2.wad",
      false,
      true},
@@ -91,12 +121,14 @@ const Game kGames[] = {
      "DOOM.EXE",
      {"doom.wad", "doom1.wad", nullptr},
      "freedoom1.wad",
+     nullptr,
      "doom.wad",
      false,
      false},
     {"Heretic",
      "HERETIC.EXE",
      {"heretic.wad", "heretic1.wad", nullptr},
+     nullptr,
      nullptr,
      "heretic1.wad",
      true,
@@ -107,8 +139,15 @@ const Game kGames[] = {
 // (Debian puts games in /usr/games, which is not on root's PATH).
 const char* const kGameFolders = "/usr/games:/usr/local/games";
 
-// Folders of main WADs when FRAGDOCK_WAD_PATH does not name them: DOOMWADDIR, then Debian's.
-const char* const kWadFolders = "/usr/share/games/doom";
+// The XDG base folders when $XDG_DATA_DIRS does not name them.
+const char* const kXdgDataDirs = "/usr/local/share:/usr/share";
+
+// DSDA's folders after $DOOMWADDIR (its own build's, the home folder's, the usual), in its order;
+// "~" is $HOME.
+const char* const kDsdaFolders[] = {
+    "/usr/share/games/doom", "~/doom",          "~", "/usr/local/share/games/doom",
+    "/usr/local/share/doom", "/usr/share/doom",
+};
 
 // What ships in a game directory, below the tool's folder once installed.
 const char* const kInstalledAssets = "../share/fragdock";
@@ -160,58 +199,275 @@ std::string FindNoCase(const fs::path& folder, const char* name) {
     return "";
 }
 
-struct MainWad {
-    const Game* game = nullptr;
-    fs::path path;          // where it is; relative to DIR when it is in DIR
-    bool gameName = false;  // found under one of the game's own names
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// A place a port looks for main WADs: a folder, or in $DOOMWADPATH also one file.
+struct WadPlace {
+    fs::path path;     // absolute
+    std::string from;  // what named it, for the report
 };
 
-// The main WAD for a port of this family: DIR under the games' names, then under Freedoom's,
-// then the WAD folders under either.
-MainWad FindMainWad(const fs::path& dir, bool heretic) {
-    MainWad found;
-    std::vector<std::string> folders = {dir.string()};
-    // A WAD folder named from where this tool runs is linked from DIR by its full path.
+// Adds `path` unless it is empty or already there. A relative one is taken from where this tool
+// runs, and linked from DIR by its full path.
+void AddPlace(std::vector<WadPlace>* places, const std::string& path, const std::string& from) {
+    if (path.empty()) {
+        return;
+    }
     std::error_code error;
-    auto add = [&folders, &error](const std::string& folder) {
-        fs::path full = fs::absolute(folder, error);
-        folders.push_back(error ? folder : full.string());
-    };
+    fs::path full = fs::absolute(path, error).lexically_normal();
+    if (error) {
+        return;
+    }
+    for (const WadPlace& place : *places) {
+        if (place.path == full) {
+            return;
+        }
+    }
+    places->push_back({full, from});
+}
+
+// Where the port looks after the current folder, in its order; FRAGDOCK_WAD_PATH's folders
+// instead when it is set. DSDA gets the XDG folders last: it plays a WAD found there too.
+std::vector<WadPlace> WadPlaces(WadSearch search) {
+    std::vector<WadPlace> places;
     const char* chosen = std::getenv("FRAGDOCK_WAD_PATH");
     if (chosen != nullptr) {
         for (const std::string& folder : SplitFolders(chosen)) {
-            add(folder);
+            AddPlace(&places, folder, "FRAGDOCK_WAD_PATH");
         }
-    } else {
-        const char* wadDir = std::getenv("DOOMWADDIR");
-        if (wadDir != nullptr && *wadDir != '\0') {
-            add(wadDir);
-        }
-        folders.push_back(kWadFolders);
+        return places;
     }
-    for (size_t f = 0; f < folders.size(); f++) {
-        for (int freedoom = 0; freedoom < 2; freedoom++) {
-            for (const Game& game : kGames) {
-                if (game.heretic != heretic) {
-                    continue;
-                }
-                std::vector<const char*> names;
-                if (freedoom == 0) {
-                    names.assign(std::begin(game.wads), std::end(game.wads));
-                } else {
-                    names.push_back(game.freedoom);
-                }
-                for (const char* name : names) {
-                    std::string spelt = name != nullptr ? FindNoCase(folders[f], name) : "";
-                    if (!spelt.empty()) {
-                        found.game = &game;
-                        found.gameName = freedoom == 0;
-                        found.path = f == 0 ? fs::path(spelt) : fs::path(folders[f]) / spelt;
-                        return found;
-                    }
-                }
+    const std::string home = Environment("HOME");
+    std::string dataHome = Environment("XDG_DATA_HOME");
+    if (dataHome.empty() && !home.empty()) {
+        dataHome = home + "/.local/share";
+    }
+    std::string dataDirs = Environment("XDG_DATA_DIRS");
+    if (dataDirs.empty()) {
+        dataDirs = kXdgDataDirs;
+    }
+    auto wadPath = [&places] {
+        for (const std::string& entry : SplitFolders(Environment("DOOMWADPATH"))) {
+            AddPlace(&places, entry, "$DOOMWADPATH");
+        }
+    };
+    auto xdg = [&places, &dataHome, &dataDirs] {
+        if (!dataHome.empty()) {
+            AddPlace(&places, dataHome + "/games/doom", "$XDG_DATA_HOME/games/doom");
+        }
+        for (const std::string& base : SplitFolders(dataDirs)) {
+            AddPlace(&places, base + "/games/doom", "$XDG_DATA_DIRS/games/doom");
+        }
+    };
+    if (search == WadSearch::kDsda) {
+        if (!home.empty()) {
+            AddPlace(&places, home + "/.dsda-doom", "~/.dsda-doom");
+        }
+        AddPlace(&places, Environment("DOOMWADDIR"), "$DOOMWADDIR");
+        for (const char* folder : kDsdaFolders) {
+            if (folder[0] != '~') {
+                AddPlace(&places, folder, "the port's own folders");
+            } else if (!home.empty()) {
+                AddPlace(&places, home + (folder + 1), "the port's own folders");
             }
         }
+        wadPath();
+        xdg();
+        return places;
+    }
+    AddPlace(&places, Environment("DOOMWADDIR"), "$DOOMWADDIR");
+    wadPath();
+    xdg();
+    if (search == WadSearch::kChocolate) {
+        for (const std::string& base : SplitFolders(dataDirs)) {
+            AddPlace(&places, base + "/doom", "$XDG_DATA_DIRS/doom");
+        }
+    }
+    return places;
+}
+
+// The file `name` (any case) a place holds: in the folder, or the place itself when it is that
+// file. "" when none.
+fs::path FindInPlace(const fs::path& place, const char* name) {
+    std::error_code error;
+    if (fs::is_directory(place, error)) {
+        std::string spelt = FindNoCase(place, name);
+        return spelt.empty() ? fs::path() : place / spelt;
+    }
+    if (strcasecmp(place.filename().c_str(), name) == 0 && fs::is_regular_file(place, error)) {
+        return place;
+    }
+    return fs::path();
+}
+
+struct MainWad {
+    const Game* game = nullptr;
+    fs::path path;         // where it is: its name when it is in DIR, else absolute
+    bool ownName = false;  // given to the port under its own name, else the game's
+    std::string from;      // what named the place it was found in
+};
+
+// A main WAD of the game under `name`.
+struct Candidate {
+    const Game* game;
+    const char* name;
+    bool ownName;
+};
+
+// The main WAD for a port: DIR under the games' names, then under Freedoom's; then the places
+// the port looks, folder by folder or name by name as the port goes.
+MainWad FindMainWad(const fs::path& dir, const Port& port) {
+    std::vector<Candidate> candidates;
+    for (int freedoom = 0; freedoom < 2; freedoom++) {
+        for (const Game& game : kGames) {
+            if (game.heretic != port.heretic) {
+                continue;
+            }
+            if (freedoom == 0) {
+                for (const char* name : game.wads) {
+                    if (name != nullptr) {
+                        candidates.push_back({&game, name, true});
+                    }
+                }
+            } else if (game.freedoom != nullptr) {
+                candidates.push_back({&game, game.freedoom, false});
+            }
+        }
+    }
+    MainWad found;
+    std::error_code error;
+    for (const Candidate& c : candidates) {
+        std::string spelt = FindNoCase(dir, c.name);
+        if (spelt.empty()) {
+            continue;
+        }
+        found.game = c.game;
+        found.path = spelt;
+        found.ownName = c.ownName;
+        found.from = "the game directory";
+        // The viewer's link of an earlier run (doom2.wad to tnt.wad) stands for the WAD it
+        // leads to, so that the port is given that one's name again.
+        fs::path target = fs::read_symlink(dir / spelt, error);
+        if (target.is_relative() && target.has_parent_path()) {
+            target = fs::absolute(dir / target, error).lexically_normal();
+        }
+        for (const Candidate& other : candidates) {
+            if (!error && &other != &c && strcasecmp(target.filename().c_str(), other.name) == 0) {
+                found.game = other.game;
+                found.path = target;
+                found.ownName = other.ownName;
+            }
+        }
+        return found;
+    }
+    // FRAGDOCK_WAD_PATH's folders are taken one after another, whatever the port.
+    std::vector<WadPlace> places = WadPlaces(port.search);
+    bool byName =
+        port.search != WadSearch::kChocolate && std::getenv("FRAGDOCK_WAD_PATH") == nullptr;
+    size_t outer = byName ? candidates.size() : places.size();
+    size_t inner = byName ? places.size() : candidates.size();
+    for (size_t i = 0; i < outer; i++) {
+        for (size_t j = 0; j < inner; j++) {
+            const Candidate& c = candidates[byName ? i : j];
+            const WadPlace& place = places[byName ? j : i];
+            fs::path path = FindInPlace(place.path, c.name);
+            if (!path.empty()) {
+                found.game = c.game;
+                found.path = path;
+                found.ownName = c.ownName;
+                found.from = place.from;
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+// Which game a main WAD of another name holds, by its levels: DOOM II's MAP01, else an episode's
+// E1M1 (DOOM, or Heretic for a Heretic port). Null when it is no WAD with levels.
+const Game* GameOfLevels(const fs::path& path, bool heretic) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[12];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        (std::memcmp(header, "IWAD", 4) != 0 && std::memcmp(header, "PWAD", 4) != 0)) {
+        return nullptr;
+    }
+    auto le32 = [](const unsigned char* p) {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    };
+    uint32_t lumps = le32(header + 4);
+    in.seekg(le32(header + 8));
+    bool episodes = false;
+    unsigned char entry[16];
+    for (uint32_t i = 0; i < lumps && in.read(reinterpret_cast<char*>(entry), sizeof entry); i++) {
+        std::string name(reinterpret_cast<char*>(entry + 8),
+                         strnlen(reinterpret_cast<char*>(entry + 8), 8));
+        if (strcasecmp(name.c_str(), "MAP01") == 0) {
+            return &kGames[0];
+        }
+        episodes = episodes || strcasecmp(name.c_str(), "E1M1") == 0;
+    }
+    return episodes ? &kGames[heretic ? 2 : 1] : nullptr;
+}
+
+// The main WAD named with --iwad: a file (a relative path from where this tool runs), else a
+// name looked for as the port would. Its game is the one it is a main WAD of, by name or by its
+// levels. `why` receives what is wrong when there is none.
+MainWad NamedWad(const fs::path& dir, const Port& port, const std::string& named,
+                 std::string* why) {
+    MainWad found;
+    std::error_code error;
+    if (named.find('/') != std::string::npos || fs::exists(named, error)) {
+        if (!fs::is_regular_file(named, error)) {
+            *why = named + " is not a file";
+            return found;
+        }
+        found.path = fs::absolute(named, error).lexically_normal();
+        found.from = "--iwad";
+        if (fs::equivalent(found.path.parent_path(), dir, error)) {
+            found.path = found.path.filename();
+        }
+    } else {
+        std::string spelt = FindNoCase(dir, named.c_str());
+        if (!spelt.empty()) {
+            found.path = spelt;
+            found.from = "the game directory";
+        }
+        for (const WadPlace& place : WadPlaces(port.search)) {
+            if (found.path.empty()) {
+                found.path = FindInPlace(place.path, named.c_str());
+                found.from = place.from;
+            }
+        }
+        if (found.path.empty()) {
+            *why = "no " + named + " in " + dir.string() + " or the WAD folders";
+            return found;
+        }
+    }
+    found.ownName = true;
+    const std::string name = found.path.filename().string();
+    const Game* game = nullptr;
+    for (const Game& g : kGames) {
+        for (const char* known : {g.wads[0], g.wads[1], g.wads[2], g.freedoom, g.named}) {
+            if (game == nullptr && known != nullptr && strcasecmp(known, name.c_str()) == 0) {
+                game = &g;
+            }
+        }
+    }
+    if (game == nullptr) {
+        game = GameOfLevels(found.path.is_relative() ? dir / found.path : found.path, port.heretic);
+    }
+    if (game == nullptr) {
+        *why = named + " is no main WAD of DOOM, DOOM II or Heretic";
+    } else if (game->heretic != port.heretic) {
+        *why = named + " is a " + game->title + " main WAD; " + port.name + " plays " +
+               (port.heretic ? "Heretic" : "DOOM and DOOM II");
+    } else {
+        found.game = game;
     }
     return found;
 }
@@ -247,11 +503,15 @@ bool WriteWhole(const fs::path& path, const std::string& text, fs::perms perms) 
     return !error;
 }
 
-// Writes the file `name` unless DIR holds it in any case (the player's copy stays).
-bool WriteUnlessPresent(const fs::path& dir, const char* name, const std::string& text) {
+// Writes the file `name` unless DIR holds it in any case (the player's copy stays); `made` and
+// `kept` receive the name as it went.
+bool WriteUnlessPresent(const fs::path& dir, const char* name, const std::string& text,
+                        std::vector<std::string>* made, std::vector<std::string>* kept) {
     if (!FindNoCase(dir, name).empty()) {
+        kept->push_back(name);
         return true;
     }
+    made->push_back(name);
     return WriteWhole(dir / name, text, fs::perms(0644));
 }
 
@@ -292,17 +552,24 @@ void RemoveOtherWrappers(const fs::path& dir, const Game& game) {
     }
 }
 
-// Copies what ships into DIR, each under its shipped name, the player's music set-up kept.
-bool CopyAssets(const fs::path& dir, const fs::path& assets) {
+// Copies what ships into DIR, each under its shipped name, the player's music set-up kept;
+// `copied` and `kept` receive the names.
+bool CopyAssets(const fs::path& dir, const fs::path& assets, std::vector<std::string>* copied,
+                std::vector<std::string>* kept) {
     std::error_code error;
     bool ok = fs::is_directory(assets, error);
     for (const auto& entry : fs::directory_iterator(assets, error)) {
         std::string name = entry.path().filename().string();
-        bool kept = false;
-        for (const char* keep : kKeptAssets) {
-            kept = kept || (strcasecmp(name.c_str(), keep) == 0 && !FindNoCase(dir, keep).empty());
+        bool keep = false;
+        for (const char* asset : kKeptAssets) {
+            keep =
+                keep || (strcasecmp(name.c_str(), asset) == 0 && !FindNoCase(dir, asset).empty());
         }
-        if (kept || !fs::is_regular_file(entry.path(), error)) {
+        if (!fs::is_regular_file(entry.path(), error)) {
+            continue;
+        }
+        (keep ? kept : copied)->push_back(name);
+        if (keep) {
             continue;
         }
         std::string existing = FindNoCase(dir, name.c_str());
@@ -315,18 +582,47 @@ bool CopyAssets(const fs::path& dir, const fs::path& assets) {
     return ok;
 }
 
-// Makes the main WAD available in DIR under the name the map viewer opens; `iwad` receives
-// the name the port is given: the file itself when DIR has it under one of the game's names.
-bool LinkMainWad(const fs::path& dir, const MainWad& wad, std::string* iwad) {
+// Makes the main WAD available in DIR under the name the map viewer opens and, when the port is
+// given it under its own name (the ports tell TNT, Plutonia and FreeDM from DOOM II by it), under
+// that name too. `iwad` receives what the port is given, `viewed` whether the viewer's name
+// leads to it (not when the player's own file is there), `made` the links made.
+bool LinkMainWad(const fs::path& dir, const MainWad& wad, std::string* iwad, bool* viewed,
+                 std::vector<std::string>* made) {
     std::error_code error;
-    *iwad = wad.gameName && wad.path.is_relative() ? wad.path.string() : wad.game->viewName;
-    if (!FindNoCase(dir, wad.game->viewName).empty()) {
+    const bool inDir = wad.path.is_relative();
+    const fs::path full = inDir ? dir / wad.path : wad.path;
+    bool ok = true;
+    // Whether DIR's `name` leads to the WAD, making it do so unless the player's own file is there.
+    auto link = [&](const std::string& name) {
+        std::string existing = FindNoCase(dir, name.c_str());
+        if (!existing.empty()) {
+            if (fs::equivalent(dir / existing, full, error)) {
+                return true;
+            }
+            if (!fs::is_symlink(fs::symlink_status(dir / existing, error))) {
+                return false;
+            }
+            fs::remove(dir / existing, error);
+        }
+        // A link left dangling by a WAD that moved, or leading to another WAD, is replaced.
+        fs::remove(dir / name, error);
+        fs::create_symlink(wad.path, dir / name, error);
+        if (error) {
+            ok = false;
+            return false;
+        }
+        made->push_back(name + " -> " + wad.path.string());
         return true;
+    };
+    const std::string own = wad.path.filename().string();
+    if (wad.ownName) {
+        *iwad = inDir || link(own) ? own : full.string();
+        *viewed = link(wad.game->viewName);
+    } else {
+        *viewed = link(wad.game->viewName);
+        *iwad = *viewed ? wad.game->viewName : wad.path.string();
     }
-    // A link left dangling by a WAD that moved is replaced.
-    fs::remove(dir / wad.game->viewName, error);
-    fs::create_symlink(wad.path, dir / wad.game->viewName, error);
-    return !error;
+    return ok;
 }
 
 // ---- The scripts ------------------------------------------------------------------------------
@@ -339,8 +635,9 @@ std::string Quote(const std::string& text) {
     return out + "'";
 }
 
-// A shell function start_port that drops the parameters the port lacks, one line on standard
-// error each, and then becomes the port with the game directory's files and what is left.
+// A shell function start_port that drops the parameters the port lacks and, for a port that
+// skips in demos, the level and skill of a demo start, one line on standard error each, and then
+// becomes the port with the game directory's files and what is left.
 std::string StartFunction(const Port& port, const Game& game, const std::string& binary,
                           const std::string& iwad) {
     std::string files = " -config default.cfg";
@@ -356,27 +653,44 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
         size_t colon = item.find(':');
         std::string option = item.substr(0, colon);
         std::string values = colon == std::string::npos ? "0" : item.substr(colon + 1);
-        arms += "        " + option + ") drop " + values + " \"$@\" ;;\n";
+        arms += "        " + option + ") take " + values + " \"$@\"; lacks ;;\n";
+    }
+    std::string demo;
+    if (port.demoWarp) {
+        // DOOM's -warp takes an episode and a map, DOOM II's a map.
+        const char* warpValues = game.doom2 ? "1" : "2";
+        demo = std::string("    demo=\n") +
+               "    for a in \"$@\"; do case $a in -playdemo|-timedemo) demo=1 ;; esac; done\n";
+        arms += std::string("        -warp) if [ -n \"$demo\" ]; then take ") + warpValues +
+                " \"$@\"; held; else set -- \"$@\" \"$a\"; fi ;;\n"
+                "        -skill) if [ -n \"$demo\" ]; then take 1 \"$@\"; held; "
+                "else set -- \"$@\" \"$a\"; fi ;;\n";
     }
     const char* level = game.doom2 ? port.recordLevelDoom2 : port.recordLevelDoom;
 
     std::string text =
         "# " + std::string(port.name) +
-        " would refuse or ignore what it lacks: dropped, with a line on standard error.\n"
+        " would refuse or ignore what it lacks: dropped, with a line on standard error.\n" +
+        (port.demoWarp ? "# It reads -warp in a demo as a skip to that map: a demo is played from "
+                         "its own level and skill.\n"
+                       : "") +
         "start_port() {\n"
         "    n=$#\n"
         "    record=\n"
-        "    level=\n"
-        "    drop() {\n"
-        "        # drop COUNT ARGS: the option in $a and up to COUNT values after it\n"
+        "    level=\n" +
+        demo +
+        "    take() {\n"
+        "        # take COUNT ARGS: the option in $a and up to COUNT values after it, into $d\n"
         "        d=$a c=$1; shift\n"
         "        while [ \"$c\" -gt 0 ] && [ \"$n\" -gt 0 ] && [ \"${1#-}\" = \"$1\" ]; do\n"
         "            d=\"$d $1\"; skip=$((skip + 1)); shift; n=$((n - 1)); c=$((c - 1))\n"
         "        done\n"
-        "        echo \"${0##*/}: " +
-        port.name +
-        " has no $d; dropped\" >&2\n"
         "    }\n"
+        "    lacks() { echo \"${0##*/}: " +
+        port.name + " has no $d; dropped\" >&2; }\n" +
+        (port.demoWarp ? "    held() { echo \"${0##*/}: the demo holds its own level and skill; "
+                         "$d dropped\" >&2; }\n"
+                       : "") +
         "    while [ \"$n\" -gt 0 ]; do\n"
         "        a=$1; shift; n=$((n - 1)); skip=0\n"
         "        case \"$a\" in\n" +
@@ -412,43 +726,89 @@ std::string DefaultConfig(const Port& port) {
     return text;
 }
 
-void PrintUsage() {
+void PrintUsage(FILE* out) {
     std::string names;
     for (const Port& p : kPorts) {
         names += std::string(names.empty() ? "" : ", ") + p.name;
     }
-    std::fprintf(stderr, "usage: fragdock-port DIR PORT   (PORT: %s)\n", names.c_str());
+    std::fprintf(
+        out,
+        "usage: fragdock-port [--iwad FILE] DIR PORT\n"
+        "Makes DIR a game directory for fragdock and the source port PORT, one of\n"
+        "  %s.\n"
+        "The main WAD is found in DIR, else where the port looks ($DOOMWADDIR,\n"
+        "$DOOMWADPATH, $XDG_DATA_HOME/games/doom, $XDG_DATA_DIRS/games/doom, ...);\n"
+        "--iwad FILE sets DIR up for that main WAD (a path, or a name looked for there).\n",
+        names.c_str());
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        PrintUsage();
+    std::vector<std::string> operands;
+    std::string named;
+    bool wrong = false;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (a == "--iwad" && i + 1 < argc) {
+            named = argv[++i];
+        } else if (a.rfind("--iwad=", 0) == 0) {
+            named = a.substr(7);
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            wrong = true;
+        } else {
+            operands.push_back(a);
+        }
+    }
+    if (wrong || operands.size() != 2) {
+        PrintUsage(stderr);
         return 1;
     }
-    fs::path dir = argv[1];
+    const char* dirName = operands[0].c_str();
+    fs::path dir = operands[0];
     const Port* port = nullptr;
     for (const Port& p : kPorts) {
-        if (std::strcmp(argv[2], p.name) == 0) {
+        if (operands[1] == p.name) {
             port = &p;
         }
     }
     if (port == nullptr) {
-        std::fprintf(stderr, "fragdock-port: unknown port %s\n", argv[2]);
-        PrintUsage();
+        std::fprintf(stderr, "fragdock-port: unknown port %s\n", operands[1].c_str());
+        PrintUsage(stderr);
         return 1;
     }
     std::error_code error;
     if (!fs::is_directory(dir, error)) {
-        std::fprintf(stderr, "fragdock-port: %s is not a folder\n", argv[1]);
+        std::fprintf(stderr, "fragdock-port: %s is not a folder\n", dirName);
         return 1;
     }
-    MainWad wad = FindMainWad(dir, port->heretic);
-    if (wad.game == nullptr) {
-        std::fprintf(stderr, "fragdock-port: no main WAD for %s in %s or the WAD folders\n",
-                     port->name, argv[1]);
-        return 1;
+    MainWad wad;
+    if (named.empty()) {
+        wad = FindMainWad(dir, *port);
+        if (wad.game == nullptr) {
+            std::fprintf(stderr, "fragdock-port: no main WAD for %s in %s or the WAD folders\n",
+                         port->name, dirName);
+            return 1;
+        }
+    } else {
+        std::string why;
+        wad = NamedWad(dir, *port, named, &why);
+        if (wad.game == nullptr) {
+            std::fprintf(stderr, "fragdock-port: %s\n", why.c_str());
+            return 1;
+        }
     }
     std::string binary = FindProgram(port->name);
     if (binary.empty()) {
@@ -457,7 +817,9 @@ int main(int argc, char** argv) {
     }
     const Game& game = *wad.game;
     std::string iwad;
-    bool ok = LinkMainWad(dir, wad, &iwad);
+    bool viewed = false;
+    std::vector<std::string> made, kept;
+    bool ok = LinkMainWad(dir, wad, &iwad, &viewed, &made);
 
     std::string tag =
         std::string("# ") + game.title + " on " + port->name + ", written by fragdock-port.\n";
@@ -469,9 +831,12 @@ int main(int argc, char** argv) {
     // savegames (the savegame list reads them), not the port's files under $HOME.
     std::string setupBody;
     if (port->setup == nullptr) {
-        setupBody = std::string("echo \"") + port->name +
-                    " has no set-up program: its settings are in the game's own menu.\"\n"
-                    "exit 0\n";
+        std::stringstream note(port->setupNote);
+        std::string line;
+        while (std::getline(note, line)) {
+            setupBody += "echo " + Quote(line) + "\n";
+        }
+        setupBody += "exit 0\n";
     } else {
         std::string setup = FindProgram(port->setup);
         if (setup.empty()) {
@@ -498,25 +863,56 @@ int main(int argc, char** argv) {
                      head + SerSetupScript(port->name, game.title, "start_port", FindProgram)) &&
          ok;
     if (!ok) {
-        std::fprintf(stderr, "fragdock-port: cannot write the programs into %s\n", argv[1]);
+        std::fprintf(stderr, "fragdock-port: cannot write the programs into %s\n", dirName);
         return 1;
     }
+    made.insert(made.begin(), {game.program, "SETUP.EXE", "IPXSETUP.EXE", "SERSETUP.EXE"});
 
     // The rest of a game directory; what the player has changed stays.
-    ok = WriteUnlessPresent(dir, "default.cfg", DefaultConfig(*port));
+    ok = WriteUnlessPresent(dir, "default.cfg", DefaultConfig(*port), &made, &kept);
     if (port->extraConfig != nullptr) {
-        ok = WriteUnlessPresent(dir, port->extraConfig, std::string(port->quiet) + "\n") && ok;
+        ok = WriteUnlessPresent(dir, port->extraConfig, std::string(port->quiet) + "\n", &made,
+                                &kept) &&
+             ok;
     }
-    ok = WriteUnlessPresent(dir, "modem.cfg", kModemCfg) && ok;
+    ok = WriteUnlessPresent(dir, "modem.cfg", kModemCfg, &made, &kept) && ok;
     fs::path assets = AssetFolder();
-    if (!CopyAssets(dir, assets)) {
+    std::vector<std::string> shipped;
+    if (!CopyAssets(dir, assets, &shipped, &kept)) {
         std::fprintf(stderr, "fragdock-port: cannot copy the shipped files from %s into %s\n",
-                     assets.c_str(), argv[1]);
+                     assets.c_str(), dirName);
         return 1;
     }
     if (!ok) {
-        std::fprintf(stderr, "fragdock-port: cannot write the configuration into %s\n", argv[1]);
+        std::fprintf(stderr, "fragdock-port: cannot write the configuration into %s\n", dirName);
         return 1;
+    }
+
+    fs::path full = fs::absolute(dir, error).lexically_normal();
+    if (!full.has_filename()) {
+        full = full.parent_path();  // "." ends in a separator
+    }
+    fs::path wadFull = wad.path.is_relative() ? full / wad.path : wad.path;
+    std::printf("fragdock-port: %s is set up for %s on %s.\n", full.c_str(), game.title,
+                port->name);
+    std::printf("Game:     %s (%s)\n", game.title, game.program);
+    std::printf("Main WAD: %s, from %s; the port is given %s\n", wadFull.c_str(), wad.from.c_str(),
+                iwad.c_str());
+    if (!viewed) {
+        std::printf("          (the map viewer opens this folder's own %s)\n", game.viewName);
+    }
+    std::printf("Port:     %s\n", binary.c_str());
+    std::printf("Made:     %s\n", Joined(made).c_str());
+    std::printf("Shipped:  %s\n", Joined(shipped).c_str());
+    if (!kept.empty()) {
+        std::printf("Kept:     %s\n", Joined(kept).c_str());
+    }
+    if (port->setup == nullptr) {
+        std::stringstream note(port->setupNote);
+        std::string line;
+        for (const char* label = "SETUP:    "; std::getline(note, line); label = "          ") {
+            std::printf("%s%s\n", label, line.c_str());
+        }
     }
     return 0;
 }
