@@ -86,6 +86,8 @@ void ServiceInterrupt();
 
 // Whether the program has read the clock since the last call: only then can a screen change
 // at the clock's next second without input, so only then does a window's idle wait end there.
+// A loop that watches the clock reads it between two waits, as the polls after a wait give
+// every loop a pass.
 bool ClockWasRead();
 
 // ---------------------------------------------------------------- input script
