@@ -16,10 +16,13 @@ const char* SavegameLabels[kSavegameLabelCount];
 
 namespace {
 
-constexpr int kSlots = 6;
+constexpr int kDosSlots = 6;
+constexpr int kSlots = kSavegameLabelCount - 1;
 constexpr int kMaxDemoName = 8;  // a DOS base name
 
 }  // namespace
+
+int SavegameLabelsShown = 1 + kDosSlots;
 
 void SanitizeText(char* text) {
     for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p != '\0'; p++) {
@@ -71,6 +74,7 @@ void BuildSavegameList() {
         SavegameLabels[i] = SavegameTexts[i];
     }
     std::snprintf(SavegameTexts[0], kSavegameLabelSize, "No savegame");
+    SavegameLabelsShown = 1 + kDosSlots;
     const bool heretic = IsHeretic != 0;
     for (int slot = 0; slot < kSlots; ++slot) {
         char* entry = SavegameTexts[slot + 1];
@@ -86,6 +90,8 @@ void BuildSavegameList() {
         }
         if (!found) {
             std::snprintf(entry, kSavegameLabelSize, "<empty slot>");
+        } else if (slot + 2 > SavegameLabelsShown) {
+            SavegameLabelsShown = slot + 2;
         }
     }
 }

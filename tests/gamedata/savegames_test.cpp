@@ -37,15 +37,18 @@ TEST(Savegames, LabelsFromTheGamesFiles) {
     const char* doom[] = {"No savegame", "<empty slot>", "<empty slot>",
                           "LEVEL THREE", "<empty slot>", "AAA?A?AAAAAAAAAAAAAAAAA",
                           "SH"};
+    EXPECT_EQ(SavegameLabelsShown, 7);
     for (int i = 0; i < kSavegameLabelCount; ++i) {
-        EXPECT_STREQ(SavegameLabels[i], doom[i]) << "entry " << i;
+        if (i < 7) {
+            EXPECT_STREQ(SavegameLabels[i], doom[i]) << "entry " << i;
+        }
         EXPECT_EQ(SavegameLabels[i], SavegameTexts[i]);
     }
 
     IsHeretic = 1;
     BuildSavegameList();
     EXPECT_STREQ(SavegameLabels[1], "GRAVEYARD");
-    for (int i = 2; i < kSavegameLabelCount; ++i) {
+    for (int i = 2; i < SavegameLabelsShown; ++i) {
         EXPECT_STREQ(SavegameLabels[i], "<empty slot>") << "entry " << i;
     }
     IsHeretic = 0;
@@ -74,9 +77,10 @@ TEST(Savegames, EveryPortsNamesAndTheirOrder) {
     IsHeretic = 0;
     BuildSavegameList();
     const char* doom[] = {
-        "No savegame", "MAP01 (FREEDOOM2)PORT O", "MAP01PORT ONE", "CHOCOLATE", "",
-        "MAP?",        "DSDA IN HERETIC"};
-    for (int i = 0; i < kSavegameLabelCount; ++i) {
+        "No savegame", "MAP01 (FREEDOOM2)PORT O", "MAP01PORT ONE",       "CHOCOLATE", "",
+        "MAP?",        "DSDA IN HERETIC",         "BEYOND THE SIX SLOTS"};
+    ASSERT_EQ(SavegameLabelsShown, 8);  // up to Woof's slot 6
+    for (int i = 0; i < SavegameLabelsShown; ++i) {
         EXPECT_STREQ(SavegameLabels[i], doom[i]) << "entry " << i;
     }
 
@@ -86,10 +90,24 @@ TEST(Savegames, EveryPortsNamesAndTheirOrder) {
     BuildSavegameList();
     const char* heretic[] = {"No savegame", "<empty slot>", "MAP01PORT ONE", "<empty slot>",
                              "DSDA THREE",  "MAP?",         "HERETIC"};
-    for (int i = 0; i < kSavegameLabelCount; ++i) {
+    ASSERT_EQ(SavegameLabelsShown, 7);
+    for (int i = 0; i < SavegameLabelsShown; ++i) {
         EXPECT_STREQ(SavegameLabels[i], heretic[i]) << "entry " << i;
     }
     IsHeretic = 0;
+}
+
+// The eighth slot of Crispy's and Woof's save page is offered, the seventh empty before it.
+TEST(Savegames, SlotsPastTheSixthOnlyWhereAPortSavedThere) {
+    ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    game.Write("doomsav7.dsg", Description("MAP01CRISPY", 24));
+    game.Write("woofsav8.dsg", Description("WOOF PAGE TWO", 24));
+    IsDoom2 = 1;
+    BuildSavegameList();
+    EXPECT_EQ(SavegameLabelsShown, kSavegameLabelCount);
+    EXPECT_STREQ(SavegameLabels[7], "<empty slot>");
+    EXPECT_STREQ(SavegameLabels[8], "MAP01CRISPY");
+    IsDoom2 = 0;
 }
 
 TEST(Savegames, FileNamesOfEachPort) {
