@@ -67,10 +67,13 @@ void LoadSettings(const char* path) {
                 }
                 break;
             case SettingForm::Number: {
-                // The choice has kSavegameChoiceEntries entries; anything else would index past
+                // The choice holds the entries it was built with (the ports' later slots where
+                // one was saved), at least kSavegameChoiceEntries; anything else would index past
                 // them.
+                const int entries =
+                    Count(*e.gadget) > 0 ? Count(*e.gadget) : kSavegameChoiceEntries;
                 int16_t value = IniReadIntIn(image, kSection, e.key, 0);
-                Current(*e.gadget) = value >= 0 && value < kSavegameChoiceEntries ? value : 0;
+                Current(*e.gadget) = value >= 0 && value < entries ? value : 0;
                 break;
             }
         }

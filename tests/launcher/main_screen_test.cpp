@@ -161,11 +161,13 @@ TEST_F(LauncherMainScreen, SavegameChoiceReachesAPortsEighthSlot) {
     std::string save = "MAP01 (DOOM2)FRAG";
     save.resize(64, '\0');
     WriteFile("woofsav7.dsg", save);
-    Show(true, false, nullptr);
+    // The slot chosen last time comes back with the settings.
+    Show(true, false, "[GADGETS]\r\nloadgame=8\r\n");
     EXPECT_EQ(VisibleRows(SavegameChoice), 7);
     ASSERT_EQ(Count(SavegameChoice), 9);
     EXPECT_STREQ(SavegameChoice.Labels[8], "MAP01 (DOOM2)FRAG");
     EXPECT_STREQ(SavegameChoice.Labels[7], "<empty slot>");
+    EXPECT_EQ(Current(SavegameChoice), 8);
 }
 
 TEST_F(LauncherMainScreen, LevelLabelsFollowTheEpisode) {
