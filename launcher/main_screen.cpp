@@ -36,7 +36,6 @@ namespace {
 using namespace SettingGadgets;
 
 constexpr const char* kTitle = "Fragdock V4.3 (02-09-95) for DOOM I/II/Heretic (F1=help)";
-constexpr int kPanelMargin = 4;
 
 // The buttons of the main screen; what each one runs is in its row.
 struct MainButtons {
@@ -331,10 +330,10 @@ void RedrawMainScreen() {
 
 void BuildMainScreen() {
     MainPanel.Title = kTitle;
-    MainPanel.X = kPanelMargin;
-    MainPanel.Y = kPanelMargin;
-    MainPanel.Width = static_cast<int16_t>(ScreenWidth - 2 * kPanelMargin);
-    MainPanel.Height = static_cast<int16_t>(ScreenHeight - 2 * kPanelMargin);
+    MainPanel.X = kMainPanelMargin;
+    MainPanel.Y = kMainPanelMargin;
+    MainPanel.Width = static_cast<int16_t>(ScreenWidth - 2 * kMainPanelMargin);
+    MainPanel.Height = static_cast<int16_t>(ScreenHeight - 2 * kMainPanelMargin);
     OpenPanel(MainPanel);
     HidePointer();
     BuildSavegameList();

@@ -11,6 +11,8 @@
 extern Panel MainPanel;
 extern GadgetList MainGadgetList;
 
+constexpr int kMainPanelMargin = 4;  // the panel's place: this far from each edge of the screen
+
 constexpr int kMainScreenRows = 59;
 // Every gadget the main screen can show, panel-relative, in build order, with its command.
 extern const LayoutRow MainScreenLayout[kMainScreenRows];

@@ -10,6 +10,7 @@
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/main_layout.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
@@ -91,17 +92,17 @@ Bytes SquareLevel() {
 TEST(LauncherMainScreenE2E, EachScreenClosesIntoTheWholeMainScreen) {
     const struct {
         const char* name;
-        const char* script;  // opens the screen and closes it
+        std::string script;  // opens the screen and closes it
     } cases[] = {
-        {"serial", "click 562 169\nwait 30\nkey Esc\n"},
-        {"modem", "click 562 193\nwait 30\nkey Esc\n"},
-        {"chat-macros", "click 562 217\nwait 30\nkey Esc\n"},
-        {"map", "click 264 238\nwait 30\nkey Esc\n"},
-        {"recording", "click 198 401\nwait 30\nkey Esc\n"},
-        {"pwad-cancelled", "click 304 355\nwait 30\nkey Esc\n"},
-        {"database-error", "click 399 355\nwait 30\nkey Enter\n"},  // no database
-        {"help-error", "key F1\nwait 30\nkey Enter\n"},             // no help text
-        {"quit-cancelled", "click 541 440\nwait 30\nkey Esc\n"},
+        {"serial", ClickMainButton("Setup Serial") + "wait 30\nkey Esc\n"},
+        {"modem", ClickMainButton("Setup modem") + "wait 30\nkey Esc\n"},
+        {"chat-macros", ClickMainButton("Chat macros") + "wait 30\nkey Esc\n"},
+        {"map", ClickMainButton("View Map") + "wait 30\nkey Esc\n"},
+        {"recording", ClickMainButton("?", 0) + "wait 30\nkey Esc\n"},         // the demo's
+        {"pwad-cancelled", ClickMainButton("", 0) + "wait 30\nkey Esc\n"},     // the first WAD
+        {"database-error", ClickMainButton("?", 1) + "wait 30\nkey Enter\n"},  // no database
+        {"help-error", "key F1\nwait 30\nkey Enter\n"},                        // no help text
+        {"quit-cancelled", ClickMainButton("Quit Fragdock") + "wait 30\nkey Esc\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,9 +131,9 @@ TEST(LauncherMainScreenE2E, MapOfAnAddOnWithALongPathClosesCleanly) {
     WriteAll(wad, SquareLevel());
     std::string dir = MakeGameDir("main-map-long-path", nullptr, "pwad=" + wad + "\n");
     WriteAll(dir + "/DOOM.WAD", SquareLevel());
-    RunResult r =
-        RunFragdock(dir, Script(Shot(dir, "before.png") + "click 264 238\n" + Shot(dir, "map.png") +
-                                "key Esc\n" + Shot(dir, "after.png") + kQuit));
+    RunResult r = RunFragdock(
+        dir, Script(Shot(dir, "before.png") + ClickMainButton("View Map") + Shot(dir, "map.png") +
+                    "key Esc\n" + Shot(dir, "after.png") + kQuit));
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_TRUE(MatchesGoldenFile("launcher/main-map-long-path", dir + "/map.png"));
     const std::string before = ReadFile(dir + "/before.png");
@@ -157,7 +158,8 @@ TEST(LauncherMainScreenE2E, PickedWadShowsItsPathAndLevelNames) {
              BuildWad({{"MAP02", {}},
                        {"UMAPINFO", text("map MAP02\n{\n levelname = \"Info Two\"\n}\n")}}));
     // Esc declines the offer to start at BEX.WAD's first level.
-    RunResult r = RunFragdock(dir, Script("click 304 355\nwait 30\nup\ntype BEX.WAD\nkey Enter\n"
+    RunResult r = RunFragdock(dir, Script(ClickMainButton("", 0) +
+                                          "wait 30\nup\ntype BEX.WAD\nkey Enter\n"
                                           "wait 30\nkey Esc\n" +
                                           Shot(dir, "picked.png") + kQuit));
     EXPECT_EQ(r.status, 123) << r.err;
