@@ -78,5 +78,13 @@ void LoadSettings(const char* path) {
             }
         }
     }
+    // A fresh folder starts somewhere: the first level, the middle skill, no demo. A file that
+    // exists is taken as it stands, even when it turns none of them on.
+    if (!image.exists) {
+        SetOn(SettingGadgets::episode[0], true);
+        SetOn(SettingGadgets::level[0], true);
+        SetOn(SettingGadgets::skill[2], true);
+        SetOn(SettingGadgets::nodemo, true);
+    }
     IniFreeImage(&image);
 }

@@ -5,7 +5,8 @@ constexpr const char* kSettingsFileName = "fragdock.ini";
 
 // Writes every setting in the fixed order; silently nothing when the file cannot be created.
 void SaveSettings(const char* path);
-// Reads every setting (defaults for what is missing); changes data only, draws nothing.
+// Reads every setting (defaults for what is missing); changes data only, draws nothing. With no
+// file, the first level, the middle skill and no demo are on as well.
 void LoadSettings(const char* path);
 
 // True when `text` holds a control character (below 32, or DEL): written into the settings or

@@ -64,7 +64,7 @@ TEST(PwadE2E, PickAnswerYesAndStart) {
         RunResult r = RunFragdock(dir, Script(script));
         ASSERT_EQ(r.status, 42) << r.err;
         EXPECT_EQ(ReadFile(dir + "/rsp.copy"),
-                  Crlf(std::string("-warp 7\n-file ") + c.pwad + "\n"));
+                  Crlf(std::string("-skill 3\n-warp 7\n-file ") + c.pwad + "\n"));
         EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\nDOOM2 @fragdock.rsp\n");
         const std::string ini = ReadFile(dir + "/fragdock.ini");
         for (std::string line : {std::string("pwad=") + c.pwad, std::string("episode0=1"),

@@ -11,6 +11,7 @@
 #include "requesters/file_requester.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
+#include "tests/support/files.h"
 #include "tests/support/game.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
@@ -66,9 +67,8 @@ TEST(WadInspectSelect, MessagesAndSelection) {
         SCOPED_TRACE(c.what);
         ScratchDir game("wad_select");
         game.Write("ADDON.WAD", WadOfNames(c.names));
+        WriteFile("fragdock.ini", "[GADGETS]\r\nepisode1=1\r\nlevel3=1\r\n");
         StartGameScreen(c.game);
-        SetOn(SettingGadgets::episode[1], true);
-        SetOn(SettingGadgets::level[3], true);
         std::strcpy(PwadPath1, "OLD.WAD");
 
         // "up" lets the edit start before the typing (it drops keys typed earlier); the

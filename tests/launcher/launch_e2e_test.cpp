@@ -210,11 +210,11 @@ TEST(LauncherStartE2E, RepeatedFailedStartsNeverOverrunTheCommand) {
         Script(attempt + attempt + attempt + attempt + "key Esc\nwait 30\nkey Enter\nwait 5000\n"),
         {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "");
+    EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "-skill 3\r\n-warp 1 1\r\n");
 }
 
 TEST(LauncherStartE2E, FifoAndDeviceInPlaceOfFilesCannotHangTheProgram) {
-    // The settings file a FIFO, the help text a link to /dev/zero: the start reads defaults,
+    // The settings file a FIFO, the help text a link to /dev/zero: a pipe is no file to read,
     // F1 says "Can't find file" (Esc), and the game starts; its settings do not replace the
     // FIFO, which stays one.
     std::string dir = MakeGameDir("launch-fifo", nullptr, "");
@@ -223,7 +223,7 @@ TEST(LauncherStartE2E, FifoAndDeviceInPlaceOfFilesCannotHangTheProgram) {
     RunResult r = RunFragdock(
         dir, Script("key F1\nwait 30\nkey Esc\nwait 30\nkey ShiftF1\nwait 5000\n"), {}, {}, 20);
     EXPECT_EQ(r.status, 42) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), "");
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), "-skill 3\r\n-warp 1 1\r\n");
     struct stat st;
     ASSERT_EQ(lstat((dir + "/fragdock.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -258,7 +258,8 @@ TEST(LauncherStartE2E, AddOnInAFolderWithABlankReachesTheGameWhole) {
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("\npwad=my wads\\MAPS.WAD\r\n"),
               std::string::npos);
-    std::vector<std::string> expected = {"-warp", "1", "3", "-file", dir + "/my wads/MAPS.WAD"};
+    std::vector<std::string> expected = {
+        "-skill", "3", "-warp", "1", "3", "-file", dir + "/my wads/MAPS.WAD"};
     EXPECT_EQ(Lines(ReadFile(dir + "/game.txt")), expected);
 }
 

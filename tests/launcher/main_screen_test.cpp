@@ -85,7 +85,10 @@ TEST_F(LauncherMainScreen, GadgetsAreTheTableWalkedForTheGame) {
             EXPECT_EQ(g.X, r.x + 4 + (game.heretic && levelColumn ? 20 : 0)) << at;
             EXPECT_EQ(g.Y, r.y + 4) << at;
             EXPECT_EQ(g.Flags, r.flags) << at;
-            EXPECT_EQ(g.Activation, 0) << at;
+            // A fresh folder: the first level, "Hurt me plenty" and "No demo", nothing else.
+            const bool fresh =
+                &g == &episode[0] || &g == &level[0] || &g == &skill[2] || &g == &nodemo;
+            EXPECT_EQ(g.Activation, fresh ? Selected : 0) << at;
             if (r.label != nullptr) {
                 EXPECT_STREQ(g.Label, r.label) << at;
             }

@@ -3,6 +3,7 @@
 // rule (several members on, none on, members the game does not show) and every kind of line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "launcher/response_file.h"
@@ -122,6 +123,42 @@ TEST_F(LauncherStartFiles, TableOfSettings) {
         EXPECT_EQ(got.runPath, c.runPath) << c.name;
         EXPECT_EQ(got.program, c.program) << c.name;
         EXPECT_EQ(got.addOn, c.addOn) << c.name;
+    }
+    ClearSettings();
+    IsDoom2 = IsHeretic = 0;
+}
+
+// With no settings file the start is at the first level, "Hurt me plenty", no demo; a settings
+// file that is there is taken as it stands, even an empty one that chooses none of them.
+TEST_F(LauncherStartFiles, AFolderWithoutSettingsStartsAtTheFirstLevelHurtMePlenty) {
+    const struct {
+        Game game;
+        const char* name;
+        const char* rsp;
+    } cases[] = {
+        {kDoom, "DOOM", "-skill 3\n-warp 1 1\n"},
+        {kDoom2, "DOOM II", "-skill 3\n-warp 1\n"},
+        {kHeretic, "Heretic", "-skill 3\n-warp 1 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetGame(c.game);
+        std::filesystem::remove("fragdock.ini");
+        ClearSettings();
+        LoadSettings("fragdock.ini");
+        EXPECT_TRUE(IsOn(SettingGadgets::nodemo));
+        WriteResponseFile(kSinglePlayer, TakeLaunchSettings());
+        EXPECT_EQ(ReadFile("fragdock.rsp"), Crlf(c.rsp));
+        EXPECT_FALSE(FileExists("fragdock.ini"));
+
+        // Read over the fresh choices: the file turns them off.
+        for (const char* ini : {"", "[GADGETS]\r\n", "[GADGETS]\r\nnomouse=0\r\n"}) {
+            WriteFile("fragdock.ini", ini);
+            LoadSettings("fragdock.ini");
+            EXPECT_FALSE(IsOn(SettingGadgets::nodemo)) << ini;
+            WriteResponseFile(kSinglePlayer, TakeLaunchSettings());
+            EXPECT_EQ(ReadFile("fragdock.rsp"), "") << ini;
+        }
     }
     ClearSettings();
     IsDoom2 = IsHeretic = 0;

@@ -151,10 +151,17 @@ TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {
         }
     }
 
-    // No file at all: the same defaults, and nothing is created.
+    // No file at all: the same defaults, except that the first level, the middle skill and
+    // "No demo" are on; nothing is created.
     SetEverything();
     LoadSettings("nothere.ini");
-    EXPECT_FALSE(IsOn(skill[2]));
+    for (const SettingEntry& e : SettingsTable) {
+        if (e.form == SettingForm::OnOff) {
+            const bool fresh = e.gadget == &episode[0] || e.gadget == &level[0] ||
+                               e.gadget == &skill[2] || e.gadget == &nodemo;
+            EXPECT_EQ(IsOn(*e.gadget), fresh) << e.key;
+        }
+    }
     EXPECT_STREQ(PwadPath1, "");
     EXPECT_FALSE(FileExists("nothere.ini"));
 }
