@@ -75,7 +75,8 @@ TEST(PortSavegames, TheRowOfTheEighthSlotStartsTheGameWithIt) {
     RunResult r = RunFragdock(dir,
                               "key 32\nmove 120 280\ndown\nmove 120 300\nmove 120 420\n"
                               "wait 1500\nup\nkey ShiftF1\nwait 1000\n");
-    EXPECT_EQ(ReadFile(dir + "/given.txt"), "-loadgame 7\r\n") << r.err;
+    // A fresh folder starts at the first level and the middle skill.
+    EXPECT_EQ(ReadFile(dir + "/given.txt"), "-skill 3\r\n-warp 1\r\n-loadgame 7\r\n") << r.err;
 }
 
 TEST(PortSavegames, WrittenByEachPortListedAndLoadedAgain) {
