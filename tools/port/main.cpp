@@ -3,7 +3,7 @@
 // IPXSETUP.EXE, SERSETUP.EXE) as short scripts that start the port with the game directory's own
 // files, the files that ship with fragdock, a configuration in the port's format, and the main
 // WAD, found where the port itself looks or named with --iwad. What it set up goes to standard
-// output.
+// output. With --plan it changes nothing and prints what it would set up, for fragdock to offer.
 #include <strings.h>
 
 #include <cctype>
