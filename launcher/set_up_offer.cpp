@@ -110,7 +110,8 @@ bool OfferToSetUpFolder() {
     if (status != 0) {
         char line[kLineChars + 1];
         LastLine(output, line, sizeof line);
-        ShowError("fragdock-port could not set the folder up:", line);
+        const char* said = std::strncmp(line, "fragdock-port: ", 15) == 0 ? line + 15 : line;
+        ShowError("Setting the folder up failed; fragdock-port said:", said);
     }
     // What it wrote, even in part, is what the main screen shows now.
     DetectGame();

@@ -86,4 +86,17 @@ TEST(LauncherSetUpOfferE2E, AFolderWithAMainWadIsSetUpForThePortAndStartsIt) {
     EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom2", dir + "/again.png"));
 }
 
+TEST(LauncherSetUpOfferE2E, ASetUpThatFailsSaysWhy) {
+    const std::string dir = MakeGameDir("set-up-fails", "freedoom2.wad", "");
+    // A folder where SETUP.EXE is to go: the tool cannot write it.
+    fs::create_directories(dir + "/SETUP.EXE");
+    WriteFile(dir + "/SETUP.EXE/keep", "");
+    RunResult r = RunFragdock(dir,
+                              Script("wait 30\nkey Enter\nwait 100\nshot " + dir +
+                                     "/failed.png\nkey Enter\nwait 30\n" + kQuit),
+                              {}, PortsAndWads(dir, true));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/set-up-failed", dir + "/failed.png"));
+}
+
 }  // namespace
