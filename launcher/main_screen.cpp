@@ -374,7 +374,9 @@ void MainScreenPass() {
 void RunMainScreen() {
     BuildMainScreen();
     ShowStartMessage();
-    SayWhenNoGameToStart();
+    if (OfferToSetUpFolder()) {
+        BuildMainScreen();
+    }
     ProcessRunInfo(RedrawMainScreen);
     for (;;) {
         MainScreenPass();

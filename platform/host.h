@@ -1,6 +1,6 @@
 // Host services for the programs beside fragdock (the command interpreter, the port tool):
-// the drives of the DOS view and starting host programs. fragdock itself uses only the PATH
-// search, to find its command interpreter.
+// the drives of the DOS view and starting host programs. fragdock itself uses the PATH search,
+// to find its command interpreter, and runs the port tool beside it.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +51,16 @@ bool HostFindProgram(const char* list, const char* name, NameCase nameCase, char
 
 // HostFindProgram along HostPathList(), with the exact name.
 bool HostFindOnPath(const char* name, char* hostPath, size_t capacity);
+
+// The program `name` installed with this one: beside this program's binary, else along the
+// PATH; false when neither has it or it does not fit `capacity`.
+bool HostFindCompanion(const char* name, char* hostPath, size_t capacity);
+
+// Runs `hostPath` with `argv` (null-terminated, argv[0] included) and the current environment,
+// no shell in between, standard input from /dev/null, and waits for it to end. Its standard
+// output and error go to `output` (null-terminated; what does not fit `capacity` is dropped).
+// Returns its exit status, 128 + N when signal N killed it, -1 when it could not start.
+int HostRun(const char* hostPath, const char* const* argv, char* output, size_t capacity);
 
 // A fresh private folder for temporary files (under $TMPDIR or /tmp); false when none.
 bool HostMakeTempFolder(char* hostPath, size_t capacity);

@@ -42,6 +42,9 @@ bool programFound;  // the folder holds one of the games' programs
 
 void DetectGame() {
     programFound = true;
+    // Again after a folder is set up: the game found then replaces the one taken before.
+    IsDoom2 = 0;
+    IsHeretic = 0;
     if (Exists("DOOM2.exe")) {
         IsDoom2 = 1;
         return;

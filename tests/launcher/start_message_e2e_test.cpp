@@ -13,6 +13,9 @@
 namespace {
 
 constexpr const char* kQuit = "key Esc\nwait 30\nkey Enter\nwait 5000\n";
+// No port is installed to set a folder up for, whatever the machine has.
+constexpr const char* kNoPorts = "FRAGDOCK_PORT_PATH=/nonexistent";
+constexpr const char* kNoWads = "FRAGDOCK_WAD_PATH=/nonexistent";
 
 TEST(LauncherStartMessageE2E, AGameDirectoryWithoutTheGameSaysSoOnTheReturn) {
     // No DOOM.EXE: the main screen says so first; the real command interpreter then finds
@@ -21,15 +24,17 @@ TEST(LauncherStartMessageE2E, AGameDirectoryWithoutTheGameSaysSoOnTheReturn) {
     std::filesystem::remove(dir + "/DOOM.EXE");
     RunResult start =
         RunFragdock(dir, Script("wait 30\nkey Enter\nwait 30\nkey ShiftF1\nwait 5000\n"), {},
-                    {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command"});
+                    {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command", kNoPorts, kNoWads});
     EXPECT_EQ(start.status, 1) << start.err;
     EXPECT_NE(start.out.find("Bad command or file name"), std::string::npos) << start.out;
     ASSERT_TRUE(FileExists(dir + "/fragdock.msg"));
 
     // What the start left, then what the folder still lacks.
-    RunResult back = RunFragdock(
-        dir, Script("wait 30\nshot " + dir + "/said.png\nkey Enter\nwait 30\nshot " + dir +
-                    "/lacks.png\nkey Enter\nwait 30\nshot " + dir + "/after.png\n" + kQuit));
+    RunResult back =
+        RunFragdock(dir,
+                    Script("wait 30\nshot " + dir + "/said.png\nkey Enter\nwait 30\nshot " + dir +
+                           "/lacks.png\nkey Enter\nwait 30\nshot " + dir + "/after.png\n" + kQuit),
+                    {}, {kNoPorts, kNoWads});
     EXPECT_EQ(back.status, 123) << back.err;
     EXPECT_TRUE(MatchesGoldenFile("launcher/start-message-no-program", dir + "/said.png"));
     EXPECT_TRUE(MatchesGoldenFile("launcher/no-game-to-start-doom", dir + "/lacks.png"));

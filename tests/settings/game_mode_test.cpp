@@ -41,8 +41,7 @@ TEST_F(GameDetection, Doom2ThenHereticElseDoom) {
         for (const char* f : c.files) {
             WriteFile(f, "");
         }
-        IsDoom2 = 0;
-        IsHeretic = 0;
+        // Each detection after the one before, as after a folder is set up: nothing is kept.
         DetectGame();
         EXPECT_EQ(IsDoom2, c.doom2) << c.files.size();
         EXPECT_EQ(IsHeretic, c.heretic) << c.files.size();

@@ -672,6 +672,77 @@ TEST_F(PortTest, SaysWhatItSetUpAndHowItIsCalled) {
     }
 }
 
+// --plan says what a run would set up, in lines fragdock reads, and writes nothing.
+TEST_F(PortTest, PlanSaysWhatItWouldSetUpAndChangesNothing) {
+    fs::remove(bin_ / "chocolate-doom");
+    fs::remove(bin_ / "chocolate-doom-setup");
+    const std::string heretic = (game_ / "heretic1.wad").string();
+    const std::string wads = (root_ / "wads").string();
+    struct Case {
+        const char* why;
+        std::vector<const char*> ports;  // installed
+        std::vector<const char*> files;  // in the game directory ("wads/" ones in the WAD folder)
+        const char* arguments;           // after "--plan DIR"
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"no port", {}, {"game/doom2.wad"}, "", 1, {"missing port"}},
+        {"the named port is not installed",
+         {"woof"},
+         {"game/doom2.wad"},
+         " chocolate-doom",
+         1,
+         {"missing port"}},
+        {"no main WAD",
+         {"chocolate-doom", "woof"},
+         {},
+         "",
+         1,
+         {"missing wad", "ports chocolate-doom woof"}},
+        // chocolate-doom comes first but has nothing to play; the Heretic port has.
+        {"the first port with a main WAD",
+         {"chocolate-doom", "chocolate-heretic"},
+         {"game/heretic1.wad"},
+         "",
+         0,
+         {"game Heretic", "program HERETIC.EXE", "wad " + heretic, "from the game directory",
+          "port chocolate-heretic", "binary " + (bin_ / "chocolate-heretic").string()}},
+        {"the named port",
+         {"chocolate-doom", "woof"},
+         {"wads/freedoom2.wad"},
+         " woof",
+         0,
+         {"game DOOM II", "program DOOM2.EXE", "wad " + wads + "/freedoom2.wad",
+          "from FRAGDOCK_WAD_PATH", "port woof", "binary " + (bin_ / "woof").string()}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(bin_);
+        fs::remove_all(game_);
+        fs::remove_all(root_ / "wads");
+        fs::create_directories(bin_);
+        fs::create_directories(game_);
+        fs::create_directories(root_ / "wads");
+        for (const char* port : c.ports) {
+            WriteHostFile(bin_ / port, kEchoScript, true);
+        }
+        for (const char* file : c.files) {
+            WriteHostFile(root_ / file, "");
+        }
+        RunResult r = Port(std::string("--plan") + c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.why << ": " << r.err;
+        EXPECT_EQ(Lines(r.out), c.lines) << c.why;
+        EXPECT_EQ(r.err, "") << c.why;
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(game_)) {
+            files +=
+                entry.path().filename() != "heretic1.wad" && entry.path().filename() != "doom2.wad";
+        }
+        EXPECT_EQ(files, 0u) << c.why;
+    }
+    // Without --plan, one operand is still a wrong call.
+    EXPECT_EQ(Port("").status, 1);
+}
+
 // The rest of a complete game directory: the shipped files, the port's configuration with
 // chat macros and no ENDOOM wait, the modem configuration; what the player changed stays.
 TEST_F(PortTest, MakesACompleteGameDirectoryAndKeepsThePlayersFiles) {

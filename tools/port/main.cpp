@@ -3,7 +3,7 @@
 // IPXSETUP.EXE, SERSETUP.EXE) as short scripts that start the port with the game directory's own
 // files, the files that ship with fragdock, a configuration in the port's format, and the main
 // WAD, found where the port itself looks or named with --iwad. What it set up goes to standard
-// output.
+// output. With --plan it changes nothing and prints what it would set up, for fragdock to offer.
 #include <strings.h>
 
 #include <cctype>
@@ -734,11 +734,16 @@ void PrintUsage(FILE* out) {
     std::fprintf(
         out,
         "usage: fragdock-port [--iwad FILE] DIR PORT\n"
+        "       fragdock-port --plan [--iwad FILE] DIR [PORT]\n"
         "Makes DIR a game directory for fragdock and the source port PORT, one of\n"
         "  %s.\n"
         "The main WAD is found in DIR, else where the port looks ($DOOMWADDIR,\n"
         "$DOOMWADPATH, $XDG_DATA_HOME/games/doom, $XDG_DATA_DIRS/games/doom, ...);\n"
-        "--iwad FILE sets DIR up for that main WAD (a path, or a name looked for there).\n",
+        "--iwad FILE sets DIR up for that main WAD (a path, or a name looked for there).\n"
+        "--plan changes nothing: it prints what it would set up, for PORT or the first\n"
+        "installed port that has a main WAD, as lines \"game\", \"program\", \"wad\",\n"
+        "\"from\", \"port\" and \"binary\", each a word, a space and its value; else\n"
+        "\"missing port\" or \"missing wad\" (with \"ports\", those installed), status 1.\n",
         names.c_str());
 }
 
@@ -750,19 +755,70 @@ std::string Joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// The main WAD for `port` in DIR, found or named with --iwad; `why` receives what is wrong when
+// there is none.
+MainWad ChooseMainWad(const fs::path& dir, const Port& port, const std::string& named,
+                      std::string* why) {
+    if (!named.empty()) {
+        return NamedWad(dir, port, named, why);
+    }
+    MainWad wad = FindMainWad(dir, port);
+    if (wad.game == nullptr) {
+        *why = std::string("no main WAD for ") + port.name + " in " + dir.string() +
+               " or the WAD folders";
+    }
+    return wad;
+}
+
+// --plan: what a run would set up, or what is missing, as "word value" lines that fragdock
+// reads; nothing is written.
+int PrintPlan(const fs::path& dir, const Port* chosen, const std::string& named) {
+    std::string installed;
+    for (const Port& p : kPorts) {
+        if (chosen != nullptr && &p != chosen) {
+            continue;
+        }
+        std::string binary = FindProgram(p.name);
+        if (binary.empty()) {
+            continue;
+        }
+        installed += std::string(installed.empty() ? "" : " ") + p.name;
+        std::string why;
+        MainWad wad = ChooseMainWad(dir, p, named, &why);
+        if (wad.game == nullptr) {
+            continue;
+        }
+        std::error_code error;
+        fs::path full = fs::absolute(dir, error).lexically_normal();
+        fs::path wadFull = wad.path.is_relative() ? full / wad.path : wad.path;
+        std::printf("game %s\nprogram %s\nwad %s\nfrom %s\nport %s\nbinary %s\n", wad.game->title,
+                    wad.game->program, wadFull.c_str(), wad.from.c_str(), p.name, binary.c_str());
+        return 0;
+    }
+    if (installed.empty()) {
+        std::printf("missing port\n");
+    } else {
+        std::printf("missing wad\nports %s\n", installed.c_str());
+    }
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> operands;
     std::string named;
     bool wrong = false;
+    bool plan = false;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             PrintUsage(stdout);
             return 0;
         }
-        if (a == "--iwad" && i + 1 < argc) {
+        if (a == "--plan") {
+            plan = true;
+        } else if (a == "--iwad" && i + 1 < argc) {
             named = argv[++i];
         } else if (a.rfind("--iwad=", 0) == 0) {
             named = a.substr(7);
@@ -772,7 +828,7 @@ int main(int argc, char** argv) {
             operands.push_back(a);
         }
     }
-    if (wrong || operands.size() != 2) {
+    if (wrong || (operands.size() != 2 && !(plan && operands.size() == 1))) {
         PrintUsage(stderr);
         return 1;
     }
@@ -780,11 +836,11 @@ int main(int argc, char** argv) {
     fs::path dir = operands[0];
     const Port* port = nullptr;
     for (const Port& p : kPorts) {
-        if (operands[1] == p.name) {
+        if (operands.size() == 2 && operands[1] == p.name) {
             port = &p;
         }
     }
-    if (port == nullptr) {
+    if (port == nullptr && operands.size() == 2) {
         std::fprintf(stderr, "fragdock-port: unknown port %s\n", operands[1].c_str());
         PrintUsage(stderr);
         return 1;
@@ -794,21 +850,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fragdock-port: %s is not a folder\n", dirName);
         return 1;
     }
-    MainWad wad;
-    if (named.empty()) {
-        wad = FindMainWad(dir, *port);
-        if (wad.game == nullptr) {
-            std::fprintf(stderr, "fragdock-port: no main WAD for %s in %s or the WAD folders\n",
-                         port->name, dirName);
-            return 1;
-        }
-    } else {
-        std::string why;
-        wad = NamedWad(dir, *port, named, &why);
-        if (wad.game == nullptr) {
-            std::fprintf(stderr, "fragdock-port: %s\n", why.c_str());
-            return 1;
-        }
+    if (plan) {
+        return PrintPlan(dir, port, named);
+    }
+    std::string why;
+    MainWad wad = ChooseMainWad(dir, *port, named, &why);
+    if (wad.game == nullptr) {
+        std::fprintf(stderr, "fragdock-port: %s\n", why.c_str());
+        return 1;
     }
     std::string binary = FindProgram(port->name);
     if (binary.empty()) {
