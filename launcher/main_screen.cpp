@@ -11,6 +11,7 @@
 #include "launcher/response_file.h"
 #include "launcher/set_up_offer.h"
 #include "launcher/start_message.h"
+#include "launcher/start_preview.h"
 #include "music/music.h"
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
@@ -235,6 +236,7 @@ struct MainKey {
 const MainKey kMainKeys[] = {
     {kKeyEsc, ConfirmQuit},
     {kKeyF1, ShowHelp},
+    {kKeyF1 + 1, Command(PreviewStart, kSinglePlayer)},
     {kKeyShiftF1, Command(StartGame, kSinglePlayer)},
     {kKeyShiftF1 + 1, Command(StartGame, kIpxGame)},
     {kKeyShiftF1 + 2, Command(StartGame, kSerialGame)},

@@ -159,18 +159,8 @@ void KeepRunPath(WadRecord& record, const char* path) {
 
 }  // namespace
 
-LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
+LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& s) {
     LaunchPlan plan{};
-    // Only the path of this record goes to the RunInfo file.
-    WadRecord record;
-    std::memset(&record, 0, sizeof record);
-
-    // Written through a replacement: a game must never start from a response file cut short.
-    FILE* f = DosOpenReplace(kResponseFileName, "wb");
-    if (f == nullptr) {
-        plan.result = CannotWrite();
-        return plan;
-    }
     bool network = mode == kIpxGame || mode == kSerialGame;
 
     if (mode == kIpxGame) {
@@ -255,18 +245,32 @@ LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
             Line(f, "-file %s\n", first);
         }
         plan.addOn = true;
-        KeepRunPath(record, s.addOn1);
     } else if (s.addOn2[0] != '\0') {
         Line(f, "-file %s\n", second);
         plan.addOn = true;
-        KeepRunPath(record, s.addOn2);
     }
+    std::snprintf(plan.command, sizeof plan.command, "%s", ProgramName(mode));
+    return plan;
+}
+
+LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
+    // Written through a replacement: a game must never start from a response file cut short.
+    FILE* f = DosOpenReplace(kResponseFileName, "wb");
+    if (f == nullptr) {
+        LaunchPlan plan{};
+        plan.result = CannotWrite();
+        return plan;
+    }
+    LaunchPlan plan = WriteResponseLines(f, mode, s);
     if (DosClose(f) != 0) {
         plan = {};
         plan.result = CannotWrite();
         return plan;
     }
-    std::snprintf(plan.command, sizeof plan.command, "%s", ProgramName(mode));
+    // Only the path of this record goes to the RunInfo file.
+    WadRecord record;
+    std::memset(&record, 0, sizeof record);
+    KeepRunPath(record, s.addOn1[0] != '\0' ? s.addOn1 : s.addOn2);
     plan.result = WriteRunInfo(record);
     return plan;
 }

@@ -1,0 +1,54 @@
+#include "launcher/start_preview.h"
+
+#include "launcher/launch.h"
+#include "launcher/response_file.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "requesters/text_viewer.h"
+
+namespace {
+
+// The viewer's title for each LaunchMode: the button the start is.
+const char* const kPreviewTitles[] = {"Start Single Player: the command",
+                                      "Start IPX Game: the command",
+                                      "Start Serial/Modem: the command"};
+
+}  // namespace
+
+void WriteStartPreview(FILE* f, int mode, const LaunchSettings& settings) {
+    // The lines go to a scratch stream first: the command line is known only from them.
+    char scratchName[kDosTempNameSize];
+    FILE* lines = DosCreateTemp(scratchName);
+    LaunchPlan plan{};
+    if (lines != nullptr) {
+        plan = WriteResponseLines(lines, mode, settings);
+    }
+    char command[kLaunchCommandSize];
+    LaunchCommandLine(plan, command);
+    std::fprintf(f, "The command line:\r\n%s\r\n\r\nThe response file %s:\r\n", command,
+                 kResponseFileName);
+    if (lines != nullptr) {
+        std::rewind(lines);
+        int c;
+        while ((c = std::fgetc(lines)) != EOF) {
+            std::fputc(c, f);
+        }
+        DosClose(lines);
+    }
+}
+
+CommandResult PreviewStart(int mode) {
+    // A scratch file of its own, gone when its stream is closed: none of the start's files is
+    // touched.
+    char previewName[kDosTempNameSize];
+    FILE* preview = DosCreateTemp(previewName);
+    if (preview == nullptr) {
+        ShowError("The command cannot be shown.");
+        return {};
+    }
+    WriteStartPreview(preview, mode, TakeLaunchSettings());
+    std::fflush(preview);
+    TextViewer(kPreviewTitles[mode], -1, -1, 80, 35, previewName);
+    DosClose(preview);
+    return {kCoveredPanel, {}};
+}
