@@ -10,6 +10,11 @@ namespace {
 
 constexpr const char* kSection = "Gadgets";
 
+// The key of MoreAddOns[i]: the add-ons are numbered from the two WAD paths on.
+void MoreAddOnKey(int i, char (&key)[16]) {
+    std::snprintf(key, sizeof key, "addon%d", i + 3);
+}
+
 // Text-mode output: every line ends with CR LF on disk.
 void WriteLine(FILE* f, const char* key, const char* value) {
     std::fprintf(f, "%s=%s\r\n", key, value);
@@ -46,6 +51,12 @@ void SaveSettings(const char* path) {
                 break;
         }
     }
+    // Only those set: a file of at most the two WAD paths stays as it was.
+    for (int i = 0; i < kMoreAddOns && MoreAddOns[i][0] != '\0'; i++) {
+        char key[16];
+        MoreAddOnKey(i, key);
+        WriteLine(f, key, MoreAddOns[i]);
+    }
     DosClose(f);
 }
 
@@ -74,6 +85,22 @@ void LoadSettings(const char* path) {
                 break;
             }
         }
+    }
+    // Kept in order, without the gaps a hand-edited file may leave.
+    int n = 0;
+    for (int i = 0; i < kMoreAddOns; i++) {
+        char key[16];
+        MoreAddOnKey(i, key);
+        IniReadStringIn(image, kSection, key, "", MoreAddOns[n], kPwadPathSize);
+        if (HasControlCharacter(MoreAddOns[n])) {
+            MoreAddOns[n][0] = '\0';
+        }
+        if (MoreAddOns[n][0] != '\0') {
+            n++;
+        }
+    }
+    for (int i = n; i < kMoreAddOns; i++) {
+        MoreAddOns[i][0] = '\0';
     }
     IniFreeImage(&image);
 }
