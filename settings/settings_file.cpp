@@ -86,9 +86,11 @@ void LoadSettings(const char* path) {
             }
         }
     }
-    // Kept in order, without the gaps a hand-edited file may leave.
+    // Kept in order, without the gaps a hand-edited file may leave, and no more than the
+    // add-on list holds with the two WAD paths.
+    const int room = kAddOnCount - (PwadPath1[0] != '\0') - (PwadPath2[0] != '\0');
     int n = 0;
-    for (int i = 0; i < kMoreAddOns; i++) {
+    for (int i = 0; i < kMoreAddOns && n < room; i++) {
         char key[16];
         MoreAddOnKey(i, key);
         IniReadStringIn(image, kSection, key, "", MoreAddOns[n], kPwadPathSize);

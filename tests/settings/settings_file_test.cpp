@@ -365,7 +365,7 @@ namespace {
 TEST_F(LauncherSettingsFile, MoreAddOnsFollowEveryOtherKeyInLoadOrder) {
     WriteFile("fragdock.ini",
               "[GADGETS]\r\npwad=A.WAD\r\naddon5=C.DEH\r\naddon3=B.WAD\r\naddon16=LAST.WAD\r\n"
-              "addon4=\r\naddon7=BAD\rVALUE\r\naddon17=BEYOND.WAD\r\nbaud57600=1\r\n");
+              "addon4=\r\naddon7=BAD\rVALUE\r\naddon19=BEYOND.WAD\r\nbaud57600=1\r\n");
     LoadSettings("fragdock.ini");
     EXPECT_STREQ(PwadPath1, "A.WAD");
     EXPECT_STREQ(MoreAddOns[0], "B.WAD");
