@@ -383,6 +383,16 @@ TEST_F(LauncherSettingsFile, MoreAddOnsFollowEveryOtherKeyInLoadOrder) {
     LoadSettings("fragdock.ini");
     EXPECT_STREQ(MoreAddOns[0], "");
     EXPECT_STREQ(PwadPath2, "B.WAD");
+
+    // No more than the list holds with the two WAD paths: sixteen in all.
+    std::string full = "[GADGETS]\r\npwad=A.WAD\r\npwad2=B.WAD\r\n";
+    for (int i = 3; i <= 18; i++) {
+        full += "addon" + std::to_string(i) + "=F" + std::to_string(i) + ".WAD\r\n";
+    }
+    WriteFile("fragdock.ini", full);
+    LoadSettings("fragdock.ini");
+    EXPECT_STREQ(MoreAddOns[13], "F16.WAD");
+    EXPECT_STREQ(MoreAddOns[14], "");
 }
 
 }  // namespace
