@@ -15,26 +15,25 @@ const char* const kPreviewTitles[] = {"Start Single Player: the command",
 
 }  // namespace
 
-void WriteStartPreview(FILE* f, int mode, const LaunchSettings& settings) {
+bool WriteStartPreview(FILE* f, int mode, const LaunchSettings& settings) {
     // The lines go to a scratch stream first: the command line is known only from them.
     char scratchName[kDosTempNameSize];
     FILE* lines = DosCreateTemp(scratchName);
-    LaunchPlan plan{};
-    if (lines != nullptr) {
-        plan = WriteResponseLines(lines, mode, settings);
+    if (lines == nullptr) {
+        return false;
     }
+    const LaunchPlan plan = WriteResponseLines(lines, mode, settings);
     char command[kLaunchCommandSize];
     LaunchCommandLine(plan, command);
     std::fprintf(f, "The command line:\r\n%s\r\n\r\nThe response file %s:\r\n", command,
                  kResponseFileName);
-    if (lines != nullptr) {
-        std::rewind(lines);
-        int c;
-        while ((c = std::fgetc(lines)) != EOF) {
-            std::fputc(c, f);
-        }
-        DosClose(lines);
+    std::rewind(lines);
+    int c;
+    while ((c = std::fgetc(lines)) != EOF) {
+        std::fputc(c, f);
     }
+    DosClose(lines);
+    return std::fflush(f) == 0;
 }
 
 CommandResult PreviewStart(int mode) {
@@ -42,12 +41,11 @@ CommandResult PreviewStart(int mode) {
     // touched.
     char previewName[kDosTempNameSize];
     FILE* preview = DosCreateTemp(previewName);
-    if (preview == nullptr) {
+    if (preview == nullptr || !WriteStartPreview(preview, mode, TakeLaunchSettings())) {
+        DosClose(preview);
         ShowError("The command cannot be shown.");
         return {};
     }
-    WriteStartPreview(preview, mode, TakeLaunchSettings());
-    std::fflush(preview);
     TextViewer(kPreviewTitles[mode], -1, -1, 80, 35, previewName);
     DosClose(preview);
     return {kCoveredPanel, {}};

@@ -8,8 +8,9 @@
 #include "toolkit/command.h"
 
 // Writes the command line a start of `mode` on `settings` gives the command interpreter, then
-// the response file it writes, byte for byte, each under a heading; CR LF lines.
-void WriteStartPreview(FILE* f, int mode, const LaunchSettings& settings);
+// the response file it writes, byte for byte, each under a heading; CR LF lines. False when
+// it could not.
+bool WriteStartPreview(FILE* f, int mode, const LaunchSettings& settings);
 
 // The preview of a start of `mode` on the settings as they stand, in the text viewer.
 CommandResult PreviewStart(int mode);

@@ -30,7 +30,7 @@ std::set<std::string> FilesHere() {
 
 std::string Preview(int mode) {
     FILE* f = std::tmpfile();
-    WriteStartPreview(f, mode, TakeLaunchSettings());
+    EXPECT_TRUE(WriteStartPreview(f, mode, TakeLaunchSettings()));
     std::string text;
     std::rewind(f);
     for (int c; (c = std::fgetc(f)) != EOF;) {
