@@ -23,7 +23,8 @@ constexpr const char* kIni =
 
 // A PWAD of one empty lump.
 std::string SmallWad() {
-    return std::string("PWAD\1\0\0\0\14\0\0\0\0\0\0\0\0\0\0\0NOTHING\0", 32);
+    // Header (one lump, directory at 12), then its entry: at 0, 0 bytes.
+    return std::string("PWAD\1\0\0\0\14\0\0\0\0\0\0\0\0\0\0\0NOTHING\0", 28);
 }
 
 constexpr const char* kPatch =
