@@ -88,6 +88,14 @@ CommandResult ReportFailedStart(CommandResult (*showError)(int), int error) {
 
 }  // namespace
 
+void LaunchCommandLine(const LaunchPlan& plan, char (&command)[kLaunchCommandSize]) {
+    std::snprintf(command, sizeof command, "%s", plan.command);
+    // Appended only when it fits.
+    if (std::strlen(command) + std::strlen(kResponseArgument) < sizeof command) {
+        std::strcat(command, kResponseArgument);
+    }
+}
+
 CommandResult StartGame(int mode) {
     const LaunchSettings settings = TakeLaunchSettings();
     if (ConfirmGameStart(mode, settings) == 0) {
@@ -104,11 +112,7 @@ CommandResult StartGame(int mode) {
 CommandResult SpawnGame(const LaunchPlan& plan) {
     StepAside();
     char command[kLaunchCommandSize];
-    std::snprintf(command, sizeof command, "%s", plan.command);
-    // Appended only when it fits.
-    if (std::strlen(command) + std::strlen(kResponseArgument) < sizeof command) {
-        std::strcat(command, kResponseArgument);
-    }
+    LaunchCommandLine(plan, command);
     ShowRunningBox();
     if (plan.addOn) {
         StuffKey(13);

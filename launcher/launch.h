@@ -16,6 +16,9 @@ extern const char* const RunningBox[kRunningBoxLines + 1];
 // (mode), then SpawnGame with its plan unless the response file could not be written.
 // Returns only when the game did not start.
 CommandResult StartGame(int mode);
+// The command line the command interpreter is given for the plan: its program and the
+// response file.
+void LaunchCommandLine(const LaunchPlan& plan, char (&command)[kLaunchCommandSize]);
 // Text mode, music off, settings saved, box shown, then the command interpreter runs the
 // plan's command with the response file. Returns only when that failed: with the machine
 // taken back, the whole screen to draw again and the error to show on it.

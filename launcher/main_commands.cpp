@@ -8,6 +8,7 @@
 #include "gamedata/savegames.h"
 #include "gamedata/start_checks.h"
 #include "gamedata/wad_inspect.h"
+#include "launcher/addon_list.h"
 #include "launcher/level_labels.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
@@ -123,6 +124,11 @@ CommandResult ViewSelectedMap(int) {
 CommandResult ShowHelp(int) {
     TextViewer("Fragdock Help", -1, -1, 80, 35, "FRAGDOCK.TXT");
     return {kCoveredPanel, {}};
+}
+
+CommandResult EditAddOns(int) {
+    EditAddOnList();
+    return {kCoveredPanel, RelabelLevels};
 }
 
 CommandResult SetUpSerial(int) {

@@ -22,6 +22,9 @@ CommandResult ViewSelectedMap(int);
 // F1: the help text.
 CommandResult ShowHelp(int);
 
+// F3: the add-on list; the WAD paths it leaves are shown and their level names read.
+CommandResult EditAddOns(int);
+
 // The "Setup Serial", "Setup modem" and "Chat macros" buttons.
 CommandResult SetUpSerial(int);
 CommandResult SetUpModem(int);

@@ -5,12 +5,14 @@
 
 #include "gamedata/level_names.h"
 #include "gamedata/savegames.h"
+#include "launcher/addon_list.h"
 #include "launcher/launch.h"
 #include "launcher/main_commands.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "launcher/set_up_offer.h"
 #include "launcher/start_message.h"
+#include "launcher/start_preview.h"
 #include "music/music.h"
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
@@ -234,6 +236,8 @@ struct MainKey {
 const MainKey kMainKeys[] = {
     {kKeyEsc, ConfirmQuit},
     {kKeyF1, ShowHelp},
+    {kKeyF1 + 1, Command(PreviewStart, kSinglePlayer)},
+    {kKeyF1 + 2, EditAddOns},
     {kKeyShiftF1, Command(StartGame, kSinglePlayer)},
     {kKeyShiftF1 + 1, Command(StartGame, kIpxGame)},
     {kKeyShiftF1 + 2, Command(StartGame, kSerialGame)},
@@ -314,7 +318,15 @@ void DrawMainGadgets() {
                         g.Width - 8);
     }
     DrawText(SystemFont, buttons.wad[0].X + 2, buttons.wad[0].Y - 14, "External WAD file:", 0);
-    DrawText(SystemFont, buttons.wad[1].X + 2, buttons.wad[1].Y - 14, "External WAD file 2:", 0);
+    const int caption = DrawText(SystemFont, buttons.wad[1].X + 2, buttons.wad[1].Y - 14,
+                                 "External WAD file 2:", 0);
+    // Only a list beyond the two paths shows: the screen of one or two WADs stays as it was.
+    const int more = MoreAddOnCount();
+    if (more > 0) {
+        char hint[16];
+        std::snprintf(hint, sizeof hint, "+%d: F3", more);
+        DrawText(SystemFont, caption + 6, buttons.wad[1].Y - 14, hint, 0);
+    }
     DrawText(SystemFont, skill[0].X, skill[0].Y - 14, "Skill:", 0);
 }
 

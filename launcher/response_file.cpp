@@ -157,20 +157,38 @@ void KeepRunPath(WadRecord& record, const char* path) {
     std::memcpy(record.path, path, std::min(std::strlen(path), sizeof record.path - 1));
 }
 
+// Calls `use` with each add-on that is a patch (or each that is a WAD) in load order. The two
+// WAD paths are WADs whatever their names, as they always were.
+template <typename Use>
+void ForEachAddOn(const LaunchSettings& s, bool patches, Use use) {
+    if (!patches) {
+        for (const char* path : {s.addOn1, s.addOn2}) {
+            if (path[0] != '\0') {
+                use(path);
+            }
+        }
+    }
+    for (const auto& path : s.moreAddOns) {
+        if (path[0] == '\0') {
+            break;
+        }
+        if (IsPatchPath(path) == patches) {
+            use(path);
+        }
+    }
+}
+
+// One path of a line of paths: after `start` when it begins the line, else after a blank.
+void WritePath(FILE* f, const char* start, const char* path) {
+    char gamePath[kGamePathSize];
+    GamePath(path, gamePath);
+    Line(f, "%s %s", start, gamePath);
+}
+
 }  // namespace
 
-LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
+LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& s) {
     LaunchPlan plan{};
-    // Only the path of this record goes to the RunInfo file.
-    WadRecord record;
-    std::memset(&record, 0, sizeof record);
-
-    // Written through a replacement: a game must never start from a response file cut short.
-    FILE* f = DosOpenReplace(kResponseFileName, "wb");
-    if (f == nullptr) {
-        plan.result = CannotWrite();
-        return plan;
-    }
     bool network = mode == kIpxGame || mode == kSerialGame;
 
     if (mode == kIpxGame) {
@@ -244,29 +262,52 @@ LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
         Line(f, "-playdemo %s\n", s.playName);
     }
 
-    char first[kGamePathSize];
-    char second[kGamePathSize];
-    GamePath(s.addOn1, first);
-    GamePath(s.addOn2, second);
-    if (s.addOn1[0] != '\0') {
-        if (s.addOn2[0] != '\0') {
-            Line(f, "-file %s %s\n", first, second);
-        } else {
-            Line(f, "-file %s\n", first);
-        }
+    // Every WAD in load order on one line, then every patch on another.
+    bool any = false;
+    ForEachAddOn(s, false, [&](const char* path) {
+        WritePath(f, any ? "" : "-file", path);
+        any = true;
+    });
+    if (any) {
+        Line(f, "\n");
         plan.addOn = true;
-        KeepRunPath(record, s.addOn1);
-    } else if (s.addOn2[0] != '\0') {
-        Line(f, "-file %s\n", second);
-        plan.addOn = true;
-        KeepRunPath(record, s.addOn2);
     }
+    bool anyPatch = false;
+    ForEachAddOn(s, true, [&](const char* path) {
+        WritePath(f, anyPatch ? "" : "-deh", path);
+        anyPatch = true;
+    });
+    if (anyPatch) {
+        Line(f, "\n");
+    }
+    std::snprintf(plan.command, sizeof plan.command, "%s", ProgramName(mode));
+    return plan;
+}
+
+LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
+    // Written through a replacement: a game must never start from a response file cut short.
+    FILE* f = DosOpenReplace(kResponseFileName, "wb");
+    if (f == nullptr) {
+        LaunchPlan plan{};
+        plan.result = CannotWrite();
+        return plan;
+    }
+    LaunchPlan plan = WriteResponseLines(f, mode, s);
     if (DosClose(f) != 0) {
         plan = {};
         plan.result = CannotWrite();
         return plan;
     }
-    std::snprintf(plan.command, sizeof plan.command, "%s", ProgramName(mode));
+    // Only the path of this record goes to the RunInfo file.
+    WadRecord record;
+    std::memset(&record, 0, sizeof record);
+    const char* runPath = "";
+    ForEachAddOn(s, false, [&](const char* path) {
+        if (runPath[0] == '\0') {
+            runPath = path;
+        }
+    });
+    KeepRunPath(record, runPath);
     plan.result = WriteRunInfo(record);
     return plan;
 }

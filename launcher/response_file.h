@@ -2,6 +2,8 @@
 // choice of the program that reads it.
 #pragma once
 
+#include <cstdio>
+
 #include "settings/launch_settings.h"
 
 // LaunchMode
@@ -27,3 +29,8 @@ struct LaunchPlan {
 // response file!", keeps the old file, does nothing else and returns a plan whose result is
 // kResponseFileFailed: nothing may be started then.
 LaunchPlan WriteResponseFile(int mode, const LaunchSettings& settings);
+
+// The lines of that response file, ended CR LF as the games read them, written to `f`; the
+// plan names the program that reads them (its result is 0: nothing else is written). What a
+// start writes and what its preview shows are both these lines.
+LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& settings);

@@ -70,6 +70,9 @@ LaunchSettings TakeLaunchSettings() {
     s.savegame = Current(SavegameChoice);
     CopyText(s.addOn1, PwadPath1);
     CopyText(s.addOn2, PwadPath2);
+    for (int i = 0; i < kMoreAddOns; i++) {
+        CopyText(s.moreAddOns[i], MoreAddOns[i]);
+    }
     s.dial = IsOn(dial);
     s.answer = IsOn(answer);
     s.comPorts = Members(com);

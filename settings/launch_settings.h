@@ -28,6 +28,7 @@ struct LaunchSettings {
     int savegame;                // 0 none, 1..6 slot 0..5
     char addOn1[kPwadPathSize];  // "" = none
     char addOn2[kPwadPathSize];
+    char moreAddOns[kMoreAddOns][kPwadPathSize];  // the first "" ends them
     // The serial line.
     bool dial, answer;
     MemberSet comPorts;       // com1..com4

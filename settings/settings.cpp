@@ -1,5 +1,8 @@
 #include "settings/settings.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 // A record holds its kind and, for text, its buffer; each screen's layout table gives the
@@ -44,6 +47,20 @@ constexpr Gadget Choice(int count) {
 
 char PwadPath1[kPwadPathSize];
 char PwadPath2[kPwadPathSize];
+char MoreAddOns[kMoreAddOns][kPwadPathSize];
+
+bool IsPatchPath(const char* path) {
+    const size_t n = std::strlen(path);
+    if (n < 4 || path[n - 4] != '.') {
+        return false;
+    }
+    char ext[4];
+    for (int i = 0; i < 3; i++) {
+        ext[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[n - 3 + i])));
+    }
+    ext[3] = '\0';
+    return std::strcmp(ext, "deh") == 0 || std::strcmp(ext, "bex") == 0;
+}
 Gadget SavegameChoice = Choice(kSavegameChoiceEntries);
 
 namespace SettingGadgets {

@@ -73,6 +73,16 @@ extern Gadget SavegameChoice;
 extern char PwadPath1[kPwadPathSize];
 extern char PwadPath2[kPwadPathSize];
 
+// The add-ons after those two, in load order (keys "addon3".."addon18", after every other key
+// and written only when set): WADs and DEHACKED patches; the first "" ends the list.
+constexpr int kAddOnCount = 16;           // the most the add-on list holds
+constexpr int kMoreAddOns = kAddOnCount;  // room for a list of patches and one WAD
+extern char MoreAddOns[kMoreAddOns][kPwadPathSize];
+
+// Whether an add-on names a DEHACKED patch (".deh" or ".bex", any case): the game is given it
+// with -deh, not -file.
+bool IsPatchPath(const char* path);
+
 // True when a radio button's or check box's Selected bit is set.
 inline bool IsOn(const Gadget& g) {
     return (g.Activation & Selected) != 0;

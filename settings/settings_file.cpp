@@ -10,6 +10,11 @@ namespace {
 
 constexpr const char* kSection = "Gadgets";
 
+// The key of MoreAddOns[i]: the add-ons are numbered from the two WAD paths on.
+void MoreAddOnKey(int i, char (&key)[16]) {
+    std::snprintf(key, sizeof key, "addon%d", i + 3);
+}
+
 // Text-mode output: every line ends with CR LF on disk.
 void WriteLine(FILE* f, const char* key, const char* value) {
     std::fprintf(f, "%s=%s\r\n", key, value);
@@ -45,6 +50,12 @@ void SaveSettings(const char* path) {
                 std::fprintf(f, "%s=%d\r\n", e.key, Current(*e.gadget));
                 break;
         }
+    }
+    // Only those set: a file of at most the two WAD paths stays as it was.
+    for (int i = 0; i < kMoreAddOns && MoreAddOns[i][0] != '\0'; i++) {
+        char key[16];
+        MoreAddOnKey(i, key);
+        WriteLine(f, key, MoreAddOns[i]);
     }
     DosClose(f);
 }
@@ -85,6 +96,24 @@ void LoadSettings(const char* path) {
         SetOn(SettingGadgets::level[0], true);
         SetOn(SettingGadgets::skill[2], true);
         SetOn(SettingGadgets::nodemo, true);
+    }
+    // Kept in order, without the gaps a hand-edited file may leave, and no more than the
+    // add-on list holds with the two WAD paths.
+    const int room = kAddOnCount - (PwadPath1[0] != '\0') - (PwadPath2[0] != '\0');
+    int n = 0;
+    for (int i = 0; i < kMoreAddOns && n < room; i++) {
+        char key[16];
+        MoreAddOnKey(i, key);
+        IniReadStringIn(image, kSection, key, "", MoreAddOns[n], kPwadPathSize);
+        if (HasControlCharacter(MoreAddOns[n])) {
+            MoreAddOns[n][0] = '\0';
+        }
+        if (MoreAddOns[n][0] != '\0') {
+            n++;
+        }
+    }
+    for (int i = n; i < kMoreAddOns; i++) {
+        MoreAddOns[i][0] = '\0';
     }
     IniFreeImage(&image);
 }

@@ -160,6 +160,43 @@ TEST_F(LauncherStartFiles, AFolderWithoutSettingsStartsAtTheFirstLevelHurtMePlen
             EXPECT_EQ(ReadFile("fragdock.rsp"), "") << ini;
         }
     }
+}
+
+// Any number of add-ons: every WAD in load order on the -file line (the two WAD paths
+// first), every patch on a -deh line, the first WAD kept for the RunInfo file.
+TEST_F(LauncherStartFiles, MoreAddOnsInLoadOrder) {
+    const StartCase cases[] = {
+        {"WADs and patches", kDoom2, kSinglePlayer,
+         "pwad=A.WAD\npwad2=B.WAD\naddon3=X.DEH\naddon4=C.WAD\naddon5=Y.bex\naddon6=D.WAD\n",
+         "-file A.WAD B.WAD C.WAD D.WAD\n-deh X.DEH Y.bex\n", "A.WAD", "DOOM2", true},
+        {"a patch alone", kDoom, kSinglePlayer, "skill1=1\naddon3=ONLY.DEH\n",
+         "-skill 2\n-warp 1 1\n-deh ONLY.DEH\n", "", "DOOM", false},
+        {"no first WAD path: the next WAD is the first", kHeretic, kIpxGame,
+         "pwad2=B.WAD\naddon3=C.WAD\naddon4=my maps\\D.WAD\n",
+         "-file B.WAD C.WAD \"my maps\\D.WAD\"\n", "B.WAD", "IPXSETUP", true},
+        {"only beyond the two paths", kDoom, kSinglePlayer, "addon3=C.WAD\n", "-file C.WAD\n",
+         "C.WAD", "DOOM", true},
+    };
+    for (const StartCase& c : cases) {
+        SetGame(c.game);
+        const StartFiles got = WriteStart(c.ini, c.mode);
+        EXPECT_EQ(got.rsp, Crlf(c.rsp)) << c.name;
+        EXPECT_EQ(got.runPath, c.runPath) << c.name;
+        EXPECT_EQ(got.program, c.program) << c.name;
+        EXPECT_EQ(got.addOn, c.addOn) << c.name;
+    }
+    // Sixteen add-ons, the most the settings hold, all on one line.
+    SetGame(kDoom);
+    std::string ini, rsp = "-file";
+    for (int i = 1; i <= 16; i++) {
+        const std::string name = "LONGER_NAME_OF_ADDON_" + std::to_string(i) + ".WAD";
+        ini += (i == 1   ? "pwad"
+                : i == 2 ? "pwad2"
+                         : "addon" + std::to_string(i)) +
+               "=" + name + "\n";
+        rsp += " " + name;
+    }
+    EXPECT_EQ(WriteStart(ini, kSinglePlayer).rsp, Crlf(rsp + "\n"));
     ClearSettings();
     IsDoom2 = IsHeretic = 0;
 }

@@ -364,3 +364,42 @@ TEST_F(LauncherSettingsFile, ReadOnlyOrFullDiskKeepsTheOldSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The add-ons beyond the two WAD paths: read in order without gaps, written after every other
+// key, and gone again when a file without them is read.
+TEST_F(LauncherSettingsFile, MoreAddOnsFollowEveryOtherKeyInLoadOrder) {
+    WriteFile("fragdock.ini",
+              "[GADGETS]\r\npwad=A.WAD\r\naddon5=C.DEH\r\naddon3=B.WAD\r\naddon16=LAST.WAD\r\n"
+              "addon4=\r\naddon7=BAD\rVALUE\r\naddon19=BEYOND.WAD\r\nbaud57600=1\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_STREQ(PwadPath1, "A.WAD");
+    EXPECT_STREQ(MoreAddOns[0], "B.WAD");
+    EXPECT_STREQ(MoreAddOns[1], "C.DEH");
+    EXPECT_STREQ(MoreAddOns[2], "LAST.WAD");
+    EXPECT_STREQ(MoreAddOns[3], "");
+
+    SaveSettings("fragdock.ini");
+    const std::string written = ReadFile("fragdock.ini");
+    EXPECT_EQ(written.substr(written.find("baud57600=1\r\n")),
+              "baud57600=1\r\naddon3=B.WAD\r\naddon4=C.DEH\r\naddon5=LAST.WAD\r\n");
+
+    // A file of the two WAD paths alone: none of them is left.
+    WriteFile("fragdock.ini", "[GADGETS]\r\npwad=A.WAD\r\npwad2=B.WAD\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_STREQ(MoreAddOns[0], "");
+    EXPECT_STREQ(PwadPath2, "B.WAD");
+
+    // No more than the list holds with the two WAD paths: sixteen in all.
+    std::string full = "[GADGETS]\r\npwad=A.WAD\r\npwad2=B.WAD\r\n";
+    for (int i = 3; i <= 18; i++) {
+        full += "addon" + std::to_string(i) + "=F" + std::to_string(i) + ".WAD\r\n";
+    }
+    WriteFile("fragdock.ini", full);
+    LoadSettings("fragdock.ini");
+    EXPECT_STREQ(MoreAddOns[13], "F16.WAD");
+    EXPECT_STREQ(MoreAddOns[14], "");
+}
+
+}  // namespace

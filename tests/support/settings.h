@@ -14,4 +14,7 @@ inline void ClearSettings() {
             Current(*e.gadget) = 0;
         }
     }
+    for (char* addOn : MoreAddOns) {
+        addOn[0] = '\0';
+    }
 }

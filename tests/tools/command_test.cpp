@@ -185,6 +185,24 @@ TEST_F(CommandTest, PathValuesAreMappedByPlace) {
     EXPECT_EQ(Lines(run.out), expected) << run.err;
 }
 
+// DEHACKED patches on a -deh line are files as the WADs of -file are: each mapped, in order.
+TEST_F(CommandTest, PatchesAreMappedAsFiles) {
+    WriteHostFile(game_ / "DOOM2.EXE", kEchoScript, true);
+    fs::create_directories(game_ / "wads");
+    WriteHostFile(game_ / "wads" / "maps.wad", "", false);
+    WriteHostFile(game_ / "wads" / "names.deh", "", false);
+    WriteHostFile(game_ / "More.Bex", "", false);
+    WriteHostFile(game_ / "fragdock.rsp",
+                  "-file WADS\\MAPS.WAD\r\n-deh C:\\GAME\\WADS\\NAMES.DEH MORE.BEX\r\n-fast\r\n",
+                  false);
+    RunResult run = Command("DOOM2 @fragdock.rsp");
+    std::string g = game_.string();
+    std::vector<std::string> expected = {
+        "ran DOOM2.EXE", "-file", g + "/wads/maps.wad", "-deh", g + "/wads/names.deh",
+        g + "/More.Bex", "-fast"};
+    EXPECT_EQ(Lines(run.out), expected) << run.err;
+}
+
 TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
     WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
     WriteHostFile(game_ / "SETUP.BAT", "@echo off\r\n", false);

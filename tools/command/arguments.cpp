@@ -169,7 +169,7 @@ std::vector<PathKind> PathValues(const Arguments& arguments) {
     static const PathParameter kPathParameters[] = {
         {"-file", PathKind::File, true},          {"-playdemo", PathKind::PlayDemo, false},
         {"-timedemo", PathKind::PlayDemo, false}, {"-record", PathKind::RecordDemo, false},
-        {"-savedir", PathKind::Folder, false},
+        {"-savedir", PathKind::Folder, false},    {"-deh", PathKind::File, true},
     };
     std::vector<PathKind> kinds(arguments.size(), PathKind::None);
     for (size_t i = 0; i < arguments.size(); i++) {

@@ -1,0 +1,283 @@
+#include "launcher/addon_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "requesters/file_requester.h"
+#include "requesters/message.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/font.h"
+#include "toolkit/gadget.h"
+#include "toolkit/input.h"
+#include "toolkit/layout.h"
+#include "toolkit/panel.h"
+#include "toolkit/video.h"
+
+namespace {
+
+constexpr int kPanelWidth = 600;
+constexpr int kPanelHeight = 420;
+constexpr int kRowsX = 20, kRowsY = 34, kRowsWidth = 554;
+constexpr int kRowHeight = 18;
+constexpr int kButtonY = kPanelHeight - 46;
+constexpr int kSelectedColour = 1;
+constexpr int kTextColour = 0, kSelectedTextColour = 15;
+
+struct AddOnDialog {
+    Panel panel;
+    GadgetList list;
+    Gadget add, remove, up, down, empty, ok;
+};
+AddOnDialog dialog;
+
+const LayoutRow kAddOnLayout[] = {
+    {&dialog.add, ButtonGadget, 20, kButtonY, 85, 22, 0, "Add", Bevelled},
+    {&dialog.remove, ButtonGadget, 113, kButtonY, 85, 22, 0, "Remove", Bevelled},
+    {&dialog.up, ButtonGadget, 206, kButtonY, 85, 22, 0, "Move up", Bevelled},
+    {&dialog.down, ButtonGadget, 299, kButtonY, 85, 22, 0, "Move down", Bevelled},
+    {&dialog.empty, ButtonGadget, 392, kButtonY, 85, 22, 0, "Empty", Bevelled},
+    {&dialog.ok, ButtonGadget, 489, kButtonY, 85, 22, 0, "OK", Bevelled},
+};
+
+void CopyPath(char (&out)[kPwadPathSize], const char* path) {
+    std::snprintf(out, sizeof out, "%s", path);
+}
+
+int RowTop(int row) {
+    return dialog.panel.Y + kRowsY + 2 + row * kRowHeight;
+}
+
+void DrawRow(const AddOnList& list, int row, int selected) {
+    const int x = dialog.panel.X + kRowsX + 2, y = RowTop(row);
+    const bool chosen = row == selected && row < list.count;
+    FillRect(x, y, x + kRowsWidth - 5, y + kRowHeight - 1, chosen ? kSelectedColour : 7);
+    if (row >= list.count) {
+        return;
+    }
+    const int colour = chosen ? kSelectedTextColour : kTextColour;
+    char number[8];
+    std::snprintf(number, sizeof number, "%d", row + 1);
+    DrawText(SystemFont, x + 4, y + 2, number, colour);
+    DrawText(SystemFont, x + 32, y + 2, IsPatchPath(list.paths[row]) ? "patch" : "WAD", colour);
+    DrawTextClipped(SystemFont, x + 80, y + 2, list.paths[row], colour, kRowsWidth - 90);
+}
+
+void DrawRows(const AddOnList& list, int selected) {
+    HidePointer();
+    for (int row = 0; row < kAddOnCount; row++) {
+        DrawRow(list, row, selected);
+    }
+    ShowPointer();
+}
+
+void DrawDialog(const AddOnList& list, int selected) {
+    const Panel& p = dialog.panel;
+    OpenPanel(p);
+    HidePointer();
+    DrawRecessedBox(p.X + kRowsX, p.Y + kRowsY, kRowsWidth, kAddOnCount * kRowHeight + 4);
+    DrawLabel(p.X + kRowsX, p.Y + kRowsY + kAddOnCount * kRowHeight + 12,
+              "Ins adds, Del removes, PgUp/PgDn move the chosen file; loaded from the top.");
+    DrawGadgets(dialog.list);
+    ShowPointer();
+    DrawRows(list, selected);
+}
+
+// The file requester's pick joins the end of the list.
+bool AddFile(AddOnList& list) {
+    if (list.count == kAddOnCount) {
+        ShowError("The add-on list is full.");
+        return false;
+    }
+    FileRequesterPreset(nullptr, nullptr, "*.*");
+    const char* path = FileRequester("Add a WAD or patch file", "Add", "Cancel", -1, -1, 0, 0);
+    if (path == nullptr) {
+        return false;
+    }
+    if (std::strlen(path) >= static_cast<size_t>(kPwadPathSize)) {
+        ShowError("The path of this WAD file is too long.");
+        return false;
+    }
+    CopyPath(list.paths[list.count++], path);
+    return true;
+}
+
+void Remove(AddOnList& list, int row) {
+    for (int i = row; i + 1 < list.count; i++) {
+        CopyPath(list.paths[i], list.paths[i + 1]);
+    }
+    list.count--;
+}
+
+// Swaps entries `row` and `row + 1`.
+void Swap(AddOnList& list, int row) {
+    char held[kPwadPathSize];
+    std::memcpy(held, list.paths[row], sizeof held);
+    std::memcpy(list.paths[row], list.paths[row + 1], sizeof held);
+    std::memcpy(list.paths[row + 1], held, sizeof held);
+}
+
+// The row under the mouse while its button is down, or -1.
+int ClickedRow(const AddOnList& list) {
+    if (!LeftButtonDown() || FindGadgetAt(dialog.list) != nullptr) {
+        return -1;
+    }
+    const int x = MouseX() - dialog.panel.X - kRowsX, y = MouseY() - RowTop(0);
+    if (x < 0 || x >= kRowsWidth || y < 0) {
+        return -1;
+    }
+    const int row = y / kRowHeight;
+    return row < list.count ? row : -1;
+}
+
+enum class Action { None, Add, Remove, Up, Down, Empty, Close };
+
+Action KeyAction(int key, int& selected, int count) {
+    switch (key) {
+        case kKeyEsc:
+        case kKeyEnter:
+            return Action::Close;
+        case kKeyIns:
+            return Action::Add;
+        case kKeyDel:
+            return Action::Remove;
+        case kKeyPgUp:
+            return Action::Up;
+        case kKeyPgDn:
+            return Action::Down;
+        case kKeyUp:
+            selected = selected > 0 ? selected - 1 : 0;
+            return Action::None;
+        case kKeyDown:
+            selected = selected + 1 < count ? selected + 1 : selected;
+            return Action::None;
+        default:
+            return Action::None;
+    }
+}
+
+Action ButtonAction(const Gadget* g) {
+    if (g == &dialog.add) {
+        return Action::Add;
+    }
+    if (g == &dialog.remove) {
+        return Action::Remove;
+    }
+    if (g == &dialog.up) {
+        return Action::Up;
+    }
+    if (g == &dialog.down) {
+        return Action::Down;
+    }
+    if (g == &dialog.empty) {
+        return Action::Empty;
+    }
+    return g == &dialog.ok ? Action::Close : Action::None;
+}
+
+}  // namespace
+
+AddOnList GatherAddOns() {
+    AddOnList list{};
+    for (const char* path : {PwadPath1, PwadPath2}) {
+        if (path[0] != '\0' && list.count < kAddOnCount) {
+            CopyPath(list.paths[list.count++], path);
+        }
+    }
+    for (const char* path : MoreAddOns) {
+        if (path[0] == '\0') {
+            break;
+        }
+        if (list.count < kAddOnCount) {
+            CopyPath(list.paths[list.count++], path);
+        }
+    }
+    return list;
+}
+
+void StoreAddOns(const AddOnList& list) {
+    char* fields[2] = {PwadPath1, PwadPath2};
+    int wads = 0, more = 0;
+    for (int i = 0; i < list.count; i++) {
+        const char* path = list.paths[i];
+        if (wads < 2 && !IsPatchPath(path)) {
+            std::snprintf(fields[wads++], kPwadPathSize, "%s", path);
+        } else if (more < kMoreAddOns) {
+            CopyPath(MoreAddOns[more++], path);
+        }
+    }
+    for (; wads < 2; wads++) {
+        fields[wads][0] = '\0';
+    }
+    for (; more < kMoreAddOns; more++) {
+        MoreAddOns[more][0] = '\0';
+    }
+}
+
+int MoreAddOnCount() {
+    int n = 0;
+    while (n < kMoreAddOns && MoreAddOns[n][0] != '\0') {
+        n++;
+    }
+    return n;
+}
+
+void EditAddOnList() {
+    Panel& p = dialog.panel;
+    p.Title = "Add-ons in load order";
+    p.Width = kPanelWidth;
+    p.Height = kPanelHeight;
+    p.X = static_cast<int16_t>((ScreenWidth - kPanelWidth) / 2);
+    p.Y = static_cast<int16_t>((ScreenHeight - kPanelHeight) / 2);
+    InitGadgetList(dialog.list);
+    BuildLayout(kAddOnLayout, sizeof kAddOnLayout / sizeof kAddOnLayout[0], dialog.list);
+    OffsetGadgets(dialog.list, p.X, p.Y);
+
+    AddOnList list = GatherAddOns();
+    int selected = 0;
+    DrawDialog(list, selected);
+    for (;;) {
+        const int before = selected;
+        Action action = KeyAction(ReadKey(), selected, list.count);
+        const int row = ClickedRow(list);
+        if (row >= 0) {
+            selected = row;
+        }
+        if (action == Action::None) {
+            action = ButtonAction(HandleGadgetEvent(dialog.list));
+        }
+        if (action == Action::Close) {
+            break;
+        }
+        bool changed = false;
+        if (action == Action::Add) {
+            if (AddFile(list)) {
+                selected = list.count - 1;
+            }
+            // The requester or the error covered the panel.
+            DrawDialog(list, selected);
+            continue;
+        }
+        if (action == Action::Remove && selected < list.count) {
+            Remove(list, selected);
+            selected = selected < list.count || selected == 0 ? selected : selected - 1;
+            changed = true;
+        } else if (action == Action::Up && selected > 0 && selected < list.count) {
+            Swap(list, selected - 1);
+            selected--;
+            changed = true;
+        } else if (action == Action::Down && selected + 1 < list.count) {
+            Swap(list, selected);
+            selected++;
+            changed = true;
+        } else if (action == Action::Empty) {
+            list.count = 0;
+            selected = 0;
+            changed = true;
+        }
+        if (changed || selected != before) {
+            DrawRows(list, selected);
+        }
+    }
+    StoreAddOns(list);
+    ClearPanel(p);
+}
