@@ -45,8 +45,10 @@ TEST(SynthLoading, MappedOnlyOnceMusicPlays) {
         const std::string name = "synth-device-" + std::to_string(c.device);
         const std::string dir = MusicDir(name, c.device);
         const std::string shot = dir + ".png";
-        // The splash is shown once the song plays (or at once without music).
-        WriteFile(dir + ".script", "shot " + shot + "\nwait 60000\n");
+        // The splash is shown once the song plays (or at once without music); the second shot
+        // starts only once the first is written whole.
+        const std::string written = dir + "-written.png";
+        WriteFile(dir + ".script", "shot " + shot + "\nshot " + written + "\nwait 60000\n");
         const pid_t fragdock =
             spawn::Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, dir,
                          {"FRAGDOCK_VIDEO=headless", "FRAGDOCK_SCRIPT=" + dir + ".script",
@@ -54,11 +56,9 @@ TEST(SynthLoading, MappedOnlyOnceMusicPlays) {
                          -1, -1, dir + ".err");
         ASSERT_GT(fragdock, 0);
         const auto deadline = spawn::Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        while (!std::filesystem::exists(shot) && spawn::Clock::now() < deadline) {
+        while (!std::filesystem::exists(written) && spawn::Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        // The shot is written before the script goes on.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const bool mapped = MapsFluidSynth(fragdock);
         spawn::KillGroup(fragdock);
         ASSERT_TRUE(std::filesystem::exists(shot)) << name << ": " << ReadFile(dir + ".err");
