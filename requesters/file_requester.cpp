@@ -1,7 +1,10 @@
 #include "requesters/file_requester.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -20,21 +23,26 @@ constexpr int kDrives = 6;
 constexpr int kEntryNameSize = 13;  // 8.3 name and NUL
 constexpr int kRowHeight = 16;      // LineHeight of the 640 x 480 mode
 
+// One entry of the list: the name it is picked under and whether it is a folder.
+struct ListEntry {
+    char name[kEntryNameSize];
+    uint8_t isDirectory;  // 1: shown with " (dir)"
+};
+
 struct RequesterState {
-    char drawer[kDrawerSize];    // directory shown; empty: the current directory
-    char scanned[kDrawerSize];   // the drawer the list was read from
-    char pattern[kPatternSize];  // files must match it
-    char file[kFileNameSize];    // the name to be chosen
-    char names[kMaxRequesterEntries][kEntryNameSize];  // scanned list, display order
-    uint8_t isDirectory[kMaxRequesterEntries];         // 1: shown with " (dir)"
-    int16_t count;                                     // entries held
-    int16_t top;                                       // entry in the first row
-    int32_t lastTop;                                   // top the list was last drawn with
-    char path[kRequesterPathSize];                     // the result, and the search path of a scan
-    uint16_t presetChanged;        // a preset changed something: rescan on opening
-    int x, y;                      // corner of the open requester
-    char undo[kDrawerSize];        // shared by the three fields
-    char driveLabels[kDrives][4];  // "C:\" .. "H:\"
+    char drawer[kDrawerSize];        // directory shown; empty: the current directory
+    char scanned[kDrawerSize];       // the drawer the list was read from
+    char pattern[kPatternSize];      // files must match it
+    char file[kFileNameSize];        // the name to be chosen
+    std::vector<ListEntry> entries;  // scanned list, display order: as many as the folder holds
+    int32_t count;                   // entries held
+    int32_t top;                     // entry in the first row
+    int32_t lastTop;                 // top the list was last drawn with
+    char path[kRequesterPathSize];   // the result, and the search path of a scan
+    uint16_t presetChanged;          // a preset changed something: rescan on opening
+    int x, y;                        // corner of the open requester
+    char undo[kDrawerSize];          // shared by the three fields
+    char driveLabels[kDrives][4];    // "C:\" .. "H:\"
     Panel panel;
     SavedArea area;
     GadgetList list;
@@ -66,21 +74,11 @@ bool IsSkippedName(const char* name) {
 }
 
 // Directories first, then by byte-wise name.
-bool BelongsBefore(int a, int b) {
-    if (requester.isDirectory[a] != requester.isDirectory[b]) {
-        return requester.isDirectory[a] > requester.isDirectory[b];
+bool BelongsBefore(const ListEntry& a, const ListEntry& b) {
+    if (a.isDirectory != b.isDirectory) {
+        return a.isDirectory > b.isDirectory;
     }
-    return std::strcmp(requester.names[a], requester.names[b]) < 0;
-}
-
-void SwapEntries(int a, int b) {
-    char name[kEntryNameSize];
-    std::memcpy(name, requester.names[a], kEntryNameSize);
-    std::memcpy(requester.names[a], requester.names[b], kEntryNameSize);
-    std::memcpy(requester.names[b], name, kEntryNameSize);
-    uint8_t flag = requester.isDirectory[a];
-    requester.isDirectory[a] = requester.isDirectory[b];
-    requester.isDirectory[b] = flag;
+    return std::strcmp(a.name, b.name) < 0;
 }
 
 void DrawList() {
@@ -88,15 +86,12 @@ void DrawList() {
     DrawButtonBox(requester.x + 12, requester.y + 29, 242, kRequesterRows * kRowHeight + 6);
     for (int k = 0; k < kRequesterRows; ++k) {
         int entry = requester.top + k;
-        if (entry >= requester.count || entry >= kMaxRequesterEntries) {
-            if (entry < kMaxRequesterEntries) {
-                requester.isDirectory[entry] = 0;
-            }
+        if (entry >= requester.count) {
             continue;
         }
+        const ListEntry& e = requester.entries[entry];
         char text[kEntryNameSize + 8];
-        std::snprintf(text, sizeof text, "%s%s", requester.names[entry],
-                      requester.isDirectory[entry] ? " (dir)" : "");
+        std::snprintf(text, sizeof text, "%s%s", e.name, e.isDirectory ? " (dir)" : "");
         DrawLabel(requester.x + 16, requester.y + 33 + kRowHeight * k, text);
     }
     requester.lastTop = requester.top;
@@ -105,7 +100,8 @@ void DrawList() {
 
 void UpdateKnobFromTop() {
     requester.scroller.VertPot = requester.count > kRequesterRows
-                                     ? requester.top * 65535 / (requester.count - kRequesterRows)
+                                     ? static_cast<int32_t>(int64_t{requester.top} * 65535 /
+                                                            (requester.count - kRequesterRows))
                                      : 0;
     UpdatePropKnob(requester.scroller);
     DrawGadget(requester.scroller);
@@ -120,7 +116,7 @@ void OnScrollerDrag(Gadget* /*scroller*/) {
     if (requester.count <= kRequesterRows) {
         return;
     }
-    requester.top = static_cast<int16_t>(TopFromKnob());
+    requester.top = TopFromKnob();
     if (requester.top != requester.lastTop) {
         DrawList();
     }
@@ -139,29 +135,22 @@ bool ReadDrawer() {
         return false;
     }
     requester.top = 0;
-    requester.count = 0;
+    requester.entries.clear();
     while (rc == 0) {
         const DosFindData& d = find.found;
         bool directory = (d.attribute & kDosAttrDirectory) != 0;
         if (!IsSkippedName(d.name) && (directory || MatchPattern(requester.pattern, d.name))) {
-            CopyBounded(requester.names[requester.count], kEntryNameSize, d.name);
-            requester.isDirectory[requester.count] = directory ? 1 : 0;
-            ++requester.count;
-            if (requester.count == kMaxRequesterEntries) {
-                DosFindClose(&find);
-                break;
-            }
+            requester.entries.emplace_back();
+            ListEntry& e = requester.entries.back();
+            CopyBounded(e.name, kEntryNameSize, d.name);
+            e.isDirectory = directory ? 1 : 0;
         }
         rc = DosFindNext(&find);
     }
-
-    for (int i = 1; i < requester.count; ++i) {
-        for (int j = 0; j < i; ++j) {
-            if (BelongsBefore(i, j)) {
-                SwapEntries(i, j);
-            }
-        }
-    }
+    // The names of a folder differ, so any sort gives the one order; a folder of thousands
+    // must not take a quadratic one.
+    std::sort(requester.entries.begin(), requester.entries.end(), BelongsBefore);
+    requester.count = static_cast<int32_t>(requester.entries.size());
     CopyBounded(requester.scanned, sizeof requester.scanned, requester.drawer);
     return true;
 }
@@ -268,20 +257,20 @@ DialogAct ClickRow(int row) {
         requester.lastRow = &requester.rows[row];
         return DialogAct::kStay;
     }
-    if (requester.isDirectory[entry]) {
-        if (std::strcmp(requester.names[entry], "..") == 0 && requester.drawer[0] != '\0') {
+    const ListEntry& e = requester.entries[entry];
+    if (e.isDirectory) {
+        if (std::strcmp(e.name, "..") == 0 && requester.drawer[0] != '\0') {
             GoUpDrawer(requester.drawer);
         } else {
             // A drawer too deep for the field is not entered.
-            JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer,
-                     requester.names[entry]);
+            JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer, e.name);
         }
         DrawGadget(requester.drawerField);
         ScanDrawer();
     } else if (&requester.rows[row] == requester.previousRow) {
         return Accept(0);
     } else {
-        CopyBounded(requester.file, sizeof requester.file, requester.names[entry]);
+        CopyBounded(requester.file, sizeof requester.file, e.name);
         DrawGadget(requester.fileField);
         requester.lastRow = &requester.rows[row];
     }
@@ -313,7 +302,7 @@ DialogAct LineDown(int) {
 
 DialogAct FollowScroller(int) {
     if (requester.count > kRequesterRows) {
-        requester.top = static_cast<int16_t>(TopFromKnob());
+        requester.top = TopFromKnob();
         DrawList();
     }
     return DialogAct::kStay;

@@ -8,7 +8,6 @@ constexpr int kDrawerSize = 128;         // Drawer field: 127 characters
 constexpr int kPatternSize = 15;         // Pattern field: 14 characters
 constexpr int kFileNameSize = 15;        // File field: 14 characters
 constexpr int kRequesterPathSize = 143;  // Drawer, a backslash and File
-constexpr int kMaxRequesterEntries = 1000;
 constexpr int kRequesterRows = 10;
 
 // Lets the user pick a file; returns the requester's own path buffer (Drawer joined with

@@ -144,6 +144,24 @@ TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
     }
 }
 
+// A folder of 10,000 WADs: the knob dragged to the bottom shows the last of them, and the
+// arrow goes no further.
+TEST(FileRequesterScroll, TheLastOfTenThousandIsReached) {
+    ScratchDir game("file_requester_ten_thousand");
+    FreshScreen();
+    for (int i = 0; i < 10000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "W%05d.WAD", i);
+        std::ofstream(game.dir() / name);
+    }
+    FileRequesterPreset("X", nullptr, nullptr);
+    // The press ends the File field's edit first; the knob is grabbed once that is done.
+    const std::string toEnd =
+        "move 440 135\ndown\nwait 20\nmove 440 200\nmove 440 300\nup\nwait 20\n";
+    EXPECT_EQ(Pick(toEnd + ClickRow(9) + ClickRow(9)), "W09999.WAD");
+    EXPECT_EQ(Pick(toEnd + kDown + ClickRow(8) + ClickRow(8)), "W09998.WAD");
+}
+
 // A drawer the player may not read: an "Error" says so and the requester stays where it was,
 // its list and ".." still there. As root every folder reads, so as the unprivileged user.
 TEST(FileRequesterUnreadable, SaysSoAndStaysInTheDrawer) {
