@@ -156,9 +156,10 @@ constexpr uint8_t kDosAttrHidden = 0x02;  // host names starting with "."
 constexpr uint8_t kDosAttrDirectory = 0x10;
 
 struct DosFindData {
-    char name[13];      // 8.3 name in upper case (or an alias NAME~N.EXT)
-    uint8_t attribute;  // kDosAttrDirectory for a directory
-    uint32_t size;      // bytes
+    char name[13];       // 8.3 name in upper case (or an alias NAME~N.EXT)
+    uint8_t attribute;   // kDosAttrDirectory for a directory
+    uint32_t size;       // bytes
+    char hostName[256];  // the host's own name, for showing; name is what opens it
 };
 
 struct DosFindState {

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "toolkit/dialog.h"
+#include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -23,10 +24,12 @@ constexpr int kDrives = 6;
 constexpr int kEntryNameSize = 13;  // 8.3 name and NUL
 constexpr int kRowHeight = 16;      // LineHeight of the 640 x 480 mode
 
-// One entry of the list: the name it is picked under and whether it is a folder.
+// One entry of the list: the name it is picked under, the name it is shown under and whether
+// it is a folder.
 struct ListEntry {
-    char name[kEntryNameSize];
-    uint8_t isDirectory;  // 1: shown with " (dir)"
+    char name[kEntryNameSize];  // the DOS name: what File gets and the DOS view opens
+    std::string shown;          // the host's own name when the DOS name is an alias, else name
+    uint8_t isDirectory;        // 1: shown with " (dir)"
 };
 
 struct RequesterState {
@@ -61,6 +64,10 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
 void CopyBounded(char* out, size_t capacity, const char* text) {
     size_t n = std::strlen(text);
     n = n < capacity - 1 ? n : capacity - 1;
@@ -73,12 +80,40 @@ bool IsSkippedName(const char* name) {
            std::strcmp(name, "DOOM2.WAD") == 0 || std::strcmp(name, "HERETIC1.WAD") == 0;
 }
 
-// Directories first, then by byte-wise name.
+// Directories first, then by the shown names without regard to case (8.3 names are in upper
+// case, so among them this is the byte-wise order), then by DOS name.
 bool BelongsBefore(const ListEntry& a, const ListEntry& b) {
     if (a.isDirectory != b.isDirectory) {
         return a.isDirectory > b.isDirectory;
     }
+    const size_t n = std::min(a.shown.size(), b.shown.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char x = UpperAscii(a.shown[i]);
+        const char y = UpperAscii(b.shown[i]);
+        if (x != y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        }
+    }
+    if (a.shown.size() != b.shown.size()) {
+        return a.shown.size() < b.shown.size();
+    }
     return std::strcmp(a.name, b.name) < 0;
+}
+
+constexpr int kColumnWidth = 232;  // pixels of a row the text may take
+
+// The row's text: the shown name and " (dir)" for a folder; a name too long for the column
+// loses its end to "...", the mark staying in the column.
+std::string RowText(const ListEntry& e) {
+    const char* suffix = e.isDirectory ? " (dir)" : "";
+    std::string text = e.shown + suffix;
+    if (TextWidth(SystemFont, text.c_str()) <= kColumnWidth) {
+        return text;
+    }
+    const std::string tail = std::string("...") + suffix;
+    const int room = kColumnWidth - TextWidth(SystemFont, tail.c_str());
+    const int keep = room > 0 ? CharsThatFit(SystemFont, e.shown.c_str(), room) : 0;
+    return e.shown.substr(0, static_cast<size_t>(keep)) + tail;
 }
 
 void DrawList() {
@@ -89,10 +124,8 @@ void DrawList() {
         if (entry >= requester.count) {
             continue;
         }
-        const ListEntry& e = requester.entries[entry];
-        char text[kEntryNameSize + 8];
-        std::snprintf(text, sizeof text, "%s%s", e.name, e.isDirectory ? " (dir)" : "");
-        DrawLabel(requester.x + 16, requester.y + 33 + kRowHeight * k, text);
+        DrawLabel(requester.x + 16, requester.y + 33 + kRowHeight * k,
+                  RowText(requester.entries[entry]).c_str());
     }
     requester.lastTop = requester.top;
     ShowPointer();
@@ -144,6 +177,12 @@ bool ReadDrawer() {
             ListEntry& e = requester.entries.back();
             CopyBounded(e.name, kEntryNameSize, d.name);
             e.isDirectory = directory ? 1 : 0;
+            // An 8.3 name is shown as DOS gives it, in upper case; only an alias hides a name.
+            bool alias = std::strlen(d.hostName) != std::strlen(d.name);
+            for (size_t i = 0; !alias && d.name[i] != '\0'; ++i) {
+                alias = UpperAscii(d.hostName[i]) != d.name[i];
+            }
+            e.shown = alias ? d.hostName : d.name;
         }
         rc = DosFindNext(&find);
     }

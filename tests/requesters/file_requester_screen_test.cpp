@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "requesters/file_requester.h"
 #include "tests/support/game_data.h"
 #include "tests/support/hostile_fs.h"
@@ -160,6 +161,38 @@ TEST(FileRequesterScroll, TheLastOfTenThousandIsReached) {
         "move 440 135\ndown\nwait 20\nmove 440 200\nmove 440 300\nup\nwait 20\n";
     EXPECT_EQ(Pick(toEnd + ClickRow(9) + ClickRow(9)), "W09999.WAD");
     EXPECT_EQ(Pick(toEnd + kDown + ClickRow(8) + ClickRow(8)), "W09998.WAD");
+}
+
+// Long host names are listed as they are, cut with "..." when too long for the column; a
+// pick still gives the alias, which opens that very file.
+TEST(FileRequesterLongNames, ShownAsTheyAreAndPickedByAlias) {
+    ScratchDir game("file_requester_long_names");
+    FreshScreen();
+    std::ofstream(game.dir() / "My long level name one.wad") << "one";
+    std::ofstream(game.dir() / "My long level name two.wad") << "two";
+    std::ofstream(game.dir() / "SHORT.WAD") << "short";
+    std::ofstream(game.dir() / "a name far too long for the column of the list, cut.wad") << "cut";
+    fs::create_directory(game.dir() / "Megawads and their music");
+    FileRequesterPreset("X", nullptr, nullptr);
+    // Rows: "..", the folder, the cut name, "My long level name one.wad", "... two.wad",
+    // SHORT.WAD.
+    const std::string shot = (game.dir() / "long.png").string();
+    const struct {
+        int row;
+        const char* content;
+    } cases[] = {{2, "cut"}, {3, "one"}, {4, "two"}, {5, "short"}};
+    for (const auto& c : cases) {
+        const std::string picked = Pick((c.row == 2 ? "shot " + shot + "\n" : std::string()) +
+                                        ClickRow(c.row) + ClickRow(c.row));
+        EXPECT_LE(picked.size(), 12u) << picked;
+        char text[8] = {};
+        FILE* file = DosOpen(picked.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << picked;
+        EXPECT_GT(std::fread(text, 1, sizeof text - 1, file), 0u);
+        std::fclose(file);
+        EXPECT_STREQ(text, c.content) << "row " << c.row;
+    }
+    EXPECT_TRUE(MatchesGoldenFile("requesters/file-requester-long-names", shot));
 }
 
 // A drawer the player may not read: an "Error" says so and the requester stays where it was,
