@@ -413,7 +413,8 @@ int MatchPattern(const char* pattern, const char* name) {
 
 int JoinPath(char* out, size_t capacity, const char* dir, const char* name) {
     size_t dirLength = std::strlen(dir);
-    bool separator = dirLength > 0 && dir[dirLength - 1] != ':' && dir[dirLength - 1] != '\\';
+    bool separator = dirLength > 0 && dir[dirLength - 1] != ':' && dir[dirLength - 1] != '\\' &&
+                     dir[dirLength - 1] != '/';
     size_t total = dirLength + (separator ? 1 : 0) + std::strlen(name);
     if (total + 1 > capacity) {
         return 0;
@@ -425,11 +426,17 @@ int JoinPath(char* out, size_t capacity, const char* dir, const char* name) {
 }
 
 void GoUpDrawer(char* drawer) {
-    int i = static_cast<int>(std::strlen(drawer)) - 1;
-    while (i >= 0 && drawer[i] != '\\' && drawer[i] != ':') {
+    const size_t length = std::strlen(drawer);
+    int i = static_cast<int>(length) - 1;
+    while (i >= 0 && drawer[i] != '\\' && drawer[i] != '/' && drawer[i] != ':') {
         --i;
     }
-    if (i < 0) {
+    if (std::strcmp(drawer + i + 1, "..") == 0) {
+        // Already above the folder it starts from: one more step up, not back down to it.
+        if (length + 4 <= kDrawerSize) {
+            std::strcpy(drawer + length, i >= 0 && drawer[i] == '/' ? "/.." : "\\..");
+        }
+    } else if (i < 0) {
         drawer[0] = '\0';
     } else if (drawer[i] == ':') {
         // A bare drive (C:) has nothing above it.

@@ -33,9 +33,11 @@ int FileExists(const char* path);
 constexpr size_t kMaxMatchedName = 63;
 int MatchPattern(const char* pattern, const char* name);
 
-// dir, a backslash unless dir is empty or ends in ':' or '\', then name. 0 (and out left
+// dir, a backslash unless dir is empty or ends in ':', '\' or '/', then name. 0 (and out left
 // unchanged) when the result does not fit in capacity bytes.
 int JoinPath(char* out, size_t capacity, const char* dir, const char* name);
 
-// One level up: C:\GAMES\DOOM -> C:\GAMES, C:\GAMES -> C:\, GAMES -> "", C: unchanged.
+// One level up: C:\GAMES\DOOM -> C:\GAMES, C:\GAMES -> C:\, GAMES -> "", C: unchanged; a
+// drawer ending in ".." gets one more (.. -> ..\..); "/" separates as "\" does. drawer holds
+// kDrawerSize bytes.
 void GoUpDrawer(char* drawer);

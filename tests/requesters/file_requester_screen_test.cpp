@@ -74,6 +74,17 @@ TEST_F(FileRequesterScreen, IntoADrawerAndBackUp) {
     EXPECT_EQ(Pick(ClickRow(1) + ClickRow(0) + ClickRow(2) + ClickRow(2)), "MAPS.WAD");
 }
 
+TEST_F(FileRequesterScreen, DotDotTwiceGoesTwoFoldersUp) {
+    // Started two folders down, in SUBDIR\INNER; its parent lists "..", INNER and E1.WAD.
+    fs::create_directory(game_.dir() / "SUBDIR" / "INNER");
+    game_.Write("TOP.WAD", {1});
+    fs::current_path(game_.dir() / "SUBDIR" / "INNER");
+    const std::string picked = Pick(ClickRow(0) + ClickRow(0) + ClickRow(4) + ClickRow(4));
+    fs::current_path(game_.dir());
+    // Two up is the game directory: "..", SUBDIR, MAPS.WAD, MAPS2.WAD, TOP.WAD.
+    EXPECT_EQ(picked, "..\\..\\TOP.WAD");
+}
+
 TEST_F(FileRequesterScreen, NegatedPatternAndTypedFile) {
     // "!*.WAD": every file but the WADs: NOTES.TXT, README after the two directories.
     EXPECT_EQ(Pick(ClickRow(2) + ClickRow(2), "!*.WAD"), "NOTES.TXT");

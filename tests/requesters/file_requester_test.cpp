@@ -125,6 +125,13 @@ TEST(FileRequesterPaths, GoUpTable) {
         {"\\GAMES", "\\"},
         {"\\", "\\"},
         {"", ""},
+        {"..", "..\\.."},
+        {"..\\..", "..\\..\\.."},
+        {"C:\\GAMES\\..", "C:\\GAMES\\..\\.."},
+        {"/home/player/wads", "/home/player"},
+        {"/home", "/"},
+        {"/", "/"},
+        {"../..", "../../.."},
     };
     for (auto& c : cases) {
         char drawer[kDrawerSize];
