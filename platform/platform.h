@@ -184,6 +184,11 @@ bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity);
 // that holds no blank. False when the path names nothing or the result does not fit.
 bool DosShortPath(const char* dosPath, char* shortPath, size_t capacity);
 
+// The DOS path of an existing host file or folder given by its absolute host path ("~" for
+// $HOME allowed): the drive whose folder holds it most closely, then each name as DosShortPath
+// gives it. False when no drive holds it, it names nothing or the result does not fit.
+bool HostToDosPath(const char* hostPath, char* dosPath, size_t capacity);
+
 // ---------------------------------------------------------------- process replacement
 
 // Replaces the process by the command interpreter with "/C" and `commandLine`

@@ -268,8 +268,16 @@ void BeginPass() {
     requester.lastRow = nullptr;
 }
 
+// A path as the host spells it, which the DOS view does not take as it stands.
+bool IsHostPath(const char* path) {
+    return path[0] == '/' || path[0] == '~';
+}
+
 DialogAct Accept(int) {
-    JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
+    if (!IsHostPath(requester.file) ||
+        !HostToDosPath(requester.file, requester.path, sizeof requester.path)) {
+        JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
+    }
     if ((requester.flags & 1) != 0 &&
         ConfirmOverwrite(requester.path, "Message", "Overwrite", "Cancel") == 0) {
         return DialogAct::kStay;
@@ -321,6 +329,17 @@ DialogAct Rescan(int) {
     return DialogAct::kStay;
 }
 
+// A host path typed in Drawer becomes its DOS path, so going up and joining work on it.
+DialogAct DrawerEdited(int) {
+    char dos[kDrawerSize];
+    if (IsHostPath(requester.drawer) && HostToDosPath(requester.drawer, dos, sizeof dos)) {
+        CopyBounded(requester.drawer, sizeof requester.drawer, dos);
+        DrawGadget(requester.drawerField);
+    }
+    ScanDrawer();
+    return DialogAct::kStay;
+}
+
 DialogAct LineUp(int) {
     if (requester.top > 0) {
         --requester.top;
@@ -350,7 +369,7 @@ DialogAct FollowScroller(int) {
 const DialogGadgetRow kGadgetRows[] = {
     {requester.drives, PickDrive, kDrives},
     {requester.rows, ClickRow, kRequesterRows},
-    {&requester.drawerField, Rescan},
+    {&requester.drawerField, DrawerEdited},
     {&requester.patternField, Rescan},
     {&requester.up, LineUp},
     {&requester.down, LineDown},

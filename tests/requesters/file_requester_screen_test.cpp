@@ -85,6 +85,44 @@ TEST_F(FileRequesterScreen, DotDotTwiceGoesTwoFoldersUp) {
     EXPECT_EQ(picked, "..\\..\\TOP.WAD");
 }
 
+// What a picked path holds, read through the DOS view.
+std::string ContentOf(const std::string& dosPath) {
+    FILE* file = DosOpen(dosPath.c_str(), "rb");
+    if (file == nullptr) {
+        return "(cannot open)";
+    }
+    char text[32] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    return std::string(text, n);
+}
+
+// Host paths typed in File and Drawer are taken as the DOS paths they have, with C: a folder
+// of its own (a host path is then no DOS path from C:'s root).
+TEST_F(FileRequesterScreen, TypedHostPathsInFileAndDrawer) {
+    std::ofstream(game_.dir() / "SUBDIR" / "Long Level Name.wad") << "long";
+    const char* old = std::getenv("FRAGDOCK_DRIVE_C");
+    const std::string savedC = old != nullptr ? old : "";
+    setenv("FRAGDOCK_DRIVE_C", game_.dir().c_str(), 1);
+    const std::string host = fs::canonical(game_.dir()).string();
+    const std::string typedFile =
+        Pick("up\ntype " + host + "/SUBDIR/Long Level Name.wad\nkey Enter\n");
+    const std::string opened = ContentOf(typedFile);
+    // The Drawer field is clicked, typed in and left with Enter; "..", then in C:'s root
+    // (SUBDIR, MAPS.WAD, MAPS2.WAD) MAPS.WAD twice.
+    const std::string typedDrawer =
+        Pick("click 300 307\nwait 20\ntype " + host + "/SUBDIR\nkey Enter\nwait 20\n" +
+             ClickRow(0) + ClickRow(1) + ClickRow(1));
+    if (old != nullptr) {
+        setenv("FRAGDOCK_DRIVE_C", savedC.c_str(), 1);
+    } else {
+        unsetenv("FRAGDOCK_DRIVE_C");
+    }
+    EXPECT_EQ(typedFile.find(' '), std::string::npos) << typedFile;
+    EXPECT_EQ(opened, "long") << typedFile;
+    EXPECT_EQ(typedDrawer, "C:\\MAPS.WAD");
+}
+
 TEST_F(FileRequesterScreen, NegatedPatternAndTypedFile) {
     // "!*.WAD": every file but the WADs: NOTES.TXT, README after the two directories.
     EXPECT_EQ(Pick(ClickRow(2) + ClickRow(2), "!*.WAD"), "NOTES.TXT");

@@ -92,6 +92,7 @@ TEST(FileRequesterPaths, JoinTable) {
         {"C:\\", "E1.WAD", "C:\\E1.WAD"},
         {"WADS", "", "WADS\\"},
         {"\\", "X", "\\X"},
+        {"/", "E1.WAD", "/E1.WAD"},
     };
     for (auto& c : cases) {
         char out[kRequesterPathSize];
