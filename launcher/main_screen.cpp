@@ -314,8 +314,9 @@ void DrawMainGadgets() {
     const char* paths[2] = {PwadPath1, PwadPath2};
     for (int i = 0; i < 2; i++) {
         const Gadget& g = buttons.wad[i];
-        DrawTextClipped(SystemFont, g.X + 5, g.Y + 1, paths[i][0] != '\0' ? paths[i] : "(none)", 0,
-                        g.Width - 8);
+        // A path too long for the button shows its end: the file name tells WADs apart.
+        DrawTextEnd(SystemFont, g.X + 5, g.Y + 1, paths[i][0] != '\0' ? paths[i] : "(none)", 0,
+                    g.Width - 8);
     }
     DrawText(SystemFont, buttons.wad[0].X + 2, buttons.wad[0].Y - 14, "External WAD file:", 0);
     const int caption = DrawText(SystemFont, buttons.wad[1].X + 2, buttons.wad[1].Y - 14,

@@ -156,9 +156,10 @@ constexpr uint8_t kDosAttrHidden = 0x02;  // host names starting with "."
 constexpr uint8_t kDosAttrDirectory = 0x10;
 
 struct DosFindData {
-    char name[13];      // 8.3 name in upper case (or an alias NAME~N.EXT)
-    uint8_t attribute;  // kDosAttrDirectory for a directory
-    uint32_t size;      // bytes
+    char name[13];       // 8.3 name in upper case (or an alias NAME~N.EXT)
+    uint8_t attribute;   // kDosAttrDirectory for a directory
+    uint32_t size;       // bytes
+    char hostName[256];  // the host's own name, for showing; name is what opens it
 };
 
 struct DosFindState {
@@ -182,6 +183,11 @@ bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity);
 // it (its 8.3 name in upper case, or its alias), the drive and separators as given: a path
 // that holds no blank. False when the path names nothing or the result does not fit.
 bool DosShortPath(const char* dosPath, char* shortPath, size_t capacity);
+
+// The DOS path of an existing host file or folder given by its absolute host path ("~" for
+// $HOME allowed): the drive whose folder holds it most closely, then each name as DosShortPath
+// gives it. False when no drive holds it, it names nothing or the result does not fit.
+bool HostToDosPath(const char* hostPath, char* dosPath, size_t capacity);
 
 // ---------------------------------------------------------------- process replacement
 

@@ -1,11 +1,15 @@
 #include "requesters/file_requester.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "toolkit/dialog.h"
+#include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
@@ -20,21 +24,28 @@ constexpr int kDrives = 6;
 constexpr int kEntryNameSize = 13;  // 8.3 name and NUL
 constexpr int kRowHeight = 16;      // LineHeight of the 640 x 480 mode
 
+// One entry of the list: the name it is picked under, the name it is shown under and whether
+// it is a folder.
+struct ListEntry {
+    char name[kEntryNameSize];  // the DOS name: what File gets and the DOS view opens
+    std::string shown;          // the host's own name when the DOS name is an alias, else name
+    uint8_t isDirectory;        // 1: shown with " (dir)"
+};
+
 struct RequesterState {
-    char drawer[kDrawerSize];    // directory shown; empty: the current directory
-    char scanned[kDrawerSize];   // the drawer the list was read from
-    char pattern[kPatternSize];  // files must match it
-    char file[kFileNameSize];    // the name to be chosen
-    char names[kMaxRequesterEntries][kEntryNameSize];  // scanned list, display order
-    uint8_t isDirectory[kMaxRequesterEntries];         // 1: shown with " (dir)"
-    int16_t count;                                     // entries held
-    int16_t top;                                       // entry in the first row
-    int32_t lastTop;                                   // top the list was last drawn with
-    char path[kRequesterPathSize];                     // the result, and the search path of a scan
-    uint16_t presetChanged;        // a preset changed something: rescan on opening
-    int x, y;                      // corner of the open requester
-    char undo[kDrawerSize];        // shared by the three fields
-    char driveLabels[kDrives][4];  // "C:\" .. "H:\"
+    char drawer[kDrawerSize];        // directory shown; empty: the current directory
+    char scanned[kDrawerSize];       // the drawer the list was read from
+    char pattern[kPatternSize];      // files must match it
+    char file[kFileNameSize];        // the name to be chosen
+    std::vector<ListEntry> entries;  // scanned list, display order: as many as the folder holds
+    int32_t count;                   // entries held
+    int32_t top;                     // entry in the first row
+    int32_t lastTop;                 // top the list was last drawn with
+    char path[kRequesterPathSize];   // the result, and the search path of a scan
+    uint16_t presetChanged;          // a preset changed something: rescan on opening
+    int x, y;                        // corner of the open requester
+    char undo[kDrawerSize];          // shared by the three fields
+    char driveLabels[kDrives][4];    // "C:\" .. "H:\"
     Panel panel;
     SavedArea area;
     GadgetList list;
@@ -53,6 +64,10 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
 void CopyBounded(char* out, size_t capacity, const char* text) {
     size_t n = std::strlen(text);
     n = n < capacity - 1 ? n : capacity - 1;
@@ -65,22 +80,40 @@ bool IsSkippedName(const char* name) {
            std::strcmp(name, "DOOM2.WAD") == 0 || std::strcmp(name, "HERETIC1.WAD") == 0;
 }
 
-// Directories first, then by byte-wise name.
-bool BelongsBefore(int a, int b) {
-    if (requester.isDirectory[a] != requester.isDirectory[b]) {
-        return requester.isDirectory[a] > requester.isDirectory[b];
+// Directories first, then by the shown names without regard to case (8.3 names are in upper
+// case, so among them this is the byte-wise order), then by DOS name.
+bool BelongsBefore(const ListEntry& a, const ListEntry& b) {
+    if (a.isDirectory != b.isDirectory) {
+        return a.isDirectory > b.isDirectory;
     }
-    return std::strcmp(requester.names[a], requester.names[b]) < 0;
+    const size_t n = std::min(a.shown.size(), b.shown.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char x = UpperAscii(a.shown[i]);
+        const char y = UpperAscii(b.shown[i]);
+        if (x != y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        }
+    }
+    if (a.shown.size() != b.shown.size()) {
+        return a.shown.size() < b.shown.size();
+    }
+    return std::strcmp(a.name, b.name) < 0;
 }
 
-void SwapEntries(int a, int b) {
-    char name[kEntryNameSize];
-    std::memcpy(name, requester.names[a], kEntryNameSize);
-    std::memcpy(requester.names[a], requester.names[b], kEntryNameSize);
-    std::memcpy(requester.names[b], name, kEntryNameSize);
-    uint8_t flag = requester.isDirectory[a];
-    requester.isDirectory[a] = requester.isDirectory[b];
-    requester.isDirectory[b] = flag;
+constexpr int kColumnWidth = 232;  // pixels of a row the text may take
+
+// The row's text: the shown name and " (dir)" for a folder; a name too long for the column
+// loses its end to "...", the mark staying in the column.
+std::string RowText(const ListEntry& e) {
+    const char* suffix = e.isDirectory ? " (dir)" : "";
+    std::string text = e.shown + suffix;
+    if (TextWidth(SystemFont, text.c_str()) <= kColumnWidth) {
+        return text;
+    }
+    const std::string tail = std::string("...") + suffix;
+    const int room = kColumnWidth - TextWidth(SystemFont, tail.c_str());
+    const int keep = room > 0 ? CharsThatFit(SystemFont, e.shown.c_str(), room) : 0;
+    return e.shown.substr(0, static_cast<size_t>(keep)) + tail;
 }
 
 void DrawList() {
@@ -88,16 +121,11 @@ void DrawList() {
     DrawButtonBox(requester.x + 12, requester.y + 29, 242, kRequesterRows * kRowHeight + 6);
     for (int k = 0; k < kRequesterRows; ++k) {
         int entry = requester.top + k;
-        if (entry >= requester.count || entry >= kMaxRequesterEntries) {
-            if (entry < kMaxRequesterEntries) {
-                requester.isDirectory[entry] = 0;
-            }
+        if (entry >= requester.count) {
             continue;
         }
-        char text[kEntryNameSize + 8];
-        std::snprintf(text, sizeof text, "%s%s", requester.names[entry],
-                      requester.isDirectory[entry] ? " (dir)" : "");
-        DrawLabel(requester.x + 16, requester.y + 33 + kRowHeight * k, text);
+        DrawLabel(requester.x + 16, requester.y + 33 + kRowHeight * k,
+                  RowText(requester.entries[entry]).c_str());
     }
     requester.lastTop = requester.top;
     ShowPointer();
@@ -105,7 +133,8 @@ void DrawList() {
 
 void UpdateKnobFromTop() {
     requester.scroller.VertPot = requester.count > kRequesterRows
-                                     ? requester.top * 65535 / (requester.count - kRequesterRows)
+                                     ? static_cast<int32_t>(int64_t{requester.top} * 65535 /
+                                                            (requester.count - kRequesterRows))
                                      : 0;
     UpdatePropKnob(requester.scroller);
     DrawGadget(requester.scroller);
@@ -120,7 +149,7 @@ void OnScrollerDrag(Gadget* /*scroller*/) {
     if (requester.count <= kRequesterRows) {
         return;
     }
-    requester.top = static_cast<int16_t>(TopFromKnob());
+    requester.top = TopFromKnob();
     if (requester.top != requester.lastTop) {
         DrawList();
     }
@@ -139,29 +168,28 @@ bool ReadDrawer() {
         return false;
     }
     requester.top = 0;
-    requester.count = 0;
+    requester.entries.clear();
     while (rc == 0) {
         const DosFindData& d = find.found;
         bool directory = (d.attribute & kDosAttrDirectory) != 0;
         if (!IsSkippedName(d.name) && (directory || MatchPattern(requester.pattern, d.name))) {
-            CopyBounded(requester.names[requester.count], kEntryNameSize, d.name);
-            requester.isDirectory[requester.count] = directory ? 1 : 0;
-            ++requester.count;
-            if (requester.count == kMaxRequesterEntries) {
-                DosFindClose(&find);
-                break;
+            requester.entries.emplace_back();
+            ListEntry& e = requester.entries.back();
+            CopyBounded(e.name, kEntryNameSize, d.name);
+            e.isDirectory = directory ? 1 : 0;
+            // An 8.3 name is shown as DOS gives it, in upper case; only an alias hides a name.
+            bool alias = std::strlen(d.hostName) != std::strlen(d.name);
+            for (size_t i = 0; !alias && d.name[i] != '\0'; ++i) {
+                alias = UpperAscii(d.hostName[i]) != d.name[i];
             }
+            e.shown = alias ? d.hostName : d.name;
         }
         rc = DosFindNext(&find);
     }
-
-    for (int i = 1; i < requester.count; ++i) {
-        for (int j = 0; j < i; ++j) {
-            if (BelongsBefore(i, j)) {
-                SwapEntries(i, j);
-            }
-        }
-    }
+    // The names of a folder differ, so any sort gives the one order; a folder of thousands
+    // must not take a quadratic one.
+    std::sort(requester.entries.begin(), requester.entries.end(), BelongsBefore);
+    requester.count = static_cast<int32_t>(requester.entries.size());
     CopyBounded(requester.scanned, sizeof requester.scanned, requester.drawer);
     return true;
 }
@@ -240,8 +268,16 @@ void BeginPass() {
     requester.lastRow = nullptr;
 }
 
+// A path as the host spells it, which the DOS view does not take as it stands.
+bool IsHostPath(const char* path) {
+    return path[0] == '/' || path[0] == '~';
+}
+
 DialogAct Accept(int) {
-    JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
+    if (!IsHostPath(requester.file) ||
+        !HostToDosPath(requester.file, requester.path, sizeof requester.path)) {
+        JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
+    }
     if ((requester.flags & 1) != 0 &&
         ConfirmOverwrite(requester.path, "Message", "Overwrite", "Cancel") == 0) {
         return DialogAct::kStay;
@@ -268,20 +304,20 @@ DialogAct ClickRow(int row) {
         requester.lastRow = &requester.rows[row];
         return DialogAct::kStay;
     }
-    if (requester.isDirectory[entry]) {
-        if (std::strcmp(requester.names[entry], "..") == 0 && requester.drawer[0] != '\0') {
+    const ListEntry& e = requester.entries[entry];
+    if (e.isDirectory) {
+        if (std::strcmp(e.name, "..") == 0 && requester.drawer[0] != '\0') {
             GoUpDrawer(requester.drawer);
         } else {
             // A drawer too deep for the field is not entered.
-            JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer,
-                     requester.names[entry]);
+            JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer, e.name);
         }
         DrawGadget(requester.drawerField);
         ScanDrawer();
     } else if (&requester.rows[row] == requester.previousRow) {
         return Accept(0);
     } else {
-        CopyBounded(requester.file, sizeof requester.file, requester.names[entry]);
+        CopyBounded(requester.file, sizeof requester.file, e.name);
         DrawGadget(requester.fileField);
         requester.lastRow = &requester.rows[row];
     }
@@ -289,6 +325,17 @@ DialogAct ClickRow(int row) {
 }
 
 DialogAct Rescan(int) {
+    ScanDrawer();
+    return DialogAct::kStay;
+}
+
+// A host path typed in Drawer becomes its DOS path, so going up and joining work on it.
+DialogAct DrawerEdited(int) {
+    char dos[kDrawerSize];
+    if (IsHostPath(requester.drawer) && HostToDosPath(requester.drawer, dos, sizeof dos)) {
+        CopyBounded(requester.drawer, sizeof requester.drawer, dos);
+        DrawGadget(requester.drawerField);
+    }
     ScanDrawer();
     return DialogAct::kStay;
 }
@@ -313,7 +360,7 @@ DialogAct LineDown(int) {
 
 DialogAct FollowScroller(int) {
     if (requester.count > kRequesterRows) {
-        requester.top = static_cast<int16_t>(TopFromKnob());
+        requester.top = TopFromKnob();
         DrawList();
     }
     return DialogAct::kStay;
@@ -322,7 +369,7 @@ DialogAct FollowScroller(int) {
 const DialogGadgetRow kGadgetRows[] = {
     {requester.drives, PickDrive, kDrives},
     {requester.rows, ClickRow, kRequesterRows},
-    {&requester.drawerField, Rescan},
+    {&requester.drawerField, DrawerEdited},
     {&requester.patternField, Rescan},
     {&requester.up, LineUp},
     {&requester.down, LineDown},
@@ -385,7 +432,8 @@ int MatchPattern(const char* pattern, const char* name) {
 
 int JoinPath(char* out, size_t capacity, const char* dir, const char* name) {
     size_t dirLength = std::strlen(dir);
-    bool separator = dirLength > 0 && dir[dirLength - 1] != ':' && dir[dirLength - 1] != '\\';
+    bool separator = dirLength > 0 && dir[dirLength - 1] != ':' && dir[dirLength - 1] != '\\' &&
+                     dir[dirLength - 1] != '/';
     size_t total = dirLength + (separator ? 1 : 0) + std::strlen(name);
     if (total + 1 > capacity) {
         return 0;
@@ -397,11 +445,17 @@ int JoinPath(char* out, size_t capacity, const char* dir, const char* name) {
 }
 
 void GoUpDrawer(char* drawer) {
-    int i = static_cast<int>(std::strlen(drawer)) - 1;
-    while (i >= 0 && drawer[i] != '\\' && drawer[i] != ':') {
+    const size_t length = std::strlen(drawer);
+    int i = static_cast<int>(length) - 1;
+    while (i >= 0 && drawer[i] != '\\' && drawer[i] != '/' && drawer[i] != ':') {
         --i;
     }
-    if (i < 0) {
+    if (std::strcmp(drawer + i + 1, "..") == 0) {
+        // Already above the folder it starts from: one more step up, not back down to it.
+        if (length + 4 <= kDrawerSize) {
+            std::strcpy(drawer + length, i >= 0 && drawer[i] == '/' ? "/.." : "\\..");
+        }
+    } else if (i < 0) {
         drawer[0] = '\0';
     } else if (drawer[i] == ':') {
         // A bare drive (C:) has nothing above it.

@@ -4,15 +4,15 @@
 
 #include <cstddef>
 
-constexpr int kDrawerSize = 128;         // Drawer field: 127 characters
-constexpr int kPatternSize = 15;         // Pattern field: 14 characters
-constexpr int kFileNameSize = 15;        // File field: 14 characters
-constexpr int kRequesterPathSize = 143;  // Drawer, a backslash and File
-constexpr int kMaxRequesterEntries = 1000;
+constexpr int kDrawerSize = 128;    // Drawer field: 127 characters
+constexpr int kPatternSize = 15;    // Pattern field: 14 characters
+constexpr int kFileNameSize = 128;  // File field: a name, or a host path typed in
+constexpr int kRequesterPathSize = kDrawerSize + kFileNameSize;  // Drawer, a backslash and File
 constexpr int kRequesterRows = 10;
 
 // Lets the user pick a file; returns the requester's own path buffer (Drawer joined with
-// File, valid until the next call), or null on cancel or when the area cannot be saved.
+// File, valid until the next call), or null on cancel or when the area cannot be saved. A
+// host path ("/..." or "~/...") typed in File or Drawer is taken as the DOS path it has.
 // x or y -1 centres; flags bit 0 asks before accepting a file that exists.
 const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
                           int y, int flags, int reserved);
@@ -34,9 +34,11 @@ int FileExists(const char* path);
 constexpr size_t kMaxMatchedName = 63;
 int MatchPattern(const char* pattern, const char* name);
 
-// dir, a backslash unless dir is empty or ends in ':' or '\', then name. 0 (and out left
+// dir, a backslash unless dir is empty or ends in ':', '\' or '/', then name. 0 (and out left
 // unchanged) when the result does not fit in capacity bytes.
 int JoinPath(char* out, size_t capacity, const char* dir, const char* name);
 
-// One level up: C:\GAMES\DOOM -> C:\GAMES, C:\GAMES -> C:\, GAMES -> "", C: unchanged.
+// One level up: C:\GAMES\DOOM -> C:\GAMES, C:\GAMES -> C:\, GAMES -> "", C: unchanged; a
+// drawer ending in ".." gets one more (.. -> ..\..); "/" separates as "\" does. drawer holds
+// kDrawerSize bytes.
 void GoUpDrawer(char* drawer);

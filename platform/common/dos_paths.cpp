@@ -335,6 +335,39 @@ bool DosShortPath(const char* dosPath, char* shortPath, size_t capacity) {
     return true;
 }
 
+bool HostToDosPath(const char* hostPath, char* dosPath, size_t capacity) {
+    if (hostPath == nullptr || dosPath == nullptr || capacity == 0) {
+        return false;
+    }
+    std::string given = hostPath;
+    if (given == "~" || given.compare(0, 2, "~/") == 0) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] == '\0') {
+            return false;
+        }
+        given = home + given.substr(1);
+    }
+    char canonical[kMaxHostPath];
+    if (given.empty() || given[0] != '/' || given.size() >= kMaxHostPath ||
+        realpath(given.c_str(), canonical) == nullptr) {
+        return false;
+    }
+    // The drive whose folder holds it most closely, as for the game directory.
+    const std::string host = canonical;
+    const char drive = CurrentDrive(host);
+    if (drive == 0) {
+        return false;
+    }
+    const std::string& root = DriveFolder(drive);
+    std::string dos = std::string(1, drive) + ":\\";
+    if (host.size() > root.size()) {
+        std::string rest = host.substr(root == "/" ? 1 : root.size() + 1);
+        std::replace(rest.begin(), rest.end(), '/', '\\');
+        dos += rest;
+    }
+    return DosShortPath(dos.c_str(), dosPath, capacity);
+}
+
 // ---------------------------------------------------------------- host.h: drives
 
 bool DosDriveRoot(char letter, char* hostPath, size_t capacity) {

@@ -77,9 +77,11 @@ void EndSearch(DosFindState* state) {
     state->handle = nullptr;
 }
 
-void FillFound(DosFindData* data, const std::string& dosName, uint8_t attribute, uint64_t size) {
+void FillFound(DosFindData* data, const std::string& dosName, const std::string& hostName,
+               uint8_t attribute, uint64_t size) {
     std::memset(data, 0, sizeof *data);
     std::strncpy(data->name, dosName.c_str(), sizeof data->name - 1);
+    std::strncpy(data->hostName, hostName.c_str(), sizeof data->hostName - 1);
     data->attribute = attribute;
     data->size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
 }
@@ -134,7 +136,7 @@ int DosFindFirst(const char* dosPattern, uint8_t attributes, DosFindState* state
             ToFcbName(dots, false, fcbName);
             if (FcbMatches(fcbPattern, fcbName)) {
                 search->dots.emplace_back();
-                FillFound(&search->dots.back(), dots, kDosAttrDirectory, 0);
+                FillFound(&search->dots.back(), dots, dots, kDosAttrDirectory, 0);
             }
         }
     }
@@ -198,7 +200,7 @@ int DosFindNext(DosFindState* state) {
             }
             size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
         }
-        FillFound(&state->found, e.dos, search->attributes[k], size);
+        FillFound(&state->found, e.dos, e.host, search->attributes[k], size);
         return 0;
     }
     EndSearch(state);

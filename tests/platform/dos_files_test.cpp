@@ -338,6 +338,38 @@ TEST_F(DosFilesTest, ReplacementKeepsTheOldFileUntilItIsComplete) {
     EXPECT_EQ(leftovers, 0);
 }
 
+// A host path as the DOS path that opens the same file: the drive holding it most closely,
+// aliases for long names; nothing for a path no drive holds or that names nothing.
+TEST_F(DosFilesTest, HostPathsAsDosPaths) {
+    WriteText(game_ / "my wads" / "Scythe 2 (v1.3).wad", "scythe");
+    const std::string root = root_.string();
+    const std::string home = (game_ / "my wads").string();
+    SaveEnv("HOME", home.c_str());
+    struct Case {
+        std::string host;
+        const char* dos;  // null when there is none
+    } cases[] = {
+        {root + "/game/my wads/Scythe 2 (v1.3).wad", "C:\\GAME\\MYWADS~1\\SCYTHE~1.WAD"},
+        {root + "/game//my wads/../MAPS.WAD", "C:\\GAME\\MAPS.WAD"},
+        {root + "/e/GAMES/Doom/E1.WAD", "E:\\GAMES\\DOOM\\E1.WAD"},  // E: is the closer drive
+        {root + "/e", "E:\\"},
+        {"~/Scythe 2 (v1.3).wad", "C:\\GAME\\MYWADS~1\\SCYTHE~1.WAD"},
+        {root + "/game/missing.wad", nullptr},
+        {"/", nullptr},              // above every drive
+        {"game/MAPS.WAD", nullptr},  // not a host path
+    };
+    for (const Case& c : cases) {
+        char text[4096];
+        const bool found = HostToDosPath(c.host.c_str(), text, sizeof text);
+        EXPECT_EQ(found, c.dos != nullptr) << c.host;
+        if (found && c.dos != nullptr) {
+            EXPECT_STREQ(text, c.dos) << c.host;
+        }
+    }
+    char text[8];
+    EXPECT_FALSE(HostToDosPath((root + "/game/MAPS.WAD").c_str(), text, sizeof text));
+}
+
 TEST_F(DosFilesTest, DrivesAndTheCurrentDirectory) {
     char text[4096];
     ASSERT_TRUE(DosCurrentDirectory(text, sizeof text));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "requesters/file_requester.h"
 #include "tests/support/game_data.h"
 #include "tests/support/hostile_fs.h"
@@ -71,6 +72,55 @@ TEST_F(FileRequesterScreen, IntoADrawerAndBackUp) {
     // SUBDIR holds ".." and E1.WAD.
     EXPECT_EQ(Pick(ClickRow(1) + ClickRow(1) + ClickRow(1)), "SUBDIR\\E1.WAD");
     EXPECT_EQ(Pick(ClickRow(1) + ClickRow(0) + ClickRow(2) + ClickRow(2)), "MAPS.WAD");
+}
+
+TEST_F(FileRequesterScreen, DotDotTwiceGoesTwoFoldersUp) {
+    // Started two folders down, in SUBDIR\INNER; its parent lists "..", INNER and E1.WAD.
+    fs::create_directory(game_.dir() / "SUBDIR" / "INNER");
+    game_.Write("TOP.WAD", {1});
+    fs::current_path(game_.dir() / "SUBDIR" / "INNER");
+    const std::string picked = Pick(ClickRow(0) + ClickRow(0) + ClickRow(4) + ClickRow(4));
+    fs::current_path(game_.dir());
+    // Two up is the game directory: "..", SUBDIR, MAPS.WAD, MAPS2.WAD, TOP.WAD.
+    EXPECT_EQ(picked, "..\\..\\TOP.WAD");
+}
+
+// What a picked path holds, read through the DOS view.
+std::string ContentOf(const std::string& dosPath) {
+    FILE* file = DosOpen(dosPath.c_str(), "rb");
+    if (file == nullptr) {
+        return "(cannot open)";
+    }
+    char text[32] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    return std::string(text, n);
+}
+
+// Host paths typed in File and Drawer are taken as the DOS paths they have, with C: a folder
+// of its own (a host path is then no DOS path from C:'s root).
+TEST_F(FileRequesterScreen, TypedHostPathsInFileAndDrawer) {
+    std::ofstream(game_.dir() / "SUBDIR" / "Long Level Name.wad") << "long";
+    const char* old = std::getenv("FRAGDOCK_DRIVE_C");
+    const std::string savedC = old != nullptr ? old : "";
+    setenv("FRAGDOCK_DRIVE_C", game_.dir().c_str(), 1);
+    const std::string host = fs::canonical(game_.dir()).string();
+    const std::string typedFile =
+        Pick("up\ntype " + host + "/SUBDIR/Long Level Name.wad\nkey Enter\n");
+    const std::string opened = ContentOf(typedFile);
+    // The Drawer field is clicked, typed in and left with Enter; "..", then in C:'s root
+    // (SUBDIR, MAPS.WAD, MAPS2.WAD) MAPS.WAD twice.
+    const std::string typedDrawer =
+        Pick("click 300 307\nwait 20\ntype " + host + "/SUBDIR\nkey Enter\nwait 20\n" +
+             ClickRow(0) + ClickRow(1) + ClickRow(1));
+    if (old != nullptr) {
+        setenv("FRAGDOCK_DRIVE_C", savedC.c_str(), 1);
+    } else {
+        unsetenv("FRAGDOCK_DRIVE_C");
+    }
+    EXPECT_EQ(typedFile.find(' '), std::string::npos) << typedFile;
+    EXPECT_EQ(opened, "long") << typedFile;
+    EXPECT_EQ(typedDrawer, "C:\\MAPS.WAD");
 }
 
 TEST_F(FileRequesterScreen, NegatedPatternAndTypedFile) {
@@ -142,6 +192,56 @@ TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
         FileRequesterPreset("X", nullptr, nullptr);
         EXPECT_EQ(Pick(c.moves + ClickRow(1) + ClickRow(1)), c.row1) << c.what;
     }
+}
+
+// A folder of 10,000 WADs: the knob dragged to the bottom shows the last of them, and the
+// arrow goes no further.
+TEST(FileRequesterScroll, TheLastOfTenThousandIsReached) {
+    ScratchDir game("file_requester_ten_thousand");
+    FreshScreen();
+    for (int i = 0; i < 10000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "W%05d.WAD", i);
+        std::ofstream(game.dir() / name);
+    }
+    FileRequesterPreset("X", nullptr, nullptr);
+    // The press ends the File field's edit first; the knob is grabbed once that is done.
+    const std::string toEnd =
+        "move 440 135\ndown\nwait 20\nmove 440 200\nmove 440 300\nup\nwait 20\n";
+    EXPECT_EQ(Pick(toEnd + ClickRow(9) + ClickRow(9)), "W09999.WAD");
+    EXPECT_EQ(Pick(toEnd + kDown + ClickRow(8) + ClickRow(8)), "W09998.WAD");
+}
+
+// Long host names are listed as they are, cut with "..." when too long for the column; a
+// pick still gives the alias, which opens that very file.
+TEST(FileRequesterLongNames, ShownAsTheyAreAndPickedByAlias) {
+    ScratchDir game("file_requester_long_names");
+    FreshScreen();
+    std::ofstream(game.dir() / "My long level name one.wad") << "one";
+    std::ofstream(game.dir() / "My long level name two.wad") << "two";
+    std::ofstream(game.dir() / "SHORT.WAD") << "short";
+    std::ofstream(game.dir() / "a name far too long for the column of the list, cut.wad") << "cut";
+    fs::create_directory(game.dir() / "Megawads and their music");
+    FileRequesterPreset("X", nullptr, nullptr);
+    // Rows: "..", the folder, the cut name, "My long level name one.wad", "... two.wad",
+    // SHORT.WAD.
+    const std::string shot = (game.dir() / "long.png").string();
+    const struct {
+        int row;
+        const char* content;
+    } cases[] = {{2, "cut"}, {3, "one"}, {4, "two"}, {5, "short"}};
+    for (const auto& c : cases) {
+        const std::string picked = Pick((c.row == 2 ? "shot " + shot + "\n" : std::string()) +
+                                        ClickRow(c.row) + ClickRow(c.row));
+        EXPECT_LE(picked.size(), 12u) << picked;
+        char text[8] = {};
+        FILE* file = DosOpen(picked.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << picked;
+        EXPECT_GT(std::fread(text, 1, sizeof text - 1, file), 0u);
+        std::fclose(file);
+        EXPECT_STREQ(text, c.content) << "row " << c.row;
+    }
+    EXPECT_TRUE(MatchesGoldenFile("requesters/file-requester-long-names", shot));
 }
 
 // A drawer the player may not read: an "Error" says so and the requester stays where it was,

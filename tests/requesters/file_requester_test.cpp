@@ -92,6 +92,7 @@ TEST(FileRequesterPaths, JoinTable) {
         {"C:\\", "E1.WAD", "C:\\E1.WAD"},
         {"WADS", "", "WADS\\"},
         {"\\", "X", "\\X"},
+        {"/", "E1.WAD", "/E1.WAD"},
     };
     for (auto& c : cases) {
         char out[kRequesterPathSize];
@@ -125,6 +126,13 @@ TEST(FileRequesterPaths, GoUpTable) {
         {"\\GAMES", "\\"},
         {"\\", "\\"},
         {"", ""},
+        {"..", "..\\.."},
+        {"..\\..", "..\\..\\.."},
+        {"C:\\GAMES\\..", "C:\\GAMES\\..\\.."},
+        {"/home/player/wads", "/home/player"},
+        {"/home", "/"},
+        {"/", "/"},
+        {"../..", "../../.."},
     };
     for (auto& c : cases) {
         char drawer[kDrawerSize];

@@ -74,8 +74,9 @@ TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
                    "\nkey Up\nwait 20\nshot " + up + "\nkey Esc\n"),
               0);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-top", open));
-    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-end", end));      // lines 65 to 99
-    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-pgup", pageUp));  // lines 31 to 65
+    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-end", end));  // lines 65 to 99
+    EXPECT_TRUE(
+        MatchesGoldenFile("requesters/text-viewer-100-lines-pgup", pageUp));  // lines 31 to 65
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-top", home));
     // Two lines down and one up by moving the picture: the same as line 1 drawn whole.
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-line1", down));
@@ -101,7 +102,8 @@ TEST_F(TextViewerTest, SidewaysScrolling) {
     EXPECT_EQ(View("key Right\nwait 20\nkey Right\nwait 20\nkey Right\nwait 20\nshot " + right +
                    "\nkey Home\nshot " + home + "\nkey Esc\n"),
               0);
-    EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-shift-6", right));  // "Line " and "0" gone
+    EXPECT_TRUE(
+        MatchesGoldenFile("requesters/text-viewer-shift-6", right));  // "Line " and "0" gone
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-40-lines", home));
 }
 

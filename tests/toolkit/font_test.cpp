@@ -173,6 +173,38 @@ TEST_F(FontTest, ClippingStopsAtTheGlyphThatReachesTheLimit) {
     EXPECT_EQ(DrawTextClipped(SystemFont, x, 40, "", 15, 10), x);
 }
 
+// A path too wide shows "..." and as much of its end as fits whole; one that fits is drawn as
+// DrawTextClipped draws it.
+TEST_F(FontTest, TextEndKeepsTheFileName) {
+    const int x = 50;
+    const int width = 142;
+    const char* path = "C:\\GAMES\\DOOM\\WADS\\LONGNAME.WAD";
+    bool cut = false;
+    const char* end = TextEndThatFits(SystemFont, path, width - 1, &cut);
+    ASSERT_TRUE(cut);
+    const std::string shown = std::string("...") + end;
+    EXPECT_EQ(shown.substr(shown.size() - 12), "LONGNAME.WAD");
+    EXPECT_LE(TextWidth(SystemFont, shown.c_str()), width - 1);
+    const std::string longer = std::string("...") + (end - 1);
+    EXPECT_GT(TextWidth(SystemFont, longer.c_str()), width - 1);
+
+    DrawTextEnd(SystemFont, x, 40, path, 15, width);
+    const std::vector<uint8_t> drawn = ScreenPixels();
+    Clear(0);
+    DrawTextClipped(SystemFont, x, 40, shown.c_str(), 15, -1);
+    EXPECT_EQ(ScreenPixels(), drawn);  // nothing of the shown end is clipped
+    EXPECT_LT(ScreenInk(0).right, x + width);
+
+    Clear(0);
+    DrawTextEnd(SystemFont, x, 40, "B.WAD", 15, width);
+    const std::vector<uint8_t> shortDrawn = ScreenPixels();
+    Clear(0);
+    DrawTextClipped(SystemFont, x, 40, "B.WAD", 15, width);
+    EXPECT_EQ(ScreenPixels(), shortDrawn);
+    EXPECT_EQ(TextEndThatFits(SystemFont, "B.WAD", width - 1, &cut), std::string("B.WAD"));
+    EXPECT_FALSE(cut);
+}
+
 TEST_F(FontTest, TabStops) {
     // No stops: every tab goes to TabStops[0].
     const int16_t one[] = {40};
@@ -264,8 +296,7 @@ TEST_F(FontTest, ShadowedTextIsItsShadowThenItsText) {
                     Clear(5);
                     EXPECT_EQ(DrawShadowedText(SystemFont, x, y, text, 0, 15, maxWidth), pen);
                     if (ScreenPlanes() != expected && ++wrong <= 5) {
-                        ADD_FAILURE() << text << " at " << x << ", " << y << ", limit "
-                                      << maxWidth;
+                        ADD_FAILURE() << text << " at " << x << ", " << y << ", limit " << maxWidth;
                     }
                 }
             }
