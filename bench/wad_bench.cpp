@@ -15,6 +15,7 @@
 #include "gamedata/map_viewer.h"
 #include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
+#include "screens/wad_notices.h"
 #include "settings/game_mode.h"
 #include "toolkit/video.h"
 

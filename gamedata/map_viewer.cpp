@@ -9,6 +9,7 @@
 #include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "screens/wad_notices.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "toolkit/event_loop.h"

@@ -11,6 +11,7 @@
 #include "launcher/main_commands.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "screens/wad_notices.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/game.h"
