@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "screens/demo_notice.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "toolkit/gadget.h"
