@@ -12,6 +12,7 @@
 #include "launcher/set_up_offer.h"
 #include "launcher/start_message.h"
 #include "music/music.h"
+#include "screens/level_names_notice.h"
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"
