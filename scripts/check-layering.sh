@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file of the program includes a header of a folder above its own. Layers, lowest
-# first: platform < toolkit < settings < requesters < gamedata < waddb, serial, music <
-# launcher; folders of one layer may include each other. tools/, tests/, bench/ and fuzz/
+# first: platform < toolkit < settings < requesters < gamedata < screens < waddb, serial, music
+# < launcher; folders of one layer may include each other. gamedata/ reads and computes only: it
+# includes nothing of toolkit/ or requesters/, the screens that show its results being in
+# screens/. tools/, tests/, bench/ and fuzz/
 # stand above everything and are not checked. Only platform/ includes the libraries and the
 # POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
 # png.h, fluidsynth.h, zip.h and xxhash.h sit where every compiler looks). Inside toolkit/ the
@@ -13,9 +15,15 @@ root=${1:-$(dirname "$0")/..}
 cd "$root"
 
 declare -A layer=(
-    [platform]=0 [toolkit]=1 [settings]=2 [requesters]=3 [gamedata]=4
-    [waddb]=5 [serial]=5 [music]=5 [launcher]=6
+    [platform]=0 [toolkit]=1 [settings]=2 [requesters]=3 [gamedata]=4 [screens]=5
+    [waddb]=6 [serial]=6 [music]=6 [launcher]=7
 )
+
+# What a folder may not include although it sits above it.
+declare -A barred=([gamedata]='toolkit requesters')
+
+# Screens still in gamedata/, counted in the screens layer until they move there.
+screens_in_gamedata=(gamedata/map_viewer.cpp gamedata/savegames.cpp)
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL|fluidsynth|png\.h|zip\.h|xxhash\.h|X11/|unistd\.h|sys/|fcntl\.h|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|termios\.h|pwd\.h|signal\.h)'
 
@@ -35,11 +43,18 @@ for folder in "${!layer[@]}"; do
         line=${rest%%:*}
         target=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$rest")
         top=${target%%/*}
+        own=$folder
+        for moving in "${screens_in_gamedata[@]}"; do
+            [ "$file" = "$moving" ] && own=screens
+        done
         if [ "$top" = "$target" ] || [ -z "${layer[$top]+set}" ]; then
             echo "$file:$line: includes \"$target\", which is in no layer"
             status=1
-        elif [ "${layer[$top]}" -gt "${layer[$folder]}" ]; then
-            echo "$file:$line: $folder/ includes \"$target\" from the higher $top/"
+        elif [ "${layer[$top]}" -gt "${layer[$own]}" ]; then
+            echo "$file:$line: $own/ includes \"$target\" from the higher $top/"
+            status=1
+        elif [[ " ${barred[$own]-} " == *" $top "* ]]; then
+            echo "$file:$line: $own/ reads and computes only, and includes nothing of $top/"
             status=1
         fi
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \
