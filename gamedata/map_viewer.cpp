@@ -13,9 +13,11 @@
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
+#include "toolkit/text_cut.h"
 #include "toolkit/video.h"
 
 namespace {
@@ -29,6 +31,7 @@ constexpr int kWindowHeight = 410;
 constexpr int kMarkerReach = 2;  // a start marker reaches this far around its centre
 // "%s: %s from WAD '%s'": an 8-character marker, a level's own name, a 127-character path.
 constexpr int kTitleSize = 16 + kLevelNameSize + kPwadPathSize;
+constexpr int kTitleMargin = 20;  // the bar and a few pixels either side of the title
 
 // The map window's state.
 struct MapViewState {
@@ -449,12 +452,18 @@ int ShowMap(const char* wadPath, const char* levelName) {
 
     // The level's own name, as on its button, where the game data gives one.
     const char* ownName = WadLevelName(levelName);
+    char title[kTitleSize];
+    int pathAt;
     if (ownName != nullptr) {
-        std::snprintf(view.title, sizeof view.title, "%s: %s from WAD '%s'", levelName, ownName,
-                      wadPath);
+        pathAt = std::snprintf(title, sizeof title, "%s: %s from WAD '", levelName, ownName);
     } else {
-        std::snprintf(view.title, sizeof view.title, "%s from WAD '%s'", levelName, wadPath);
+        pathAt = std::snprintf(title, sizeof title, "%s from WAD '", levelName);
     }
+    std::snprintf(title + pathAt, sizeof title - size_t(pathAt), "%s'", wadPath);
+    // The window is cleared by its own rectangle on closing: the title must stay inside its
+    // bar, and a long path keeps its file name.
+    CutTextToWidth(SystemFont, title, size_t(pathAt), kWindowWidth - kTitleMargin, view.title,
+                   sizeof view.title);
     panel.Title = view.title;
     OpenPanel(panel);
     HidePointer();

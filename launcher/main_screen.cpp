@@ -285,8 +285,9 @@ void BuildGadgets() {
     for (int i = 0; i < kSkillRecords; i++) {
         skill[i].Label = SkillNames()[i];
     }
-    static_assert(kSavegameLabelCount == kSavegameChoiceEntries, "one label per entry");
+    static_assert(kSavegameLabelCount >= kSavegameChoiceEntries, "a label for every entry");
     SavegameChoice.Labels = SavegameLabels;
+    Count(SavegameChoice) = static_cast<int16_t>(SavegameLabelsShown);
 
     InitGadgetList(MainGadgetList);
     for (const LayoutRow& tableRow : MainScreenLayout) {

@@ -2,6 +2,7 @@
 #include "requesters/message.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "toolkit/dialog.h"
 #include "toolkit/font.h"
@@ -9,6 +10,7 @@
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
 #include "toolkit/saved_area.h"
+#include "toolkit/text_cut.h"
 #include "toolkit/video.h"
 
 namespace {
@@ -20,12 +22,16 @@ constexpr int kButtonHeight = 26;
 // More lines than this would not fit on the screen; the rest are left out.
 constexpr int kMaxLines = 24;
 constexpr int kMaxNotices = 5;
+// A line cut to the screen's width, its mark and NUL.
+constexpr size_t kCutLineSize = 512;
+using CutLines = char[kMaxLines][kCutLineSize];
 
 struct Requester {
     GadgetList list;               // rebuilt on every call
     Gadget dismissButton;          // always there: the right or only button
     Gadget acceptButton;           // only with an accept text
     const char* lines[kMaxLines];  // the lines being drawn
+    CutLines cut;                  // lines too wide for the screen, cut
     int lineCount;
     Panel panel;
     int result;  // 1 accept, 0 dismiss
@@ -38,6 +44,7 @@ struct Notices {
     Panel panels[kMaxNotices];     // level 1 at index 0
     SavedArea saved[kMaxNotices];  // the screen beneath each level
     const char* lines[kMaxLines];  // the lines of the notice being drawn
+    CutLines cut;                  // its lines too wide for the screen, cut
     int lineCount;
 };
 Notices notices;
@@ -46,12 +53,25 @@ int Width(const char* text) {
     return text != nullptr ? TextWidth(SystemFont, text) : 0;
 }
 
-int CollectLines(const char** lines, int lineCount, va_list args) {
+// A line wider than the screen would run the window past both of its edges: it is cut to fit
+// with a mark, a path in it keeping its end (the file name).
+const char* FitLine(const char* line, char* cut) {
+    const int maxWidth = ScreenWidth - kTextMargin;
+    if (line == nullptr || Width(line) <= maxWidth) {
+        return line;
+    }
+    const char* path = std::strchr(line, '/');
+    const size_t pathAt = path != nullptr ? size_t(path - line) : std::strlen(line);
+    return CutTextToWidth(SystemFont, line, pathAt, maxWidth, cut, kCutLineSize);
+}
+
+int CollectLines(const char** lines, CutLines& cut, int lineCount, va_list args) {
     int n = 0;
     for (int i = 0; i < lineCount; i++) {
         const char* line = va_arg(args, const char*);
         if (n < kMaxLines) {
-            lines[n++] = line;
+            lines[n] = FitLine(line, cut[n]);
+            n++;
         }
     }
     return n;
@@ -119,7 +139,7 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
     InitGadgetList(r.list);
     va_list args;
     va_start(args, lineCount);
-    r.lineCount = CollectLines(r.lines, lineCount, args);
+    r.lineCount = CollectLines(r.lines, r.cut, lineCount, args);
     va_end(args);
 
     int width = WidestLine(r.lines, r.lineCount);
@@ -171,7 +191,7 @@ int NoticeOpen(int x, int y, int lineCount, ...) {
 
     va_list args;
     va_start(args, lineCount);
-    n.lineCount = CollectLines(n.lines, lineCount, args);
+    n.lineCount = CollectLines(n.lines, n.cut, lineCount, args);
     va_end(args);
 
     const int width = WidestLine(n.lines, n.lineCount) + kTextMargin;

@@ -12,6 +12,7 @@
 namespace {
 
 VideoKind videoKind = VideoKind::kHeadless;  // chosen once by PlatformInit
+bool clockRead = false;                      // PlatformTimeSeconds ran since ClockWasRead
 
 }  // namespace
 
@@ -70,5 +71,12 @@ void PlatformUseScript(const char* text) {
 }
 
 int32_t PlatformTimeSeconds() {
+    clockRead = true;
     return static_cast<int32_t>(std::time(nullptr));
+}
+
+bool ClockWasRead() {
+    const bool read = clockRead;
+    clockRead = false;
+    return read;
 }

@@ -82,6 +82,14 @@ bool InterruptPending();
 // Runs the interrupt handler if the key was pressed (called by InputPoll).
 void ServiceInterrupt();
 
+// ---------------------------------------------------------------- clock
+
+// Whether the program has read the clock since the last call: only then can a screen change
+// at the clock's next second without input, so only then does a window's idle wait end there.
+// A loop that watches the clock reads it between two waits, as the polls after a wait give
+// every loop a pass.
+bool ClockWasRead();
+
 // ---------------------------------------------------------------- input script
 
 // Loads a script; a broken one prints the line and its fault and ends the process (status 2).
@@ -123,7 +131,7 @@ void SdlModeChanged(int mode);
 
 // Reads the window's events into the mouse state and the keyboard buffer; a poll that
 // has found nothing new for a while waits for the next event or the next moment something
-// can change (the clock's next second, a pending present, a wake-up).
+// can change (the clock's next second if the program reads it, a pending present, a wake-up).
 void SdlPumpEvents(PollKind kind);
 
 // Ends a window poll's wait at once (the song has ended, the interrupt key); safe from a

@@ -368,30 +368,35 @@ void Present() {
     ReportFrameForBenchmark();
 }
 
-// Milliseconds from now to the next moment a waiting program can see change without input:
-// the next second of the clock (the splash counts them), a pending frame's present, a
-// script's wait. A song's end and the interrupt key wake the wait themselves.
+// Milliseconds from now to the next moment a waiting program can see change without input,
+// -1 for none: the next second of the clock if the program read it since the last wait (the
+// splash counts seconds), a pending frame's present, a script's wait. A song's end and the
+// interrupt key wake the wait themselves.
 int IdleTimeoutMs(uint32_t now) {
     if (ScriptWaiting()) {
         return kScriptWaitMs;
     }
-    timespec clock;
-    clock_gettime(CLOCK_REALTIME, &clock);
-    int timeout = 1000 - static_cast<int>(clock.tv_nsec / 1000000);
+    int timeout = -1;
+    if (ClockWasRead()) {
+        timespec clock;
+        clock_gettime(CLOCK_REALTIME, &clock);
+        timeout = 1000 - static_cast<int>(clock.tv_nsec / 1000000);
+    }
     if (FramePending()) {
         const int sincePresent = static_cast<int>(now - sdl.clock.lastPresent);
         const int due = sincePresent >= kPresentIntervalMs ? 0 : kPresentIntervalMs - sincePresent;
-        timeout = due < timeout ? due : timeout;
+        timeout = timeout < 0 || due < timeout ? due : timeout;
     }
     return timeout;
 }
 
-// Waits up to `timeoutMs` for the X connection to have something to read or for a wake-up.
-// Only reads from the server: nothing is sent to a window that may be closing. Xlib's queue
-// is empty here, since the caller has just drained it through SDL_PollEvent.
+// Waits up to `timeoutMs` (-1: without end) for the X connection to have something to read or
+// for a wake-up. Only reads from the server: nothing is sent to a window that may be closing.
+// Xlib's queue is empty here, since the caller has just drained it through SDL_PollEvent.
 void WaitForInput(int timeoutMs) {
     if (sdl.xFd < 0) {
-        SDL_Delay(static_cast<uint32_t>(timeoutMs < kFallbackWaitMs ? timeoutMs : kFallbackWaitMs));
+        const bool longer = timeoutMs < 0 || timeoutMs > kFallbackWaitMs;
+        SDL_Delay(static_cast<uint32_t>(longer ? kFallbackWaitMs : timeoutMs));
         return;
     }
     pollfd fds[2] = {{sdl.xFd, POLLIN, 0}, {sdl.wakePipe[0], POLLIN, 0}};

@@ -37,18 +37,105 @@ TEST(Savegames, LabelsFromTheGamesFiles) {
     const char* doom[] = {"No savegame", "<empty slot>", "<empty slot>",
                           "LEVEL THREE", "<empty slot>", "AAA?A?AAAAAAAAAAAAAAAAA",
                           "SH"};
+    EXPECT_EQ(SavegameLabelsShown, 7);
     for (int i = 0; i < kSavegameLabelCount; ++i) {
-        EXPECT_STREQ(SavegameLabels[i], doom[i]) << "entry " << i;
+        if (i < 7) {
+            EXPECT_STREQ(SavegameLabels[i], doom[i]) << "entry " << i;
+        }
         EXPECT_EQ(SavegameLabels[i], SavegameTexts[i]);
     }
 
     IsHeretic = 1;
     BuildSavegameList();
     EXPECT_STREQ(SavegameLabels[1], "GRAVEYARD");
-    for (int i = 2; i < kSavegameLabelCount; ++i) {
+    for (int i = 2; i < SavegameLabelsShown; ++i) {
         EXPECT_STREQ(SavegameLabels[i], "<empty slot>") << "entry " << i;
     }
     IsHeretic = 0;
+}
+
+// The ports' own names, each with the layout its files have (the description first, then the
+// port's version text: "version 109" for Chocolate and Crispy, "Woof 6.0.0", DSDA a number):
+// as seen in files the ports wrote; tests/tools/port_savegame_test.cpp has them write real ones.
+TEST(Savegames, EveryPortsNamesAndTheirOrder) {
+    ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Bytes woof = Description("MAP01 (FREEDOOM2)PORT O", 40);
+    std::memcpy(woof.data() + 24, "Woof 6.0.0", 10);
+    game.Write("woofsav0.dsg", woof);
+    game.Write("dsda-doom-savegame1.dsg", Description("MAP01PORT ONE", 99));
+    game.Write("doomsav2.dsg", Description("CHOCOLATE", 24));  // as Chocolate spells it
+    game.Write("woofsav2.dsg", Description("HIDDEN BY THE DOS NAME", 24));
+    game.Write("woofsav3.dsg", {});  // cut before its description
+    game.Write("dsda-doom-savegame3.dsg", Description("DSDA THREE", 24));  // under Woof's
+    game.Write("dsda-doom-savegame4.dsg", {'M', 'A', 'P', '\n'});          // cut inside it
+    game.Write("woofsav6.dsg", Description("BEYOND THE SIX SLOTS", 24));
+    game.Write("HTICSAV5.HSG", Description("HERETIC", 24));
+    game.Write("dsda-doom-savegame5.dsg", Description("DSDA IN HERETIC", 24));
+    game.Write("woofsav4.dsg.bak", Description("NOT A SAVEGAME", 24));
+
+    IsDoom2 = 1;
+    IsHeretic = 0;
+    BuildSavegameList();
+    const char* doom[] = {
+        "No savegame", "MAP01 (FREEDOOM2)PORT O", "MAP01PORT ONE",       "CHOCOLATE", "",
+        "MAP?",        "DSDA IN HERETIC",         "BEYOND THE SIX SLOTS"};
+    ASSERT_EQ(SavegameLabelsShown, 8);  // up to Woof's slot 6
+    for (int i = 0; i < SavegameLabelsShown; ++i) {
+        EXPECT_STREQ(SavegameLabels[i], doom[i]) << "entry " << i;
+    }
+
+    // Heretic: its DOS names, DSDA's one name for every game, and no Woof (a DOOM port).
+    IsDoom2 = 0;
+    IsHeretic = 1;
+    BuildSavegameList();
+    const char* heretic[] = {"No savegame", "<empty slot>", "MAP01PORT ONE", "<empty slot>",
+                             "DSDA THREE",  "MAP?",         "HERETIC"};
+    ASSERT_EQ(SavegameLabelsShown, 7);
+    for (int i = 0; i < SavegameLabelsShown; ++i) {
+        EXPECT_STREQ(SavegameLabels[i], heretic[i]) << "entry " << i;
+    }
+    IsHeretic = 0;
+}
+
+// The eighth slot of Crispy's and Woof's save page is offered, the seventh empty before it.
+TEST(Savegames, SlotsPastTheSixthOnlyWhereAPortSavedThere) {
+    ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    game.Write("doomsav7.dsg", Description("MAP01CRISPY", 24));
+    game.Write("woofsav8.dsg", Description("WOOF PAGE TWO", 24));
+    IsDoom2 = 1;
+    BuildSavegameList();
+    EXPECT_EQ(SavegameLabelsShown, kSavegameLabelCount);
+    EXPECT_STREQ(SavegameLabels[7], "<empty slot>");
+    EXPECT_STREQ(SavegameLabels[8], "MAP01CRISPY");
+    IsDoom2 = 0;
+}
+
+TEST(Savegames, FileNamesOfEachPort) {
+    struct NameCase {
+        SaveNaming naming;
+        bool heretic;
+        int slot;
+        const char* name;
+    };
+    const NameCase cases[] = {
+        {SaveNaming::Dos, false, 0, "DOOMSAV0.DSG"},
+        {SaveNaming::Dos, true, 5, "HTICSAV5.HSG"},
+        {SaveNaming::Woof, false, 3, "woofsav3.dsg"},
+        {SaveNaming::Woof, true, 3, ""},
+        {SaveNaming::Dsda, false, 1, "dsda-doom-savegame1.dsg"},
+        {SaveNaming::Dsda, true, 1, "dsda-doom-savegame1.dsg"},
+    };
+    for (const NameCase& c : cases) {
+        char name[32];
+        SavegameFileName(c.naming, c.heretic, c.slot, name, sizeof name);
+        EXPECT_STREQ(name, c.name);
+    }
+    // No file, or no name: the text stays as it was.
+    ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    char text[kSavegameLabelSize] = "KEPT";
+    EXPECT_FALSE(ReadSavegameDescription("woofsav0.dsg", text));
+    EXPECT_FALSE(ReadSavegameDescription("", text));
+    EXPECT_STREQ(text, "KEPT");
 }
 
 struct RecordingCase {

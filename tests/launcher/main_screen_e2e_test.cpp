@@ -2,6 +2,7 @@
 // episode buttons, and the main screen as each button's screen leaves it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -116,6 +117,27 @@ TEST(LauncherMainScreenE2E, EachScreenClosesIntoTheWholeMainScreen) {
         EXPECT_EQ(r.status, 123) << r.err;
         EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom", dir + "/closed.png"));
     }
+}
+
+// An add-on outside the game directory: the map's title keeps inside its bar with the end of
+// the long path, and closing the map leaves the main screen exactly as it was.
+TEST(LauncherMainScreenE2E, MapOfAnAddOnWithALongPathClosesCleanly) {
+    const std::string addOns = MakeScratchDir("main-map-long-path-add-ons");
+    const std::string folder = addOns + "/a-folder-of-add-ons-for-the-first-episode";
+    const std::string wad = folder + "/SQUAREROOM.WAD";
+    ASSERT_LT(wad.size(), 128u) << "the path setting holds 127 characters";
+    std::filesystem::create_directories(folder);
+    WriteAll(wad, SquareLevel());
+    std::string dir = MakeGameDir("main-map-long-path", nullptr, "pwad=" + wad + "\n");
+    WriteAll(dir + "/DOOM.WAD", SquareLevel());
+    RunResult r =
+        RunFragdock(dir, Script(Shot(dir, "before.png") + "click 264 238\n" + Shot(dir, "map.png") +
+                                "key Esc\n" + Shot(dir, "after.png") + kQuit));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-map-long-path", dir + "/map.png"));
+    const std::string before = ReadFile(dir + "/before.png");
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(ReadFile(dir + "/after.png") == before) << "the main screen differs after the map";
 }
 
 // A WAD picked for the first slot: its path in its button, and the level names of both add-on

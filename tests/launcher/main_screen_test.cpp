@@ -155,6 +155,19 @@ TEST_F(LauncherMainScreen, EachGameWithoutAndWithEverySetting) {
     }
 }
 
+// A port's save in its eighth slot (Crispy, Woof): the choice offers every slot up to it, seven
+// rows at a time; with the DOS games' six slots it stays at seven (the goldens above).
+TEST_F(LauncherMainScreen, SavegameChoiceReachesAPortsEighthSlot) {
+    std::string save = "MAP01 (DOOM2)FRAG";
+    save.resize(64, '\0');
+    WriteFile("woofsav7.dsg", save);
+    Show(true, false, nullptr);
+    EXPECT_EQ(VisibleRows(SavegameChoice), 7);
+    ASSERT_EQ(Count(SavegameChoice), 9);
+    EXPECT_STREQ(SavegameChoice.Labels[8], "MAP01 (DOOM2)FRAG");
+    EXPECT_STREQ(SavegameChoice.Labels[7], "<empty slot>");
+}
+
 TEST_F(LauncherMainScreen, LevelLabelsFollowTheEpisode) {
     Show(false, true, "[GADGETS]\r\nlevel8=1\r\n");
     ShowLevelNames(2);

@@ -184,6 +184,34 @@ TEST_F(Message, LinesBeyondWhatFitsOnTheScreenAreLeftOut) {
     EXPECT_EQ(openBox.Height(), 470);
 }
 
+// A line wider than the screen is cut to fit it with a mark; a path keeps its file name.
+TEST_F(Message, LinesWiderThanTheScreenAreCutToIt) {
+    const std::string deep = "/home/player/games/" + std::string(60, 'x') + "/megawads/" +
+                             std::string(40, 'y') + "/LASTONE.WAD";
+    const std::string pathLine = "DEHACKED of '" + deep + "'";
+    const std::string plainLine = "A sentence that goes on " + std::string(120, 'z') + " and on";
+    const std::string shot = std::string(FRAGDOCK_BINARY_DIR) + "/message-cut-shot.png";
+    PlatformUseScript(("interrupt\n" + ShotLine(shot) + "key Enter").c_str());
+    EXPECT_EQ(MessageRequester("Notice", nullptr, "OK", -1, -1, 3, "Short line.", pathLine.c_str(),
+                               plainLine.c_str()),
+              1);
+    PlatformUseScript(nullptr);
+    // The whole frame on the screen, the background beside it, as wide as the cut lines need.
+    EXPECT_GT(openBox.left, 0);
+    EXPECT_LT(openBox.right, ScreenWidth - 1);
+    EXPECT_GT(openBox.Width(), ScreenWidth - 40);
+    // "DEHACKED of '..." with the path's end, and "A sentence that goes on zzz...".
+    EXPECT_TRUE(MatchesGoldenFile("requesters/message-cut-lines", shot));
+    std::remove(shot.c_str());
+
+    // The notice cuts its lines the same way.
+    EXPECT_EQ(NoticeOpen(-1, -1, 1, pathLine.c_str()), 0);
+    const Box notice = DrawnBox();
+    EXPECT_GT(notice.left, 0);
+    EXPECT_LT(notice.right, ScreenWidth - 1);
+    NoticeClose();
+}
+
 TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
     const std::string shot = std::string(FRAGDOCK_BINARY_DIR) + "/message-shot.png";
     FreshScreen(FaceColour);

@@ -1,0 +1,61 @@
+#include "toolkit/text_cut.h"
+
+#include <cstring>
+
+#include "toolkit/font.h"
+
+namespace {
+
+// head (headLength bytes), the mark when marked, then tail; false when out cannot hold it.
+bool Join(char* out, size_t capacity, const char* head, size_t headLength, bool marked,
+          const char* tail) {
+    const size_t markLength = marked ? std::strlen(kCutMark) : 0;
+    const size_t tailLength = std::strlen(tail);
+    if (headLength + markLength + tailLength + 1 > capacity) {
+        return false;
+    }
+    std::memmove(out, head, headLength);
+    std::memcpy(out + headLength, kCutMark, markLength);
+    std::memcpy(out + headLength + markLength, tail, tailLength + 1);
+    return true;
+}
+
+bool Fits(const Font& font, const char* text, int maxWidth) {
+    return TextWidth(font, text) <= maxWidth;
+}
+
+}  // namespace
+
+char* CutTextToWidth(const Font& font, const char* text, size_t tailFrom, int maxWidth, char* out,
+                     size_t capacity) {
+    if (capacity == 0) {
+        return out;
+    }
+    const size_t length = std::strlen(text);
+    if (Join(out, capacity, text, length, false, "") && Fits(font, out, maxWidth)) {
+        return out;
+    }
+    // The tail's end kept: the longest one that fits after the head and the mark.
+    if (tailFrom < length) {
+        for (size_t skip = 1; tailFrom + skip <= length; ++skip) {
+            if (Join(out, capacity, text, tailFrom, true, text + tailFrom + skip) &&
+                Fits(font, out, maxWidth)) {
+                return out;
+            }
+        }
+    }
+    // The head alone is too wide: the text keeps its start, without spaces before the mark.
+    for (size_t keep = length < tailFrom ? length : tailFrom; keep > 0; --keep) {
+        size_t shown = keep - 1;
+        while (shown > 0 && text[shown - 1] == ' ') {
+            --shown;
+        }
+        if (Join(out, capacity, text, shown, true, "") && Fits(font, out, maxWidth)) {
+            return out;
+        }
+    }
+    if (!Join(out, capacity, text, 0, true, "") || !Fits(font, out, maxWidth)) {
+        out[0] = '\0';
+    }
+    return out;
+}
