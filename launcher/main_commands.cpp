@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "gamedata/level_names.h"
-#include "gamedata/map_viewer.h"
-#include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/level_labels.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
 #include "requesters/text_viewer.h"
+#include "screens/demo_choice.h"
+#include "screens/map_viewer.h"
 #include "screens/start_questions.h"
 #include "screens/wad_notices.h"
 #include "serial/chat_macros.h"

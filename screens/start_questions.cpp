@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gamedata/level_names.h"
-#include "gamedata/map_viewer.h"
+#include "gamedata/map_data.h"
 #include "gamedata/start_checks.h"
 #include "platform/platform.h"
 #include "requesters/message.h"

@@ -22,9 +22,6 @@ declare -A layer=(
 # What a folder may not include although it sits above it.
 declare -A barred=([gamedata]='toolkit requesters')
 
-# Screens still in gamedata/, counted in the screens layer until they move there.
-screens_in_gamedata=(gamedata/map_viewer.cpp gamedata/savegames.cpp)
-
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL|fluidsynth|png\.h|zip\.h|xxhash\.h|X11/|unistd\.h|sys/|fcntl\.h|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|termios\.h|pwd\.h|signal\.h)'
 
 # Inside toolkit/: a file of the left includes none of the headers on the right.
@@ -43,18 +40,14 @@ for folder in "${!layer[@]}"; do
         line=${rest%%:*}
         target=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$rest")
         top=${target%%/*}
-        own=$folder
-        for moving in "${screens_in_gamedata[@]}"; do
-            [ "$file" = "$moving" ] && own=screens
-        done
         if [ "$top" = "$target" ] || [ -z "${layer[$top]+set}" ]; then
             echo "$file:$line: includes \"$target\", which is in no layer"
             status=1
-        elif [ "${layer[$top]}" -gt "${layer[$own]}" ]; then
-            echo "$file:$line: $own/ includes \"$target\" from the higher $top/"
+        elif [ "${layer[$top]}" -gt "${layer[$folder]}" ]; then
+            echo "$file:$line: $folder/ includes \"$target\" from the higher $top/"
             status=1
-        elif [[ " ${barred[$own]-} " == *" $top "* ]]; then
-            echo "$file:$line: $own/ reads and computes only, and includes nothing of $top/"
+        elif [[ " ${barred[$folder]-} " == *" $top "* ]]; then
+            echo "$file:$line: $folder/ reads and computes only, and includes nothing of $top/"
             status=1
         fi
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \
