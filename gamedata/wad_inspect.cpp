@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
 

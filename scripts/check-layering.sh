@@ -3,13 +3,13 @@
 # first: platform < toolkit < settings < requesters < gamedata < screens < waddb, serial, music
 # < launcher; folders of one layer may include each other. gamedata/ reads and computes only: it
 # includes nothing of toolkit/ or requesters/, the screens that show its results being in
-# screens/. tools/, tests/, bench/ and fuzz/
-# stand above everything and are not checked. Only platform/ includes the libraries and the
-# POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
-# png.h, fluidsynth.h, zip.h and xxhash.h sit where every compiler looks). Inside toolkit/ the
-# screen's primitives sit below the fonts and the fonts below the panels and the display's
-# set-up, so that video and font never need each other. Within the folders of circle_free, no two files
-# (a header and its .cpp count as one) include each other, directly or through others.
+# screens/. tools/, tests/, bench/ and fuzz/ stand above everything and are not checked. Only
+# platform/ includes the libraries and the POSIX headers behind platform/platform.h (the build
+# keeps SDL's headers from the rest, but png.h, fluidsynth.h, zip.h and xxhash.h sit where every
+# compiler looks). Inside toolkit/ the screen's primitives sit below the fonts and the fonts below
+# the panels and the display's set-up, so that video and font never need each other. Within the
+# folders of circle_free, no two files (a header and its .cpp count as one) include each other,
+# directly or through others.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
