@@ -12,9 +12,10 @@
 #include "bench/bench_table.h"
 #include "gamedata/demo_header.h"
 #include "gamedata/level_names.h"
-#include "gamedata/map_viewer.h"
 #include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
+#include "screens/map_viewer.h"
+#include "screens/wad_notices.h"
 #include "settings/game_mode.h"
 #include "toolkit/video.h"
 

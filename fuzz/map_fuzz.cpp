@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gamedata/map_viewer.h"
+#include "screens/map_viewer.h"
 #include "toolkit/video.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,13 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
-#include "gamedata/level_names.h"
-#include "platform/host.h"
 #include "platform/platform.h"
-#include "requesters/message.h"
-#include "settings/game_mode.h"
-#include "settings/labels.h"
 
 namespace {
 
@@ -23,7 +19,6 @@ constexpr int kMbf21FixedOptions = 21;
 constexpr int kMbf21MaxComp = 64;  // compatibility switches a known header may list
 constexpr int kMaxFooterLumps = 16;
 constexpr size_t kMoreBytes = 14;  // " and NN more" after the last add-on that fits
-constexpr const char* kGameFolders = "/usr/games:/usr/local/games";
 
 const uint8_t kBoomSignature[6] = {0x1d, 'B', 'o', 'o', 'm', 0xe6};
 const uint8_t kMbfSignature[6] = {0x1d, 'M', 'B', 'F', 0xe6, 0};
@@ -513,22 +508,6 @@ int FormatPortDemoNotice(const DemoInfo& info, const PortDemo& port, const char*
     return count;
 }
 
-namespace {
-
-// A port is installed where fragdock-port looks for it.
-bool PortInstalled(const char* name) {
-    const char* chosen = std::getenv("FRAGDOCK_PORT_PATH");
-    char list[4096];
-    std::snprintf(list, sizeof list, "%s", chosen);
-    if (chosen == nullptr) {
-        std::snprintf(list, sizeof list, "%s:%s", HostPathList(), kGameFolders);
-    }
-    char found[4096];
-    return HostFindProgram(list, name, NameCase::Exact, found, sizeof found);
-}
-
-}  // namespace
-
 int ReadPortDemoFile(const char* path, DemoInfo& info, PortDemo& port) {
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
@@ -553,38 +532,4 @@ int ReadPortDemoFile(const char* path, DemoInfo& info, PortDemo& port) {
     }
     return ReadPortDemo(head, headSize, last, tailSize, static_cast<uint64_t>(fileSize), info,
                         port);
-}
-
-int ShowPortDemoNotice(const char* path) {
-    DemoInfo info;
-    PortDemo port;
-    if (IsHeretic || ReadPortDemoFile(path, info, port) != 1) {
-        return 0;
-    }
-    char marker[16];
-    int episodeIndex, levelIndex;
-    if (IsDoom2) {
-        std::snprintf(marker, sizeof marker, "MAP%02d", info.map);
-        episodeIndex = (info.map - 1) / LevelCount();
-        levelIndex = (info.map - 1) % LevelCount();
-    } else {
-        std::snprintf(marker, sizeof marker, "E%dM%d", info.episode, info.map);
-        episodeIndex = info.episode - 1;
-        levelIndex = info.map - 1;
-    }
-    const char* name = WadLevelName(marker);
-    if (name == nullptr) {
-        name = LevelName(episodeIndex, levelIndex);
-    }
-    char lines[kPortNoticeLines][kDemoNoticeLineSize];
-    int count = FormatPortDemoNotice(info, port, marker, name, SkillNames()[info.skill],
-                                     PortInstalled, lines);
-    for (int i = count; i < kPortNoticeLines; ++i) {
-        lines[i][0] = '\0';
-    }
-    // The requester takes its lines as arguments: the ones past `count` are not drawn.
-    MessageRequester("Notice", nullptr, "OK", -1, -1, count, lines[0], lines[1], lines[2], lines[3],
-                     lines[4], lines[5], lines[6], lines[7], lines[8], lines[9], lines[10],
-                     lines[11], lines[12], lines[13]);
-    return 1;
 }

@@ -58,7 +58,3 @@ int FormatPortDemoNotice(const DemoInfo& info, const PortDemo& port, const char*
 
 // ReadPortDemo on a file's two ends; -1 when it cannot be opened.
 int ReadPortDemoFile(const char* path, DemoInfo& info, PortDemo& port);
-
-// The notice for a demo file in a port's format or with a port's footer; 0 when it is neither
-// (nothing shown: the DOS games' notice is the caller's), 1 when shown.
-int ShowPortDemoNotice(const char* path);

@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gamedata/demo_formats.h"
 #include "gamedata/level_names.h"
 #include "platform/platform.h"
-#include "requesters/message.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
 #include "settings/settings.h"
@@ -178,7 +176,7 @@ namespace {
 
 // The header from the file's start, then the tics a piece at a time up to the end, however
 // long the recording; 0 when the header is none Fragdock knows.
-int ReadDemoFile(FILE* file, DemoInfo& info) {
+int ReadDemoStream(FILE* file, DemoInfo& info) {
     uint8_t header[kVanillaHeaderBytes];
     const size_t size = std::fread(header, 1, sizeof header, file);
     const size_t headerBytes = ReadHeader(header, size, IsHeretic != 0, info);
@@ -199,41 +197,27 @@ int ReadDemoFile(FILE* file, DemoInfo& info) {
 
 }  // namespace
 
-void ShowDemoNotice(const char* path) {
-    // The source ports' own formats, and the DOS games' with a port's footer.
-    if (ShowPortDemoNotice(path) == 1) {
-        return;
-    }
+int ReadDemoFile(const char* path, DemoInfo& info) {
     FILE* file = DosOpen(path, "rb");
     if (file == nullptr) {
-        return;
+        return -1;
     }
-    DemoInfo info;
-    const int ok = ReadDemoFile(file, info);
+    const int ok = ReadDemoStream(file, info);
     std::fclose(file);
-    if (!ok) {
-        MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
-                         "Fragdock cannot read the header of this demo.",
-                         "It may be damaged, or recorded by another game.");
-        return;
-    }
-    char marker[16];
+    return ok;
+}
+
+const char* DemoLevel(const DemoInfo& info, char* marker, size_t capacity) {
     int episodeIndex, levelIndex;
     if (IsDoom2) {
-        std::snprintf(marker, sizeof marker, "MAP%02d", info.map);
+        std::snprintf(marker, capacity, "MAP%02d", info.map);
         episodeIndex = (info.map - 1) / LevelCount();
         levelIndex = (info.map - 1) % LevelCount();
     } else {
-        std::snprintf(marker, sizeof marker, "E%dM%d", info.episode, info.map);
+        std::snprintf(marker, capacity, "E%dM%d", info.episode, info.map);
         episodeIndex = info.episode - 1;
         levelIndex = info.map - 1;
     }
     const char* name = WadLevelName(marker);
-    if (name == nullptr) {
-        name = LevelName(episodeIndex, levelIndex);
-    }
-    char lines[kDemoNoticeLines][kDemoNoticeLineSize];
-    FormatDemoNotice(info, marker, name, SkillNames()[info.skill], lines);
-    MessageRequester("Notice", nullptr, "OK", -1, -1, kDemoNoticeLines, lines[0], lines[1],
-                     lines[2], lines[3], lines[4], lines[5]);
+    return name != nullptr ? name : LevelName(episodeIndex, levelIndex);
 }

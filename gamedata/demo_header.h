@@ -38,6 +38,9 @@ int ReadDemoInfo(const uint8_t* bytes, size_t size, bool heretic, DemoInfo& info
 void FormatDemoNotice(const DemoInfo& info, const char* marker, const char* levelName,
                       const char* skillName, char (*lines)[kDemoNoticeLineSize]);
 
-// After a demo was picked: shows what it holds in a "Notice", or that its header cannot be
-// read; nothing when the file cannot be opened.
-void ShowDemoNotice(const char* path);
+// ReadDemoInfo on the file at path, read a piece at a time: 1 and info filled, 0 when its
+// header is none Fragdock knows, -1 when it cannot be opened.
+int ReadDemoFile(const char* path, DemoInfo& info);
+
+// The demo's level: its marker into `marker`, and its name as the game data or the game gives it.
+const char* DemoLevel(const DemoInfo& info, char* marker, size_t capacity);

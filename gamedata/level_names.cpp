@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "requesters/message.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
 #include "settings/settings.h"
@@ -19,7 +18,8 @@ constexpr int kShownEpisodes = 3;  // DOOM's originals: the episodes the launche
 constexpr int kEpisodeLevels = 9;
 
 constexpr int kNameWads = 3;  // the main WAD and the two add-on WADs
-constexpr int kMaxSkips = 2 * kNameWads;
+constexpr int kMaxSkips = kMaxSkippedNameLumps;
+static_assert(kMaxSkips == 2 * kNameWads, "a DEHACKED and a UMAPINFO lump of each WAD");
 
 // A lump too large to read, and the WAD holding it.
 struct SkippedLump {
@@ -27,10 +27,10 @@ struct SkippedLump {
     char wad[kPwadPathSize];
 };
 
-// The names of the game installed, as LoadLevelNames last read them.
+// The names of the game installed, as ReadLevelNames last read them.
 struct LevelNamesState {
     LevelNameTable table;         // "" where no WAD names the level
-    SkippedLump told[kMaxSkips];  // the lumps LoadLevelNames last found too large
+    SkippedLump told[kMaxSkips];  // the lumps ReadLevelNames last found too large
     int toldCount;
 };
 
@@ -310,29 +310,20 @@ bool WasTold(const SkippedLump& skip) {
     return false;
 }
 
-// Tells of the lumps too large to read that the last reading did not find, and remembers
-// this reading's, so that rereading the same WADs tells nothing again.
-void TellSkippedLumps(const SkippedLump* skips, int count) {
-    // "DEHACKED of '" + a path + "'"
-    static char lines[kMaxSkips][kPwadPathSize + 16];
-    const char* shown[kMaxSkips] = {};
+// Lines for the lumps too large to read that the last reading did not find, and remembers
+// this reading's, so that rereading the same WADs finds nothing new.
+int FreshSkippedLumps(const SkippedLump* skips, int count, char (*lines)[kSkippedLumpLineSize]) {
     int fresh = 0;
     for (int i = 0; i < count; ++i) {
         if (!WasTold(skips[i])) {
             std::snprintf(lines[fresh], sizeof lines[fresh], "%s of '%s'", skips[i].lump,
                           skips[i].wad);
-            shown[fresh] = lines[fresh];
             ++fresh;
         }
     }
     std::memcpy(names.told, skips, sizeof(SkippedLump) * size_t(count));
     names.toldCount = count;
-    if (fresh > 0) {
-        // The requester takes the first fresh + 1 lines only.
-        MessageRequester("Notice", nullptr, "OK", -1, -1, fresh + 1,
-                         "Level names are not read from lumps over 4 MB:", shown[0], shown[1],
-                         shown[2], shown[3], shown[4], shown[5]);
-    }
+    return fresh;
 }
 
 }  // namespace
@@ -582,7 +573,7 @@ int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals, Le
     return 1;
 }
 
-void LoadLevelNames() {
+int ReadLevelNames(char (*skippedLines)[kSkippedLumpLineSize]) {
     static LevelNameTable originals;
     FillOriginalNames(originals);
     std::memset(&names.table, 0, sizeof names.table);
@@ -591,7 +582,7 @@ void LoadLevelNames() {
     ApplyWadFile(MainWadName(), originals, names.table, skips, skipCount);
     ApplyWadFile(PwadPath1, originals, names.table, skips, skipCount);
     ApplyWadFile(PwadPath2, originals, names.table, skips, skipCount);
-    TellSkippedLumps(skips, skipCount);
+    return FreshSkippedLumps(skips, skipCount, skippedLines);
 }
 
 const char* WadLevelName(const char* marker) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gamedata/wad_file.h"
+#include "settings/settings.h"
 
 constexpr int kMapSlots = 32;         // MAP01 .. MAP32
 constexpr int kEpisodeSlots = 4 * 9;  // E1M1 .. E4M9
@@ -50,11 +51,15 @@ struct SkippedNameLumps {
 int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals, LevelNameTable& table,
                        SkippedNameLumps* skipped = nullptr);
 
+constexpr int kMaxSkippedNameLumps = 6;  // a DEHACKED and a UMAPINFO lump of each of three WADs
+constexpr int kSkippedLumpLineSize = kPwadPathSize + 16;  // "DEHACKED of '" + a path + "'"
+
 // Reads the names of the game installed: the main WAD first, then the first and the second
 // add-on WAD, so that the last one naming a level wins. Files that are missing or no WADs
-// add nothing, without a message. A lump too large to read gets a "Notice" naming it and its
-// WAD, once: not again while the same WAD stays chosen.
-void LoadLevelNames();
+// add nothing. Returns how many lumps too large to read this reading found that the one
+// before did not (none again while the same WADs stay chosen), each as "DEHACKED of 'path'"
+// in skippedLines.
+int ReadLevelNames(char (*skippedLines)[kSkippedLumpLineSize]);
 
 // The game's main WAD in the current directory: DOOM2.WAD, HERETIC1.WAD or DOOM.WAD.
 const char* MainWadName();

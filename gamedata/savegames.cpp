@@ -3,13 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gamedata/demo_header.h"
 #include "platform/platform.h"
-#include "requesters/file_requester.h"
-#include "requesters/message.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "toolkit/gadget.h"
 
 char SavegameTexts[kSavegameLabelCount][kSavegameLabelSize];
 const char* SavegameLabels[kSavegameLabelCount];
@@ -18,7 +14,6 @@ namespace {
 
 constexpr int kDosSlots = 6;
 constexpr int kSlots = kSavegameLabelCount - 1;
-constexpr int kMaxDemoName = 8;  // a DOS base name
 
 }  // namespace
 
@@ -94,36 +89,4 @@ void BuildSavegameList() {
             SavegameLabelsShown = slot + 2;
         }
     }
-}
-
-void SelectRecording() {
-    FileRequesterPreset("", "", "*.LMP");
-    const char* path = FileRequester("Select a recording", "Select", "Cancel", -1, -1, 0, 0);
-    if (path == nullptr) {
-        return;
-    }
-    if (std::strpbrk(path, "/\\:") != nullptr) {
-        ShowError("Recordings in subdirectories are not supported!");
-        return;
-    }
-    char name[kRequesterPathSize];
-    std::snprintf(name, sizeof name, "%s", path);
-    char* dot = std::strrchr(name, '.');
-    if (dot != nullptr) {
-        *dot = '\0';
-    }
-    if (std::strlen(name) > static_cast<size_t>(kMaxDemoName)) {
-        ShowError("Invalid filename!");
-        return;
-    }
-    using namespace SettingGadgets;
-    std::memcpy(playdemo_s.Buffer, name, std::strlen(name) + 1);
-    DrawGadget(playdemo_s);
-    SetOn(nodemo, false);
-    DrawGadget(nodemo);
-    SetOn(recdemo, false);
-    DrawGadget(recdemo);
-    SetOn(playdemo, true);
-    DrawGadget(playdemo);
-    ShowDemoNotice(path);
 }

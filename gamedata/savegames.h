@@ -1,4 +1,4 @@
-// The savegame choice's labels and the demo-recording picker of the main screen.
+// The savegame choice's labels: the descriptions of the installed game's savegames.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +35,3 @@ void BuildSavegameList();
 
 // Bytes below 32 or above 127 become '?'.
 void SanitizeText(char* text);
-
-// Lets the user pick a .LMP in the current directory and makes it the demo to play.
-void SelectRecording();

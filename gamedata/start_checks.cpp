@@ -3,14 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gamedata/level_names.h"
-#include "gamedata/map_viewer.h"
 #include "gamedata/wad_inspect.h"
 #include "platform/le_bytes.h"
 #include "platform/platform.h"
-#include "requesters/message.h"
 #include "settings/launch_settings.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -19,7 +15,6 @@ constexpr int kThingTypeOffset = 6;
 constexpr int kDeathmatchType = 11;
 constexpr int32_t kEntryChunk = 256;
 constexpr int32_t kThingChunk = 512;  // things read at once
-constexpr int kLineSize = 96;
 constexpr int kMaxListedLevels = 64;  // MAP01..MAP32 and E1M1..E4M9 fit
 constexpr int kListWidth = 56;        // characters of the overridden-level list on one line
 
@@ -40,88 +35,6 @@ int32_t FindEntry(const WadSource& src, const WadHeader& header, int32_t first, 
         }
     }
     return -1;
-}
-
-// The level's starts from the file at path; 0 when it cannot tell (no file, no such level).
-int ReadStartsFromFile(const char* path, const char* level, LevelStarts& starts) {
-    if (path == nullptr || path[0] == '\0') {
-        return 0;
-    }
-    FILE* file = DosOpen(path, "rb");
-    if (file == nullptr) {
-        return 0;
-    }
-    WadSource src = {file, nullptr, 0};
-    int ok = ReadLevelStarts(src, level, starts);
-    std::fclose(file);
-    return ok;
-}
-
-// The players of a network game: serial play is two; IPX the -nodes the settings give.
-int NetworkPlayers(int mode, const LaunchSettings& s) {
-    if (mode == 2) {
-        return 2;
-    }
-    const int first = FirstMember(s.players, kPlayersRecords);
-    return first >= 0 ? first + 2 : 2;  // no -nodes: the start-up program's own default
-}
-
-bool AskStartAnyway(const char* line) {
-    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Start anyway?") == 1;
-}
-
-int ConfirmLevelStarts(int mode, const LaunchSettings& s) {
-    char level[16];
-    SelectedLevelName(s, level, sizeof level);
-    // The game loads the first add-on, then the second: the last one holding the level wins.
-    LevelStarts starts;
-    if (!ReadStartsFromFile(s.addOn2, level, starts) &&
-        !ReadStartsFromFile(s.addOn1, level, starts) &&
-        !ReadStartsFromFile(MainWadName(), level, starts)) {
-        return 1;  // nothing to read the level from: the game will say what it finds
-    }
-    bool deathmatch = s.deathmatch || s.altdeath;
-    char line[kLineSize];
-    StartsQuestion(starts, level, deathmatch, NetworkPlayers(mode, s), line, sizeof line);
-    return line[0] == '\0' || AskStartAnyway(line) ? 1 : 0;
-}
-
-// A demo name is a DOS base name, which holds no blank: the game would take what follows one
-// for another parameter (and record over, or play, another file than the one asked about).
-int DemoNameRefused(const char* name) {
-    if (std::strpbrk(name, " \t") == nullptr) {
-        return 0;
-    }
-    char line[kLineSize];
-    std::snprintf(line, sizeof line, "Invalid demo name \"%s\"!", name);
-    MessageRequester("Error", nullptr, "OK", -1, -1, 2, line, "Demo names cannot hold blanks.");
-    return 1;
-}
-
-// The name of the demo the start records or plays.
-const char* DemoName(const LaunchSettings& s) {
-    if (s.recordDemo) {
-        return s.recordName;
-    }
-    return s.playDemo ? s.playName : "";
-}
-
-int ConfirmRecordOver(const LaunchSettings& s) {
-    const char* name = s.recordName;
-    if (!s.recordDemo || name[0] == '\0') {
-        return 1;
-    }
-    char file[kDemoNameSize + 8];
-    std::snprintf(file, sizeof file, "%s.LMP", name);
-    FILE* existing = DosOpen(file, "rb");
-    if (existing == nullptr) {
-        return 1;
-    }
-    std::fclose(existing);
-    char line[kLineSize];
-    std::snprintf(line, sizeof line, "The demo %s exists already.", file);
-    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Record over it?") == 1 ? 1
-                                                                                             : 0;
 }
 
 // The level markers of the WAD at path, in directory order, without repeats.
@@ -219,25 +132,29 @@ void StartsQuestion(const LevelStarts& starts, const char* level, bool deathmatc
     }
 }
 
-int ConfirmGameStart(int mode, const LaunchSettings& s) {
-    if (DemoNameRefused(DemoName(s))) {
+int ReadLevelStartsFromFile(const char* path, const char* level, LevelStarts& starts) {
+    if (path == nullptr || path[0] == '\0') {
         return 0;
     }
-    if ((mode == 1 || mode == 2) && ConfirmLevelStarts(mode, s) == 0) {
+    FILE* file = DosOpen(path, "rb");
+    if (file == nullptr) {
         return 0;
     }
-    return ConfirmRecordOver(s);
+    WadSource src = {file, nullptr, 0};
+    int ok = ReadLevelStarts(src, level, starts);
+    std::fclose(file);
+    return ok;
 }
 
-void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {
+int OverriddenLevels(const char* firstPath, const char* secondPath, char* list, int capacity) {
+    list[0] = '\0';
     if (firstPath[0] == '\0') {
-        return;
+        return 0;
     }
     static char first[kMaxListedLevels][kWadNameSize];
     static char second[kMaxListedLevels][kWadNameSize];
     int firstCount = ListLevels(firstPath, first, kMaxListedLevels);
     int secondCount = ListLevels(secondPath, second, kMaxListedLevels);
-    char list[kListWidth + 8] = "";
     int listed = 0;
     for (int i = 0; i < secondCount; ++i) {
         bool shared = false;
@@ -249,16 +166,12 @@ void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {
         }
         size_t length = std::strlen(list);
         if (length + std::strlen(second[i]) + 2 > kListWidth) {
-            std::snprintf(list + length, sizeof list - length, " ...");
+            std::snprintf(list + length, size_t(capacity) - length, " ...");
             break;
         }
-        std::snprintf(list + length, sizeof list - length, "%s%s", listed > 0 ? " " : "",
+        std::snprintf(list + length, size_t(capacity) - length, "%s%s", listed > 0 ? " " : "",
                       second[i]);
         ++listed;
     }
-    if (listed == 0) {
-        return;
-    }
-    MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
-                     "The second WAD file overrides these levels of the first:", list);
+    return listed;
 }

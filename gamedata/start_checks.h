@@ -1,11 +1,10 @@
-// What a start would run into, asked before it happens: a level without the starts a network
-// game needs, a demo recording over an existing file, an add-on WAD hiding levels of another.
+// What a start would run into: a level without the starts a network game needs, an add-on WAD
+// hiding levels of another.
 #pragma once
 
 #include <cstdint>
 
 #include "gamedata/wad_file.h"
-#include "settings/launch_settings.h"
 
 constexpr int kMaxPlayers = 4;
 constexpr int kNeededDeathmatchStarts = 4;  // fewer stop the game at the level's start
@@ -25,13 +24,12 @@ int ReadLevelStarts(const WadSource& src, const char* level, LevelStarts& starts
 void StartsQuestion(const LevelStarts& starts, const char* level, bool deathmatch, int players,
                     char* line, int capacity);
 
-// Before a start in `mode` (0 single player, 1 IPX, 2 serial) with `settings`: refuses, with an
-// "Error", a name of the demo to record or play that holds a blank; for a network game, reads the
-// chosen level from the add-on WAD that holds it (the second over the first), else the main
-// WAD, and asks "Start anyway?" where the game would stop; when a demo is to be recorded
-// under a name whose file exists, asks whether to record over it. 1 to start, 0 to go back.
-int ConfirmGameStart(int mode, const LaunchSettings& settings);
+// The starts of `level` in the WAD at path: 0 when it cannot tell (no file, no such level).
+int ReadLevelStartsFromFile(const char* path, const char* level, LevelStarts& starts);
 
-// After `secondPath` was chosen as the second add-on WAD: names the levels it replaces that
-// the first one (`firstPath`) replaces too, in a "Notice"; nothing when there are none.
-void ReportOverriddenLevels(const char* firstPath, const char* secondPath);
+constexpr int kOverriddenListSize = 64;  // the list of OverriddenLevels with its " ..."
+
+// The levels the WAD at `secondPath` replaces that the one at `firstPath` replaces too, in
+// directory order and separated by blanks, cut with " ..." where a line would not hold them;
+// how many are listed (0 when firstPath is "").
+int OverriddenLevels(const char* firstPath, const char* secondPath, char* list, int capacity);

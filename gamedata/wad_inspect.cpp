@@ -4,17 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
-#include "requesters/file_requester.h"
-#include "requesters/message.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
-#include "settings/settings.h"
-#include "toolkit/gadget.h"
 
 namespace {
 
-constexpr int kHighestOfferedLevel = 32;  // MAP33's code; anything above is never offered
 constexpr int kExMyCodesPerEpisode = 10;  // LevelCode's span of one ExMy episode
 constexpr int32_t kScanChunk = 4096;      // directory entries read at once (64 KB)
 
@@ -113,54 +107,6 @@ int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& resu
     return InspectWadSource(src, result);
 }
 
-FILE* OpenWadOrSay(const char* path) {
-    FILE* file = DosOpen(path, "rb");
-    if (file == nullptr) {
-        ShowError("Cannot open WAD file!");
-    }
-    return file;
-}
-
-WadInspectionResult InspectWad(const char* path) {
-    WadInspectionResult result = {false, WadInspectionStart()};
-    FILE* file = OpenWadOrSay(path);
-    if (file == nullptr) {
-        return result;
-    }
-    WadSource src = {file, nullptr, 0};
-    WadInspectionRecord verdict;
-    int ok = InspectWadSource(src, verdict);
-    std::fclose(file);
-    if (!ok) {
-        ShowError("This is not a PWAD/IWAD file.");
-        return result;
-    }
-    return {true, verdict};
-}
-
-int ReportWadInspection(const WadInspectionRecord& w) {
-    if (w.Format == kExMyFormat && IsDoom2) {
-        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
-                         "The specified WAD file was created for Doom I.",
-                         "You cannot use it for Doom II.");
-    } else if (w.Format == kMapFormat && !IsDoom2) {
-        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
-                         "The specified WAD file was created for Doom II.",
-                         "You cannot use it for Doom I.");
-    } else if (w.Format == kNoLevelFormat) {
-        MessageRequester("Warning", nullptr, "OK", -1, -1, 1,
-                         "The specified WAD file doesn't contain any levels.");
-    } else if (w.FirstLevel == -1) {
-        MessageRequester("Notice", nullptr, "OK", -1, -1, 1,
-                         "The specified WAD file contains multiple levels.");
-    } else if (w.FirstLevel >= 0 && w.FirstLevel <= kHighestOfferedLevel) {
-        if (OfferLevelSelection(w)) {
-            return kLevelOfferTaken;
-        }
-    }
-    return 1;
-}
-
 bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level) {
     LevelLayout layout = CurrentLayout();
     episode = w.FirstLevel / layout.perEpisode;
@@ -168,23 +114,4 @@ bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level) {
     // A code that names no button the game shows (MAP33, E2M0, E4M1) cannot be reflected
     // in the selection.
     return w.FirstLevel >= 0 && episode < layout.episodes && level < layout.levels;
-}
-
-bool OfferLevelSelection(const WadInspectionRecord& w) {
-    int episode, level;
-    if (!FirstLevelButtons(w, episode, level)) {
-        return false;
-    }
-
-    const char* verb = w.MultipleLevels == 1 ? "starts at" : "replaces";
-    char sentence[80];
-    if (IsDoom2) {
-        std::snprintf(sentence, sizeof sentence, "The specified WAD file %s map %d.", verb,
-                      w.FirstLevel + 1);
-    } else {
-        std::snprintf(sentence, sizeof sentence, "The specified WAD file %s level E%dM%d.", verb,
-                      w.FirstLevel / 10 + 1, w.FirstLevel % 10 + 1);
-    }
-    return MessageRequester("Notice", "Yes", "No", -1, -1, 2, sentence,
-                            "Do you wish to reflect this in the level-selection settings?") != 0;
 }

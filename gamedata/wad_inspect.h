@@ -30,35 +30,12 @@ int16_t LevelCode(const char* name);
 void ScanWadEntries(const WadEntry* entries, int32_t count, WadInspectionRecord& result);
 WadInspectionRecord WadInspectionStart();
 
-// A WAD opened to read, or null after an "Error" requester saying it cannot be opened.
-FILE* OpenWadOrSay(const char* path);
-
 // The inspection over any source: 1 and result filled, or 0 when the source is not a WAD.
 int InspectWadSource(const WadSource& src, WadInspectionRecord& result);
 
 // The same over a whole WAD in memory.
 int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result);
 
-// What InspectWad found in a file.
-struct WadInspectionResult {
-    bool read;                    // false after an "Error" requester
-    WadInspectionRecord verdict;  // WadInspectionStart() when not read
-};
-
-// Inspects the WAD at path; says in an "Error" requester when it cannot be opened or is no WAD.
-WadInspectionResult InspectWad(const char* path);
-
-// ReportWadInspection's answer when the user wants the first level as the level selection.
-constexpr int kLevelOfferTaken = 2;
-
-// Warns or offers the level selection according to `w`: 1, or kLevelOfferTaken (the caller
-// applies the selection; nothing is changed here).
-int ReportWadInspection(const WadInspectionRecord& w);
-
 // The episode (DOOM II: block of eight maps) and level buttons of w.FirstLevel; false when
 // the game shows no such buttons.
 bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level);
-
-// Asks whether w's first level should become the level selection: true on Yes; false
-// without asking when FirstLevelButtons finds no buttons.
-bool OfferLevelSelection(const WadInspectionRecord& w);

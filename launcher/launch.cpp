@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gamedata/start_checks.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "screens/start_questions.h"
 #include "settings/launch_settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/input.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gamedata/level_names.h"
+#include "screens/level_names_notice.h"
 #include "settings/labels.h"
 #include "settings/launch_settings.h"
 #include "settings/settings.h"

@@ -14,6 +14,7 @@
 #include "launcher/start_message.h"
 #include "launcher/start_preview.h"
 #include "music/music.h"
+#include "screens/level_names_notice.h"
 #include "serial/serial_dialog.h"
 #include "settings/expression.h"
 #include "settings/game_mode.h"

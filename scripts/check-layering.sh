@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Fails when a file of the program includes a header of a folder above its own. Layers, lowest
-# first: platform < toolkit < settings < requesters < gamedata < waddb, serial, music <
-# launcher; folders of one layer may include each other. tools/, tests/, bench/ and fuzz/
-# stand above everything and are not checked. Only platform/ includes the libraries and the
-# POSIX headers behind platform/platform.h (the build keeps SDL's headers from the rest, but
-# png.h, fluidsynth.h, zip.h and xxhash.h sit where every compiler looks). Inside toolkit/ the
-# screen's primitives sit below the fonts and the fonts below the panels and the display's
-# set-up, so that video and font never need each other. Within the folders of circle_free, no two files
-# (a header and its .cpp count as one) include each other, directly or through others.
+# first: platform < toolkit < settings < requesters < gamedata < screens < waddb, serial, music
+# < launcher; folders of one layer may include each other. gamedata/ reads and computes only: it
+# includes nothing of toolkit/ or requesters/, the screens that show its results being in
+# screens/. tools/, tests/, bench/ and fuzz/ stand above everything and are not checked. Only
+# platform/ includes the libraries and the POSIX headers behind platform/platform.h (the build
+# keeps SDL's headers from the rest, but png.h, fluidsynth.h, zip.h and xxhash.h sit where every
+# compiler looks). Inside toolkit/ the screen's primitives sit below the fonts and the fonts below
+# the panels and the display's set-up, so that video and font never need each other. Within the
+# folders of circle_free, no two files (a header and its .cpp count as one) include each other,
+# directly or through others.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
 
 declare -A layer=(
-    [platform]=0 [toolkit]=1 [settings]=2 [requesters]=3 [gamedata]=4
-    [waddb]=5 [serial]=5 [music]=5 [launcher]=6
+    [platform]=0 [toolkit]=1 [settings]=2 [requesters]=3 [gamedata]=4 [screens]=5
+    [waddb]=6 [serial]=6 [music]=6 [launcher]=7
 )
+
+# What a folder may not include although it sits above it.
+declare -A barred=([gamedata]='toolkit requesters')
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL|fluidsynth|png\.h|zip\.h|xxhash\.h|X11/|unistd\.h|sys/|fcntl\.h|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|termios\.h|pwd\.h|signal\.h)'
 
@@ -40,6 +45,9 @@ for folder in "${!layer[@]}"; do
             status=1
         elif [ "${layer[$top]}" -gt "${layer[$folder]}" ]; then
             echo "$file:$line: $folder/ includes \"$target\" from the higher $top/"
+            status=1
+        elif [[ " ${barred[$folder]-} " == *" $top "* ]]; then
+            echo "$file:$line: $folder/ reads and computes only, and includes nothing of $top/"
             status=1
         fi
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \

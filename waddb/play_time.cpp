@@ -10,6 +10,7 @@
 #include "platform/le_bytes.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "screens/wad_notices.h"
 #include "waddb/record_editor.h"
 #include "waddb/wad_database.h"
 

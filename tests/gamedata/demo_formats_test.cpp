@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/savegames.h"
 #include "requesters/message.h"
+#include "screens/demo_choice.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/files.h"

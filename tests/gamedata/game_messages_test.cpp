@@ -5,12 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "gamedata/map_viewer.h"
-#include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/main_commands.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "screens/demo_choice.h"
+#include "screens/map_viewer.h"
+#include "screens/wad_notices.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/game.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "requesters/message.h"
+#include "screens/level_names_notice.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/game_data.h"

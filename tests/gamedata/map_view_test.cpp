@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "gamedata/level_names.h"
-#include "gamedata/map_viewer.h"
 #include "launcher/main_commands.h"
+#include "screens/level_names_notice.h"
+#include "screens/map_viewer.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/game_data.h"

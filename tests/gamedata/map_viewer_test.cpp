@@ -1,7 +1,6 @@
-#include "gamedata/map_viewer.h"
-
 #include <gtest/gtest.h>
 
+#include "gamedata/map_data.h"
 #include "tests/support/wad_builder.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/map_viewer.h"
 #include "gamedata/wad_inspect.h"
+#include "screens/map_viewer.h"
 #include "tests/support/game_data.h"
 
 namespace {

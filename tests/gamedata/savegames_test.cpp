@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "screens/demo_choice.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/game_data.h"

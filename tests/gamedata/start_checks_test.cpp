@@ -8,6 +8,7 @@
 #include <string>
 
 #include "requesters/message.h"
+#include "screens/start_questions.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/game_data.h"

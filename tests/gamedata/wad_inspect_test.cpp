@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/wad_notices.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wad_builder.h"
 

@@ -1,4 +1,5 @@
-// The map viewer: a plan of the selected level, read straight from a WAD.
+// A level's plan read straight from a WAD: its vertices, lines and things, and how it fits an
+// area of the screen.
 #pragma once
 
 #include <cstddef>
@@ -57,16 +58,9 @@ const char* MapLoadMessage(MapLoadStatus status);
 // failure nothing stays allocated.
 MapLoadStatus LoadMapLumpsFrom(const WadSource& src, const char* levelName, MapTables& map);
 
-// 1 when the WAD's directory has an entry of exactly that name; 0 when not, or after an
-// "Error" requester when the file cannot be opened or is not a WAD.
-int16_t WadHasEntry(const char* wadPath, const char* name);
+// True when the directory of the WAD `header` was read from has an entry of exactly that name.
+bool WadDirectoryHas(const WadSource& src, const WadHeader& header, const char* name);
 
-// Opens the map window, draws the plan, waits for OK, Enter or Esc, closes it: 1, and the
-// caller redraws what the window covered; 0 after an "Error" requester.
-int ShowMap(const char* wadPath, const char* levelName);
-
-// 1 when the tables are loaded into `map`; 0 after an "Error" requester.
-int16_t LoadMapLumps(const char* wadPath, const char* levelName, MapTables& map);
 // Frees the tables; `map` is empty after.
 void FreeMapLumps(MapTables& map);
 
@@ -82,12 +76,6 @@ struct MapFit {
 MapFit FitMapToArea(const MapTables& map, int x1, int y1, int x2, int y2);
 int16_t MapToScreenX(const MapFit& fit, int16_t mapX);
 int16_t MapToScreenY(const MapFit& fit, int16_t mapY);
-
-// Black wall lines, then the start markers, in the fit's scale from the area's bottom-left
-// corner, clipped to the area (markers may reach 2 pixels beyond its edge); the caller hides
-// the pointer.
-void DrawMapLines(const MapTables& map, const MapFit& fit, int x1, int y1, int x2, int y2);
-void DrawMapThings(const MapTables& map, const MapFit& fit, int x1, int y1, int x2, int y2);
 
 // The map name (MAP01, E1M1) of the level the settings choose.
 void SelectedLevelName(const LaunchSettings& settings, char* out, size_t capacity);

@@ -1,0 +1,103 @@
+#include "screens/start_questions.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gamedata/level_names.h"
+#include "gamedata/map_data.h"
+#include "gamedata/start_checks.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int kLineSize = 96;
+
+// The players of a network game: serial play is two; IPX the -nodes the settings give.
+int NetworkPlayers(int mode, const LaunchSettings& s) {
+    if (mode == 2) {
+        return 2;
+    }
+    const int first = FirstMember(s.players, kPlayersRecords);
+    return first >= 0 ? first + 2 : 2;  // no -nodes: the start-up program's own default
+}
+
+bool AskStartAnyway(const char* line) {
+    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Start anyway?") == 1;
+}
+
+int ConfirmLevelStarts(int mode, const LaunchSettings& s) {
+    char level[16];
+    SelectedLevelName(s, level, sizeof level);
+    // The game loads the first add-on, then the second: the last one holding the level wins.
+    LevelStarts starts;
+    if (!ReadLevelStartsFromFile(s.addOn2, level, starts) &&
+        !ReadLevelStartsFromFile(s.addOn1, level, starts) &&
+        !ReadLevelStartsFromFile(MainWadName(), level, starts)) {
+        return 1;  // nothing to read the level from: the game will say what it finds
+    }
+    bool deathmatch = s.deathmatch || s.altdeath;
+    char line[kLineSize];
+    StartsQuestion(starts, level, deathmatch, NetworkPlayers(mode, s), line, sizeof line);
+    return line[0] == '\0' || AskStartAnyway(line) ? 1 : 0;
+}
+
+// A demo name is a DOS base name, which holds no blank: the game would take what follows one
+// for another parameter (and record over, or play, another file than the one asked about).
+int DemoNameRefused(const char* name) {
+    if (std::strpbrk(name, " \t") == nullptr) {
+        return 0;
+    }
+    char line[kLineSize];
+    std::snprintf(line, sizeof line, "Invalid demo name \"%s\"!", name);
+    MessageRequester("Error", nullptr, "OK", -1, -1, 2, line, "Demo names cannot hold blanks.");
+    return 1;
+}
+
+// The name of the demo the start records or plays.
+const char* DemoName(const LaunchSettings& s) {
+    if (s.recordDemo) {
+        return s.recordName;
+    }
+    return s.playDemo ? s.playName : "";
+}
+
+int ConfirmRecordOver(const LaunchSettings& s) {
+    const char* name = s.recordName;
+    if (!s.recordDemo || name[0] == '\0') {
+        return 1;
+    }
+    char file[kDemoNameSize + 8];
+    std::snprintf(file, sizeof file, "%s.LMP", name);
+    FILE* existing = DosOpen(file, "rb");
+    if (existing == nullptr) {
+        return 1;
+    }
+    std::fclose(existing);
+    char line[kLineSize];
+    std::snprintf(line, sizeof line, "The demo %s exists already.", file);
+    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Record over it?") == 1 ? 1
+                                                                                             : 0;
+}
+
+}  // namespace
+
+int ConfirmGameStart(int mode, const LaunchSettings& s) {
+    if (DemoNameRefused(DemoName(s))) {
+        return 0;
+    }
+    if ((mode == 1 || mode == 2) && ConfirmLevelStarts(mode, s) == 0) {
+        return 0;
+    }
+    return ConfirmRecordOver(s);
+}
+
+void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {
+    char list[kOverriddenListSize];
+    if (OverriddenLevels(firstPath, secondPath, list, sizeof list) == 0) {
+        return;
+    }
+    MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
+                     "The second WAD file overrides these levels of the first:", list);
+}

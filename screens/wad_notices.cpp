@@ -1,0 +1,80 @@
+#include "screens/wad_notices.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "settings/game_mode.h"
+
+namespace {
+
+constexpr int kHighestOfferedLevel = 32;  // MAP33's code; anything above is never offered
+
+}  // namespace
+
+FILE* OpenWadOrSay(const char* path) {
+    FILE* file = DosOpen(path, "rb");
+    if (file == nullptr) {
+        ShowError("Cannot open WAD file!");
+    }
+    return file;
+}
+
+WadInspectionResult InspectWad(const char* path) {
+    WadInspectionResult result = {false, WadInspectionStart()};
+    FILE* file = OpenWadOrSay(path);
+    if (file == nullptr) {
+        return result;
+    }
+    WadSource src = {file, nullptr, 0};
+    WadInspectionRecord verdict;
+    int ok = InspectWadSource(src, verdict);
+    std::fclose(file);
+    if (!ok) {
+        ShowError("This is not a PWAD/IWAD file.");
+        return result;
+    }
+    return {true, verdict};
+}
+
+int ReportWadInspection(const WadInspectionRecord& w) {
+    if (w.Format == kExMyFormat && IsDoom2) {
+        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
+                         "The specified WAD file was created for Doom I.",
+                         "You cannot use it for Doom II.");
+    } else if (w.Format == kMapFormat && !IsDoom2) {
+        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
+                         "The specified WAD file was created for Doom II.",
+                         "You cannot use it for Doom I.");
+    } else if (w.Format == kNoLevelFormat) {
+        MessageRequester("Warning", nullptr, "OK", -1, -1, 1,
+                         "The specified WAD file doesn't contain any levels.");
+    } else if (w.FirstLevel == -1) {
+        MessageRequester("Notice", nullptr, "OK", -1, -1, 1,
+                         "The specified WAD file contains multiple levels.");
+    } else if (w.FirstLevel >= 0 && w.FirstLevel <= kHighestOfferedLevel) {
+        if (OfferLevelSelection(w)) {
+            return kLevelOfferTaken;
+        }
+    }
+    return 1;
+}
+
+bool OfferLevelSelection(const WadInspectionRecord& w) {
+    int episode, level;
+    if (!FirstLevelButtons(w, episode, level)) {
+        return false;
+    }
+
+    const char* verb = w.MultipleLevels == 1 ? "starts at" : "replaces";
+    char sentence[80];
+    if (IsDoom2) {
+        std::snprintf(sentence, sizeof sentence, "The specified WAD file %s map %d.", verb,
+                      w.FirstLevel + 1);
+    } else {
+        std::snprintf(sentence, sizeof sentence, "The specified WAD file %s level E%dM%d.", verb,
+                      w.FirstLevel / 10 + 1, w.FirstLevel % 10 + 1);
+    }
+    return MessageRequester("Notice", "Yes", "No", -1, -1, 2, sentence,
+                            "Do you wish to reflect this in the level-selection settings?") != 0;
+}
