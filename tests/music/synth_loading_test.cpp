@@ -49,6 +49,8 @@ TEST(SynthLoading, MappedOnlyOnceMusicPlays) {
         // starts only once the first is written whole.
         const std::string written = dir + "-written.png";
         WriteFile(dir + ".script", "shot " + shot + "\nshot " + written + "\nwait 60000\n");
+        std::filesystem::remove(shot);  // beside the folder: an earlier run's would be there
+        std::filesystem::remove(written);
         const pid_t fragdock =
             spawn::Spawn({FRAGDOCK_BINARY_DIR "/fragdock"}, dir,
                          {"FRAGDOCK_VIDEO=headless", "FRAGDOCK_SCRIPT=" + dir + ".script",
