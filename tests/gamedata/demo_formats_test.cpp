@@ -128,7 +128,7 @@ std::vector<std::string> Notice(const Read& r, bool (*installed)(const char*)) {
     return std::vector<std::string>(lines, lines + n);
 }
 
-TEST(DemoFormats, DamagedAndCutHeaders) {
+TEST(GamedataDemoFormats, DamagedAndCutHeaders) {
     const Bytes boom = BoomHeader(202);
     const Bytes mbf21 = BoomHeader(221);
     auto with = [](Bytes b, size_t at, uint8_t v) {
@@ -196,7 +196,7 @@ TEST(DemoFormats, DamagedAndCutHeaders) {
     EXPECT_FALSE(r.port.footer.found);
 }
 
-TEST(DemoFormats, FootersFromTheLastBytes) {
+TEST(GamedataDemoFormats, FootersFromTheLastBytes) {
     const Bytes vanilla = {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
     // An hour of two players: the header from the first bytes, the footer from the last.
     Bytes two = vanilla;
@@ -308,7 +308,7 @@ void DrawPickedDemo(const char* name) {
     }
 }
 
-TEST(DemoFormats, NoticeAfterPickingAPortDemo) {
+TEST(GamedataDemoFormats, NoticeAfterPickingAPortDemo) {
     ScratchDir game("port_demo_notice");
     IsDoom2 = 1;
     IsHeretic = 0;

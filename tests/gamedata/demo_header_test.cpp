@@ -33,7 +33,7 @@ std::vector<std::string> Notice(const DemoInfo& info, const char* marker, const 
     return std::vector<std::string>(lines, lines + kDemoNoticeLines);
 }
 
-TEST(DemoHeader, RecordingsOfTheRealGame) {
+TEST(GamedataDemoHeader, RecordingsOfTheRealGame) {
     struct Case {
         const char* file;
         const char* marker;
@@ -72,7 +72,7 @@ TEST(DemoHeader, RecordingsOfTheRealGame) {
     EXPECT_TRUE(dm.playing[0] && dm.playing[1] && !dm.playing[2] && !dm.playing[3]);
 }
 
-TEST(DemoHeader, OldHeadersAndDamage) {
+TEST(GamedataDemoHeader, OldHeadersAndDamage) {
     // Before 1.4: skill, episode, map, four players; two players for 70 tics, then the end.
     Bytes old = {2, 1, 7, 1, 0, 1, 0};
     old.resize(7 + 70 * 8, 0);
@@ -142,7 +142,7 @@ void DrawPickedDemo(const char* name) {
     }
 }
 
-TEST(DemoHeader, NoticeAfterPickingADemo) {
+TEST(GamedataDemoHeader, NoticeAfterPickingADemo) {
     ScratchDir game("demo_notice");
     IsDoom2 = 1;
     IsHeretic = 0;

@@ -292,9 +292,9 @@ int PlayedTics(const std::string& out) {
     return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
 }
 
-class PortDemoRecording : public ScratchDirTest {};
+class GamedataPortDemoRecording : public ScratchDirTest {};
 
-TEST_F(PortDemoRecording, EveryFormatOfEveryPortIsDescribedAndPlayed) {
+TEST_F(GamedataPortDemoRecording, EveryFormatOfEveryPortIsDescribedAndPlayed) {
     if (!fs::exists(kFreedoom2)) {
         GTEST_SKIP() << "freedoom is not installed (scripts/install-deps.sh)";
     }

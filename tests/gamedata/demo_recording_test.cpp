@@ -45,7 +45,7 @@ std::vector<std::string> NoticeOf(const fs::path& demo, const char* marker) {
     return std::vector<std::string>(lines, lines + kDemoNoticeLines);
 }
 
-class RealDemoRecording : public ScratchDirTest {
+class GamedataRealDemoRecording : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(RealDemoRecording, SinglePlayerWithSwitches) {
+TEST_F(GamedataRealDemoRecording, SinglePlayerWithSwitches) {
     spawn::Run(Game({"-record", "solo", "-maxdemo", "0", "-warp", "5", "-skill", "5", "-fast",
                      "-nomonsters"}),
                Env(dir_), kRecordMs, nullptr, dir_.string());
@@ -65,7 +65,7 @@ TEST_F(RealDemoRecording, SinglePlayerWithSwitches) {
                                         "Switches: fast monsters, no monsters", "Length: 0:00"}));
 }
 
-TEST_F(RealDemoRecording, TwoPlayerAlternateDeathmatchOverLoopback) {
+TEST_F(GamedataRealDemoRecording, TwoPlayerAlternateDeathmatchOverLoopback) {
     // A port of the range these tests may use, different for runs at the same time.
     const std::string port = std::to_string(25500 + getpid() % 500);
     pid_t server = spawn::Spawn(

@@ -43,7 +43,7 @@ void Message(const ReportCase& c) {
 
 constexpr const char* kReflect = "Do you wish to reflect this in the level-selection settings?";
 
-TEST(GameMessages, InspectionReports) {
+TEST(GamedataGameMessages, InspectionReports) {
     const ReportCase cases[] = {
         {"ExMy in DOOM II",
          kDoom2,
@@ -129,7 +129,7 @@ TEST(GameMessages, InspectionReports) {
     SetGame(kDoom);
 }
 
-TEST(GameMessages, ErrorsOfTheWadReaders) {
+TEST(GamedataGameMessages, ErrorsOfTheWadReaders) {
     ScratchDir game("game_messages_errors");
     game.Write("JUNK.WAD", {'J', 'U', 'N', 'K', 1, 0, 0, 0, 12, 0, 0, 0});
     game.Write("EMPTY.WAD", BuildWad({{"MAP01", {}}}));
@@ -190,7 +190,7 @@ TEST(GameMessages, ErrorsOfTheWadReaders) {
     EXPECT_EQ(MapLoadMessage(kMapLoaded), nullptr);
 }
 
-TEST(GameMessages, MapNotInTheFirstPwad) {
+TEST(GamedataGameMessages, MapNotInTheFirstPwad) {
     ScratchDir game("game_messages_view");
     game.Write("ADDON.WAD", BuildWad({{"MAP05", {}}}));
     SetGame(kDoom2);
@@ -212,7 +212,7 @@ TEST(GameMessages, MapNotInTheFirstPwad) {
     SetGame(kDoom);
 }
 
-TEST(GameMessages, RecordingsRefused) {
+TEST(GamedataGameMessages, RecordingsRefused) {
     ScratchDir game("game_messages_recording");
     fs::create_directory(game.dir() / "SUB");
     struct Case {
@@ -237,7 +237,7 @@ TEST(GameMessages, RecordingsRefused) {
     }
 }
 
-TEST(GameMessages, OverwriteQuestion) {
+TEST(GamedataGameMessages, OverwriteQuestion) {
     ScratchDir game("game_messages_overwrite");
     game.Write("THERE.LMP", {1});
     EXPECT_EQ(ConfirmOverwrite("NOTHERE.LMP", "Message", "Overwrite", "Cancel"), 1);

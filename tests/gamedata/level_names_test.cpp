@@ -20,7 +20,7 @@ std::string Slot(const LevelNameTable& t, const char* marker) {
     return slot < 0 ? "(no slot)" : t.names[slot];
 }
 
-TEST(LevelNames, SlotsAndTags) {
+TEST(GamedataLevelNames, SlotsAndTags) {
     EXPECT_EQ(LevelNameSlot("MAP01"), 0);
     EXPECT_EQ(LevelNameSlot("map32"), 31);
     EXPECT_EQ(LevelNameSlot("E1M1"), 32);
@@ -57,7 +57,7 @@ TEST(LevelNames, SlotsAndTags) {
     EXPECT_EQ(std::strlen(out), size_t(kLevelNameSize - 1));
 }
 
-TEST(LevelNames, DehackedBexAndClassicText) {
+TEST(GamedataLevelNames, DehackedBexAndClassicText) {
     IsDoom2 = 1;
     IsHeretic = 0;
     LevelNameTable originals;
@@ -108,7 +108,7 @@ TEST(LevelNames, DehackedBexAndClassicText) {
     EXPECT_EQ(Slot(d, "E1M1"), "Landing");
 }
 
-TEST(LevelNames, Umapinfo) {
+TEST(GamedataLevelNames, Umapinfo) {
     const std::string info =
         "// names\n"
         "MAP MAP01 { levelname = \"Hydro \\\"Plant\\\"\" label = \"H1\" }\n"
@@ -125,7 +125,7 @@ TEST(LevelNames, Umapinfo) {
     EXPECT_EQ(Slot(t, "MAP03"), "Unclosed");
 }
 
-TEST(LevelNames, WadOrderAndDamagedLumps) {
+TEST(GamedataLevelNames, WadOrderAndDamagedLumps) {
     IsDoom2 = 1;
     LevelNameTable originals;
     FillOriginalNames(originals);
@@ -160,7 +160,7 @@ TEST(LevelNames, WadOrderAndDamagedLumps) {
 
 // Lumps over 4 MB are not read: a "Notice" names each with its WAD, once, and a lump of
 // 4 MB exactly is still read.
-TEST(LevelNames, LumpsTooLargeToReadAreToldOnce) {
+TEST(GamedataLevelNames, LumpsTooLargeToReadAreToldOnce) {
     using namespace game_data_test;
     auto lump = [](const std::string& text, size_t size) {
         Bytes b(text.begin(), text.end());

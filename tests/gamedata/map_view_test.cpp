@@ -35,7 +35,7 @@ Bytes TinyLevel(const char* marker) {
          {"VERTEXES", Vertexes({{0, 0}, {440, 0}, {440, 320}, {0, 320}, {100, 100}, {100, 200}})}});
 }
 
-TEST(MapViewerDraw, TinyLevelPixelForPixel) {
+TEST(GamedataMapViewerDraw, TinyLevelPixelForPixel) {
     FreshScreen();
     Bytes wad = TinyLevel("MAP01");
     WadSource src = {nullptr, wad.data(), wad.size()};
@@ -92,7 +92,7 @@ TEST(MapViewerDraw, TinyLevelPixelForPixel) {
 
 // A level of more linedefs than 16 bits number: the ones past 65,536 are drawn too. All but
 // the last are the same edge; the last is the diagonal.
-TEST(MapViewerDraw, LinedefsPastSixteenBitsAreDrawn) {
+TEST(GamedataMapViewerDraw, LinedefsPastSixteenBitsAreDrawn) {
     FreshScreen();
     std::vector<std::pair<int, int>> lines(70000, {0, 1});
     lines.back() = {0, 2};
@@ -114,7 +114,7 @@ TEST(MapViewerDraw, LinedefsPastSixteenBitsAreDrawn) {
     EXPECT_EQ(PixelAt(320, 100), 7) << "nothing else";
 }
 
-TEST(MapViewerDraw, ExtremeCoordinatesStayInsideTheArea) {
+TEST(GamedataMapViewerDraw, ExtremeCoordinatesStayInsideTheArea) {
     // Extents of the whole 16-bit range wrap in the fit's arithmetic and throw the plan far
     // off; what is drawn must still stay inside the area (markers may reach 2 pixels out).
     Bytes wad = BuildWad(
@@ -213,7 +213,7 @@ std::string ShotLine(const ScratchDir& game) {
     return "shot " + (game.dir() / "shot.png").string() + "\n";
 }
 
-TEST(MapViewerView, LevelsFromTheMainWad) {
+TEST(GamedataMapViewerView, LevelsFromTheMainWad) {
     {
         // DOOM II, nothing selected: the first level, MAP01, a wide level.
         ScratchDir game("map_view_doom2");
@@ -238,7 +238,7 @@ TEST(MapViewerView, LevelsFromTheMainWad) {
     }
 }
 
-TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
+TEST(GamedataMapViewerView, FirstPwadHoldsTheLevelOrNot) {
     ScratchDir game("map_view_pwad");
     game.Write("DOOM2.WAD", TinyLevel("MAP01"));
     game.Write("TINY.WAD", TinyLevel("MAP03"));
@@ -264,7 +264,7 @@ TEST(MapViewerView, FirstPwadHoldsTheLevelOrNot) {
         MatchesGoldenFile("gamedata/map-view-tiny-main", (game.dir() / "shot.png").string()));
 }
 
-TEST(MapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
+TEST(GamedataMapViewerView, TitleNamesTheLevelAsItsButtonDoes) {
     {
         ScratchDir game("map_view_named");
         std::string patch = "[STRINGS]\nHUSTR_2 = MAP02: Filtration Tunnels\n";

@@ -17,7 +17,7 @@ Bytes Square() {
     return Vertexes({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
 }
 
-TEST(MapViewerLoad, StatusTable) {
+TEST(GamedataMapViewerLoad, StatusTable) {
     Bytes lines = Linedefs({{0, 1}, {1, 2}});
     Bytes things = Things({{50, 50, 1}});
     struct Case {
@@ -80,7 +80,7 @@ TEST(MapViewerLoad, StatusTable) {
     EXPECT_STREQ(MapLoadMessage(kMapTooManyThings), "Too many things in WAD!");
 }
 
-TEST(MapViewerLoad, RecordsDecodedFromTheLevelsOwnLumps) {
+TEST(GamedataMapViewerLoad, RecordsDecodedFromTheLevelsOwnLumps) {
     // The second level's lumps must be the ones read, and the 65535-byte LINEDEFS accepted
     // with 4681 records (the odd last byte ignored).
     Bytes bigLines = Linedefs(std::vector<std::pair<int, int>>(4681, {1, 2}));
@@ -110,7 +110,7 @@ TEST(MapViewerLoad, RecordsDecodedFromTheLevelsOwnLumps) {
     EXPECT_EQ(MapData.vertexCount, 0);
 }
 
-TEST(MapViewerLoad, LumpsReachingPastTheEndKeepOnlyWholeRecords) {
+TEST(GamedataMapViewerLoad, LumpsReachingPastTheEndKeepOnlyWholeRecords) {
     Bytes wad = BuildWad({{"MAP01", {}},
                           {"LINEDEFS", Linedefs({{0, 1}})},
                           {"THINGS", Things({{1, 1, 1}})},
@@ -137,7 +137,7 @@ struct FitCase {
     int mx2, my2, sx2, sy2;
 };
 
-TEST(MapViewerFit, ProportionalAndCentred) {
+TEST(GamedataMapViewerFit, ProportionalAndCentred) {
     const FitCase cases[] = {
         // Square: sy = 32000 < sx = 44000, touches top and bottom; x centred by
         // ((440 - 320) / 2) * 10000 / 32000 = 18 map units = 57 pixels.
@@ -162,7 +162,7 @@ TEST(MapViewerFit, ProportionalAndCentred) {
     }
 }
 
-TEST(MapViewerFit, ExtremeCoordinatesStayDefined) {
+TEST(GamedataMapViewerFit, ExtremeCoordinatesStayDefined) {
     // Full 16-bit extents and no vertices at all: the arithmetic must not overflow (the
     // sanitized build checks) and the scale stays at least 1.
     Bytes wad = BuildWad({{"MAP01", {}},

@@ -51,7 +51,7 @@ std::string StrayPixel() {
     return "";
 }
 
-TEST(MapViewerWalk, EveryFreedoomLevelDrawsInsideTheArea) {
+TEST(GamedataMapViewerWalk, EveryFreedoomLevelDrawsInsideTheArea) {
     const char* const kWads[] = {"/usr/share/games/doom/freedoom1.wad",
                                  "/usr/share/games/doom/freedoom2.wad",
                                  "/usr/share/games/doom/freedm.wad"};

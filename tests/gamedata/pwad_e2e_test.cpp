@@ -34,7 +34,7 @@ struct PickCase {
     const char* pwad;  // the path then written
 };
 
-TEST(PwadE2E, PickAnswerYesAndStart) {
+TEST(GamedataPwadE2E, PickAnswerYesAndStart) {
     // DOOM II; MAPS.WAD replaces MAP07. DOOM.WAD beside it is a WAD of DOOM levels: offered,
     // it would sort first, and picked, it would warn instead of asking.
     const PickCase cases[] = {

@@ -22,7 +22,7 @@ Bytes Description(const std::string& text, size_t total) {
     return b;
 }
 
-TEST(Savegames, LabelsFromTheGamesFiles) {
+TEST(GamedataSavegames, LabelsFromTheGamesFiles) {
     ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
     game.Write("DOOMSAV2.DSG", Description("LEVEL THREE", 2000));
     Bytes full(30, 'A');  // 24 characters and more, no terminator
@@ -58,7 +58,7 @@ TEST(Savegames, LabelsFromTheGamesFiles) {
 // The ports' own names, each with the layout its files have (the description first, then the
 // port's version text: "version 109" for Chocolate and Crispy, "Woof 6.0.0", DSDA a number):
 // as seen in files the ports wrote; tests/tools/port_savegame_test.cpp has them write real ones.
-TEST(Savegames, EveryPortsNamesAndTheirOrder) {
+TEST(GamedataSavegames, EveryPortsNamesAndTheirOrder) {
     ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
     Bytes woof = Description("MAP01 (FREEDOOM2)PORT O", 40);
     std::memcpy(woof.data() + 24, "Woof 6.0.0", 10);
@@ -99,7 +99,7 @@ TEST(Savegames, EveryPortsNamesAndTheirOrder) {
 }
 
 // The eighth slot of Crispy's and Woof's save page is offered, the seventh empty before it.
-TEST(Savegames, SlotsPastTheSixthOnlyWhereAPortSavedThere) {
+TEST(GamedataSavegames, SlotsPastTheSixthOnlyWhereAPortSavedThere) {
     ScratchDir game(::testing::UnitTest::GetInstance()->current_test_info()->name());
     game.Write("doomsav7.dsg", Description("MAP01CRISPY", 24));
     game.Write("woofsav8.dsg", Description("WOOF PAGE TWO", 24));
@@ -111,7 +111,7 @@ TEST(Savegames, SlotsPastTheSixthOnlyWhereAPortSavedThere) {
     IsDoom2 = 0;
 }
 
-TEST(Savegames, FileNamesOfEachPort) {
+TEST(GamedataSavegames, FileNamesOfEachPort) {
     struct NameCase {
         SaveNaming naming;
         bool heretic;
@@ -146,7 +146,7 @@ struct RecordingCase {
     bool play;           // "Play" selected afterwards
 };
 
-TEST(Savegames, SelectRecording) {
+TEST(GamedataSavegames, SelectRecording) {
     const RecordingCase cases[] = {
         {"a demo here", "up\ntype DEMO1.LMP\nkey Enter\n", "DEMO1", true},
         {"no extension", "up\ntype RUN\nkey Enter\n", "RUN", true},
@@ -179,7 +179,7 @@ TEST(Savegames, SelectRecording) {
     }
 }
 
-TEST(Savegames, SanitizeTextKeepsPrintableAsciiAnd127) {
+TEST(GamedataSavegames, SanitizeTextKeepsPrintableAsciiAnd127) {
     const struct {
         std::string in, out;
     } cases[] = {

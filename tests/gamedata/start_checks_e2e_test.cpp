@@ -19,7 +19,7 @@ void WriteLevel(const std::string& path, int deathmatchStarts) {
     WriteFile(path, std::string(b.begin(), b.end()));
 }
 
-TEST(StartChecksE2E, FourPlayerDeathmatch) {
+TEST(GamedataStartChecksE2E, FourPlayerDeathmatch) {
     struct Case {
         const char* name;
         int starts;

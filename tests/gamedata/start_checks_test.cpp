@@ -28,7 +28,7 @@ LevelStarts Starts(int deathmatch, bool p1, bool p2, bool p3, bool p4) {
     return s;
 }
 
-TEST(StartChecks, Questions) {
+TEST(GamedataStartChecks, Questions) {
     struct Case {
         LevelStarts starts;
         bool deathmatch;
@@ -55,7 +55,7 @@ TEST(StartChecks, Questions) {
     }
 }
 
-TEST(StartChecks, StartsReadFromTheLevelsOwnThings) {
+TEST(GamedataStartChecks, StartsReadFromTheLevelsOwnThings) {
     Bytes wad =
         BuildWad({{"MAP01", {}},
                   {"THINGS", Things({{0, 0, 11}, {0, 0, 11}, {0, 0, 11}, {0, 0, 11}})},
@@ -85,7 +85,7 @@ TEST(StartChecks, StartsReadFromTheLevelsOwnThings) {
     EXPECT_GE(s.deathmatch, 2);
 }
 
-class StartQuestions : public ::testing::Test {
+class GamedataStartQuestions : public ::testing::Test {
 protected:
     void SetUp() override {
         IsDoom2 = 1;
@@ -121,7 +121,7 @@ int Confirm(int mode, const std::string& answer, const fs::path& dir) {
     return fs::exists(shot) ? result : -1;
 }
 
-TEST_F(StartQuestions, DeathmatchOnALevelWithTwoStarts) {
+TEST_F(GamedataStartQuestions, DeathmatchOnALevelWithTwoStarts) {
     ScratchDir game("start_checks_dm");
     game.Write("DOOM2.WAD", BuildWad({{"MAP01", {}}, {"THINGS", Things({})}}));
     game.Write("DM2.WAD",
@@ -154,7 +154,7 @@ TEST_F(StartQuestions, DeathmatchOnALevelWithTwoStarts) {
     EXPECT_EQ(Confirm(1, "key Esc\n", game.dir()), 0);
 }
 
-TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
+TEST_F(GamedataStartQuestions, RecordingOverAnExistingDemo) {
     ScratchDir game("start_checks_demo");
     game.Write("mydemo.lmp", {109, 2, 1, 1});
     SetOn(SettingGadgets::recdemo, true);
@@ -177,7 +177,7 @@ TEST_F(StartQuestions, RecordingOverAnExistingDemo) {
 
 // A blank in a demo name would end the name for the game: "my x" was asked about as
 // "my x.LMP" while the game recorded over my.lmp. Such a name starts nothing.
-TEST_F(StartQuestions, DemoNameWithABlankIsRefused) {
+TEST_F(GamedataStartQuestions, DemoNameWithABlankIsRefused) {
     ScratchDir game("start_checks_demo_blank");
     game.Write("my.lmp", {109, 2, 1, 1});
     struct Case {
@@ -212,7 +212,7 @@ TEST_F(StartQuestions, DemoNameWithABlankIsRefused) {
     EXPECT_EQ(Confirm(0, "", game.dir()), -1);
 }
 
-TEST_F(StartQuestions, SecondWadOverridesLevelsOfTheFirst) {
+TEST_F(GamedataStartQuestions, SecondWadOverridesLevelsOfTheFirst) {
     ScratchDir game("start_checks_override");
     game.Write("A.WAD", WadOfNames({"MAP01", "THINGS", "MAP03", "MAP05", "MAP01"}));
     game.Write("B.WAD", WadOfNames({"MAP05", "MAP02", "MAP01"}));

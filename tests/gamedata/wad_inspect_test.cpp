@@ -14,7 +14,7 @@ struct VerdictCase {
     int format, firstLevel, multiple;
 };
 
-TEST(WadInspectVerdict, MarkerRulesOverDirectories) {
+TEST(GamedataWadInspectVerdict, MarkerRulesOverDirectories) {
     const VerdictCase cases[] = {
         {"MAP07 alone", {"THINGS", "MAP07", "LINEDEFS"}, 1, 6, 0},
         {"E2M1 and E2M2", {"E2M1", "VERTEXES", "E2M2"}, 0, 10, 1},
@@ -39,7 +39,7 @@ TEST(WadInspectVerdict, MarkerRulesOverDirectories) {
     }
 }
 
-TEST(WadInspectVerdict, LevelCodes) {
+TEST(GamedataWadInspectVerdict, LevelCodes) {
     const std::pair<const char*, int> cases[] = {
         {"MAP01", 0}, {"MAP32", 31}, {"MAP07", 6}, {"E1M1", 0},
         {"E2M3", 12}, {"E3M9", 28},  {"E1M0", -1}, {"E2M0", 9},
@@ -49,7 +49,7 @@ TEST(WadInspectVerdict, LevelCodes) {
     }
 }
 
-TEST(WadInspectVerdict, BrokenFilesNeverReadOutside) {
+TEST(GamedataWadInspectVerdict, BrokenFilesNeverReadOutside) {
     Bytes good = WadOfNames({"E1M1", "E1M2", "E1M3"});
 
     // Not a WAD at all: wrong magic, or too short for one.
@@ -98,7 +98,7 @@ TEST(WadInspectVerdict, BrokenFilesNeverReadOutside) {
     }
 }
 
-TEST(WadInspectVerdict, IwadMagicIsAccepted) {
+TEST(GamedataWadInspectVerdict, IwadMagicIsAccepted) {
     Bytes wad = BuildWad({{"MAP01", {}}}, "IWAD");
     WadInspectionRecord r = {};
     EXPECT_EQ(InspectWadBytes(wad.data(), wad.size(), r), 1);
@@ -106,7 +106,7 @@ TEST(WadInspectVerdict, IwadMagicIsAccepted) {
 }
 
 // The verdict comes back with each file; none is left behind for the next caller.
-TEST(WadInspectVerdict, EachFileGivesItsOwnVerdict) {
+TEST(GamedataWadInspectVerdict, EachFileGivesItsOwnVerdict) {
     ScratchDir game("wad_inspect_files");
     game.Write("SEVEN.WAD", WadOfNames({"MAP07", "THINGS", "MAP08"}));
     game.Write("NONE.WAD", WadOfNames({"PLAYPAL"}));

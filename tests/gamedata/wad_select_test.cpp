@@ -44,7 +44,7 @@ struct SelectCase {
     int episode, level;  // the selection afterwards; the test starts from episode 1, level 3
 };
 
-TEST(WadInspectSelect, MessagesAndSelection) {
+TEST(GamedataWadInspectSelect, MessagesAndSelection) {
     const SelectCase cases[] = {
         {"MAP07 alone in DOOM II, Yes", kDoom2, {"MAP07", "THINGS"}, "key Enter\n", 0, 6},
         {"MAP07 alone in DOOM II, No", kDoom2, {"MAP07"}, "key Esc\n", 1, 3},
@@ -86,7 +86,7 @@ TEST(WadInspectSelect, MessagesAndSelection) {
     }
 }
 
-TEST(WadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
+TEST(GamedataWadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
     ScratchDir game("wad_refused");
     game.Write("JUNK.WAD", {'J', 'U', 'N', 'K', 0, 0, 0, 0});
     game.Write("TINY.WAD", {'P', 'W'});
@@ -130,7 +130,7 @@ TEST(WadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
     EXPECT_STREQ(PwadPath2, "");
 }
 
-TEST(WadInspectSelect, SecondWadSaysWhichLevelsItTakesOver) {
+TEST(GamedataWadInspectSelect, SecondWadSaysWhichLevelsItTakesOver) {
     ScratchDir game("wad_second");
     game.Write("A.WAD", WadOfNames({"MAP01", "MAP02"}));
     game.Write("B.WAD", WadOfNames({"MAP02"}));

@@ -24,7 +24,7 @@ std::string SixteenAddOns() {
     return ini;
 }
 
-TEST(AddOnListE2E, EditedListReachesTheStartAndTheSettings) {
+TEST(LauncherAddOnListE2E, EditedListReachesTheStartAndTheSettings) {
     std::string dir = MakeGameDir("addon-list-edit", "doom2.exe", SixteenAddOns());
     WriteFile(dir + "/Q.BEX", "Patch File for DeHackEd v3.0\n");
     // F3; Del removes A.WAD; Ins and the requester's File field add Q.BEX at the end; PgUp
@@ -53,7 +53,7 @@ TEST(AddOnListE2E, EditedListReachesTheStartAndTheSettings) {
 
 // A player of two WADs: the list opened and closed changes neither the screen nor the
 // settings file; emptied, the start has no add-on.
-TEST(AddOnListE2E, TwoWadsStayAsTheyWere) {
+TEST(LauncherAddOnListE2E, TwoWadsStayAsTheyWere) {
     const std::string ini = "pwad=A.WAD\npwad2=B.WAD\nskill1=1\n";
     std::string dir = MakeGameDir("addon-list-plain", nullptr, ini);
     RunResult r = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"));

@@ -33,9 +33,9 @@ struct StoreCase {
     std::vector<std::string> gathered;  // read back from the settings file
 };
 
-using AddOnListStore = ScratchDirTest;
+using LauncherAddOnListStore = ScratchDirTest;
 
-TEST_F(AddOnListStore, FirstTwoWadsAreTheWadPaths) {
+TEST_F(LauncherAddOnListStore, FirstTwoWadsAreTheWadPaths) {
     std::vector<std::string> fifteenPatches;
     for (int i = 0; i < 15; i++) {
         fifteenPatches.push_back("P" + std::to_string(i) + ".DEH");

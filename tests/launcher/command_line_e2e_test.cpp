@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
+TEST(LauncherCommandLine, HelpAndVersionAnswerWithoutADisplay) {
     struct Case {
         const char* arg;
         int status;

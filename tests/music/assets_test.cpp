@@ -17,9 +17,9 @@ const std::string kAssets = std::string(FRAGDOCK_SOURCE_DIR) + "/assets/";
 const char* const kMadeFiles[] = {"fragdock.pcx", "FRAGDOCK.XMI", "MIDPAK.COM", "MIDPAK.AD",
                                   "GENMID.ADV",   "SBFM.ADV",     "MIDPAK.ADV"};
 
-class AssetsTest : public ScratchDirTest {};
+class MusicAssets : public ScratchDirTest {};
 
-TEST_F(AssetsTest, CommittedFilesAreWhatTheToolMakes) {
+TEST_F(MusicAssets, CommittedFilesAreWhatTheToolMakes) {
     std::string tool = std::string(FRAGDOCK_BINARY_DIR) + "/fragdock-mkassets";
     ASSERT_EQ(std::system((tool + " " + dir_.string()).c_str()), 0);
     for (const char* name : kMadeFiles) {
@@ -62,7 +62,7 @@ uint32_t MidiLength(const std::vector<uint8_t>& m) {
     return ticks;
 }
 
-TEST_F(AssetsTest, DriverFilesAndSongWork) {
+TEST_F(MusicAssets, DriverFilesAndSongWork) {
     for (const char* name : kMadeFiles) {
         WriteFile(name, ReadFile(kAssets + name));
     }
@@ -81,7 +81,7 @@ TEST_F(AssetsTest, DriverFilesAndSongWork) {
     }
 }
 
-TEST_F(AssetsTest, SplashIsAFullScreen256ColourPicture) {
+TEST_F(MusicAssets, SplashIsAFullScreen256ColourPicture) {
     PlatformSetMode(0x13);
     uint8_t palette[768];
     ASSERT_EQ(ShowPcx((kAssets + "fragdock.pcx").c_str(), palette), kPcxShown);
@@ -90,7 +90,7 @@ TEST_F(AssetsTest, SplashIsAFullScreen256ColourPicture) {
     PlatformSetMode(3);
 }
 
-TEST_F(AssetsTest, HelpTextHasCrLfLinesThatFitTheViewer) {
+TEST_F(MusicAssets, HelpTextHasCrLfLinesThatFitTheViewer) {
     std::string text = ReadFile(kAssets + "FRAGDOCK.TXT");
     int lines = 0;
     size_t start = 0;

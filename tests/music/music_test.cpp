@@ -50,7 +50,7 @@ std::array<int, 3> Bytes3(const uint8_t* p) {
     return {p[0], p[1], p[2]};
 }
 
-class MusicTest : public ScratchDirTest {
+class Music : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(MusicTest, SetupDialogWritesTheDeviceItsDriverAndPort) {
+TEST_F(Music, SetupDialogWritesTheDeviceItsDriverAndPort) {
     struct Case {
         int choice;
         const char* driver;
@@ -120,7 +120,7 @@ TEST_F(MusicTest, SetupDialogWritesTheDeviceItsDriverAndPort) {
     }
 }
 
-TEST_F(MusicTest, ForcedSetupOpensOnNoMusicAndMissingDriverFilesAreSilent) {
+TEST_F(Music, ForcedSetupOpensOnNoMusicAndMissingDriverFilesAreSilent) {
     Configure(3);
     ForceMusicSetup = 1;
     std::remove("SBFM.ADV");
@@ -141,7 +141,7 @@ TEST_F(MusicTest, ForcedSetupOpensOnNoMusicAndMissingDriverFilesAreSilent) {
     EXPECT_FALSE(MidpakIsLoaded());
 }
 
-TEST_F(MusicTest, StartUpMessages) {
+TEST_F(Music, StartUpMessages) {
     struct Case {
         const char* what;
         const char* file;
@@ -177,7 +177,7 @@ TEST_F(MusicTest, StartUpMessages) {
     }
 }
 
-TEST_F(MusicTest, NoPictureNoSplash) {
+TEST_F(Music, NoPictureNoSplash) {
     Configure(0);
     std::remove("fragdock.pcx");
     PlatformUseScript("wait 10000\n");
@@ -186,7 +186,7 @@ TEST_F(MusicTest, NoPictureNoSplash) {
     EXPECT_NE(PlatformCurrentMode(), 0x13);
 }
 
-TEST_F(MusicTest, SplashEndsOnAKeyAndConsumesIt) {
+TEST_F(Music, SplashEndsOnAKeyAndConsumesIt) {
     Configure(1);
     const std::string shot = (dir_ / "splash.png").string();
     PlatformUseScript(("shot " + shot + "\ntype a\ntype b\n").c_str());
@@ -199,7 +199,7 @@ TEST_F(MusicTest, SplashEndsOnAKeyAndConsumesIt) {
     EXPECT_FALSE(MidpakIsInstalled());
 }
 
-TEST_F(MusicTest, SplashEndsOnAClickThatTheMainScreenNeverSees) {
+TEST_F(Music, SplashEndsOnAClickThatTheMainScreenNeverSees) {
     Configure(0);
     InitMouse();
     // The press ends the splash; the splash waits for the release, so the next poll of the
@@ -212,7 +212,7 @@ TEST_F(MusicTest, SplashEndsOnAClickThatTheMainScreenNeverSees) {
     ShutdownMouse();
 }
 
-TEST_F(MusicTest, SplashEndsByItselfAfterFourToFiveSeconds) {
+TEST_F(Music, SplashEndsByItselfAfterFourToFiveSeconds) {
     Configure(0);
     PlatformUseScript("wait 5300\ntype b\n");
     // Started just after the seconds clock ticked, the splash lasts almost five seconds
@@ -234,7 +234,7 @@ TEST_F(MusicTest, SplashEndsByItselfAfterFourToFiveSeconds) {
     }
 }
 
-TEST_F(MusicTest, NoSplashAfterAGameAndTheSongLoops) {
+TEST_F(Music, NoSplashAfterAGameAndTheSongLoops) {
     Configure(2);
     WriteFile("FRAGDOCK.XMI", ShortSong());
     WriteFile("fragdock.___", "FRAGINFO");
@@ -256,7 +256,7 @@ TEST_F(MusicTest, NoSplashAfterAGameAndTheSongLoops) {
     EXPECT_EQ(MidpakSequenceStatus(), 0) << "nothing restarts after the stop";
 }
 
-TEST_F(MusicTest, DesktopColoursFollowTheGame) {
+TEST_F(Music, DesktopColoursFollowTheGame) {
     struct Case {
         uint8_t doom2, heretic;
         uint8_t background[3], frame[3];

@@ -36,7 +36,7 @@ bool MapsFluidSynth(pid_t pid) {
            std::string::npos;
 }
 
-TEST(SynthLoading, MappedOnlyOnceMusicPlays) {
+TEST(MusicSynthLoading, MappedOnlyOnceMusicPlays) {
     const struct {
         int device;
         bool mapped;
@@ -77,7 +77,7 @@ std::string FakeLibraryDir(const std::string& name, const std::string& content) 
     return dir;
 }
 
-TEST(SynthLoading, ALibraryThatCannotBeLoadedIsNoSoundFont) {
+TEST(MusicSynthLoading, ALibraryThatCannotBeLoadedIsNoSoundFont) {
     // The message's screen, then the main screen, quit.
     auto run = [&](const std::string& dir, const std::vector<std::string>& env, RunResult* r) {
         const std::string shot = dir + ".png";

@@ -145,7 +145,7 @@ std::map<std::string, std::string> Tree(const fs::path& dir, const fs::path& ski
     return tree;
 }
 
-class Archive : public ScratchDirTest {
+class PlatformArchive : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -182,7 +182,7 @@ protected:
 
 // The files come in the archive's order, named as there, matched in any case, each copy
 // inside the cache and holding its own bytes; folders, other files and macOS shadows are left.
-TEST_F(Archive, UnpacksWadsPatchesAndTextsInOrder) {
+TEST_F(PlatformArchive, UnpacksWadsPatchesAndTextsInOrder) {
     const std::vector<Entry> entries = {
         {"Scythe2/", "", 040755},
         {"Scythe2/SCYTHE2.WAD", Body("scythe")},
@@ -224,7 +224,7 @@ TEST_F(Archive, UnpacksWadsPatchesAndTextsInOrder) {
 
 // Names that would reach out of the cache, links and devices refuse the whole archive, where
 // they stand and whatever they are called, and nothing is written anywhere.
-TEST_F(Archive, RefusesUnsafeEntriesWritingNothing) {
+TEST_F(PlatformArchive, RefusesUnsafeEntriesWritingNothing) {
     struct Case {
         Entry entry;
         bool beforeTheWad;
@@ -262,7 +262,7 @@ TEST_F(Archive, RefusesUnsafeEntriesWritingNothing) {
 
 // An archive that is not a zip, is cut short, has bad data or lies about its sizes gets its
 // own status, and no folder is left in the cache.
-TEST_F(Archive, BrokenArchivesAreNamedAndLeaveNothing) {
+TEST_F(PlatformArchive, BrokenArchivesAreNamedAndLeaveNothing) {
     const fs::path good = dir_ / "good.zip";
     MakeZip(good, {{"a.wad", Body("a", 20000)}, {"b.deh", "Patch File\n", kFile, kStored}});
     const std::vector<uint8_t> bytes = ReadAll(good.string());
@@ -319,7 +319,7 @@ TEST_F(Archive, BrokenArchivesAreNamedAndLeaveNothing) {
 // A bomb that declares a small size is stopped there, not when its data ends: unpacked in a
 // process that may write no file larger than 8 MB, 64 MB of zeros declared as 100 bytes is
 // found damaged, where writing on would have failed at the limit.
-TEST_F(Archive, ABombIsStoppedAtTheSizeItDeclares) {
+TEST_F(PlatformArchive, ABombIsStoppedAtTheSizeItDeclares) {
     const fs::path zip = dir_ / "bomb.zip";
     MakeZip(zip, {{"bomb.wad", std::string(64 << 20, '\0')}});
     std::vector<uint8_t> bytes = ReadAll(zip.string());
@@ -343,7 +343,7 @@ TEST_F(Archive, ABombIsStoppedAtTheSizeItDeclares) {
 }
 
 // The limits on what one archive may unpack: files counted, sizes added up over all of them.
-TEST_F(Archive, BoundsTheFilesAndTheirSizes) {
+TEST_F(PlatformArchive, BoundsTheFilesAndTheirSizes) {
     std::vector<Entry> many;
     for (int i = 0; i <= kArchiveMaxFiles; ++i) {
         many.push_back({"map" + std::to_string(i) + ".wad", "PWAD"});
@@ -376,7 +376,7 @@ TEST_F(Archive, BoundsTheFilesAndTheirSizes) {
 }
 
 // A port's pk3 is told from an archive of WADs, whatever it is named.
-TEST_F(Archive, TellsAPortsPk3FromWadsInAnArchive) {
+TEST_F(PlatformArchive, TellsAPortsPk3FromWadsInAnArchive) {
     struct Case {
         const char* name;
         std::vector<Entry> entries;
@@ -411,7 +411,7 @@ TEST_F(Archive, TellsAPortsPk3FromWadsInAnArchive) {
 
 // The second opening finds the cache and writes nothing; a changed archive is unpacked anew
 // into a folder of its own, and the old bytes find the old folder again.
-TEST_F(Archive, CacheIsKeyedByTheArchivesBytes) {
+TEST_F(PlatformArchive, CacheIsKeyedByTheArchivesBytes) {
     const fs::path zip = dir_ / "megawad.zip";
     // A name with spaces of its own, where the cache's manifest puts one.
     MakeZip(zip, {{" Mega  WAD.wad", Body("one")}, {"mega.txt", "Title : Mega\n"}});
@@ -453,7 +453,7 @@ TEST_F(Archive, CacheIsKeyedByTheArchivesBytes) {
 
 // A cache folder missing a file, with a file of another size or an unreadable manifest is
 // not trusted: the archive is unpacked again over it.
-TEST_F(Archive, DamagedCacheIsUnpackedAgain) {
+TEST_F(PlatformArchive, DamagedCacheIsUnpackedAgain) {
     const fs::path zip = dir_ / "a.zip";
     MakeZip(zip, {{"a.wad", Body("a")}, {"b.deh", "Patch File\n"}});
     ASSERT_EQ(Open(zip), ArchiveStatus::Ok);
@@ -485,7 +485,7 @@ TEST_F(Archive, DamagedCacheIsUnpackedAgain) {
 
 // A process killed while it unpacks leaves a folder that is not taken for the archive's: the
 // next opening unpacks whole and sweeps the remains away.
-TEST_F(Archive, KillWhileUnpackingLeavesNothingTrusted) {
+TEST_F(PlatformArchive, KillWhileUnpackingLeavesNothingTrusted) {
     const fs::path zip = dir_ / "big.zip";
     MakeZip(zip, {{"small.wad", Body("small")}, {"large.wad", std::string(64 << 20, 'z')}});
     bool killedMidway = false;
@@ -525,7 +525,7 @@ TEST_F(Archive, KillWhileUnpackingLeavesNothingTrusted) {
 }
 
 // The cache's place follows the base directory specification.
-TEST_F(Archive, CacheFolderFollowsXdg) {
+TEST_F(PlatformArchive, CacheFolderFollowsXdg) {
     const char* home = std::getenv("HOME");
     struct Case {
         const char* xdg;

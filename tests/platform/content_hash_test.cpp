@@ -19,7 +19,7 @@ uint64_t HashInPieces(const std::vector<uint8_t>& bytes, size_t piece) {
     return ContentHashEnd(&hash);
 }
 
-TEST(ContentHash, MatchesTheReferenceInAnyPieces) {
+TEST(PlatformContentHash, MatchesTheReferenceInAnyPieces) {
     std::vector<uint8_t> long_;
     for (int i = 0; i < 4 * 256; ++i) {
         long_.push_back(uint8_t(i));

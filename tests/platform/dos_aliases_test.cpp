@@ -17,7 +17,7 @@
 
 namespace {
 
-class DosAliases : public ScratchDirTest {};
+class PlatformDosAliases : public ScratchDirTest {};
 
 // Host name -> the DOS name a search shows for it.
 std::map<std::string, std::string> Listing() {
@@ -36,7 +36,7 @@ std::map<std::string, std::string> Listing() {
     return shown;
 }
 
-TEST_F(DosAliases, EveryNameAsBefore) {
+TEST_F(PlatformDosAliases, EveryNameAsBefore) {
     std::vector<std::string> hosts = {"freedoom bravo.wad",
                                       "freedoom echo.wad",
                                       "FREEDO~1.WAD",
@@ -128,7 +128,7 @@ TEST_F(DosAliases, EveryNameAsBefore) {
     }
 }
 
-TEST_F(DosAliases, ListingFollowsEveryChangeOfTheFolderAtOnce) {
+TEST_F(PlatformDosAliases, ListingFollowsEveryChangeOfTheFolderAtOnce) {
     for (const char* h : {"freedoom bravo.wad", "freedoom echo.wad", "x y"}) {
         WriteFile(h, h);
     }
@@ -153,7 +153,7 @@ TEST_F(DosAliases, ListingFollowsEveryChangeOfTheFolderAtOnce) {
                                                              {"x y", "XY~1"}}));
 }
 
-TEST_F(DosAliases, ChangeWithinOneTickOfTheClockIsSeenToo) {
+TEST_F(PlatformDosAliases, ChangeWithinOneTickOfTheClockIsSeenToo) {
     // A coarse clock gives two changes close together the same time: the folder's time is
     // put back after the change, as such a clock would have left it.
     WriteFile("first long name.txt", "");

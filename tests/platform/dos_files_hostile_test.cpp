@@ -40,9 +40,9 @@ unsigned Permissions(const char* path) {
     return stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-class DosFilesHostile : public ScratchDirTest {};
+class PlatformDosFilesHostile : public ScratchDirTest {};
 
-TEST_F(DosFilesHostile, OnlyRegularFilesOpenAndOnlyFilesAndFoldersAreListed) {
+TEST_F(PlatformDosFilesHostile, OnlyRegularFilesOpenAndOnlyFilesAndFoldersAreListed) {
     UnprivilegedDir dir("dosview-special");
     ASSERT_EQ(mkfifo("fragdock.ini", 0666), 0);
     ASSERT_EQ(symlink("/dev/zero", "FRAGDOCK.TXT"), 0);
@@ -71,7 +71,7 @@ TEST_F(DosFilesHostile, OnlyRegularFilesOpenAndOnlyFilesAndFoldersAreListed) {
     EXPECT_EQ(ReadFile("plain.txt"), "text");
 }
 
-TEST_F(DosFilesHostile, ReadOnlyFilesStayAndReplacedFilesKeepTheirPermissions) {
+TEST_F(PlatformDosFilesHostile, ReadOnlyFilesStayAndReplacedFilesKeepTheirPermissions) {
     UnprivilegedDir dir("dosview-readonly");
     WriteFile("ro.ini", "old");
     WriteFile("rw.ini", "old");
@@ -98,7 +98,7 @@ TEST_F(DosFilesHostile, ReadOnlyFilesStayAndReplacedFilesKeepTheirPermissions) {
     EXPECT_EQ(Permissions("rw.cfg"), 0604u);
 }
 
-TEST_F(DosFilesHostile, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
+TEST_F(PlatformDosFilesHostile, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
     SmallTmpfs disk("dosview-files", 64 * 1024);
     SKIP_UNLESS_MOUNTED(disk);
     std::filesystem::current_path(disk.Path());

@@ -52,7 +52,7 @@ std::vector<std::string> Find(const char* pattern, uint8_t attributes) {
     return names;
 }
 
-class DosFilesTest : public testing::Test {
+class PlatformDosFiles : public testing::Test {
 protected:
     void SetUp() override {
         char templ[] = "/tmp/dosfiles-XXXXXX";
@@ -104,7 +104,7 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(DosFilesTest, OpensThroughCaseAliasesDrivesAndRelativePaths) {
+TEST_F(PlatformDosFiles, OpensThroughCaseAliasesDrivesAndRelativePaths) {
     struct Case {
         const char* dosPath;
         const char* content;  // "(null)" when the open must fail
@@ -146,7 +146,7 @@ TEST_F(DosFilesTest, OpensThroughCaseAliasesDrivesAndRelativePaths) {
     EXPECT_EQ(DosOpen("MAPS.WAD", nullptr), nullptr);
 }
 
-TEST_F(DosFilesTest, SearchesShowShortNamesAsDosMatchesThem) {
+TEST_F(PlatformDosFiles, SearchesShowShortNamesAsDosMatchesThem) {
     using Names = std::vector<std::string>;
     struct Case {
         const char* pattern;
@@ -190,7 +190,7 @@ TEST_F(DosFilesTest, SearchesShowShortNamesAsDosMatchesThem) {
     EXPECT_EQ(Find("*.*", 0), Find("*.*", 0));
 }
 
-TEST_F(DosFilesTest, SearchReportsAttributeAndSizeAndClosesSafely) {
+TEST_F(PlatformDosFiles, SearchReportsAttributeAndSizeAndClosesSafely) {
     DosFindState state{};
     ASSERT_EQ(DosFindFirst("FREEDO~2.WAD", 0, &state), 0);
     EXPECT_EQ(state.found.size, 6u);
@@ -216,7 +216,7 @@ TEST_F(DosFilesTest, SearchReportsAttributeAndSizeAndClosesSafely) {
     EXPECT_NE(DosFindFirst("*.*", 0, nullptr), 0);
 }
 
-TEST_F(DosFilesTest, CreatesWithTheGivenSpellingOrReusesAMatch) {
+TEST_F(PlatformDosFiles, CreatesWithTheGivenSpellingOrReusesAMatch) {
     FILE* f = DosOpen("NewFile.Txt", "w");
     ASSERT_NE(f, nullptr);
     fputs("new", f);
@@ -249,7 +249,7 @@ TEST_F(DosFilesTest, CreatesWithTheGivenSpellingOrReusesAMatch) {
 
 // The path a game can be given for a file whose names hold blanks: each name as a search
 // shows it, the rest of the path as written; nothing for what is not there.
-TEST_F(DosFilesTest, ShortPathNamesEachPartAsASearchShowsIt) {
+TEST_F(PlatformDosFiles, ShortPathNamesEachPartAsASearchShowsIt) {
     WriteText(game_ / "my wads" / "Big Maps.wad", "in a spaced folder");
     WriteText(root_ / "e" / "Odd Dir" / "x.wad", "drive e");
     struct Case {
@@ -282,7 +282,7 @@ TEST_F(DosFilesTest, ShortPathNamesEachPartAsASearchShowsIt) {
     EXPECT_FALSE(DosShortPath("my wads\\Big Maps.wad", text, 21));  // does not fit
 }
 
-TEST_F(DosFilesTest, RemovesAndRenamesThroughTheSameLookup) {
+TEST_F(PlatformDosFiles, RemovesAndRenamesThroughTheSameLookup) {
     EXPECT_EQ(DosRemove("maps~1.wad"), 0);
     EXPECT_FALSE(fs::exists(game_ / "Maps.wad"));
     EXPECT_TRUE(fs::exists(game_ / "MAPS.WAD"));
@@ -304,7 +304,7 @@ TEST_F(DosFilesTest, RemovesAndRenamesThroughTheSameLookup) {
     EXPECT_EQ(ReadText(game_ / "MAPS.WAD"), "upper");
 }
 
-TEST_F(DosFilesTest, ReplacementKeepsTheOldFileUntilItIsComplete) {
+TEST_F(PlatformDosFiles, ReplacementKeepsTheOldFileUntilItIsComplete) {
     WriteText(game_ / "modem.cfg", "old");
     fs::permissions(game_ / "modem.cfg", fs::perms(0640));
     FILE* f = DosOpenReplace("MODEM.CFG", "wb");
@@ -340,7 +340,7 @@ TEST_F(DosFilesTest, ReplacementKeepsTheOldFileUntilItIsComplete) {
 
 // A host path as the DOS path that opens the same file: the drive holding it most closely,
 // aliases for long names; nothing for a path no drive holds or that names nothing.
-TEST_F(DosFilesTest, HostPathsAsDosPaths) {
+TEST_F(PlatformDosFiles, HostPathsAsDosPaths) {
     WriteText(game_ / "my wads" / "Scythe 2 (v1.3).wad", "scythe");
     const std::string root = root_.string();
     const std::string home = (game_ / "my wads").string();
@@ -370,7 +370,7 @@ TEST_F(DosFilesTest, HostPathsAsDosPaths) {
     EXPECT_FALSE(HostToDosPath((root + "/game/MAPS.WAD").c_str(), text, sizeof text));
 }
 
-TEST_F(DosFilesTest, DrivesAndTheCurrentDirectory) {
+TEST_F(PlatformDosFiles, DrivesAndTheCurrentDirectory) {
     char text[4096];
     ASSERT_TRUE(DosCurrentDirectory(text, sizeof text));
     EXPECT_STREQ(text, "C:\\GAME");

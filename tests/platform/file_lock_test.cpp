@@ -9,9 +9,9 @@
 
 namespace {
 
-using FileLockTest = ScratchDirTest;
+using PlatformFileLock = ScratchDirTest;
 
-TEST_F(FileLockTest, OneHolderUntilItsStreamCloses) {
+TEST_F(PlatformFileLock, OneHolderUntilItsStreamCloses) {
     WriteFile("DATA.DB", "records");
     WriteFile("OTHER.DB", "records");
     FILE* first = DosOpen("data.db", "rb+");

@@ -13,7 +13,7 @@
 
 namespace {
 
-class HostPathTest : public ScratchDirTest {
+class PlatformHostPath : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(HostPathTest, FindsTheFirstRunnableMatchByExecvpsRule) {
+TEST_F(PlatformHostPath, FindsTheFirstRunnableMatchByExecvpsRule) {
     struct Case {
         const char* list;
         const char* name;
@@ -72,14 +72,14 @@ TEST_F(HostPathTest, FindsTheFirstRunnableMatchByExecvpsRule) {
     EXPECT_EQ(Find(("norun:" + absolute).c_str(), "prog", NameCase::Exact), absolute + "/prog");
 }
 
-TEST_F(HostPathTest, AMatchThatDoesNotFitIsNone) {
+TEST_F(PlatformHostPath, AMatchThatDoesNotFitIsNone) {
     char found[7];
     EXPECT_TRUE(HostFindProgram("a", "prog", NameCase::Exact, found, sizeof found));
     EXPECT_STREQ(found, "a/prog");
     EXPECT_FALSE(HostFindProgram("b/../a", "prog", NameCase::Exact, found, sizeof found));
 }
 
-TEST_F(HostPathTest, OnPathReadsPathOrTheSystemDefault) {
+TEST_F(PlatformHostPath, OnPathReadsPathOrTheSystemDefault) {
     const char* old = std::getenv("PATH");
     const std::string saved = old != nullptr ? old : "";
     char found[4096];

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(HostRunTest, ReturnsTheStatusAndWhatTheProgramPrinted) {
+TEST(PlatformHostRun, ReturnsTheStatusAndWhatTheProgramPrinted) {
     struct Case {
         const char* script;  // run by /bin/sh -c, one argument
         int status;
@@ -28,7 +28,7 @@ TEST(HostRunTest, ReturnsTheStatusAndWhatTheProgramPrinted) {
     }
 }
 
-TEST(HostRunTest, KeepsWhatFitsAndSaysWhenNothingRan) {
+TEST(PlatformHostRun, KeepsWhatFitsAndSaysWhenNothingRan) {
     // More than the pipe holds: the program is read to its end, not left blocked.
     const char* const loud[] = {"sh", "-c", "yes | head -c 200000; exit 5", nullptr};
     char output[8];

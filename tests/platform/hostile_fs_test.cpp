@@ -10,7 +10,7 @@
 
 #include "tests/support/files.h"
 
-TEST(HostileFs, FullTmpfsRefusesWritesAndIsGoneAfterwards) {
+TEST(PlatformHostileFs, FullTmpfsRefusesWritesAndIsGoneAfterwards) {
     std::string path;
     {
         SmallTmpfs fs("dosview-self", 16 * 1024);
@@ -34,7 +34,7 @@ TEST(HostileFs, FullTmpfsRefusesWritesAndIsGoneAfterwards) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST(HostileFsUser, ReadOnlyFileIsReadOnlyInTheUnprivilegedPart) {
+TEST(PlatformHostileFsUser, ReadOnlyFileIsReadOnlyInTheUnprivilegedPart) {
     UnprivilegedDir dir("dosview-self");
     WriteFile("ro.txt", "old");
     WriteFile("rw.txt", "old");

@@ -72,7 +72,7 @@ Bytes ChordXmi(uint8_t ticks) {
     return xmi;
 }
 
-class MidpakTest : public ScratchDirTest {
+class PlatformMidpak : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -88,7 +88,7 @@ protected:
     int Load() { return MidpakLoadDriver("MIDPAK.COM", "MIDPAK.ADV", "MIDPAK.AD"); }
 };
 
-TEST_F(MidpakTest, LoadRefusesMissingOrForeignFilesAndLeavesNothing) {
+TEST_F(PlatformMidpak, LoadRefusesMissingOrForeignFilesAndLeavesNothing) {
     struct Case {
         const char* what;
         const char* file;
@@ -129,7 +129,7 @@ TEST_F(MidpakTest, LoadRefusesMissingOrForeignFilesAndLeavesNothing) {
     EXPECT_EQ(Load(), 1) << "loads again after removal";
 }
 
-TEST_F(MidpakTest, InstallNeedsASoundFontAndAudio) {
+TEST_F(PlatformMidpak, InstallNeedsASoundFontAndAudio) {
     WriteAll("MIDPAK.AD", Data("/nonexistent/none.sf2"));
     ASSERT_EQ(Load(), 1);
     EXPECT_EQ(MidpakInstallDriver(), 0);
@@ -221,7 +221,7 @@ bool WaitForSilence(const std::string& recording) {
     }
 }
 
-TEST_F(MidpakTest, PlaysASongToItsEndAndAgain) {
+TEST_F(PlatformMidpak, PlaysASongToItsEndAndAgain) {
     std::string recording = (dir_ / "audio.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);

@@ -32,7 +32,7 @@ bool ShowsSomething(const XServer& x, const std::string& window, const std::stri
     return false;
 }
 
-TEST(SdlWindowScale, ClampedToTheScreenWithAMessage) {
+TEST(PlatformSdlWindowScale, ClampedToTheScreenWithAMessage) {
     if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import")) {
         GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
     }

@@ -53,11 +53,11 @@ std::string Joined(const std::set<std::string>& names) {
 const char* const kNotOurs[] = {".fragdock.ini.backup", ".fragdock.ini.Ab12Cd",
                                 "fragdock.ini.fragdock-Ab12Cd", ".fragdock.ini.fragdock-Ab-2Cd"};
 
-using TempFiles = ScratchDirTest;
+using PlatformTempFiles = ScratchDirTest;
 
 // A file left by a kill goes at the next start; one whose writer lives (it holds the lock, as
 // this process does while a stream is open) stays, and so do the player's files.
-TEST_F(TempFiles, StaleOnesGoOthersStay) {
+TEST_F(PlatformTempFiles, StaleOnesGoOthersStay) {
     WriteFile(".fragdock.ini.fragdock-Zq81Kx", "[GADGETS]\r\nskil");
     WriteFile(".My Config.fragdock-a0B1c2", "chatmacro0  \"hal");
     WriteFile(".scratch.fragdock-XXXXXX", "Alpha 14.4\r\n");
@@ -100,7 +100,7 @@ TEST_F(TempFiles, StaleOnesGoOthersStay) {
 }
 
 // A replacement given up leaves the old file and nothing else.
-TEST_F(TempFiles, DiscardedReplacementLeavesTheOldFile) {
+TEST_F(PlatformTempFiles, DiscardedReplacementLeavesTheOldFile) {
     WriteFile("default.cfg", "old");
     const std::set<std::string> before = Names(".");
     FILE* f = DosOpenReplace("default.cfg", "wb");
@@ -113,7 +113,7 @@ TEST_F(TempFiles, DiscardedReplacementLeavesTheOldFile) {
 
 // The real program killed while it writes a file (the size limit kills it in the write),
 // then started again: the next start leaves the directory as it was before the kill.
-TEST(TempFilesE2E, WhatAKillLeftIsGoneAtTheNextStart) {
+TEST(PlatformTempFilesE2E, WhatAKillLeftIsGoneAtTheNextStart) {
     std::string config;
     for (int i = 0; i < 200; ++i) {
         config += "setting_" + std::to_string(i) + "    \"" + std::to_string(i) + "\"\n";
@@ -176,7 +176,7 @@ TEST(TempFilesE2E, WhatAKillLeftIsGoneAtTheNextStart) {
 
 // Another Fragdock in the same directory, writing: its files are kept by a Fragdock that
 // starts and quits meanwhile, and it finishes them as if alone.
-TEST(TempFilesE2E, FilesAnotherFragdockWritesAreKept) {
+TEST(PlatformTempFilesE2E, FilesAnotherFragdockWritesAreKept) {
     const std::string dir = MakeGameDir("temp-other-writer", nullptr, "");
     const fs::path previous = fs::current_path();
     fs::current_path(dir);

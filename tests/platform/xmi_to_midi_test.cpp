@@ -64,7 +64,7 @@ struct ConvertCase {
     Bytes midiEvents;
 };
 
-TEST(XmiToMidiTest, ConvertsEventsToMidi) {
+TEST(PlatformXmiToMidi, ConvertsEventsToMidi) {
     const ConvertCase cases[] = {
         {"program, then a note of 30 ticks after an interval of 10",
          {0xC0, 0x13, 10, 0x90, 60, 100, 30, 0xFF, 0x2F, 0x00},
@@ -91,7 +91,7 @@ TEST(XmiToMidiTest, ConvertsEventsToMidi) {
     }
 }
 
-TEST(XmiToMidiTest, ChoosesTheSequence) {
+TEST(PlatformXmiToMidi, ChoosesTheSequence) {
     Bytes first = {0xC0, 1, 0xFF, 0x2F, 0x00};
     Bytes second = {0xC0, 2, 0xFF, 0x2F, 0x00};
     Bytes xmi = Xmi({first, second});
@@ -107,7 +107,7 @@ TEST(XmiToMidiTest, ChoosesTheSequence) {
     EXPECT_EQ(midi, Midi({0x00, 0xC0, 1, 0x00, 0xFF, 0x2F, 0x00}));
 }
 
-TEST(XmiToMidiTest, RefusesMalformedXmi) {
+TEST(PlatformXmiToMidi, RefusesMalformedXmi) {
     const Bytes end = {0xFF, 0x2F, 0x00};
     struct Case {
         const char* what;

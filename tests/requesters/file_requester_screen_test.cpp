@@ -33,7 +33,7 @@ std::string Pick(const std::string& script, const char* pattern = "*.WAD") {
     return path == nullptr ? "(null)" : path;
 }
 
-class FileRequesterScreen : public ::testing::Test {
+class RequestersFileRequesterScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshScreen();
@@ -52,7 +52,7 @@ protected:
                      ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
-TEST_F(FileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {
+TEST_F(RequestersFileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {
     // Rows: "..", "SUBDIR (dir)", "MAPS.WAD", "MAPS2.WAD"; DOOM2.WAD, README, NOTES.TXT not.
     std::string shot = (game_.dir() / "list.png").string();
     EXPECT_EQ(Pick("shot " + shot + "\n" + ClickRow(2) + ClickRow(2)), "MAPS.WAD");
@@ -62,19 +62,19 @@ TEST_F(FileRequesterScreen, ListsDirectoriesFirstAndHidesTheGamesWads) {
     EXPECT_EQ(Pick(ClickRow(4) + ClickRow(4) + "up\nkey Esc\n"), "(null)");
 }
 
-TEST_F(FileRequesterScreen, SecondClickAcceptsOnlyWithoutAnotherInBetween) {
+TEST_F(RequestersFileRequesterScreen, SecondClickAcceptsOnlyWithoutAnotherInBetween) {
     EXPECT_EQ(Pick(ClickRow(2) + ClickRow(3) + ClickRow(2) + "up\nkey Esc\n"), "(null)");
     // One click puts the name in File, Enter accepts it.
     EXPECT_EQ(Pick(ClickRow(3) + "up\nkey Enter\n"), "MAPS2.WAD");
 }
 
-TEST_F(FileRequesterScreen, IntoADrawerAndBackUp) {
+TEST_F(RequestersFileRequesterScreen, IntoADrawerAndBackUp) {
     // SUBDIR holds ".." and E1.WAD.
     EXPECT_EQ(Pick(ClickRow(1) + ClickRow(1) + ClickRow(1)), "SUBDIR\\E1.WAD");
     EXPECT_EQ(Pick(ClickRow(1) + ClickRow(0) + ClickRow(2) + ClickRow(2)), "MAPS.WAD");
 }
 
-TEST_F(FileRequesterScreen, DotDotTwiceGoesTwoFoldersUp) {
+TEST_F(RequestersFileRequesterScreen, DotDotTwiceGoesTwoFoldersUp) {
     // Started two folders down, in SUBDIR\INNER; its parent lists "..", INNER and E1.WAD.
     fs::create_directory(game_.dir() / "SUBDIR" / "INNER");
     game_.Write("TOP.WAD", {1});
@@ -99,7 +99,7 @@ std::string ContentOf(const std::string& dosPath) {
 
 // Host paths typed in File and Drawer are taken as the DOS paths they have, with C: a folder
 // of its own (a host path is then no DOS path from C:'s root).
-TEST_F(FileRequesterScreen, TypedHostPathsInFileAndDrawer) {
+TEST_F(RequestersFileRequesterScreen, TypedHostPathsInFileAndDrawer) {
     std::ofstream(game_.dir() / "SUBDIR" / "Long Level Name.wad") << "long";
     const char* old = std::getenv("FRAGDOCK_DRIVE_C");
     const std::string savedC = old != nullptr ? old : "";
@@ -123,7 +123,7 @@ TEST_F(FileRequesterScreen, TypedHostPathsInFileAndDrawer) {
     EXPECT_EQ(typedDrawer, "C:\\MAPS.WAD");
 }
 
-TEST_F(FileRequesterScreen, NegatedPatternAndTypedFile) {
+TEST_F(RequestersFileRequesterScreen, NegatedPatternAndTypedFile) {
     // "!*.WAD": every file but the WADs: NOTES.TXT, README after the two directories.
     EXPECT_EQ(Pick(ClickRow(2) + ClickRow(2), "!*.WAD"), "NOTES.TXT");
     EXPECT_EQ(Pick(ClickRow(3) + ClickRow(3), "!*.WAD"), "README");
@@ -131,7 +131,7 @@ TEST_F(FileRequesterScreen, NegatedPatternAndTypedFile) {
     EXPECT_EQ(Pick("up\ntype NOPE.WAD\nkey Enter\n"), "NOPE.WAD");
 }
 
-TEST_F(FileRequesterScreen, ReopeningKeepsTheListWithoutRescanning) {
+TEST_F(RequestersFileRequesterScreen, ReopeningKeepsTheListWithoutRescanning) {
     EXPECT_EQ(Pick(ClickRow(2) + ClickRow(2)), "MAPS.WAD");
     game_.Write("NEW.WAD", {1});  // would be row 4 after a rescan
     std::string script = ClickRow(4) + ClickRow(4) + "up\nkey Esc\nkey F10\n";
@@ -163,7 +163,7 @@ std::string Times(int n, const char* line) {
     return s;
 }
 
-TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
+TEST(RequestersFileRequesterScroll, ArrowsKnobAndPaging) {
     ScratchDir game("file_requester_scroll");
     FreshScreen();
     for (int i = 0; i < 15; ++i) {
@@ -196,7 +196,7 @@ TEST(FileRequesterScroll, ArrowsKnobAndPaging) {
 
 // A folder of 10,000 WADs: the knob dragged to the bottom shows the last of them, and the
 // arrow goes no further.
-TEST(FileRequesterScroll, TheLastOfTenThousandIsReached) {
+TEST(RequestersFileRequesterScroll, TheLastOfTenThousandIsReached) {
     ScratchDir game("file_requester_ten_thousand");
     FreshScreen();
     for (int i = 0; i < 10000; ++i) {
@@ -214,7 +214,7 @@ TEST(FileRequesterScroll, TheLastOfTenThousandIsReached) {
 
 // Long host names are listed as they are, cut with "..." when too long for the column; a
 // pick still gives the alias, which opens that very file.
-TEST(FileRequesterLongNames, ShownAsTheyAreAndPickedByAlias) {
+TEST(RequestersFileRequesterLongNames, ShownAsTheyAreAndPickedByAlias) {
     ScratchDir game("file_requester_long_names");
     FreshScreen();
     std::ofstream(game.dir() / "My long level name one.wad") << "one";
@@ -246,7 +246,7 @@ TEST(FileRequesterLongNames, ShownAsTheyAreAndPickedByAlias) {
 
 // A drawer the player may not read: an "Error" says so and the requester stays where it was,
 // its list and ".." still there. As root every folder reads, so as the unprivileged user.
-TEST(FileRequesterUnreadable, SaysSoAndStaysInTheDrawer) {
+TEST(RequestersFileRequesterUnreadable, SaysSoAndStaysInTheDrawer) {
     UnprivilegedDir game("file_requester_unreadable");
     std::ofstream("MAPS.WAD") << "x";
     fs::create_directory("LOCKED");

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(FileRequesterPattern, MatchTable) {
+TEST(RequestersFileRequesterPattern, MatchTable) {
     struct Case {
         const char* pattern;
         const char* name;
@@ -75,7 +75,7 @@ TEST(FileRequesterPattern, MatchTable) {
 
 // Stars before a character the name lacks: every way of splitting the name fails, and
 // there are billions of them for a name this long (trying them took hours).
-TEST(FileRequesterPattern, ManyStarsInALongName) {
+TEST(RequestersFileRequesterPattern, ManyStarsInALongName) {
     const std::string longest(kMaxMatchedName, 'A');
     EXPECT_EQ(MatchPattern("*************X", longest.c_str()), 0);
     EXPECT_EQ(MatchPattern("!*************X", longest.c_str()), 1);
@@ -84,7 +84,7 @@ TEST(FileRequesterPattern, ManyStarsInALongName) {
     EXPECT_EQ(MatchPattern("*", (longest + "A").c_str()), 0);  // beyond any 8.3 name
 }
 
-TEST(FileRequesterPaths, JoinTable) {
+TEST(RequestersFileRequesterPaths, JoinTable) {
     const char* cases[][3] = {
         {"C:\\WADS", "E1.WAD", "C:\\WADS\\E1.WAD"},
         {"C:", "E1.WAD", "C:E1.WAD"},
@@ -114,7 +114,7 @@ TEST(FileRequesterPaths, JoinTable) {
     EXPECT_STREQ(tight, "A:B");
 }
 
-TEST(FileRequesterPaths, GoUpTable) {
+TEST(RequestersFileRequesterPaths, GoUpTable) {
     const char* cases[][2] = {
         {"C:\\GAMES\\DOOM", "C:\\GAMES"},
         {"C:\\GAMES", "C:\\"},

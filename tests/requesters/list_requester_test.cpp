@@ -25,7 +25,7 @@ std::string Lines(int count) {
     return text;
 }
 
-class ListRequesterTest : public ::testing::Test {
+class RequestersListRequester : public ::testing::Test {
 protected:
     void SetUp() override {
         old_ = fs::current_path();
@@ -52,7 +52,7 @@ protected:
     std::string script_;
 };
 
-TEST_F(ListRequesterTest, KeysTable) {
+TEST_F(RequestersListRequester, KeysTable) {
     struct Case {
         int lines;
         const char* script;
@@ -77,13 +77,13 @@ TEST_F(ListRequesterTest, KeysTable) {
     }
 }
 
-TEST_F(ListRequesterTest, LastLineWithoutLineEndIsNotListed) {
+TEST_F(RequestersListRequester, LastLineWithoutLineEndIsNotListed) {
     EXPECT_EQ(Run("a\r\nb\r\nc", "key Down\nkey Down\nkey Enter\n"), 1);
 }
 
 // A row is what one read of the 255-byte line buffer takes: at most 254 characters, CR LF
 // counting as one, so a longer line fills several rows; only a lone CR stays in the text.
-TEST_F(ListRequesterTest, LongLinesFillSeveralRows) {
+TEST_F(RequestersListRequester, LongLinesFillSeveralRows) {
     const std::string x253(253, 'x'), x254(254, 'x');
     const struct {
         const char* what;
@@ -120,7 +120,7 @@ TEST_F(ListRequesterTest, LongLinesFillSeveralRows) {
 
 // The item file is read in blocks: lines across a block's end, one with its CR and LF on
 // either side, list and draw as the same lines ending in LF alone.
-TEST_F(ListRequesterTest, LinesAcrossBlockEndsListWhole) {
+TEST_F(RequestersListRequester, LinesAcrossBlockEndsListWhole) {
     std::string crlf, lf;
     for (int i = 0; crlf.size() < 600000; ++i) {
         std::string line = "Line " + std::to_string(i);
@@ -146,7 +146,7 @@ TEST_F(ListRequesterTest, LinesAcrossBlockEndsListWhole) {
     EXPECT_EQ(ReadFile(shot), expected);
 }
 
-TEST_F(ListRequesterTest, ClicksOnRows) {
+TEST_F(RequestersListRequester, ClicksOnRows) {
     // Centred: width 150 + 70 = 220 at x 210, height 326 at y 77; row k at y 77 + 36 + 16k.
     const int rowX = 210 + 40;
     auto rowY = [](int k) { return std::to_string(77 + 36 + 16 * k + 8); };
@@ -163,7 +163,7 @@ TEST_F(ListRequesterTest, ClicksOnRows) {
     EXPECT_EQ(Run(Lines(5), cancel.c_str()), -1);
 }
 
-TEST_F(ListRequesterTest, ScrollerReachesTheEndOfAVeryLongList) {
+TEST_F(RequestersListRequester, ScrollerReachesTheEndOfAVeryLongList) {
     // 40000 lines: the last page starts past line 32767. The scroller (x 390..414) is dragged
     // from its knob at the top of the track (y 137) below the panel; then row 14 is clicked
     // twice, and in a second run Up scrolls one line back from the last line.
@@ -174,7 +174,7 @@ TEST_F(ListRequesterTest, ScrollerReachesTheEndOfAVeryLongList) {
     EXPECT_EQ(Run(Lines(40000), upFromLast.c_str()), 39997);
 }
 
-TEST_F(ListRequesterTest, MissingItemFileGivesMinusOneAndLeavesNoIndex) {
+TEST_F(RequestersListRequester, MissingItemFileGivesMinusOneAndLeavesNoIndex) {
     PlatformUseScript(nullptr);
     EXPECT_EQ(ListRequester("t", "Select", "Cancel", -1, -1, "missing.txt", 0), -1);
     EXPECT_FALSE(fs::exists("SRRQTEMP.TMP"));

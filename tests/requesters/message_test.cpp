@@ -41,7 +41,7 @@ void LookAtRequester(int) {
     openBox = DrawnBox();
 }
 
-class Message : public ::testing::Test {
+class RequestersMessage : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshScreen(kBackground);
@@ -61,7 +61,7 @@ struct AnswerCase {
     int want;
 };
 
-TEST_F(Message, ButtonsAndKeysGiveTheAnswer) {
+TEST_F(RequestersMessage, ButtonsAndKeysGiveTheAnswer) {
     // Centred, 230 x 102: buttons on rows 249..274; one button at 267..366, two at 215..314
     // (accept) and 319..418 (dismiss).
     const AnswerCase cases[] = {
@@ -96,7 +96,7 @@ struct LayoutCase {
     int wantLeft, wantTop, wantWidth, wantHeight;
 };
 
-TEST_F(Message, WidthHeightAndPlacementFollowTheText) {
+TEST_F(RequestersMessage, WidthHeightAndPlacementFollowTheText) {
     const std::string longLine(40, 'W');   // 40 x 12 = 480 pixels
     const std::string longTitle(30, 'M');  // 360 pixels
     const LayoutCase cases[] = {
@@ -156,7 +156,7 @@ void LookAtLines(int) {
     ExpectLines("requester", 211, 422, requester);
 }
 
-TEST_F(Message, LinesAreCentredBelowTheTitleAndInTheNotice) {
+TEST_F(RequestersMessage, LinesAreCentredBelowTheTitleAndInTheNotice) {
     PlatformSetInterruptHandler(LookAtLines);
     PlatformUseScript("interrupt\nkey Esc");
     MessageRequester("Error", nullptr, "OK", -1, -1, 2, "I", "IIII");
@@ -172,7 +172,7 @@ TEST_F(Message, LinesAreCentredBelowTheTitleAndInTheNotice) {
     NoticeClose();
 }
 
-TEST_F(Message, LinesBeyondWhatFitsOnTheScreenAreLeftOut) {
+TEST_F(RequestersMessage, LinesBeyondWhatFitsOnTheScreenAreLeftOut) {
     // 30 lines would make the requester 566 high; the first 24 give 16 x 29 + 6 = 470.
     const char* l = "Line";
     PlatformUseScript("interrupt\nkey Esc");
@@ -185,7 +185,7 @@ TEST_F(Message, LinesBeyondWhatFitsOnTheScreenAreLeftOut) {
 }
 
 // A line wider than the screen is cut to fit it with a mark; a path keeps its file name.
-TEST_F(Message, LinesWiderThanTheScreenAreCutToIt) {
+TEST_F(RequestersMessage, LinesWiderThanTheScreenAreCutToIt) {
     const std::string deep = "/home/player/games/" + std::string(60, 'x') + "/megawads/" +
                              std::string(40, 'y') + "/LASTONE.WAD";
     const std::string pathLine = "DEHACKED of '" + deep + "'";
@@ -212,7 +212,7 @@ TEST_F(Message, LinesWiderThanTheScreenAreCutToIt) {
     NoticeClose();
 }
 
-TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
+TEST_F(RequestersMessage, OneAndTwoButtonRequestersLookRight) {
     const std::string shot = std::string(FRAGDOCK_BINARY_DIR) + "/message-shot.png";
     FreshScreen(FaceColour);
     PlatformUseScript((ShotLine(shot) + "key Esc").c_str());
@@ -227,7 +227,7 @@ TEST_F(Message, OneAndTwoButtonRequestersLookRight) {
     std::remove(shot.c_str());
 }
 
-TEST_F(Message, NoticesStackFiveDeepAndCloseBackToTheScreen) {
+TEST_F(RequestersMessage, NoticesStackFiveDeepAndCloseBackToTheScreen) {
     const std::vector<uint8_t> before = Screen();
     NoticeClose();  // none open: nothing happens
     EXPECT_TRUE(Screen() == before);

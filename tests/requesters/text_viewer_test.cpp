@@ -18,7 +18,7 @@
 
 namespace {
 
-class TextViewerTest : public ScratchDirTest {
+class RequestersTextViewer : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(TextViewerTest, ShortFileDoesNotScroll) {
+TEST_F(RequestersTextViewer, ShortFileDoesNotScroll) {
     WriteLines("help.txt", 20);
     const std::string open = Shot("open"), after = Shot("after");
     EXPECT_EQ(View("shot " + open + "\nkey Down\nkey PgDn\nkey End\ntype  \nshot " + after +
@@ -63,7 +63,7 @@ TEST_F(TextViewerTest, ShortFileDoesNotScroll) {
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-20-lines", after));
 }
 
-TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
+TEST_F(RequestersTextViewer, EndPageUpHomeAndLineSteps) {
     WriteLines("HELP.TXT", 100);
     const std::string open = Shot("open"), end = Shot("end"), pageUp = Shot("pgup"),
                       home = Shot("home"), down = Shot("down"), up = Shot("up");
@@ -83,7 +83,7 @@ TEST_F(TextViewerTest, EndPageUpHomeAndLineSteps) {
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-top", up));
 }
 
-TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
+TEST_F(RequestersTextViewer, ArrowButtonScrollerAndHelp) {
     WriteLines("HELP.TXT", 100);
     const std::string arrow = Shot("arrow"), drag = Shot("drag"), help = Shot("help");
     // The window is at (8, 5), 625 x 470: the down arrow at (593, 399), the knob at (593, 59).
@@ -96,7 +96,7 @@ TEST_F(TextViewerTest, ArrowButtonScrollerAndHelp) {
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-help", help));
 }
 
-TEST_F(TextViewerTest, SidewaysScrolling) {
+TEST_F(RequestersTextViewer, SidewaysScrolling) {
     WriteLines("HELP.TXT", 40);
     const std::string right = Shot("right"), home = Shot("home");
     EXPECT_EQ(View("key Right\nwait 20\nkey Right\nwait 20\nkey Right\nwait 20\nshot " + right +
@@ -107,14 +107,14 @@ TEST_F(TextViewerTest, SidewaysScrolling) {
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-40-lines", home));
 }
 
-TEST_F(TextViewerTest, OnlyTheFirst10000LinesAreIndexed) {
+TEST_F(RequestersTextViewer, OnlyTheFirst10000LinesAreIndexed) {
     WriteLines("HELP.TXT", 10003);
     const std::string end = Shot("end");
     EXPECT_EQ(View("key End\nshot " + end + "\nkey Esc\n"), 0);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-10000-lines-end", end));  // 9965 to 9999
 }
 
-TEST_F(TextViewerTest, SidewaysScrollingStopsAt200) {
+TEST_F(RequestersTextViewer, SidewaysScrollingStopsAt200) {
     std::string line;
     for (int i = 0; i < 230; ++i) {
         line += char('!' + i % 90);
@@ -141,7 +141,7 @@ TEST_F(TextViewerTest, SidewaysScrollingStopsAt200) {
     }
 }
 
-TEST_F(TextViewerTest, LongLineIsIndexedAsTwo) {
+TEST_F(RequestersTextViewer, LongLineIsIndexedAsTwo) {
     std::string text = "before\r\n";
     for (int i = 0; i < 300; ++i) {
         text += char('A' + i / 10 % 26);
@@ -154,7 +154,7 @@ TEST_F(TextViewerTest, LongLineIsIndexedAsTwo) {
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-long-line", open));
 }
 
-TEST_F(TextViewerTest, MissingFileIsReported) {
+TEST_F(RequestersTextViewer, MissingFileIsReported) {
     const std::string shot = Shot("error");
     EXPECT_EQ(View("shot " + shot + "\nkey Enter\n", "NOHELP.TXT"), 1);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-missing-file", shot));
@@ -169,7 +169,7 @@ uint8_t PatternByte(int p, int y, int x) {
     return uint8_t(y * 7 + p * 50 + x);
 }
 
-TEST(MoveScreenRowsTest, CopiesTheBandOfAllPlanesInEitherDirection) {
+TEST(RequestersMoveScreenRows, CopiesTheBandOfAllPlanesInEitherDirection) {
     struct Case {
         int x1, x2, fromY, toY, count;
     } cases[] = {

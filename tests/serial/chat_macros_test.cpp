@@ -48,7 +48,7 @@ std::string TemporaryFiles() {
     return names;
 }
 
-class ChatMacroFile : public ::testing::Test {
+class SerialChatMacroFile : public ::testing::Test {
 protected:
     void SetUp() override {
         old_ = fs::current_path();
@@ -61,7 +61,7 @@ protected:
     fs::path old_, dir_;
 };
 
-TEST_F(ChatMacroFile, ReadsTheQuotedTexts) {
+TEST_F(SerialChatMacroFile, ReadsTheQuotedTexts) {
     WriteFile("default.cfg", PortConfig("\"Hi there\""));
     ASSERT_EQ(ReadChatMacros("DEFAULT.CFG"), 1);
     EXPECT_STREQ(ChatMacros[3], "Hi there");
@@ -69,7 +69,7 @@ TEST_F(ChatMacroFile, ReadsTheQuotedTexts) {
     EXPECT_STREQ(ChatMacros[9], "macro 9");
 }
 
-TEST_F(ChatMacroFile, LineFormsTable) {
+TEST_F(SerialChatMacroFile, LineFormsTable) {
     struct Case {
         const char* line;
         const char* text;
@@ -91,7 +91,7 @@ TEST_F(ChatMacroFile, LineFormsTable) {
     }
 }
 
-TEST_F(ChatMacroFile, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
+TEST_F(SerialChatMacroFile, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
     std::string original = PortConfig("\"Hi there\"");
     WriteFile("default.cfg", original);
     ASSERT_EQ(ReadChatMacros("default.cfg"), 1);
@@ -115,7 +115,7 @@ TEST_F(ChatMacroFile, WriteKeepsEveryOtherByteAndQuotesBecomeSingle) {
     EXPECT_EQ(TemporaryFiles(), "");
 }
 
-TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
+TEST_F(SerialChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
     const std::string text = std::string("a 1\r\nb \0 2\r\nchatmacr 3\r\n", 24) + "last";
     WriteFile("default.cfg", text);
     strcpy(ChatMacros[0], "kept");
@@ -125,7 +125,7 @@ TEST_F(ChatMacroFile, FileWithoutMacrosIsCopiedUnchanged) {
     EXPECT_EQ(ReadFile("default.cfg"), text);
 }
 
-TEST_F(ChatMacroFile, LineEndsAndLongLinesInPieces) {
+TEST_F(SerialChatMacroFile, LineEndsAndLongLinesInPieces) {
     // Pieces of 249 characters, CR LF counting as one, as a DOS text-mode read cuts them.
     const std::string x249(249, 'x');
     // A macro line of 248 characters: its CR LF still belongs to its first piece.
@@ -151,7 +151,7 @@ TEST_F(ChatMacroFile, LineEndsAndLongLinesInPieces) {
     EXPECT_STREQ(ChatMacros[5], "piece");
 }
 
-TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
+TEST_F(SerialChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
     PlatformUseScript(
         "key Enter\n"
         "wait 10000\n");
@@ -165,7 +165,7 @@ TEST_F(ChatMacroFile, MissingFileShowsTheErrorAndWritesNothing) {
     PlatformUseScript(nullptr);
 }
 
-TEST_F(ChatMacroFile, ReadOnlyOrFullDiskKeepsTheConfigurationWhole) {
+TEST_F(SerialChatMacroFile, ReadOnlyOrFullDiskKeepsTheConfigurationWhole) {
     const std::string old = PortConfig("\"Hi there\"");
     {
         UnprivilegedDir dir("dosview-chat");
@@ -203,7 +203,7 @@ TEST_F(ChatMacroFile, ReadOnlyOrFullDiskKeepsTheConfigurationWhole) {
     fs::current_path(dir_);
 }
 
-TEST_F(ChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
+TEST_F(SerialChatMacroFile, DialogEditsWrapsAndSavesOnEsc) {
     WriteFile("default.cfg", PortConfig("\"Hi there\""));
     // Field 1 starts selected: typing replaces it. Up from field 1 wraps to field 10, Down
     // from field 10 back to field 1 and on to field 2. Each edit drops keys typed before it

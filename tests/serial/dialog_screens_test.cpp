@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DialogScreens : public ScratchDirTest {
+class SerialDialogScreens : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -47,7 +47,7 @@ protected:
     std::string shot_, script_;
 };
 
-TEST_F(DialogScreens, SerialDialog) {
+TEST_F(SerialDialogScreens, SerialDialog) {
     using namespace SettingGadgets;
     BuildSerialDialog();
     strcpy(dial_phone.Buffer, "555-0123");
@@ -62,7 +62,7 @@ TEST_F(DialogScreens, SerialDialog) {
     EXPECT_TRUE(MatchesGoldenFile("serial/serial-dialog", path));
 }
 
-TEST_F(DialogScreens, ChatMacroDialog) {
+TEST_F(SerialDialogScreens, ChatMacroDialog) {
     WriteFile("default.cfg",
               "chatmacro0                    \"I'm ready to kick butt!\"\n"
               "chatmacro1                    \"I'm OK.\"\n"
@@ -73,7 +73,7 @@ TEST_F(DialogScreens, ChatMacroDialog) {
     EXPECT_TRUE(MatchesGoldenFile("serial/chat-macro-dialog", path));
 }
 
-TEST_F(DialogScreens, ModemSetupDialog) {
+TEST_F(SerialDialogScreens, ModemSetupDialog) {
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nGeneric 14400\r\n\r\n");
     // The picture once the second field has taken the keyboard.
     const std::string f = kFieldTakesKeys;
@@ -82,7 +82,7 @@ TEST_F(DialogScreens, ModemSetupDialog) {
     EXPECT_TRUE(MatchesGoldenFile("serial/modem-dialog", path));
 }
 
-TEST_F(DialogScreens, ListRequesterScrolled) {
+TEST_F(SerialDialogScreens, ListRequesterScrolled) {
     std::string items;
     for (int i = 0; i < 40; ++i) {
         items += "Modem number " + std::to_string(i) + "\r\n";
@@ -93,7 +93,7 @@ TEST_F(DialogScreens, ListRequesterScrolled) {
     EXPECT_TRUE(MatchesGoldenFile("requesters/list-requester", path));
 }
 
-TEST_F(DialogScreens, ListRequesterShortListKnobFillsTheTrack) {
+TEST_F(SerialDialogScreens, ListRequesterShortListKnobFillsTheTrack) {
     WriteFile("items.txt", "Hayes compatible 2400\r\nUS Robotics Sportster 14400\r\nZoom\r\n");
     std::string path = Shot("key Down\n", "key Esc\n");
     ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);

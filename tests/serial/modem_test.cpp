@@ -41,7 +41,7 @@ std::string RecordFileOf(int keyLength, int dataLength, int records, bool magic 
     return bytes + std::string(size_t(records) * (keyLength + 1 + dataLength), 'Q');
 }
 
-class Modem : public ScratchDirTest {
+class SerialModem : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(Modem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
+TEST_F(SerialModem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
     WriteFile("modem.str", kModemStr);
     PlatformUseScript("wait 10000\n");
     ASSERT_EQ(OpenModemDatabase(), 1);
@@ -102,7 +102,7 @@ TEST_F(Modem, DatabaseIsSortedByUpperCaseNameWithDuplicatesInFileOrder) {
 // A database that does not fit its reader is only a copy of the list gone wrong: it is
 // rebuilt, and the list chosen from is the list's. (The data length of 1000 once overran the
 // 130-byte record buffer of the choice.)
-TEST_F(Modem, DatabasesThatDoNotFitAreRebuiltFromTheList) {
+TEST_F(SerialModem, DatabasesThatDoNotFitAreRebuiltFromTheList) {
     const struct {
         const char* what;
         std::string bytes;
@@ -130,7 +130,7 @@ TEST_F(Modem, DatabasesThatDoNotFitAreRebuiltFromTheList) {
     EXPECT_EQ(Stored().size(), 3u);
 }
 
-TEST_F(Modem, DatabaseThatCannotBeMadeGivesTheError) {
+TEST_F(SerialModem, DatabaseThatCannotBeMadeGivesTheError) {
     WriteFile("modem.str", kModemStr);
     fs::create_directory("fragdock.mdm");
     PlatformUseScript("key Enter\nwait 10000\n");  // dismisses the "Error"
@@ -138,20 +138,20 @@ TEST_F(Modem, DatabaseThatCannotBeMadeGivesTheError) {
     EXPECT_TRUE(fs::is_directory("fragdock.mdm"));
 }
 
-TEST_F(Modem, NoListLeavesAnEmptyDatabase) {
+TEST_F(SerialModem, NoListLeavesAnEmptyDatabase) {
     EXPECT_EQ(OpenModemDatabase(), 0);
     EXPECT_TRUE(fs::exists("fragdock.mdm"));
     EXPECT_TRUE(Stored().empty());
 }
 
-TEST_F(Modem, LastNameWithoutLineEndIsNotAdded) {
+TEST_F(SerialModem, LastNameWithoutLineEndIsNotAdded) {
     WriteFile("modem.str", "One\r\nAT\r\nATH\r\n2400\r\n\r\nTwo");
     ASSERT_EQ(OpenModemDatabase(), 1);
     CloseModemDatabase();
     EXPECT_EQ(Stored(), std::vector<std::string>{"ONE|One|2400"});
 }
 
-TEST_F(Modem, ConfigRoundTripHasFiveLines) {
+TEST_F(SerialModem, ConfigRoundTripHasFiveLines) {
     WriteFile("modem.cfg", "ATZ\nATH0\n14400\nMy modem\n\n");
     ASSERT_EQ(ReadModemConfig(), 1);
     EXPECT_STREQ(CurrentModem.init, "ATZ");
@@ -163,7 +163,7 @@ TEST_F(Modem, ConfigRoundTripHasFiveLines) {
     EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n28800\r\nMy modem\r\n\r\n");
 }
 
-TEST_F(Modem, ConfigThatCannotBeWrittenStaysWhole) {
+TEST_F(SerialModem, ConfigThatCannotBeWrittenStaysWhole) {
     const std::string old = "ATZ\r\nATH\r\n9600\r\nOld modem\r\n\r\n";
     {
         UnprivilegedDir dir("dosview-modem");
@@ -190,7 +190,7 @@ TEST_F(Modem, ConfigThatCannotBeWrittenStaysWhole) {
     fs::current_path(dir_);
 }
 
-TEST_F(Modem, ConfigLinesAreCutToTheirFields) {
+TEST_F(SerialModem, ConfigLinesAreCutToTheirFields) {
     // A line longer than its field is cut; the next line is still the next field. Lines that
     // fill their fields (as the dialog lets them be typed) come back whole.
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n1234567890123\r\n" + std::string(60, 'n') + "\r\n");
@@ -207,7 +207,7 @@ TEST_F(Modem, ConfigLinesAreCutToTheirFields) {
 
 // A name line of any length is one line: the modems after it keep their own strings, and the
 // name itself is cut to its field (39 characters).
-TEST_F(Modem, LongNamesShiftNoLaterModem) {
+TEST_F(SerialModem, LongNamesShiftNoLaterModem) {
     InitMouse();
     for (size_t length : {37u, 38u, 39u, 45u, 300u}) {
         SCOPED_TRACE(length);
@@ -233,7 +233,7 @@ TEST_F(Modem, LongNamesShiftNoLaterModem) {
     }
 }
 
-TEST_F(Modem, SelectFillsAllFourFields) {
+TEST_F(SerialModem, SelectFillsAllFourFields) {
     WriteFile("modem.str", kModemStr);
     // "Creating database of modems...", "Scanning...", then the list: Down, Enter.
     PlatformUseScript(
@@ -254,7 +254,7 @@ TEST_F(Modem, SelectFillsAllFourFields) {
 
 // A database of 100,000 modems: the list shows the names in key order from the first page to
 // the last, and the last row chosen brings the last modem's own strings.
-TEST_F(Modem, ListOfAHundredThousandModemsReachesTheLastOne) {
+TEST_F(SerialModem, ListOfAHundredThousandModemsReachesTheLastOne) {
     constexpr int kCount = 100000;
     // Names in a scattered order, the case mixed: the list sorts by the upper-case key and
     // shows the name as written.
@@ -302,11 +302,11 @@ TEST_F(Modem, ListOfAHundredThousandModemsReachesTheLastOne) {
     EXPECT_EQ(std::string(CurrentModem.speed), std::to_string((kCount - 1) % 9000 + 300));
 }
 
-TEST_F(Modem, DialogWithoutConfigDoesNothing) {
+TEST_F(SerialModem, DialogWithoutConfigDoesNothing) {
     EXPECT_EQ(ModemSetupDialog(), 0);
 }
 
-TEST_F(Modem, DialogSavesOnEsc) {
+TEST_F(SerialModem, DialogSavesOnEsc) {
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
     // The name field starts selected: typing replaces it; Up wraps to the speed field.
     const std::string f = kFieldTakesKeys;
@@ -317,7 +317,7 @@ TEST_F(Modem, DialogSavesOnEsc) {
     EXPECT_EQ(ReadFile("modem.cfg"), "ATZ\r\nATH0\r\n2400\r\nNew name\r\n\r\n");
 }
 
-TEST_F(Modem, DialogFieldsHoldOneLessThanTheirWidthAndDownWraps) {
+TEST_F(SerialModem, DialogFieldsHoldOneLessThanTheirWidthAndDownWraps) {
     WriteFile("modem.cfg", "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n");
     // Up from the name goes to the speed; Down from the speed wraps to the name, then on.
     const std::string a45(45, 'a'), b65(65, 'b'), c25(25, 'c'), d15(15, 'd');
@@ -332,7 +332,7 @@ TEST_F(Modem, DialogFieldsHoldOneLessThanTheirWidthAndDownWraps) {
                                          "\r\n\r\n");
 }
 
-TEST_F(Modem, DialogCancelWritesNothing) {
+TEST_F(SerialModem, DialogCancelWritesNothing) {
     const std::string config = "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n";
     WriteFile("modem.cfg", config);
     // "Cancel" at (280, 116) in the panel at (120, 162); the click ends the edit first.
@@ -342,7 +342,7 @@ TEST_F(Modem, DialogCancelWritesNothing) {
     EXPECT_EQ(ReadFile("modem.cfg"), config);
 }
 
-TEST_F(Modem, ShippedListFitsItsLineBuffersAndLoadsWhole) {
+TEST_F(SerialModem, ShippedListFitsItsLineBuffersAndLoadsWhole) {
     // The shipped list keeps to the line lengths the list's readers have always taken whole.
     const std::string list = ReadFile(std::string(FRAGDOCK_SOURCE_DIR) + "/assets/modem.str");
     const size_t limits[] = {37, 57, 17, 7, 78};

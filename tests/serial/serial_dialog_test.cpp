@@ -17,7 +17,7 @@ using namespace SettingGadgets;
 constexpr int kX = 170;
 constexpr int kY = 47;
 
-class SerialDialogTest : public ::testing::Test {
+class SerialParameterDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         InitMouse();
@@ -37,7 +37,7 @@ protected:
 };
 
 // The dialog is its table walked onto the centred panel.
-TEST_F(SerialDialogTest, GadgetsAreTheTableOnThePanel) {
+TEST_F(SerialParameterDialog, GadgetsAreTheTableOnThePanel) {
     for (const LayoutRow& r : SerialDialogLayout) {
         Gadget& g = *r.record;
         const char* at = r.label != nullptr ? r.label : "phone";
@@ -54,7 +54,7 @@ TEST_F(SerialDialogTest, GadgetsAreTheTableOnThePanel) {
     EXPECT_EQ(dial_phone.MaxChars, kPhoneSize);
 }
 
-TEST_F(SerialDialogTest, ComPortSelectsItsAddressAndInterrupt) {
+TEST_F(SerialParameterDialog, ComPortSelectsItsAddressAndInterrupt) {
     struct Case {
         int x, y;  // the COM button
         Gadget* port;
@@ -83,7 +83,7 @@ TEST_F(SerialDialogTest, ComPortSelectsItsAddressAndInterrupt) {
     }
 }
 
-TEST_F(SerialDialogTest, ChoosingAPortDirectlyLeavesTheComPort) {
+TEST_F(SerialParameterDialog, ChoosingAPortDirectlyLeavesTheComPort) {
     SetOn(com[0], true);
     Use(Click(155, 218) + "key Enter\n");
     SerialDialog();
@@ -91,7 +91,7 @@ TEST_F(SerialDialogTest, ChoosingAPortDirectlyLeavesTheComPort) {
     EXPECT_TRUE(IsOn(com[0]));
 }
 
-TEST_F(SerialDialogTest, PhoneNumberEndedByEnterOrTabSelectsDial) {
+TEST_F(SerialParameterDialog, PhoneNumberEndedByEnterOrTabSelectsDial) {
     struct Case {
         const char* endKey;
         bool dials;
@@ -115,7 +115,7 @@ TEST_F(SerialDialogTest, PhoneNumberEndedByEnterOrTabSelectsDial) {
     }
 }
 
-TEST_F(SerialDialogTest, PhoneFieldHoldsTwentyNineCharacters) {
+TEST_F(SerialParameterDialog, PhoneFieldHoldsTwentyNineCharacters) {
     std::string script = "click " + std::to_string(kX + 80) + " " + std::to_string(kY + 72) +
                          "\nwait 30\ntype " + std::string(35, '7') + "\nkey Enter\nkey Esc\n";
     Use(script);

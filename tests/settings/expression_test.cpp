@@ -11,7 +11,7 @@ struct Case {
     int32_t value;
 };
 
-TEST(LauncherExpression, TableOfForms) {
+TEST(SettingsExpression, TableOfForms) {
     const Case cases[] = {
         // precedence and associativity
         {"1+2*3", 7},
@@ -90,7 +90,7 @@ TEST(LauncherExpression, TableOfForms) {
     }
 }
 
-TEST(LauncherExpression, LooksAtNoMoreThan127Characters) {
+TEST(SettingsExpression, LooksAtNoMoreThan127Characters) {
     // 126 spaces then "12": the second digit is the 128th character and is cut off.
     std::string text(126, ' ');
     text += "12";
@@ -109,7 +109,7 @@ TEST(LauncherExpression, LooksAtNoMoreThan127Characters) {
     EXPECT_EQ(EvaluateExpression(std::string(200, '-').append("5").c_str()), 0);
 }
 
-TEST(LauncherExpression, CallsDoNotLeakIntoEachOther) {
+TEST(SettingsExpression, CallsDoNotLeakIntoEachOther) {
     EXPECT_EQ(EvaluateExpression("1+2+3+4"), 10);
     EXPECT_EQ(EvaluateExpression("K"), 0);
     EXPECT_EQ(EvaluateExpression("9"), 9);

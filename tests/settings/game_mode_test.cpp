@@ -9,7 +9,7 @@
 
 namespace {
 
-class GameDetection : public ScratchDirTest {
+class SettingsGameDetection : public ScratchDirTest {
 protected:
     void TearDown() override {
         IsDoom2 = 0;
@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(GameDetection, Doom2ThenHereticElseDoom) {
+TEST_F(SettingsGameDetection, Doom2ThenHereticElseDoom) {
     const struct {
         std::vector<const char*> files;
         int doom2, heretic;

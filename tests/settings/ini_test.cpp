@@ -12,7 +12,7 @@
 
 namespace {
 
-using LauncherIni = ScratchDirTest;
+using SettingsIni = ScratchDirTest;
 
 struct ReadCase {
     const char* file;  // null: no file
@@ -22,7 +22,7 @@ struct ReadCase {
     int result;
 };
 
-TEST_F(LauncherIni, ReadStringCases) {
+TEST_F(SettingsIni, ReadStringCases) {
     const ReadCase cases[] = {
         // section and key compared without regard to case
         {"[GADGETS]\r\ndeathmatch=1\r\n", "Gadgets", "deathmatch", "1", 1},
@@ -70,7 +70,7 @@ TEST_F(LauncherIni, ReadStringCases) {
 }
 
 // A loaded image must answer exactly as the file does, also for files no writer makes.
-TEST_F(LauncherIni, ImageAnswersAsTheFile) {
+TEST_F(SettingsIni, ImageAnswersAsTheFile) {
     const std::string odd[] = {
         "[G]\r\nk=1\r\n",
         "[G]\r\nk=2\rj=2\r\n",                              // a CR alone does not end a line
@@ -117,7 +117,7 @@ TEST_F(LauncherIni, ImageAnswersAsTheFile) {
     EXPECT_EQ(IniReadIntIn(none, "G", "k", 12), 12);
 }
 
-TEST_F(LauncherIni, ReadStringNeverOverrunsItsBuffer) {
+TEST_F(SettingsIni, ReadStringNeverOverrunsItsBuffer) {
     WriteFile("test.ini", "[G]\r\nk=" + std::string(300, 'v') + "\r\n");
     char out[12];
     out[10] = 'Z';
@@ -132,7 +132,7 @@ TEST_F(LauncherIni, ReadStringNeverOverrunsItsBuffer) {
     EXPECT_STREQ(small, "4");
 }
 
-TEST_F(LauncherIni, ReadInt) {
+TEST_F(SettingsIni, ReadInt) {
     WriteFile("test.ini",
               "[MUSIC]\r\nDevice=2\r\nhex=$2\r\nsum=1+1\r\nempty=\r\nbig=70000\r\nneg=-3\r\n");
     const struct {
@@ -157,7 +157,7 @@ struct WriteCase {
     const char* after;
 };
 
-TEST_F(LauncherIni, WriteStringCases) {
+TEST_F(SettingsIni, WriteStringCases) {
     const WriteCase cases[] = {
         {"new file", nullptr, "Music", "Device", "3", "[MUSIC]\r\nDEVICE=3\r\n"},
         {"replace in place", "[MUSIC]\r\nDEVICE=3\r\n", "Music", "Device", "1",
@@ -200,7 +200,7 @@ TEST_F(LauncherIni, WriteStringCases) {
     }
 }
 
-TEST_F(LauncherIni, WriteIntThenReadBack) {
+TEST_F(SettingsIni, WriteIntThenReadBack) {
     EXPECT_EQ(IniWriteInt("Music", "Device", -12, "test.ini"), 1);
     EXPECT_EQ(IniWriteInt("Music", "Volume", 100, "test.ini"), 1);
     EXPECT_EQ(ReadFile("test.ini"), "[MUSIC]\r\nDEVICE=-12\r\nVOLUME=100\r\n");
@@ -208,7 +208,7 @@ TEST_F(LauncherIni, WriteIntThenReadBack) {
     EXPECT_EQ(IniReadInt("music", "volume", 0, "test.ini"), 100);
 }
 
-TEST_F(LauncherIni, WriteFailsWithoutTouchingTheFile) {
+TEST_F(SettingsIni, WriteFailsWithoutTouchingTheFile) {
     // A path in a folder that does not exist can be neither opened nor created.
     EXPECT_EQ(IniWriteString("Music", "Device", "3", "NOSUCHDIR\\X.INI"), 0);
 
@@ -225,7 +225,7 @@ TEST_F(LauncherIni, WriteFailsWithoutTouchingTheFile) {
     EXPECT_EQ(ReadFile("test.ini"), "[MUSIC]\r\nDEVICE=1\r\n");
 }
 
-TEST_F(LauncherIni, WriteThatCannotBeCompletedKeepsTheOldFile) {
+TEST_F(SettingsIni, WriteThatCannotBeCompletedKeepsTheOldFile) {
     const std::string old = "[MUSIC]\r\nDEVICE=1\r\n";
     const std::string big(8192, 'x');
     {
@@ -262,7 +262,7 @@ TEST_F(LauncherIni, WriteThatCannotBeCompletedKeepsTheOldFile) {
     std::filesystem::current_path(dir_);
 }
 
-TEST_F(LauncherIni, TempNameTakesTheFirstFreeNumber) {
+TEST_F(SettingsIni, TempNameTakesTheFirstFreeNumber) {
     char temp[kIniTempNameSize];
     EXPECT_EQ(IniTempName(temp), 1);
     EXPECT_STREQ(temp, "tempfile.$00");
@@ -273,7 +273,7 @@ TEST_F(LauncherIni, TempNameTakesTheFirstFreeNumber) {
     EXPECT_STREQ(temp, "tempfile.$02");
 }
 
-TEST(LauncherIniUpperKey, OnlyBeforeTheFirstEquals) {
+TEST(SettingsIniUpperKey, OnlyBeforeTheFirstEquals) {
     const struct {
         const char* in;
         const char* out;

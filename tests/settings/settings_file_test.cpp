@@ -62,7 +62,7 @@ void SetEverything() {
     }
 }
 
-class LauncherSettingsFile : public ScratchDirTest {
+class SettingsFile : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(LauncherSettingsFile, WritesSixtySixLinesInFileOrder) {
+TEST_F(SettingsFile, WritesSixtySixLinesInFileOrder) {
     SetOn(skill[2], true);
     SetOn(episode[3], true);
     SetOn(uart8250, true);
@@ -100,7 +100,7 @@ TEST_F(LauncherSettingsFile, WritesSixtySixLinesInFileOrder) {
     EXPECT_FALSE(FileExists("tempfile.$00"));
 }
 
-TEST_F(LauncherSettingsFile, RoundTripOfEverySetting) {
+TEST_F(SettingsFile, RoundTripOfEverySetting) {
     for (bool everything : {true, false}) {
         if (everything) {
             SetEverything();
@@ -118,7 +118,7 @@ TEST_F(LauncherSettingsFile, RoundTripOfEverySetting) {
 }
 
 // Also after the byte-order mark an editor saving UTF-8 puts first.
-TEST_F(LauncherSettingsFile, HandEditedFileReadsLikeTheWrittenForm) {
+TEST_F(SettingsFile, HandEditedFileReadsLikeTheWrittenForm) {
     for (const char* start : {"", "\xEF\xBB\xBF"}) {
         ClearSettings();
         WriteFile("fragdock.ini", std::string(start) +
@@ -137,7 +137,7 @@ TEST_F(LauncherSettingsFile, HandEditedFileReadsLikeTheWrittenForm) {
     }
 }
 
-TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {
+TEST_F(SettingsFile, MissingKeysTakeTheirDefaults) {
     SetEverything();
     WriteFile("fragdock.ini", "[GADGETS]\r\nskill2=1\r\n");
     LoadSettings("fragdock.ini");
@@ -166,7 +166,7 @@ TEST_F(LauncherSettingsFile, MissingKeysTakeTheirDefaults) {
     EXPECT_FALSE(FileExists("nothere.ini"));
 }
 
-TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
+TEST_F(SettingsFile, EachKeySwitchesItsOwnSetting) {
     // Settings with a fixed label, named by it; the game-dependent rows by their record.
     const struct {
         const char* key;
@@ -262,7 +262,7 @@ TEST_F(LauncherSettingsFile, EachKeySwitchesItsOwnSetting) {
     }
 }
 
-TEST(LauncherSettings, SerialRadioGroups) {
+TEST(Settings, SerialRadioGroups) {
     const struct {
         Gadget* g;
         int group;
@@ -283,7 +283,7 @@ TEST(LauncherSettings, SerialRadioGroups) {
     EXPECT_EQ(dial_phone.MaxChars, 30);
 }
 
-TEST_F(LauncherSettingsFile, GroupsAreNotCorrectedOnReading) {
+TEST_F(SettingsFile, GroupsAreNotCorrectedOnReading) {
     WriteFile("fragdock.ini", "[GADGETS]\r\nskill1=1\r\nskill3=1\r\nport2F8=1\r\nport3E8=1\r\n");
     LoadSettings("fragdock.ini");
     EXPECT_TRUE(IsOn(skill[1]));
@@ -292,7 +292,7 @@ TEST_F(LauncherSettingsFile, GroupsAreNotCorrectedOnReading) {
     EXPECT_TRUE(IsOn(port3E8));
 }
 
-TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
+TEST_F(SettingsFile, BadValuesStayInsideTheirRecords) {
     WriteFile("fragdock.ini",
               "[GADGETS]\r\nloadgame=7\r\nrecdemo_s=ABCDEFGHIJKLMNOP\r\n"
               "timer_s=123456789012345\r\npwad=" +
@@ -320,7 +320,7 @@ TEST_F(LauncherSettingsFile, BadValuesStayInsideTheirRecords) {
     }
 }
 
-TEST_F(LauncherSettingsFile, WrittenInPlaceEvenWhenNoTemporaryNameIsFree) {
+TEST_F(SettingsFile, WrittenInPlaceEvenWhenNoTemporaryNameIsFree) {
     for (int n = 0; n <= 99; n++) {
         char name[16];
         std::snprintf(name, sizeof name, "tempfile.$%02d", n);
@@ -335,13 +335,13 @@ TEST_F(LauncherSettingsFile, WrittenInPlaceEvenWhenNoTemporaryNameIsFree) {
     EXPECT_NE(ini.find("\r\nskill4=1\r\n"), std::string::npos);
 }
 
-TEST_F(LauncherSettingsFile, AnUnwritablePathChangesNothing) {
+TEST_F(SettingsFile, AnUnwritablePathChangesNothing) {
     SetOn(skill[0], true);
     SaveSettings("NOSUCHDIR\\FRAGDOCK.INI");
     EXPECT_FALSE(FileExists("tempfile.$00"));
 }
 
-TEST_F(LauncherSettingsFile, ReadOnlyOrFullDiskKeepsTheOldSettings) {
+TEST_F(SettingsFile, ReadOnlyOrFullDiskKeepsTheOldSettings) {
     const std::string old = "[GADGETS]\r\nskill2=1\r\n";
     {
         UnprivilegedDir dir("dosview-settings");
@@ -369,7 +369,7 @@ namespace {
 
 // The add-ons beyond the two WAD paths: read in order without gaps, written after every other
 // key, and gone again when a file without them is read.
-TEST_F(LauncherSettingsFile, MoreAddOnsFollowEveryOtherKeyInLoadOrder) {
+TEST_F(SettingsFile, MoreAddOnsFollowEveryOtherKeyInLoadOrder) {
     WriteFile("fragdock.ini",
               "[GADGETS]\r\npwad=A.WAD\r\naddon5=C.DEH\r\naddon3=B.WAD\r\naddon16=LAST.WAD\r\n"
               "addon4=\r\naddon7=BAD\rVALUE\r\naddon19=BEYOND.WAD\r\nbaud57600=1\r\n");

@@ -87,7 +87,7 @@ std::string RunScripted(const Dialog& d, const char* script) {
     return t.log;
 }
 
-TEST(DialogLoop, EachOrderRunsItsRows) {
+TEST(ToolkitDialogLoop, EachOrderRunsItsRows) {
     const struct {
         const char* name;
         DialogOrder order;
@@ -118,7 +118,7 @@ TEST(DialogLoop, EachOrderRunsItsRows) {
     }
 }
 
-TEST(DialogLoop, TheTypingFieldsEndKeysAreTheDialogsKeys) {
+TEST(ToolkitDialogLoop, TheTypingFieldsEndKeysAreTheDialogsKeys) {
     const struct {
         const char* name;
         const char* script;
@@ -144,7 +144,7 @@ TEST(DialogLoop, TheTypingFieldsEndKeysAreTheDialogsKeys) {
 
 PixelBox seen;  // what the dialog's drawing saw
 
-TEST(DialogLoop, ThePanelIsDrawnAndTheScreenUnderItPutBack) {
+TEST(ToolkitDialogLoop, ThePanelIsDrawnAndTheScreenUnderItPutBack) {
     Build();
     seen = PixelBox{};
     const std::vector<uint8_t> before = ScreenPlanes();

@@ -34,7 +34,7 @@ void MakeDialog() {
     DrawGadgets(dialog.list);
 }
 
-TEST(FieldStep, KeysStepAndWrapRound) {
+TEST(ToolkitFieldStep, KeysStepAndWrapRound) {
     const struct {
         const char* key;
         int from;
@@ -59,7 +59,7 @@ TEST(FieldStep, KeysStepAndWrapRound) {
     }
 }
 
-TEST(FieldStep, OnlyAClickOnAFieldMovesTheEdit) {
+TEST(ToolkitFieldStep, OnlyAClickOnAFieldMovesTheEdit) {
     int current = 0;
     FollowFieldClick(&dialog.fields[2], dialog.fields, kFields, current);
     EXPECT_EQ(current, 2);
@@ -68,7 +68,7 @@ TEST(FieldStep, OnlyAClickOnAFieldMovesTheEdit) {
     EXPECT_EQ(current, 2);
 }
 
-TEST(FieldStep, EnterAndTabConfirmOnlyWhenTheEditEndedByKey) {
+TEST(ToolkitFieldStep, EnterAndTabConfirmOnlyWhenTheEditEndedByKey) {
     const struct {
         int32_t how, key;
         bool confirmed;

@@ -30,9 +30,9 @@ PixelBox InkOf(const Font& font, int code) {
     return box;
 }
 
-class FontTest : public ScreenTest {};
+class ToolkitFont : public ScreenTest {};
 
-TEST_F(FontTest, GlyphArtParsesWithoutFaults) {
+TEST_F(ToolkitFont, GlyphArtParsesWithoutFaults) {
     static uint8_t system[kSystemGlyphCount * kGlyphBytes];
     static uint8_t fixed[kFixedGlyphCount * kGlyphBytes];
     EXPECT_EQ(BuildSystemGlyphs(system), 0);
@@ -48,7 +48,7 @@ TEST_F(FontTest, GlyphArtParsesWithoutFaults) {
     }
 }
 
-TEST_F(FontTest, SystemFontMetrics) {
+TEST_F(ToolkitFont, SystemFontMetrics) {
     EXPECT_EQ(SystemFont.Rows, 16);
     EXPECT_EQ(SystemFont.MaxWidth, 12);
     EXPECT_EQ(SystemFont.First, 0);
@@ -97,7 +97,7 @@ TEST_F(FontTest, SystemFontMetrics) {
     EXPECT_EQ(InkOf(SystemFont, 'g').bottom, 15);
 }
 
-TEST_F(FontTest, FixedFontMetrics) {
+TEST_F(ToolkitFont, FixedFontMetrics) {
     EXPECT_EQ(FixedFont.First, 32);
     EXPECT_EQ(FixedFont.Last, 255);
     EXPECT_EQ(FixedFont.MaxWidth, 8);
@@ -117,7 +117,7 @@ TEST_F(FontTest, FixedFontMetrics) {
     }
 }
 
-TEST_F(FontTest, PreparingTwiceGivesTheSameTables) {
+TEST_F(ToolkitFont, PreparingTwiceGivesTheSameTables) {
     const std::vector<uint8_t> first(SystemFont.Glyphs, SystemFont.Glyphs + 256 * 33);
     const std::vector<uint8_t> fixedFirst(FixedFont.Glyphs, FixedFont.Glyphs + 224 * 33);
     InitSystemFont();
@@ -126,7 +126,7 @@ TEST_F(FontTest, PreparingTwiceGivesTheSameTables) {
     EXPECT_EQ(std::vector<uint8_t>(FixedFont.Glyphs, FixedFont.Glyphs + 224 * 33), fixedFirst);
 }
 
-TEST_F(FontTest, Measuring) {
+TEST_F(ToolkitFont, Measuring) {
     EXPECT_EQ(TextWidth(SystemFont, ""), 0);
     EXPECT_EQ(TextWidth(SystemFont, "Ab"), 16);
     EXPECT_EQ(TextWidth(SystemFont, "a\tb"), 17);  // a tab counts with its glyph width
@@ -146,7 +146,7 @@ TEST_F(FontTest, Measuring) {
     EXPECT_EQ(CharWidth(FixedFont, 'A'), 7);
 }
 
-TEST_F(FontTest, GlyphsLandOnePixelRightAndOneRowUp) {
+TEST_F(ToolkitFont, GlyphsLandOnePixelRightAndOneRowUp) {
     const int pen = DrawText(SystemFont, 0, 20, "M", 15);
     EXPECT_EQ(pen, 12);
     const PixelBox ink = ScreenInk(0);
@@ -160,7 +160,7 @@ TEST_F(FontTest, GlyphsLandOnePixelRightAndOneRowUp) {
     EXPECT_EQ(PixelAt(100, 100), 5);
 }
 
-TEST_F(FontTest, ClippingStopsAtTheGlyphThatReachesTheLimit) {
+TEST_F(ToolkitFont, ClippingStopsAtTheGlyphThatReachesTheLimit) {
     const int x = 50;
     EXPECT_EQ(DrawTextClipped(SystemFont, x, 40, "MMM", 15, 20), x + 24);
     const PixelBox ink = ScreenInk(0);
@@ -175,7 +175,7 @@ TEST_F(FontTest, ClippingStopsAtTheGlyphThatReachesTheLimit) {
 
 // A path too wide shows "..." and as much of its end as fits whole; one that fits is drawn as
 // DrawTextClipped draws it.
-TEST_F(FontTest, TextEndKeepsTheFileName) {
+TEST_F(ToolkitFont, TextEndKeepsTheFileName) {
     const int x = 50;
     const int width = 142;
     const char* path = "C:\\GAMES\\DOOM\\WADS\\LONGNAME.WAD";
@@ -205,7 +205,7 @@ TEST_F(FontTest, TextEndKeepsTheFileName) {
     EXPECT_FALSE(cut);
 }
 
-TEST_F(FontTest, TabStops) {
+TEST_F(ToolkitFont, TabStops) {
     // No stops: every tab goes to TabStops[0].
     const int16_t one[] = {40};
     SetTabStops(1, one);
@@ -237,7 +237,7 @@ TEST_F(FontTest, TabStops) {
     EXPECT_EQ(TabStops[9], 10);
 }
 
-TEST_F(FontTest, FixedTextUsesSevenPixelCells) {
+TEST_F(ToolkitFont, FixedTextUsesSevenPixelCells) {
     EXPECT_EQ(DrawFixedText(FixedFont, 20, 30, "a\nb", 15), 34);
     const std::vector<uint8_t> withNewline = ScreenPixels();
     Clear(0);
@@ -257,7 +257,7 @@ TEST_F(FontTest, FixedTextUsesSevenPixelCells) {
     EXPECT_EQ(ink.left, 1);
 }
 
-TEST_F(FontTest, TextCutByTheScreenEdgeKeepsItsVisiblePart) {
+TEST_F(ToolkitFont, TextCutByTheScreenEdgeKeepsItsVisiblePart) {
     // Drawn partly off the left and the right edge, then 100 pixels further in: the
     // visible pixels agree.
     DrawText(SystemFont, -30, 50, "Left edge", 15);
@@ -282,7 +282,7 @@ TEST_F(FontTest, TextCutByTheScreenEdgeKeepsItsVisiblePart) {
 // A shadowed text is drawn in one pass; it must be the shadow drawn first and the text over
 // it, wherever the text meets a boundary of the masks' words or the screen's edges, clipped
 // or not, over a background the shadow does not clear.
-TEST_F(FontTest, ShadowedTextIsItsShadowThenItsText) {
+TEST_F(ToolkitFont, ShadowedTextIsItsShadowThenItsText) {
     const char* const texts[] = {"Wj|W", "Level 9-16", "MMMMMMMM\tW"};
     int wrong = 0;
     for (const char* text : texts) {
@@ -308,7 +308,7 @@ TEST_F(FontTest, ShadowedTextIsItsShadowThenItsText) {
 // Gathered texts are kept; a kept text must draw as a fresh one does. A text padded with
 // spaces past what is kept is gathered afresh every time and has the same ink. The draws
 // outnumber what is kept and repeat texts at one place with and without a limit.
-TEST_F(FontTest, KeptTextsDrawAsFreshOnes) {
+TEST_F(ToolkitFont, KeptTextsDrawAsFreshOnes) {
     const std::string pad(60, ' ');
     int wrong = 0;
     for (int round = 0; round < 2; ++round) {

@@ -7,12 +7,12 @@
 
 namespace {
 
-class GadgetBuild : public ::testing::Test {
+class ToolkitGadgetBuild : public ::testing::Test {
 protected:
     void SetUp() override { InitSystemFont(); }
 };
 
-TEST_F(GadgetBuild, NewestGadgetHeadsTheListAndLinksRunBothWays) {
+TEST_F(ToolkitGadgetBuild, NewestGadgetHeadsTheListAndLinksRunBothWays) {
     static Gadget a, b, c;
     GadgetList list;
     InitGadgetList(list);
@@ -30,7 +30,7 @@ TEST_F(GadgetBuild, NewestGadgetHeadsTheListAndLinksRunBothWays) {
     EXPECT_EQ(Group(c), 7);
 }
 
-TEST_F(GadgetBuild, ConstructorsSizeTheirGadgets) {
+TEST_F(ToolkitGadgetBuild, ConstructorsSizeTheirGadgets) {
     static Gadget g;
     GadgetList list = nullptr;
     // "Port" is P 8 + o 8 + r 7 + t 6 = 29 pixels, plus the box and gap.
@@ -51,7 +51,7 @@ TEST_F(GadgetBuild, ConstructorsSizeTheirGadgets) {
     EXPECT_EQ(Count(g), 3);
 }
 
-TEST_F(GadgetBuild, StringGadgetHeightFollowsItsStyleAndKeepsItsSelection) {
+TEST_F(ToolkitGadgetBuild, StringGadgetHeightFollowsItsStyleAndKeepsItsSelection) {
     static Gadget g;
     static char text[16] = "abc";
     GadgetList list = nullptr;
@@ -78,7 +78,7 @@ struct KnobCase {
     int32_t wantKnobWidth, wantKnobHeight;
 };
 
-TEST_F(GadgetBuild, KnobsAreAtLeastTwentyPixelsAndFixedAxesFillTheTrack) {
+TEST_F(ToolkitGadgetBuild, KnobsAreAtLeastTwentyPixelsAndFixedAxesFillTheTrack) {
     const KnobCase cases[] = {
         // 110 x 8192 / 65535 = 13 < 20: the body rises to ceil(20 x 65535 / 110).
         {"vertical small body", 20, 110, 0, 8192, FreeVert, 65535, 11916, 20, 20},
@@ -103,7 +103,7 @@ TEST_F(GadgetBuild, KnobsAreAtLeastTwentyPixelsAndFixedAxesFillTheTrack) {
     }
 }
 
-TEST_F(GadgetBuild, FullPotPutsTheKnobAtTheTrackEnd) {
+TEST_F(ToolkitGadgetBuild, FullPotPutsTheKnobAtTheTrackEnd) {
     static Gadget g;
     GadgetList list = nullptr;
     AddPropGadget(g, list, 10, 30, 20, 110, 0, 0, 0, 8192, 0, 1000, 0, FreeVert, nullptr);
@@ -116,7 +116,7 @@ TEST_F(GadgetBuild, FullPotPutsTheKnobAtTheTrackEnd) {
     EXPECT_EQ(g.KnobY, 30 + (110 - 20) * 32768 / 65535);
 }
 
-TEST_F(GadgetBuild, OffsetMovesEveryGadgetAndItsKnob) {
+TEST_F(ToolkitGadgetBuild, OffsetMovesEveryGadgetAndItsKnob) {
     static Gadget prop, button;
     GadgetList list = nullptr;
     AddPropGadget(prop, list, 10, 30, 20, 110, 0, 65535, 0, 8192, 0, 0, 0, FreeVert, nullptr);

@@ -92,7 +92,7 @@ GadgetList BuildSheet() {
     return list;
 }
 
-TEST(GadgetDraw, SheetOfEveryKindAndState) {
+TEST(ToolkitGadgetDraw, SheetOfEveryKindAndState) {
     FreshScreen(FaceColour);
     GadgetList list = BuildSheet();
     DrawGadgets(list);
@@ -103,7 +103,7 @@ TEST(GadgetDraw, SheetOfEveryKindAndState) {
     EXPECT_TRUE(MatchesGolden("toolkit/gadget-sheet"));
 }
 
-TEST(GadgetDraw, ListIsDrawnNewestFirstSoTheOldestEndsOnTop) {
+TEST(ToolkitGadgetDraw, ListIsDrawnNewestFirstSoTheOldestEndsOnTop) {
     FreshScreen(FaceColour);
     static Gadget older, newer;
     GadgetList list = nullptr;
@@ -114,7 +114,7 @@ TEST(GadgetDraw, ListIsDrawnNewestFirstSoTheOldestEndsOnTop) {
     EXPECT_EQ(PixelAt(60, 12), DarkColour);
 }
 
-TEST(GadgetDraw, UnknownKindDrawsNothingAndMixedKindsDrawAsTheFirstBit) {
+TEST(ToolkitGadgetDraw, UnknownKindDrawsNothingAndMixedKindsDrawAsTheFirstBit) {
     FreshScreen(1);
     static Gadget g;
     GadgetList list = nullptr;
@@ -130,7 +130,7 @@ TEST(GadgetDraw, UnknownKindDrawsNothingAndMixedKindsDrawAsTheFirstBit) {
 
 // A title wider than the choice stops inside its face: the arrow box and the bevel between
 // look exactly as under a short title.
-TEST(GadgetDraw, ChoiceTextStaysOutOfItsArrowBox) {
+TEST(ToolkitGadgetDraw, ChoiceTextStaysOutOfItsArrowBox) {
     static const char* const kShort[] = {"A"};
     static const char* const kLong[] = {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"};
     static Gadget choice;
@@ -149,7 +149,8 @@ TEST(GadgetDraw, ChoiceTextStaysOutOfItsArrowBox) {
     }
     for (int x = 0; x < 22; x++) {
         for (int y = 0; y < 24; y++) {
-            EXPECT_EQ(pixels[1][x][y], pixels[0][x][y]) << "at " << 100 + 150 - 22 + x << "," << 98 + y;
+            EXPECT_EQ(pixels[1][x][y], pixels[0][x][y])
+                << "at " << 100 + 150 - 22 + x << "," << 98 + y;
         }
     }
     // The long title is drawn up to the face's edge, not dropped.
@@ -162,7 +163,7 @@ TEST(GadgetDraw, ChoiceTextStaysOutOfItsArrowBox) {
     EXPECT_GT(lettersNearTheEdge, 0);
 }
 
-TEST(GadgetDraw, SetPropValuesRedrawsTheKnobAtTheTrackEnd) {
+TEST(ToolkitGadgetDraw, SetPropValuesRedrawsTheKnobAtTheTrackEnd) {
     FreshScreen(1);
     static Gadget g;
     GadgetList list = nullptr;

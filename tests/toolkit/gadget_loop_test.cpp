@@ -19,13 +19,13 @@ using gadget_test::RunScreen;
 
 using Used = std::vector<Gadget*>;
 
-class GadgetLoop : public ::testing::Test {
+class ToolkitGadgetLoop : public ::testing::Test {
 protected:
     void SetUp() override { FreshScreen(FaceColour); }
     void TearDown() override { PlatformUseScript(nullptr); }
 };
 
-TEST_F(GadgetLoop, HitTestPrefersTheNewestAndSkipsDisabled) {
+TEST_F(ToolkitGadgetLoop, HitTestPrefersTheNewestAndSkipsDisabled) {
     static Gadget under, over, disabled;
     GadgetList list = nullptr;
     AddButton(under, list, 10, 10, 100, 50, nullptr, 0, 0, nullptr);
@@ -53,7 +53,7 @@ TEST_F(GadgetLoop, HitTestPrefersTheNewestAndSkipsDisabled) {
     }
 }
 
-TEST_F(GadgetLoop, WithoutAMouseNothingIsEverHit) {
+TEST_F(ToolkitGadgetLoop, WithoutAMouseNothingIsEverHit) {
     static Gadget b;
     GadgetList list = nullptr;
     AddButton(b, list, 0, 0, 640, 480, "All", Bevelled, 0, nullptr);
@@ -72,7 +72,7 @@ struct ButtonCase {
     bool selectedAfter;
 };
 
-TEST_F(GadgetLoop, ButtonActsOnReleaseOverItOrOnThePress) {
+TEST_F(ToolkitGadgetLoop, ButtonActsOnReleaseOverItOrOnThePress) {
     const ButtonCase cases[] = {
         {"click", 0, "click 50 30\nkey Esc", true, false},
         {"released away", 0, "move 50 30\ndown\nmove 300 300\nup\nkey Esc", false, false},
@@ -99,7 +99,7 @@ TEST_F(GadgetLoop, ButtonActsOnReleaseOverItOrOnThePress) {
     }
 }
 
-TEST_F(GadgetLoop, LabellessButtonFlashesByHighlightAndEndsAsItWas) {
+TEST_F(ToolkitGadgetLoop, LabellessButtonFlashesByHighlightAndEndsAsItWas) {
     static Gadget b;
     GadgetList list = nullptr;
     AddButton(b, list, 20, 20, 60, 20, nullptr, 0, 0, nullptr);
@@ -109,7 +109,7 @@ TEST_F(GadgetLoop, LabellessButtonFlashesByHighlightAndEndsAsItWas) {
     EXPECT_EQ(b.Activation & Selected, 0);
 }
 
-TEST_F(GadgetLoop, CheckBoxTogglesOnReleaseOverIt) {
+TEST_F(ToolkitGadgetLoop, CheckBoxTogglesOnReleaseOverIt) {
     static Gadget box;
     GadgetList list = nullptr;
     AddCheckBox(box, list, 20, 20, "Turbo", 0, 0, nullptr);
@@ -124,7 +124,7 @@ TEST_F(GadgetLoop, CheckBoxTogglesOnReleaseOverIt) {
     EXPECT_EQ(PixelAt(20 + 8, 20 + 3), FaceColour);  // no tick drawn
 }
 
-TEST_F(GadgetLoop, RadioGroupStaysExclusiveWherePeersSitInTheList) {
+TEST_F(ToolkitGadgetLoop, RadioGroupStaysExclusiveWherePeersSitInTheList) {
     static Gadget first, last, other, fillers[6];
     GadgetList list = nullptr;
     AddRadioButton(first, list, 20, 20, 1004, "Cooperative", 0, Selected, nullptr);
@@ -163,7 +163,7 @@ struct PropCase {
     int32_t wantPot;
 };
 
-TEST_F(GadgetLoop, ClickBesideTheKnobPagesOnceAndClamps) {
+TEST_F(ToolkitGadgetLoop, ClickBesideTheKnobPagesOnceAndClamps) {
     // Track 100..209 with a 20-pixel knob at 100 + 90 x pot / 65535; VertStep 20000.
     const PropCase cases[] = {
         {"below", 0, "click 110 200\nkey Esc", 20000},
@@ -191,7 +191,7 @@ void CountDrag(Gadget*) {
     dragCalls++;
 }
 
-TEST_F(GadgetLoop, DraggingTheKnobMovesItWithThePointerAndReportsEachStep) {
+TEST_F(ToolkitGadgetLoop, DraggingTheKnobMovesItWithThePointerAndReportsEachStep) {
     static Gadget g;
     GadgetList list = nullptr;
     AddPropGadget(g, list, 100, 100, 20, 110, 0, 0, 0, 8192, 0, 20000, 0, FreeVert, CountDrag);
@@ -237,7 +237,7 @@ std::string HeldAt(int x, int y, int passes) {
     return lines;
 }
 
-TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
+TEST_F(ToolkitGadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
     // Gadget at (200, 200) 120 wide; rows are 16 pixels; with 7 rows the list puts the current
     // entry's row over the gadget: row r of the list starts at 200 + 16 * (r - current's row).
     const std::string heldBelow = HeldAt(210, 470, 20);
@@ -273,7 +273,7 @@ TEST_F(GadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
     }
 }
 
-TEST_F(GadgetLoop, ChoiceNearTheBottomOpensMovedUpToTheLastRow) {
+TEST_F(ToolkitGadgetLoop, ChoiceNearTheBottomOpensMovedUpToTheLastRow) {
     static Gadget g;
     GadgetList list = nullptr;
     AddChoiceGadget(g, list, 300, 450, 120, 7, 0, 12, kEntries, 0, 0, nullptr);
@@ -311,7 +311,7 @@ struct PlaceCase {
     int wantTop;  // the list is 7 x 16 + 8 = 120 rows high
 };
 
-TEST_F(GadgetLoop, ChoicePopUpPutsTheCurrentEntryOverTheGadgetWithinTheScreen) {
+TEST_F(ToolkitGadgetLoop, ChoicePopUpPutsTheCurrentEntryOverTheGadgetWithinTheScreen) {
     // 7 rows, half 3: the list starts at y - 3 x 16 - 4 with entry current - 3 in row 0.
     const PlaceCase cases[] = {
         {"centred on the current entry", 200, 12, 5, 148},
@@ -339,7 +339,7 @@ TEST_F(GadgetLoop, ChoicePopUpPutsTheCurrentEntryOverTheGadgetWithinTheScreen) {
     }
 }
 
-TEST_F(GadgetLoop, ChoiceListTallerThanTheScreenIsCutToFit) {
+TEST_F(ToolkitGadgetLoop, ChoiceListTallerThanTheScreenIsCutToFit) {
     // 40 rows would be 648 pixels high: the list keeps the 29 rows (472 pixels) that fit.
     FreshScreen(1);
     static Gadget g;
@@ -361,7 +361,7 @@ TEST_F(GadgetLoop, ChoiceListTallerThanTheScreenIsCutToFit) {
     EXPECT_EQ(PixelAt(196, popUpTop), 1);  // gone again: the screen beneath is back
 }
 
-TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
+TEST_F(ToolkitGadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
     for (int x = 0; x < 64; x++) {
         PutPixel(x, 10, x & 15);
     }
@@ -385,7 +385,7 @@ TEST_F(GadgetLoop, SavedAreaComesBackWholeAndEmptiesItsRecord) {
     EXPECT_EQ(PixelAt(20, 15), 9);  // row 15 is outside the 5 saved rows
 }
 
-TEST_F(GadgetLoop, SavedAreaWidensToWholeByteColumns) {
+TEST_F(ToolkitGadgetLoop, SavedAreaWidensToWholeByteColumns) {
     // The width covers w + (x mod 8) pixels, rounded up to a multiple of 8.
     const struct {
         int x, w, wantX, wantWidth;
@@ -404,7 +404,7 @@ TEST_F(GadgetLoop, SavedAreaWidensToWholeByteColumns) {
     }
 }
 
-TEST_F(GadgetLoop, SavedAreaReachingPastTheScreenKeepsWhatLiesOnIt) {
+TEST_F(ToolkitGadgetLoop, SavedAreaReachingPastTheScreenKeepsWhatLiesOnIt) {
     SavedArea area = {};
     ASSERT_EQ(SaveArea(area, 600, 470, 100, 40), 0);
     EXPECT_EQ(area.AreaX + area.AreaWidth, 640);

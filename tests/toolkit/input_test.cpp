@@ -7,7 +7,7 @@
 
 namespace {
 
-class InputTest : public ::testing::Test {
+class ToolkitInput : public ::testing::Test {
 protected:
     void TearDown() override {
         PlatformUseScript(nullptr);
@@ -15,7 +15,7 @@ protected:
     }
 };
 
-TEST_F(InputTest, ButtonsReadOnlyWithAMouseAndKeysPassThrough) {
+TEST_F(ToolkitInput, ButtonsReadOnlyWithAMouseAndKeysPassThrough) {
     PlatformUseScript("down\nup\nkey AltU\nkey ShiftTab\ntype xyz\nmove 5 7\n");
     // Without a mouse the buttons never read as held and the driver is not asked.
     MousePresent = 0;

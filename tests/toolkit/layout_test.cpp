@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Layout, EachRowBuildsItsGadgetInTableOrder) {
+TEST(ToolkitLayout, EachRowBuildsItsGadgetInTableOrder) {
     InitSystemFont();
     static char text[12] = "abc";
     static const char* const entries[] = {"one", "two", "three"};

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kUnder = 1;  // what lies beneath the panel
 
-class PanelTest : public ScreenTest {};
+class ToolkitPanel : public ScreenTest {};
 
 struct Probe {
     int dx, dy;  // from the panel's corner; negative: from the far edge (-1 is the last)
@@ -35,7 +35,7 @@ const std::vector<Probe> kFrame = {
     {-13, -13, 7},                                     // interior
 };
 
-TEST_F(PanelTest, TitledPanelGeometry) {
+TEST_F(ToolkitPanel, TitledPanelGeometry) {
     Clear(kUnder);
     Panel panel = {"Title", 100, 80, 300, 200};
     EXPECT_EQ(OpenPanel(panel), 0);
@@ -66,7 +66,7 @@ TEST_F(PanelTest, TitledPanelGeometry) {
     EXPECT_LE(std::abs((left + right) / 2 - centre), 2);
 }
 
-TEST_F(PanelTest, UntitledPanelGeometry) {
+TEST_F(ToolkitPanel, UntitledPanelGeometry) {
     Clear(kUnder);
     Panel panel = {nullptr, 60, 50, 200, 120};
     EXPECT_EQ(DrawPanel(panel), 0);
@@ -74,14 +74,14 @@ TEST_F(PanelTest, UntitledPanelGeometry) {
     ExpectProbes(panel, {{2, 3, 3}, {4, 4, 0}, {5, 5, 0}, {6, 6, 7}, {-13, 6, 7}, {20, 20, 7}});
 }
 
-TEST_F(PanelTest, EmptyTitleKeepsTheTitleBar) {
+TEST_F(ToolkitPanel, EmptyTitleKeepsTheTitleBar) {
     Clear(kUnder);
     Panel panel = {"", 60, 50, 200, 120};
     DrawPanel(panel);
     ExpectProbes(panel, {{20, 10, 3}, {6, 19, 3}, {6, 22, 7}});
 }
 
-TEST_F(PanelTest, ClearPanelErasesTheShadowToo) {
+TEST_F(ToolkitPanel, ClearPanelErasesTheShadowToo) {
     Clear(kUnder);
     Panel panel = {"Gone", 100, 80, 300, 200};
     DrawPanel(panel);
@@ -94,7 +94,7 @@ TEST_F(PanelTest, ClearPanelErasesTheShadowToo) {
     }
 }
 
-TEST_F(PanelTest, WideTitleOverflowsTheBarUnclipped) {
+TEST_F(ToolkitPanel, WideTitleOverflowsTheBarUnclipped) {
     Clear(kUnder);
     Panel panel = {"A title far too wide for this panel", 200, 100, 80, 60};
     DrawPanel(panel);

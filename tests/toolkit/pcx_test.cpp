@@ -102,7 +102,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-class PcxTest : public ScratchDirTest {
+class ToolkitPcx : public ScratchDirTest {
 protected:
     bool Run(const std::string& command) {
         return std::system((command + " 2>/dev/null").c_str()) == 0;
@@ -111,7 +111,7 @@ protected:
     uint8_t palette_[768] = {};
 };
 
-TEST_F(PcxTest, ImageMagick256ColourPicturesMatchItsOwnDecode) {
+TEST_F(ToolkitPcx, ImageMagick256ColourPicturesMatchItsOwnDecode) {
     const int sizes[][2] = {{320, 200}, {21, 9}, {100, 37}};
     for (const auto& size : sizes) {
         WritePpm("in.ppm", Pattern(size[0], size[1], 200));
@@ -143,7 +143,7 @@ TEST_F(PcxTest, ImageMagick256ColourPicturesMatchItsOwnDecode) {
     }
 }
 
-TEST_F(PcxTest, Netpbm16ColourAndMonochromePicturesMatchItsOwnDecode) {
+TEST_F(ToolkitPcx, Netpbm16ColourAndMonochromePicturesMatchItsOwnDecode) {
     struct Case {
         int width, height, colours;
         const char* options;
@@ -187,7 +187,7 @@ TEST_F(PcxTest, Netpbm16ColourAndMonochromePicturesMatchItsOwnDecode) {
     }
 }
 
-TEST_F(PcxTest, ResultsAndRunLengthRules) {
+TEST_F(ToolkitPcx, ResultsAndRunLengthRules) {
     const Bytes palette = PaletteTail();
     struct Case {
         const char* what;
@@ -238,7 +238,7 @@ TEST_F(PcxTest, ResultsAndRunLengthRules) {
     EXPECT_EQ(Video().dac[255][2], 255 / 4);
 }
 
-TEST_F(PcxTest, TruncatedPicturesFillWith255) {
+TEST_F(ToolkitPcx, TruncatedPicturesFillWith255) {
     // 8-bit: the palette is found, the image data stops after one row of 320.
     Bytes file = Join({Header(8, 1, 320, 200, 320), Bytes{0xC3, 0x07}});
     Bytes tail = PaletteTail();
@@ -257,7 +257,7 @@ TEST_F(PcxTest, TruncatedPicturesFillWith255) {
     EXPECT_EQ(PixelAt(639, 479), 15);
 }
 
-TEST_F(PcxTest, HeadersClaimingMoreThanTheScreenWriteOnlyTheScreen) {
+TEST_F(ToolkitPcx, HeadersClaimingMoreThanTheScreenWriteOnlyTheScreen) {
     // Under AddressSanitizer any write past a buffer or the video memory fails the run.
     const Bytes tail = PaletteTail();
     struct Case {

@@ -62,7 +62,7 @@ struct EditCase {
     int wantScroll;
 };
 
-TEST(StringEdit, KeysEditTheTextWhereTheClickPutTheCursor) {
+TEST(ToolkitStringEdit, KeysEditTheTextWhereTheClickPutTheCursor) {
     const EditCase cases[] = {
         {"backspace then del", "abc", 64,
          "click 119 110\nkey Backspace\nkey Del\nkey Enter\nkey Esc", "a", 1, 0},
@@ -99,7 +99,7 @@ TEST(StringEdit, KeysEditTheTextWhereTheClickPutTheCursor) {
     }
 }
 
-TEST(StringEdit, ProgramEntrySelectsAllSoTypingReplacesIt) {
+TEST(ToolkitStringEdit, ProgramEntrySelectsAllSoTypingReplacesIt) {
     Gadget& g = MakeField("abc", 64);
     EditByProgram(g, "type x\nkey Enter");
     EXPECT_STREQ(field.buffer, "x");
@@ -113,7 +113,7 @@ TEST(StringEdit, ProgramEntrySelectsAllSoTypingReplacesIt) {
     EXPECT_STREQ(SharedUndoBuffer, "xyz");  // the copy taken when this edit began
 }
 
-TEST(StringEdit, KeysThatEndTheEditAreReported) {
+TEST(ToolkitStringEdit, KeysThatEndTheEditAreReported) {
     const int ending[] = {kKeyTab, kKeyEsc,      kKeyUp, kKeyDown, kKeyHome,
                           kKeyEnd, kKeyShiftTab, kKeyF1, kKeyAltA};
     const char* names[] = {"Tab", "Esc", "Up", "Down", "Home", "End", "ShiftTab", "F1", "AltA"};
@@ -128,7 +128,7 @@ TEST(StringEdit, KeysThatEndTheEditAreReported) {
     }
 }
 
-TEST(StringEdit, RightClickEndsTheEditAndLeavesTheKeySlot) {
+TEST(ToolkitStringEdit, RightClickEndsTheEditAndLeavesTheKeySlot) {
     Gadget& g = MakeField("abc", 64);
     SetEndReason(1, 4242);
     EditByProgram(g, "rdown");
@@ -136,7 +136,7 @@ TEST(StringEdit, RightClickEndsTheEditAndLeavesTheKeySlot) {
     EXPECT_EQ(GetEndReason(1), 4242);
 }
 
-TEST(StringEdit, ClickElsewhereEndsTheEditAndOperatesWhatWasClicked) {
+TEST(ToolkitStringEdit, ClickElsewhereEndsTheEditAndOperatesWhatWasClicked) {
     Gadget& g = MakeField("abc", 64);
     static Gadget button;
     AddButton(button, field.list, 400, 300, 100, 26, "OK", Bevelled, 0, nullptr);
@@ -150,7 +150,7 @@ TEST(StringEdit, ClickElsewhereEndsTheEditAndOperatesWhatWasClicked) {
     EXPECT_STREQ(field.buffer, "abcd");
 }
 
-TEST(StringEdit, ClickInsideTheFieldContinuesWithAFreshUndoCopy) {
+TEST(ToolkitStringEdit, ClickInsideTheFieldContinuesWithAFreshUndoCopy) {
     Gadget& g = MakeField("abc", 64);
     const Used used = RunScreen(field.list,
                                 "click 119 110\ntype XY\nmove 104 110\ndown\nmove 104 111\nup\n"
@@ -160,7 +160,7 @@ TEST(StringEdit, ClickInsideTheFieldContinuesWithAFreshUndoCopy) {
     EXPECT_EQ(g.CursorPos, 0);
 }
 
-TEST(StringEdit, TypingPastTheRightEdgeScrollsAndLeftScrollsBack) {
+TEST(ToolkitStringEdit, TypingPastTheRightEdgeScrollsAndLeftScrollsBack) {
     // 60 wide: the character at the cursor must end within 52 pixels.
     Gadget& g = MakeField("", 64, 60);
     EXPECT_EQ(RunScreen(field.list, "click 110 110\ntype abcdefghij\nkey Enter\nkey Esc"),
@@ -175,7 +175,7 @@ TEST(StringEdit, TypingPastTheRightEdgeScrollsAndLeftScrollsBack) {
     EXPECT_STREQ(field.buffer, "abcdefghij");
 }
 
-TEST(StringEdit, OversizedAndUnterminatedTextStaysInsideItsBuffers) {
+TEST(ToolkitStringEdit, OversizedAndUnterminatedTextStaysInsideItsBuffers) {
     // MaxChars above the shared undo buffer's 256 bytes, and a text longer than a field shows.
     static char big[400];
     std::memset(big, 1, sizeof big);  // width-1 glyphs: hundreds fit on one line
@@ -207,7 +207,7 @@ TEST(StringEdit, OversizedAndUnterminatedTextStaysInsideItsBuffers) {
 
 namespace {
 
-TEST(StringEdit, AtMost127CharactersAreShownThoughMoreFit) {
+TEST(ToolkitStringEdit, AtMost127CharactersAreShownThoughMoreFit) {
     // 200 letters i (4 wide, ink in columns 0..1): 159 fit in 636 pixels, 127 are drawn.
     static char text[201];
     std::memset(text, 'i', 200);
@@ -229,7 +229,7 @@ TEST(StringEdit, AtMost127CharactersAreShownThoughMoreFit) {
     EXPECT_EQ(rightmostInk, 2 + 126 * 4 + 1 + 1);  // the 127th glyph's second column
 }
 
-TEST(StringEdit, FieldNarrowerThanACharacterKeepsTheCursorInsideIt) {
+TEST(ToolkitStringEdit, FieldNarrowerThanACharacterKeepsTheCursorInsideIt) {
     // 16 wide: no W (12) fits in Width - 8, so Right scrolls, but never to a cursor before the
     // field's first character.
     Gadget& g = MakeField("WW", 64, 16);

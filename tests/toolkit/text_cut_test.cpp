@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(TextCut, KeepsWhatFitsAndMarksTheCut) {
+TEST(ToolkitTextCut, KeepsWhatFitsAndMarksTheCut) {
     InitSystemFont();
     // Each width is that of the cut wanted: one character more would not fit.
     const struct {
@@ -39,7 +39,7 @@ TEST(TextCut, KeepsWhatFitsAndMarksTheCut) {
     EXPECT_STREQ(CutTextToWidth(SystemFont, "Anything", 0, 2, out, sizeof out), "");
 }
 
-TEST(TextCut, StaysInsideTheBuffer) {
+TEST(ToolkitTextCut, StaysInsideTheBuffer) {
     InitSystemFont();
     // Too small a buffer for the whole text: the cut is shorter still, and always ends.
     char out[12];

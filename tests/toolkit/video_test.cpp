@@ -43,9 +43,9 @@ struct RectCase {
     bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
 
-class VideoTest : public ScreenTest {};
+class ToolkitVideo : public ScreenTest {};
 
-TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
+TEST_F(ToolkitVideo, FillRectChangesExactlyItsPixelsInAllPlanes) {
     const RectCase cases[] = {
         {"one byte column", 3, 0, 5, 0},
         {"whole bytes", 8, 2, 8 + 8 * 2 + 7, 4},
@@ -81,7 +81,7 @@ TEST_F(VideoTest, FillRectChangesExactlyItsPixelsInAllPlanes) {
     }
 }
 
-TEST_F(VideoTest, InvertedLinesDrawNothing) {
+TEST_F(ToolkitVideo, InvertedLinesDrawNothing) {
     Clear(kBackground);
     VLine(10, 20, 19, kInk);  // y2 < y1
     HLine(5, 3, 3, kInk);     // x2 < x1 inside one byte column
@@ -89,7 +89,7 @@ TEST_F(VideoTest, InvertedLinesDrawNothing) {
     ExpectScreen([](int, int) { return false; }, kInk, kBackground);
 }
 
-TEST_F(VideoTest, OffScreenPixelsAreDropped) {
+TEST_F(ToolkitVideo, OffScreenPixelsAreDropped) {
     Clear(kBackground);
     FillRect(-20, -5, 3, 1, kInk);
     FillRect(636, 478, 700, 600, kInk);
@@ -100,7 +100,7 @@ TEST_F(VideoTest, OffScreenPixelsAreDropped) {
                  kBackground);
 }
 
-TEST_F(VideoTest, DitherRectPaintsOddParityOnly) {
+TEST_F(ToolkitVideo, DitherRectPaintsOddParityOnly) {
     const RectCase cases[] = {
         {"two by two", 0, 0, 1, 1},
         {"ragged", 3, 2, 20, 5},
@@ -121,7 +121,7 @@ TEST_F(VideoTest, DitherRectPaintsOddParityOnly) {
     EXPECT_EQ(PixelAt(1, 1), kBackground);
 }
 
-TEST_F(VideoTest, HighlightRectFlipsBitZeroAndUndoesItself) {
+TEST_F(ToolkitVideo, HighlightRectFlipsBitZeroAndUndoesItself) {
     Clear(FaceColour);
     DrawText(SystemFont, 12, 12, "Highlight", HighlightColour);
     const std::vector<uint8_t> before = ScreenPixels();
@@ -183,7 +183,7 @@ bool Connected(const std::set<std::pair<int, int>>& ink, std::pair<int, int> fro
     return false;
 }
 
-TEST_F(VideoTest, DrawLineIsConnectedAndStaysInItsBox) {
+TEST_F(ToolkitVideo, DrawLineIsConnectedAndStaysInItsBox) {
     const RectCase cases[] = {
         {"point", 50, 60, 50, 60},    {"full width", 0, 10, 639, 10},
         {"steep", 300, 400, 310, 20}, {"shallow backwards", 600, 100, 17, 140},
@@ -221,7 +221,7 @@ void ExpectProbes(int x, int y, int w, int h, const std::vector<Probe>& probes) 
     }
 }
 
-TEST_F(VideoTest, BevelsFollowTheirLineOrder) {
+TEST_F(ToolkitVideo, BevelsFollowTheirLineOrder) {
     const int x = 100, y = 50, w = 40, h = 20;
     Clear(1);
     DrawBevel(x, y, w, h);
@@ -244,7 +244,7 @@ TEST_F(VideoTest, BevelsFollowTheirLineOrder) {
     ExpectProbes(x, y, w, h, {{0, 0, 0}, {-1, 0, 15}, {0, -1, 15}, {1, 1, 0}, {2, 2, 1}});
 }
 
-TEST_F(VideoTest, BoxesFillTheirFaceAndOutlinesSkipCorners) {
+TEST_F(ToolkitVideo, BoxesFillTheirFaceAndOutlinesSkipCorners) {
     const int x = 200, y = 100, w = 30, h = 16;
     Clear(1);
     DrawRecessedBox(x, y, w, h);
@@ -271,7 +271,7 @@ TEST_F(VideoTest, BoxesFillTheirFaceAndOutlinesSkipCorners) {
                  1);
 }
 
-TEST_F(VideoTest, GroupFrameSetsItsCaptionIntoTheTopEdge) {
+TEST_F(ToolkitVideo, GroupFrameSetsItsCaptionIntoTheTopEdge) {
     const int x = 40, y = 60, w = 200, h = 80;
     Clear(FaceColour);
     DrawGroupFrame(x, y, w, h, "Ab");
@@ -297,7 +297,7 @@ TEST_F(VideoTest, GroupFrameSetsItsCaptionIntoTheTopEdge) {
 
 // The boxes draw side-by-side lines in one pass; the picture must be that of their lines drawn
 // one at a time in order, for every size, byte alignment and colour pair.
-TEST_F(VideoTest, BoxesAreTheirLinesDrawnOneByOne) {
+TEST_F(ToolkitVideo, BoxesAreTheirLinesDrawnOneByOne) {
     const auto bevel = [](int x, int y, int w, int h, int light, int dark) {
         VLine(x, y, y + h - 2, light);
         VLine(x + 1, y, y + h - 3, light);
@@ -342,25 +342,29 @@ TEST_F(VideoTest, BoxesAreTheirLinesDrawnOneByOne) {
                         ADD_FAILURE() << what << " at x " << x << ", " << w << " x " << h;
                     }
                 };
-                same("bevel", [&] { DrawBevel(x, y, w, h); },
-                     [&] { bevel(x, y, w, h, HighlightColour, DarkColour); });
-                same("bevel in", [&] { DrawBevelIn(x, y, w, h); },
-                     [&] { bevel(x, y, w, h, ShadowColour, HighlightColour); });
-                same("group frame", [&] { DrawGroupFrame(x, y, w, h, ""); },
-                     [&] { groupFrame(x, y, w, h); });
-                same("pressed box", [&] { DrawPressedBox(x, y, w, h); },
-                     [&] { pressed(x, y, w, h); });
+                same(
+                    "bevel", [&] { DrawBevel(x, y, w, h); },
+                    [&] { bevel(x, y, w, h, HighlightColour, DarkColour); });
+                same(
+                    "bevel in", [&] { DrawBevelIn(x, y, w, h); },
+                    [&] { bevel(x, y, w, h, ShadowColour, HighlightColour); });
+                same(
+                    "group frame", [&] { DrawGroupFrame(x, y, w, h, ""); },
+                    [&] { groupFrame(x, y, w, h); });
+                same(
+                    "pressed box", [&] { DrawPressedBox(x, y, w, h); },
+                    [&] { pressed(x, y, w, h); });
             }
         }
     }
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(VideoTest, LinePairIsItsTwoLinesInOrder) {
+TEST_F(ToolkitVideo, LinePairIsItsTwoLinesInOrder) {
     const struct {
         int xa, xb, colourA, colourB;
-    } cases[] = {{16, 17, kInk, kInk}, {17, 16, kInk, 3},   {23, 24, kInk, 3},
-                 {20, 20, kInk, 3},    {-1, 0, kInk, 3},    {639, 640, kInk, 3}};
+    } cases[] = {{16, 17, kInk, kInk}, {17, 16, kInk, 3}, {23, 24, kInk, 3},
+                 {20, 20, kInk, 3},    {-1, 0, kInk, 3},  {639, 640, kInk, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.xa << ", " << c.xb);
         Clear(kBackground);
@@ -384,7 +388,7 @@ int InkCount(int x1, int y1, int x2, int y2, int colour) {
     return n;
 }
 
-TEST_F(VideoTest, LabelsAndCaptionsSitWhereTheirPenSays) {
+TEST_F(ToolkitVideo, LabelsAndCaptionsSitWhereTheirPenSays) {
     // "I": ink in glyph columns 0..1 and rows 4..12, drawn at pen + 1 and y - 1.
     Clear(FaceColour);
     DrawLabel(100, 100, "I");
@@ -401,7 +405,7 @@ TEST_F(VideoTest, LabelsAndCaptionsSitWhereTheirPenSays) {
     EXPECT_EQ(InkCount(41, 50, 60, 70, 0), 18);
 }
 
-TEST_F(VideoTest, InitVideoKeepsAGraphicsModeItFinds) {
+TEST_F(ToolkitVideo, InitVideoKeepsAGraphicsModeItFinds) {
     struct ModeCase {
         int displayMode;
         int height;
@@ -443,7 +447,7 @@ TEST_F(VideoTest, InitVideoKeepsAGraphicsModeItFinds) {
     SetScreenSize(0x12);
 }
 
-TEST_F(VideoTest, PaletteLoadsTheAttributeMappedRegisters) {
+TEST_F(ToolkitVideo, PaletteLoadsTheAttributeMappedRegisters) {
     uint8_t table[48];
     for (int i = 0; i < 48; ++i) {
         table[i] = static_cast<uint8_t>(i + 10);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CommandTest : public HostFolderTest {
+class ToolsCommand : public HostFolderTest {
 protected:
     void SetUp() override {
         MakeRoot("command", "GAME");
@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(CommandTest, FindsProgramsAsDosDid) {
+TEST_F(ToolsCommand, FindsProgramsAsDosDid) {
     WriteHostFile(game_ / "Doom2.Exe", kEchoScript, true);
     WriteHostFile(game_ / "setup.exe", kEchoScript, true);
     WriteHostFile(game_ / "prog", kEchoScript, true);        // a host program without extension
@@ -114,7 +114,7 @@ TEST_F(CommandTest, FindsProgramsAsDosDid) {
     EXPECT_NE(Command("").status, 1);  // an empty command does nothing
 }
 
-TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
+TEST_F(ToolsCommand, ResponseFileBecomesOneHostArgumentPerParameter) {
     WriteHostFile(game_ / "DOOM2.EXE", kEchoScript, true);
     WriteHostFile(game_ / "WADS" / "maps.wad", "", false);
     WriteHostFile(game_ / "my wad.wad", "", false);
@@ -166,7 +166,7 @@ TEST_F(CommandTest, ResponseFileBecomesOneHostArgumentPerParameter) {
 
 // A value is known by its place after its parameter: a WAD named "-dash.wad" is still a
 // file to load, and the list of files ends only at something that is no file.
-TEST_F(CommandTest, PathValuesAreMappedByPlace) {
+TEST_F(ToolsCommand, PathValuesAreMappedByPlace) {
     WriteHostFile(game_ / "DOOM2.EXE", kEchoScript, true);
     WriteHostFile(game_ / "-dash.wad", "", false);
     WriteHostFile(game_ / "-Two.WAD", "", false);
@@ -186,7 +186,7 @@ TEST_F(CommandTest, PathValuesAreMappedByPlace) {
 }
 
 // DEHACKED patches on a -deh line are files as the WADs of -file are: each mapped, in order.
-TEST_F(CommandTest, PatchesAreMappedAsFiles) {
+TEST_F(ToolsCommand, PatchesAreMappedAsFiles) {
     WriteHostFile(game_ / "DOOM2.EXE", kEchoScript, true);
     fs::create_directories(game_ / "wads");
     WriteHostFile(game_ / "wads" / "maps.wad", "", false);
@@ -203,7 +203,7 @@ TEST_F(CommandTest, PatchesAreMappedAsFiles) {
     EXPECT_EQ(Lines(run.out), expected) << run.err;
 }
 
-TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
+TEST_F(ToolsCommand, DosProgramsRunInDosBoxOverTheSameDrives) {
     WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
     WriteHostFile(game_ / "SETUP.BAT", "@echo off\r\n", false);
     // Files that DOSBox finds under the same names: the response file is given as it is.
@@ -268,7 +268,7 @@ TEST_F(CommandTest, DosProgramsRunInDosBoxOverTheSameDrives) {
 // Under DOSBox every path value is linked on the run drive (I:) where DOSBox would not find
 // the DOS view's file by its name: DOSBox numbers aliases its own way, so LONGDE~1 could be
 // another demo there. The stand-in dosbox shows the links and the command.
-TEST_F(CommandTest, DosBoxIsGivenEveryPathValueAsTheDosViewResolvesIt) {
+TEST_F(ToolsCommand, DosBoxIsGivenEveryPathValueAsTheDosViewResolvesIt) {
     WriteHostFile(game_ / "DOOM2.EXE", "MZ", false);
     WriteHostFile(game_ / "long demo alpha.lmp", "", false);  // LONGDE~1.LMP
     WriteHostFile(game_ / "long demo bravo.lmp", "", false);  // LONGDE~2.LMP
@@ -309,7 +309,7 @@ TEST_F(CommandTest, DosBoxIsGivenEveryPathValueAsTheDosViewResolvesIt) {
 // A signal to end fragdock-command goes on to the program it runs, which ends first; the
 // run drive of DOSBox goes with it. A program that takes no notice of the signal (as DOSBox
 // with SIGTERM) is killed.
-TEST_F(CommandTest, SignalToEndReachesTheProgramAndLeavesNothing) {
+TEST_F(ToolsCommand, SignalToEndReachesTheProgramAndLeavesNothing) {
     // Ends a moment after the signal, writing "ended"; or never by a signal.
     const std::string ending =
         "#!/bin/sh\ntrap 'sleep 0.3; echo ended > child.end; exit 0' TERM HUP\n"
@@ -345,7 +345,7 @@ TEST_F(CommandTest, SignalToEndReachesTheProgramAndLeavesNothing) {
 
 // The real DOSBox takes no notice of SIGTERM: it is ended all the same, and its run drive
 // removed.
-TEST_F(CommandTest, RealDosBoxEndsOnSigterm) {
+TEST_F(ToolsCommand, RealDosBoxEndsOnSigterm) {
     if (!fs::exists("/usr/bin/dosbox")) {
         GTEST_SKIP() << "dosbox not installed";
     }
@@ -370,7 +370,7 @@ TEST_F(CommandTest, RealDosBoxEndsOnSigterm) {
 
 // A control character in a folder to mount or in the command would start a DOSBox command
 // of its own: the start is refused before anything runs.
-TEST_F(CommandTest, ControlCharactersNeverReachDosBox) {
+TEST_F(ToolsCommand, ControlCharactersNeverReachDosBox) {
     struct Case {
         const char* what;
         fs::path cwd;         // where the command runs
@@ -404,7 +404,7 @@ TEST_F(CommandTest, ControlCharactersNeverReachDosBox) {
 
 // The real DOSBox, headless: a batch file sees the response-file argument and reads the
 // file it names.
-TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
+TEST_F(ToolsCommand, RealDosBoxSeesTheResponseFile) {
     if (!fs::exists("/usr/bin/dosbox")) {
         GTEST_SKIP() << "dosbox not installed";
     }
@@ -418,7 +418,7 @@ TEST_F(CommandTest, RealDosBoxSeesTheResponseFile) {
 }
 
 // The real DOSBox is not given a line break to run as a command of its own.
-TEST_F(CommandTest, RealDosBoxRunsNothingInjected) {
+TEST_F(ToolsCommand, RealDosBoxRunsNothingInjected) {
     if (!fs::exists("/usr/bin/dosbox")) {
         GTEST_SKIP() << "dosbox not installed";
     }
@@ -432,7 +432,7 @@ TEST_F(CommandTest, RealDosBoxRunsNothingInjected) {
 
 // DOSBox runs its commands as a batch file: a "%" in a folder name or in the command stays a
 // "%", whether the game directory is reached with CD or mounted on a drive of its own.
-TEST_F(CommandTest, RealDosBoxTakesPercentSignsLiterally) {
+TEST_F(ToolsCommand, RealDosBoxTakesPercentSignsLiterally) {
     if (!fs::exists("/usr/bin/dosbox")) {
         GTEST_SKIP() << "dosbox not installed";
     }
@@ -448,7 +448,7 @@ TEST_F(CommandTest, RealDosBoxTakesPercentSignsLiterally) {
 // A DOS program in the real DOSBox opens exactly the files the command and its response
 // file name, though DOSBox numbers the aliases of long names in its own order, and a WAD
 // named "-dash.wad" is not taken for a parameter.
-TEST_F(CommandTest, RealDosBoxOpensTheFilesNamed) {
+TEST_F(ToolsCommand, RealDosBoxOpensTheFilesNamed) {
     if (!fs::exists("/usr/bin/dosbox") || std::system("command -v nasm >/dev/null") != 0) {
         GTEST_SKIP() << "dosbox or nasm not installed";
     }
@@ -503,7 +503,7 @@ TEST_F(CommandTest, RealDosBoxOpensTheFilesNamed) {
 
 // The real DOSBox plays and records the demos the DOS view names, though it numbers the
 // aliases of long names in its own order.
-TEST_F(CommandTest, RealDosBoxPlaysAndRecordsTheDemosNamed) {
+TEST_F(ToolsCommand, RealDosBoxPlaysAndRecordsTheDemosNamed) {
     if (!fs::exists("/usr/bin/dosbox")) {
         GTEST_SKIP() << "dosbox not installed";
     }
@@ -530,7 +530,7 @@ TEST_F(CommandTest, RealDosBoxPlaysAndRecordsTheDemosNamed) {
     EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
 }
 
-TEST_F(CommandTest, RefusesAnotherSwitch) {
+TEST_F(ToolsCommand, RefusesAnotherSwitch) {
     std::string line = FRAGDOCK_BINARY_DIR
         "/fragdock-command /K DOOM2 >/dev/null 2>&1;"
         " test $? -eq 1";

@@ -94,7 +94,7 @@ bool PngSize(const std::string& path, unsigned* width, unsigned* height) {
     return true;
 }
 
-TEST(Install, StagedUnderDestdirInTheLayoutTheToolsExpect) {
+TEST(ToolsInstall, StagedUnderDestdirInTheLayoutTheToolsExpect) {
     const std::string scratch = MakeScratchDir("install-staged");
     const RunResult r = Install(scratch, "/usr/local", scratch + "/stage");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -131,7 +131,7 @@ TEST(Install, StagedUnderDestdirInTheLayoutTheToolsExpect) {
 
 // The entry's command, run as a desktop runs it, starts the installed session and through it
 // the installed fragdock in the folder named in the player's configuration.
-TEST(Install, DesktopEntryStartsTheSessionInTheChosenGameDirectory) {
+TEST(ToolsInstall, DesktopEntryStartsTheSessionInTheChosenGameDirectory) {
     const std::string scratch = MakeScratchDir("install-entry");
     const std::string prefix = scratch + "/my prefix";
     ASSERT_EQ(Install(scratch, prefix, "").status, 0);
@@ -160,7 +160,7 @@ TEST(Install, DesktopEntryStartsTheSessionInTheChosenGameDirectory) {
 // What names no folder to play in is refused before anything starts, with a message a desktop
 // shows (a notification when notify-send is there, else standard error only): never a start in
 // whatever folder the desktop runs the entry in.
-TEST(Install, DesktopEntryRefusesWhatNamesNoFolder) {
+TEST(ToolsInstall, DesktopEntryRefusesWhatNamesNoFolder) {
     const std::string scratch = MakeScratchDir("install-refused");
     const std::string prefix = scratch + "/prefix";
     ASSERT_EQ(Install(scratch, prefix, "").status, 0);

@@ -55,7 +55,7 @@ std::string Lan(const std::vector<std::string>& servers) {
     return table;
 }
 
-class NetworkScriptTest : public HostFolderTest {
+class ToolsNetworkScript : public HostFolderTest {
 protected:
     void SetUp() override {
         MakeRoot("network");
@@ -105,7 +105,7 @@ constexpr const char* kIpx2 = "Fragdock IPX game of DOOM II for 2 players";
 constexpr const char* kIpx3 = "Fragdock IPX game of DOOM II for 3 players";
 constexpr const char* kSerial = "Fragdock serial game of DOOM II";
 
-TEST_F(NetworkScriptTest, StartsJoinTheGameTheyFindElseHostOne) {
+TEST_F(ToolsNetworkScript, StartsJoinTheGameTheyFindElseHostOne) {
     // Games on socket 16: only the last is a waiting IPX game for three with room.
     WriteHostFile(root_ / "lan-16.txt",
                   Lan({std::string("  12 10.0.0.4:16          1/4 (doom2) (game running) ") + kIpx3,
@@ -190,7 +190,7 @@ TEST_F(NetworkScriptTest, StartsJoinTheGameTheyFindElseHostOne) {
 
 // Two starts that searched at the same moment both host; the one under the higher number gives
 // way to the other while nobody has joined it.
-TEST_F(NetworkScriptTest, OfTwoHostsStartedTogetherOneJoinsTheOther) {
+TEST_F(ToolsNetworkScript, OfTwoHostsStartedTogetherOneJoinsTheOther) {
     WriteHostFile(
         root_ / "lan-2342-later.txt",
         Lan({std::string("   3 10.0.2.1             1/4 (doom2) ") + kIpx2 + " #4294967296",
@@ -205,7 +205,7 @@ TEST_F(NetworkScriptTest, OfTwoHostsStartedTogetherOneJoinsTheOther) {
         << run.err;
 }
 
-TEST_F(NetworkScriptTest, DialWithoutANumberStartsNothing) {
+TEST_F(ToolsNetworkScript, DialWithoutANumberStartsNothing) {
     for (const char* line : {"SERSETUP.EXE -dial", "SERSETUP.EXE -dial -skill 2"}) {
         RunResult run = Wrapper(line, "");
         EXPECT_EQ(run.status, 1) << line;
@@ -222,7 +222,7 @@ TEST_F(NetworkScriptTest, DialWithoutANumberStartsNothing) {
 
 // Ports that cannot search themselves find their games with a DOOM port's search; the game's
 // title keeps a Heretic game apart from a DOOM II one on the same socket.
-TEST_F(NetworkScriptTest, HereticAndWoofSearchWithADoomPort) {
+TEST_F(ToolsNetworkScript, HereticAndWoofSearchWithADoomPort) {
     struct Case {
         const char* port;
         const char* wad;
@@ -259,7 +259,7 @@ TEST_F(NetworkScriptTest, HereticAndWoofSearchWithADoomPort) {
 }
 
 // A port without network play never starts a game alone.
-TEST_F(NetworkScriptTest, PortsWithoutNetworkPlaySaySoAndFail) {
+TEST_F(ToolsNetworkScript, PortsWithoutNetworkPlaySaySoAndFail) {
     WriteHostFile(bin_ / "dsda-doom", kStandInPort, true);
     fs::path dsda = root_ / "dsda";
     WriteHostFile(dsda / "doom2.wad", "");
@@ -346,7 +346,7 @@ struct Pair {
     std::string demo[2];  // the demo each recorded
 };
 
-class NetworkGameTest : public testing::Test {
+class ToolsNetworkGame : public testing::Test {
 protected:
     void SetUp() override {
         if (!HaveRealPort()) {
@@ -434,7 +434,7 @@ void ExpectTwoPlayerGame(const Pair& pair, int deathmatch, int host = 0) {
     }
 }
 
-TEST_F(NetworkGameTest, IpxDeathmatchFindsTheHostOnTheLocalNetwork) {
+TEST_F(ToolsNetworkGame, IpxDeathmatchFindsTheHostOnTheLocalNetwork) {
     const int port = TestPort(0);
     const bool isolated = Have(kOwnLoopback);
     const std::string ini =
@@ -456,7 +456,7 @@ TEST_F(NetworkGameTest, IpxDeathmatchFindsTheHostOnTheLocalNetwork) {
         << pair.err[1];
 }
 
-TEST_F(NetworkGameTest, IpxCooperativeJoinsTheNamedAddress) {
+TEST_F(ToolsNetworkGame, IpxCooperativeJoinsTheNamedAddress) {
     const int port = TestPort(1);
     const std::string ini = "players0=1\nport=1\nport_str=" + std::to_string(port) + "\n";
     const Side sides[2] = {{ini, "FRAGDOCK_NET_JOIN=host", "ShiftF2"},
@@ -464,7 +464,7 @@ TEST_F(NetworkGameTest, IpxCooperativeJoinsTheNamedAddress) {
     ExpectTwoPlayerGame(Play(sides, port, Have(kOwnLoopback) ? kOwnLoopback : kLoopback), 0);
 }
 
-TEST_F(NetworkGameTest, NullModemOnBothSides) {
+TEST_F(ToolsNetworkGame, NullModemOnBothSides) {
     const int port = TestPort(2);
     const bool isolated = Have(kOwnLoopback);
     const std::string udp = "FRAGDOCK_NET_PORT=" + std::to_string(port);
@@ -477,7 +477,7 @@ TEST_F(NetworkGameTest, NullModemOnBothSides) {
     EXPECT_NE(pair.err[0].find("waiting for the other player"), std::string::npos) << pair.err[0];
 }
 
-TEST_F(NetworkGameTest, DialReachesTheOneWaitingForTheCall) {
+TEST_F(ToolsNetworkGame, DialReachesTheOneWaitingForTheCall) {
     const int port = TestPort(3);
     const Side sides[2] = {
         {"answer=1\ndeathmatch=1\n", "FRAGDOCK_NET_PORT=" + std::to_string(port), "ShiftF3"},
@@ -494,7 +494,7 @@ namespace {
 // Two players on two machines press the start at the same moment: both find nothing and host,
 // and one gives way to the other, so that one game of two is played. On the default port (no
 // "Port" set) the search's table shows the hosts without their port.
-class SameMomentTest : public NetworkGameTest {
+class ToolsSameMoment : public ToolsNetworkGame {
 protected:
     void Meet(const std::string& ini, int port) {
         if (!Have(kTwoMachines)) {
@@ -510,17 +510,17 @@ protected:
     }
 };
 
-TEST_F(SameMomentTest, IpxStartsOnTwoMachinesMeet) {
+TEST_F(ToolsSameMoment, IpxStartsOnTwoMachinesMeet) {
     const int port = TestPort(0);
     Meet("players0=1\nport=1\nport_str=" + std::to_string(port) + "\n", port);
 }
 
-TEST_F(SameMomentTest, IpxStartsOnTwoMachinesMeetOnTheDefaultPort) {
+TEST_F(ToolsSameMoment, IpxStartsOnTwoMachinesMeetOnTheDefaultPort) {
     Meet("players0=1\n", 2342);
 }
 
 // Starts with nothing set use the port players use: the second finds the first's game there.
-TEST_F(NetworkGameTest, StartsWithNothingSetFindEachOtherOnTheDefaultPort) {
+TEST_F(ToolsNetworkGame, StartsWithNothingSetFindEachOtherOnTheDefaultPort) {
     if (!Have(kOwnLoopback)) {
         GTEST_SKIP() << "no network namespace of its own: the search would reach the network";
     }

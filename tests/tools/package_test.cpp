@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PackageTest : public HostFolderTest {
+class ToolsPackage : public HostFolderTest {
 protected:
     void SetUp() override {
         if (RunShell("/tmp", "/tmp", "command -v dpkg-deb && command -v dpkg-shlibdeps").status !=
@@ -37,7 +37,7 @@ protected:
     std::string deb_;
 };
 
-TEST_F(PackageTest, HoldsTheProgramsTheirPagesAndWhatTheyNeed) {
+TEST_F(ToolsPackage, HoldsTheProgramsTheirPagesAndWhatTheyNeed) {
     EXPECT_EQ(Field("Package"), "fragdock\n");
     EXPECT_NE(Field("Depends").find("libsdl2"), std::string::npos) << Field("Depends");
     EXPECT_NE(Field("Depends").find("libfluidsynth"), std::string::npos) << Field("Depends");
@@ -73,7 +73,7 @@ TEST_F(PackageTest, HoldsTheProgramsTheirPagesAndWhatTheyNeed) {
               std::string::npos);
 }
 
-TEST_F(PackageTest, UnpackedPortToolMakesAGameDirectoryFromThePackagesFiles) {
+TEST_F(ToolsPackage, UnpackedPortToolMakesAGameDirectoryFromThePackagesFiles) {
     const fs::path unpacked = root_ / "unpacked";
     ASSERT_EQ(RunShell(root_, root_,
                        "dpkg-deb -x " + ShellQuoted(deb_) + " " + ShellQuoted(unpacked.string()))

@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PortAddOnsTest : public HostFolderTest {
+class ToolsPortAddOns : public HostFolderTest {
 protected:
     void SetUp() override { MakeRoot("port-addons", "GAME"); }
 };
 
-TEST_F(PortAddOnsTest, EveryWadAndPatchReachesEachPortInOrder) {
+TEST_F(ToolsPortAddOns, EveryWadAndPatchReachesEachPortInOrder) {
     struct PortCase {
         const char* port;
         const char* mainWad;

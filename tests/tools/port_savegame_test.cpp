@@ -64,7 +64,7 @@ std::string SaveWithThePortsMenu(const xdisplay::XServer& x, const std::string& 
 
 // The choice scrolled to the row of a port's eighth slot starts the game with that slot, beside
 // a DOS-named save in the first (a stand-in wrapper keeps what it was given).
-TEST(PortSavegames, TheRowOfTheEighthSlotStartsTheGameWithIt) {
+TEST(ToolsPortSavegames, TheRowOfTheEighthSlotStartsTheGameWithIt) {
     const std::string dir = MakeScratchDir("port-savegames-row");
     WriteFile(dir + "/woofsav7.dsg", std::string("MAP01 (DOOM2)FRAG\0\0\0\0\0\0\0", 24));
     WriteFile(dir + "/doomsav0.dsg", std::string("CHOC\0", 5));
@@ -79,7 +79,7 @@ TEST(PortSavegames, TheRowOfTheEighthSlotStartsTheGameWithIt) {
     EXPECT_EQ(ReadFile(dir + "/given.txt"), "-skill 3\r\n-warp 1\r\n-loadgame 7\r\n") << r.err;
 }
 
-TEST(PortSavegames, WrittenByEachPortListedAndLoadedAgain) {
+TEST(ToolsPortSavegames, WrittenByEachPortListedAndLoadedAgain) {
     if (!fs::exists(kFreedoom2)) {
         GTEST_SKIP() << "freedoom not installed";
     }

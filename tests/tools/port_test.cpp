@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PortTest : public HostFolderTest {
+class ToolsPort : public HostFolderTest {
 protected:
     void SetUp() override {
         MakeRoot("port");
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(PortTest, WrappersStartThePortWithTheGameDirectorysFiles) {
+TEST_F(ToolsPort, WrappersStartThePortWithTheGameDirectorysFiles) {
     WriteHostFile(game_ / "DOOM2.wad", "");
     WriteHostFile(game_ / "doom2.exe", "an old one");
     RunResult r = Port("chocolate-doom");
@@ -81,7 +81,7 @@ TEST_F(PortTest, WrappersStartThePortWithTheGameDirectorysFiles) {
     EXPECT_EQ(Lines(setup.out), expected);
 }
 
-TEST_F(PortTest, PicksTheGameByItsMainWadAndRefusesWhatCannotWork) {
+TEST_F(ToolsPort, PicksTheGameByItsMainWadAndRefusesWhatCannotWork) {
     WriteHostFile(game_ / "doom1.wad", "");
     ASSERT_EQ(Port("chocolate-doom").status, 0);
     EXPECT_TRUE(fs::exists(game_ / "DOOM.EXE"));
@@ -105,7 +105,7 @@ TEST_F(PortTest, PicksTheGameByItsMainWadAndRefusesWhatCannotWork) {
 
 // Each port gets what it accepts: the rest is dropped with a line on standard error, never
 // passed so that the port refuses to start. SETUP.EXE is that port's, whatever was there.
-TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
+TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
     for (const char* program :
          {"crispy-doom", "crispy-setup", "chocolate-heretic", "chocolate-heretic-setup",
           "crispy-heretic", "woof", "woof-setup", "dsda-doom", "dsda-heretic"}) {
@@ -231,7 +231,7 @@ TEST_F(PortTest, EachPortIsGivenOnlyWhatItAccepts) {
 // A demo holds its own level and skill: where a port reads -warp while playing one as a skip
 // to that map (so the demo would end at once), a demo start gives it neither; the others, and
 // any start that is no demo, get them as they are.
-TEST_F(PortTest, ADemoIsPlayedFromItsOwnLevel) {
+TEST_F(ToolsPort, ADemoIsPlayedFromItsOwnLevel) {
     for (const char* program : {"crispy-doom", "woof", "dsda-doom", "chocolate-heretic",
                                 "crispy-heretic", "dsda-heretic"}) {
         WriteHostFile(bin_ / program, kEchoScript, true);
@@ -309,7 +309,7 @@ TEST_F(PortTest, ADemoIsPlayedFromItsOwnLevel) {
 
 // The main WAD: the game's names in DIR first, then Freedoom's, then the WAD folders; it is
 // linked under the name the map viewer opens and given to the port under one it knows.
-TEST_F(PortTest, FindsTheMainWadAndLinksItUnderTheGamesName) {
+TEST_F(ToolsPort, FindsTheMainWadAndLinksItUnderTheGamesName) {
     fs::path wads = root_ / "wads";
     struct Case {
         std::vector<std::string> inDir;
@@ -401,7 +401,7 @@ TEST_F(PortTest, FindsTheMainWadAndLinksItUnderTheGamesName) {
 // Beyond DIR, each port's own places in its own order: taking away the WAD used shows the next.
 // The Chocolate and Crispy ports take the first folder with any main WAD, Woof and DSDA the
 // first name anywhere; FRAGDOCK_WAD_PATH replaces all of them.
-TEST_F(PortTest, SearchesForTheMainWadWhereThePortLooks) {
+TEST_F(ToolsPort, SearchesForTheMainWadWhereThePortLooks) {
     for (const char* program : {"woof", "dsda-doom"}) {
         WriteHostFile(bin_ / program, kEchoScript, true);
     }
@@ -525,7 +525,7 @@ std::string WadOf(const char* magic, const std::vector<std::string>& lumps) {
 // --iwad sets DIR up for one named main WAD: a path (relative from where the tool runs) or a
 // name looked for as the port would; the game is that WAD's, and the port is given it under its
 // own name.
-TEST_F(PortTest, SetsUpTheMainWadNamedWithIwad) {
+TEST_F(ToolsPort, SetsUpTheMainWadNamedWithIwad) {
     fs::path wads = root_ / "wads";
     WriteHostFile(wads / "tnt.wad", "");
     WriteHostFile(wads / "plutonia.wad", "");
@@ -622,7 +622,7 @@ TEST_F(PortTest, SetsUpTheMainWadNamedWithIwad) {
 
 // On success the tool says what it set up on standard output; --help is an answer, a wrong call
 // an error.
-TEST_F(PortTest, SaysWhatItSetUpAndHowItIsCalled) {
+TEST_F(ToolsPort, SaysWhatItSetUpAndHowItIsCalled) {
     fs::path wads = root_ / "wads";
     WriteHostFile(wads / "freedoom2.wad", "");
     RunResult r = Port("chocolate-doom");
@@ -673,7 +673,7 @@ TEST_F(PortTest, SaysWhatItSetUpAndHowItIsCalled) {
 }
 
 // --plan says what a run would set up, in lines fragdock reads, and writes nothing.
-TEST_F(PortTest, PlanSaysWhatItWouldSetUpAndChangesNothing) {
+TEST_F(ToolsPort, PlanSaysWhatItWouldSetUpAndChangesNothing) {
     fs::remove(bin_ / "chocolate-doom");
     fs::remove(bin_ / "chocolate-doom-setup");
     const std::string heretic = (game_ / "heretic1.wad").string();
@@ -745,7 +745,7 @@ TEST_F(PortTest, PlanSaysWhatItWouldSetUpAndChangesNothing) {
 
 // The rest of a complete game directory: the shipped files, the port's configuration with
 // chat macros and no ENDOOM wait, the modem configuration; what the player changed stays.
-TEST_F(PortTest, MakesACompleteGameDirectoryAndKeepsThePlayersFiles) {
+TEST_F(ToolsPort, MakesACompleteGameDirectoryAndKeepsThePlayersFiles) {
     WriteHostFile(game_ / "doom2.wad", "");
     WriteHostFile(bin_ / "woof", kEchoScript, true);
     WriteHostFile(bin_ / "dsda-doom", kEchoScript, true);
@@ -799,7 +799,7 @@ TEST_F(PortTest, MakesACompleteGameDirectoryAndKeepsThePlayersFiles) {
 
 // The README's demo directory and a real game: a recorded demo with a small buffer makes the
 // port end by itself; its header holds what the response file asked for.
-TEST_F(PortTest, DemoDirectoryRunsTheRealPortHeadless) {
+TEST_F(ToolsPort, DemoDirectoryRunsTheRealPortHeadless) {
     if (!fs::exists("/usr/games/chocolate-doom") ||
         !fs::exists("/usr/share/games/doom/freedoom2.wad")) {
         GTEST_SKIP() << "chocolate-doom or freedoom not installed";
@@ -844,7 +844,7 @@ TEST_F(PortTest, DemoDirectoryRunsTheRealPortHeadless) {
 
 // Installed, the tool takes the shipped files from ../share/fragdock beside its own folder, not
 // from the tree it was built in.
-TEST_F(PortTest, InstalledToolShipsTheInstalledFiles) {
+TEST_F(ToolsPort, InstalledToolShipsTheInstalledFiles) {
     fs::path inst = root_ / "inst";
     fs::create_directories(inst / "bin");
     fs::copy_file(FRAGDOCK_BINARY_DIR "/fragdock-port", inst / "bin" / "fragdock-port");
@@ -861,7 +861,7 @@ TEST_F(PortTest, InstalledToolShipsTheInstalledFiles) {
 
 // The port's folders are searched as the PATH is: a relative folder from the current
 // directory, and the wrapper, run in the game directory, still finds the program.
-TEST_F(PortTest, ARelativePortFolderIsTakenFromTheCurrentDirectory) {
+TEST_F(ToolsPort, ARelativePortFolderIsTakenFromTheCurrentDirectory) {
     WriteHostFile(game_ / "DOOM2.wad", "");
     RunResult r =
         RunShell(root_, root_,

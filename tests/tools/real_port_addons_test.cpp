@@ -30,7 +30,7 @@ std::string SmallWad() {
 constexpr const char* kPatch =
     "Patch File for DeHackEd v3.0\n\nDoom version = 21\nPatch format = 6\n";
 
-TEST(RealPortAddOns, EveryWadAndPatchInLoadOrder) {
+TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
     if (!fs::exists(kFreedoom2)) {
         GTEST_SKIP() << "freedoom not installed";
     }

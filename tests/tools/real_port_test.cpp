@@ -44,7 +44,7 @@ std::string AddonWad() {
            std::string("FRAGTEST", 8);
 }
 
-class RealPortTest : public testing::Test {
+class ToolsRealPort : public testing::Test {
 protected:
     void SetUp() override {
         // Each test its own folder: ctest runs them side by side.
@@ -119,7 +119,7 @@ struct PortCase {
     const char* skillLine;
 };
 
-TEST_F(RealPortTest, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
+TEST_F(ToolsRealPort, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
     if (!fs::exists(kFreedoom2)) {
         GTEST_SKIP() << "freedoom not installed";
     }
@@ -200,7 +200,7 @@ TEST_F(RealPortTest, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
 
 // "Run SETUP" starts the port's own set-up program; DSDA has none and Woof's only starts network
 // games: they say where the settings are.
-TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
+TEST_F(ToolsRealPort, RunSetupStartsThePortsOwnSetupProgram) {
     if (!fs::exists(kFreedoom2)) {
         GTEST_SKIP() << "freedoom not installed";
     }
@@ -243,7 +243,7 @@ TEST_F(RealPortTest, RunSetupStartsThePortsOwnSetupProgram) {
 
 // Debian has no Heretic data, so a Heretic port is started on an empty stand-in: it has taken
 // every parameter fragdock can give once it reads the WAD (DSDA stops at one it lacks).
-TEST_F(RealPortTest, HereticPortsTakeEveryParameterFragdockGives) {
+TEST_F(ToolsRealPort, HereticPortsTakeEveryParameterFragdockGives) {
     // -nodes and -port go to IPXSETUP.EXE only, which is the network starts' business.
     const std::string all =
         "-deathmatch -altdeath -timer 5 -turbo 150 -skill 3 -warp 1 2 "
@@ -274,7 +274,7 @@ TEST_F(RealPortTest, HereticPortsTakeEveryParameterFragdockGives) {
 // another level and skill chosen: crispy-doom, Woof and DSDA read -warp while playing as a skip
 // to that map, and would end the demo at once. Played through the wrapper, each shows all of it
 // (its tics at 35 a second; a loaded machine only takes longer) and ends by itself.
-TEST_F(RealPortTest, ADemoPlaysThroughWhateverLevelIsChosen) {
+TEST_F(ToolsRealPort, ADemoPlaysThroughWhateverLevelIsChosen) {
     if (!fs::exists(kFreedoom2) || !fs::exists(std::string(kGames) + "/chocolate-doom")) {
         GTEST_SKIP() << "freedoom or chocolate-doom not installed";
     }

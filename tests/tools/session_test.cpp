@@ -61,7 +61,7 @@ RunResult RunSession(const Session& s, const std::string& env, const std::string
 // Two games, the first ending with 0 and the second with 1: Fragdock comes back after each
 // (without the music set-up that -s asked for the first time), and the player's quit ends
 // the session with 0.
-TEST(Session, FragdockComesBackAfterEveryGameUntilTheQuit) {
+TEST(ToolsSession, FragdockComesBackAfterEveryGameUntilTheQuit) {
     struct Case {
         const char* name;
         const char* quit;  // the third run's script
@@ -83,7 +83,7 @@ TEST(Session, FragdockComesBackAfterEveryGameUntilTheQuit) {
 
 // After SETUP (which leaves no RunInfo file) Fragdock comes back on the main screen: the
 // splash belongs to the session's first start only.
-TEST(Session, FragdockComesBackAfterSetupWithoutTheSplash) {
+TEST(ToolsSession, FragdockComesBackAfterSetupWithoutTheSplash) {
     const Session s = MakeSession("setup", {"key 32\nclick 560 240\nwait 5000\n", ""});
     const std::string shot = s.dir + ".png";
     WriteHostFile(s.script + ".1", "shot " + shot + "\nkey Esc\nkey Enter\nwait 5000\n");
@@ -96,7 +96,7 @@ TEST(Session, FragdockComesBackAfterSetupWithoutTheSplash) {
 
 // Fragdock ending on its own, before or after a start that failed, ends the session at once
 // with Fragdock's status: one run, never a loop.
-TEST(Session, FragdockEndingWithoutAGameEndsTheSessionWithItsStatus) {
+TEST(ToolsSession, FragdockEndingWithoutAGameEndsTheSessionWithItsStatus) {
     struct Case {
         const char* name;
         const char* script;
@@ -122,7 +122,7 @@ TEST(Session, FragdockEndingWithoutAGameEndsTheSessionWithItsStatus) {
 
 // A closed terminal or a logout signals the session: the signal reaches Fragdock or the game
 // it became, the session waits for that to end and then ends by the same signal.
-TEST(Session, TermAndHangUpEndFragdockOrTheGameFirst) {
+TEST(ToolsSession, TermAndHangUpEndFragdockOrTheGameFirst) {
     struct Case {
         const char* name;
         const char* signal;
@@ -157,7 +157,7 @@ TEST(Session, TermAndHangUpEndFragdockOrTheGameFirst) {
 }
 
 // Started under nohup, the session and what it runs stay through a hang-up.
-TEST(Session, AHangUpIgnoredFromTheStartStaysIgnored) {
+TEST(ToolsSession, AHangUpIgnoredFromTheStartStaysIgnored) {
     const Session s = MakeSession("hup_ignored", {"wait 60000\n"});
     const std::string script =
         "trap '' HUP\nFRAGDOCK_VIDEO=headless SDL_AUDIODRIVER=dummy FRAGDOCK_SCRIPT=" +

@@ -134,7 +134,7 @@ bool HasLine(const std::string& ini, const std::string& line) {
 
 // A start writes the RunInfo file; the next start makes a record through the editor; a run
 // of 30 minutes then adds 1800 seconds and a run; C:\WADS\MAPS.WAD and maps.wad are one WAD.
-TEST(PlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
+TEST(WaddbPlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
     const std::string dir = MakeGameDir("waddb-runs", nullptr, "pwad=C:\\WADS\\MAPS.WAD\n");
     const std::string drive = MakeScratchDir("waddb-runs-drive-c");
     std::filesystem::create_directories(drive + "/WADS");
@@ -216,7 +216,7 @@ TEST(PlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
 }
 
 // "Forget it" records nothing, yet the run is over: the file is gone.
-TEST(PlayTimeE2E, ForgetItAddsNothing) {
+TEST(WaddbPlayTimeE2E, ForgetItAddsNothing) {
     const std::string dir = MakeGameDir("waddb-forget", nullptr, "");
     WriteFile(dir + "/NEW.WAD", Wad({"MAP01"}));
     WriteFile(dir + "/fragdock.___",
@@ -232,7 +232,7 @@ TEST(PlayTimeE2E, ForgetItAddsNothing) {
 
 // Five hours after the start: the question; Cancel records nothing and discards the file, so
 // the next start asks nothing.
-TEST(PlayTimeE2E, FourHourQuestionCancelledDiscardsTheFile) {
+TEST(WaddbPlayTimeE2E, FourHourQuestionCancelledDiscardsTheFile) {
     const std::string dir = MakeGameDir("waddb-four-hours", nullptr, "");
     WriteFile(dir + "/fragdock.___",
               RunInfoBytes("MAPS.WAD", static_cast<int32_t>(std::time(nullptr)) - 5 * 3600));
@@ -246,7 +246,7 @@ TEST(PlayTimeE2E, FourHourQuestionCancelledDiscardsTheFile) {
 
 // A message at start-up (here: no music driver) waits for its answer after the game has
 // ended: those seconds are no play.
-TEST(PlayTimeE2E, AStartUpMessageIsNoPlayingTime) {
+TEST(WaddbPlayTimeE2E, AStartUpMessageIsNoPlayingTime) {
     const std::string dir = MakeGameDir("waddb-start-up-message", nullptr, "");
     WriteFile(dir + "/fragdock.cfg", "[MUSIC]\r\nDEVICE=1\r\n");
     WriteDatabase(dir, {Record("MAPS", 0, kWadExMyLevels)});
@@ -266,7 +266,7 @@ TEST(PlayTimeE2E, AStartUpMessageIsNoPlayingTime) {
 
 // A start that the command interpreter refused is no play, though Fragdock wrote the play-time
 // file before it: the return says why and records nothing.
-TEST(PlayTimeE2E, ARefusedStartIsNoPlay) {
+TEST(WaddbPlayTimeE2E, ARefusedStartIsNoPlay) {
     struct Case {
         const char* name;
         const char* program;  // DOOM.EXE in the game directory, or none
@@ -301,7 +301,7 @@ TEST(PlayTimeE2E, ARefusedStartIsNoPlay) {
 
 // A port without network play refuses the IPX start in the game directory fragdock-port made:
 // the return says why and records nothing.
-TEST(PlayTimeE2E, AStartThePortRefusedIsNoPlay) {
+TEST(WaddbPlayTimeE2E, AStartThePortRefusedIsNoPlay) {
     const std::string bin = MakeScratchDir("waddb-port-refused-bin");
     const std::string dir = MakeScratchDir("waddb-port-refused");
     WriteHostFile(bin + "/dsda-doom", "#!/bin/sh\necho ran >ran.txt\n", true);
@@ -350,7 +350,7 @@ std::vector<WadRecord> Numbered(int n) {
 // The browser's examples through the main screen: what it chooses is in the settings file
 // the next start writes. Each warning about the chosen WAD is dismissed with Esc: were it
 // missing, Esc would open the quit question, the start key would not start, and the run fail.
-TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
+TEST(WaddbWadBrowserE2E, ChoicesReachTheSettingsFile) {
     const std::string db1 = kClickDatabase1, db2 = kClickDatabase2;
     // A DOOM WAD starting at E2M3, among others; a DOOM II WAD.
     std::vector<WadRecord> mixed = Numbered(3);
@@ -416,7 +416,7 @@ TEST(WadBrowserE2E, ChoicesReachTheSettingsFile) {
 
 // A stored path with line ends would add game parameters: the record is damaged, choosing it
 // says so, and its path reaches neither the response file nor the settings file.
-TEST(WadBrowserE2E, ARecordWhosePathHasLineEndsIsNotChosen) {
+TEST(WaddbWadBrowserE2E, ARecordWhosePathHasLineEndsIsNotChosen) {
     const std::string dir = MakeGameDir("waddb-browser-damaged", nullptr, "pwad=OLD.WAD\n");
     WadRecord damaged = Record("X", -2, 0);
     std::snprintf(damaged.path, sizeof damaged.path, "X.WAD\r\n-devparm\r\n-warp 31");

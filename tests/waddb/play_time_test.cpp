@@ -26,7 +26,7 @@ void CountRedraw() {
     ++Redraws;
 }
 
-class PlayTimeTest : public WadScreenTest {
+class WaddbPlayTime : public WadScreenTest {
 protected:
     // A RunInfo file written byte by byte: magic, 80 path bytes, start time.
     static void WriteRunInfoFile(const char* path, int32_t start, const char* magic = "FRAGINFO") {
@@ -74,7 +74,7 @@ protected:
     static bool RunInfoExists() { return std::filesystem::exists(kRunInfoFile); }
 };
 
-TEST_F(PlayTimeTest, WriteRunInfoLayout) {
+TEST_F(WaddbPlayTime, WriteRunInfoLayout) {
     WadRecord r{};
     std::strcpy(r.path, "C:\\WADS\\MAPS.WAD");
     int32_t before = PlatformTimeSeconds();
@@ -89,7 +89,7 @@ TEST_F(PlayTimeTest, WriteRunInfoLayout) {
     EXPECT_LE(start, before + 5);
 }
 
-TEST_F(PlayTimeTest, RunOfAKnownWadAddsTimeAndARun) {
+TEST_F(WaddbPlayTime, RunOfAKnownWadAddsTimeAndARun) {
     // The same WAD named two ways lands in the one record MAPS.
     const char* paths[] = {"C:\\WADS\\MAPS.WAD", "maps.wad"};
     MakeDatabaseWithMaps();
@@ -117,7 +117,7 @@ TEST_F(PlayTimeTest, RunOfAKnownWadAddsTimeAndARun) {
 
 // A start in the future (the clock was changed) adds no time, and takes none away: the run
 // itself still counts.
-TEST_F(PlayTimeTest, AStartInTheFutureAddsNoTime) {
+TEST_F(WaddbPlayTime, AStartInTheFutureAddsNoTime) {
     MakeDatabaseWithMaps();
     WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() + 7200);
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
@@ -127,7 +127,7 @@ TEST_F(PlayTimeTest, AStartInTheFutureAddsNoTime) {
     EXPECT_FALSE(RunInfoExists());
 }
 
-TEST_F(PlayTimeTest, NothingToAccount) {
+TEST_F(WaddbPlayTime, NothingToAccount) {
     MakeDatabaseWithMaps();
     std::vector<uint8_t> database = ReadAll(kWadDatabaseFile);
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);  // no file
@@ -142,7 +142,7 @@ TEST_F(PlayTimeTest, NothingToAccount) {
     EXPECT_EQ(ReadAll(kWadDatabaseFile), database);
 }
 
-TEST_F(PlayTimeTest, LongRunIsQuestioned) {
+TEST_F(WaddbPlayTime, LongRunIsQuestioned) {
     MakeDatabaseWithMaps();
     WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 5 * 3600);
     UseScript("key Esc\n");  // "Cancel": nothing recorded, and the question does not return
@@ -157,7 +157,7 @@ TEST_F(PlayTimeTest, LongRunIsQuestioned) {
     EXPECT_NEAR(StoredRecord(0).playingTime, 100 + 5 * 3600, 5);
 }
 
-TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
+TEST_F(WaddbPlayTime, FirstRunOffersANewRecord) {
     // A minimal WAD with one level marker, written byte by byte.
     std::vector<uint8_t> wad = {'P', 'W', 'A', 'D', 1, 0, 0,   0,   12,  0,   0,   0, 0, 0,
                                 0,   0,   0,   0,   0, 0, 'M', 'A', 'P', '0', '7', 0, 0, 0};
@@ -198,7 +198,7 @@ TEST_F(PlayTimeTest, FirstRunOffersANewRecord) {
 
 // The run ends when Fragdock came back, not when the run is accounted after start-up; the
 // editor says which WAD the new record is for and how long its first game was.
-TEST_F(PlayTimeTest, TheRunEndsAtTheNotedReturn) {
+TEST_F(WaddbPlayTime, TheRunEndsAtTheNotedReturn) {
     std::filesystem::create_directory("WADS");
     WriteAll("WADS/NEWMAP.WAD", {'P', 'W', 'A', 'D', 1, 0, 0,   0,   12,  0,   0,   0, 0, 0,
                                  0,   0,   0,   0,   0, 0, 'M', 'A', 'P', '0', '1', 0, 0, 0});
@@ -227,7 +227,7 @@ TEST_F(PlayTimeTest, TheRunEndsAtTheNotedReturn) {
 
 // On a full disk the new record cannot be added: every record stays, an "Error" says so,
 // and the RunInfo file stays for the next start.
-TEST_F(PlayTimeTest, NewRecordOnAFullDiskLosesNothing) {
+TEST_F(WaddbPlayTime, NewRecordOnAFullDiskLosesNothing) {
     SmallTmpfs fs("records-play-time", 64 * 1024);
     SKIP_UNLESS_MOUNTED(fs);
     std::filesystem::current_path(fs.Path());

@@ -7,8 +7,8 @@
 
 #include "platform/platform.h"
 #include "tests/support/golden.h"
-#include "tests/support/script.h"
 #include "tests/support/screen.h"
+#include "tests/support/script.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-class RecordEditorTest : public ::testing::Test {
+class WaddbRecordEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatformInit();
@@ -45,7 +45,7 @@ protected:
 // The editor sits at 95, 80: Deathmatch box at 220, 232, accept at 110, 358, dismiss at 425, 358.
 constexpr const char* kClickDeathmatch = "click 224 238\n";
 
-TEST_F(RecordEditorTest, EnterMovesOnAndNumbersAreClampedWhenLeft) {
+TEST_F(WaddbRecordEditor, EnterMovesOnAndNumbersAreClampedWhenLeft) {
     // Each field flushes waiting keys when it takes the keyboard, as typing ahead is dropped.
     const std::string f = kFieldTakesKeys;
     UseScript(f + "type Great maps\nkey Enter\n" + f + "type 15\nkey Tab\n" + f + "type -3\n" +
@@ -60,7 +60,7 @@ TEST_F(RecordEditorTest, EnterMovesOnAndNumbersAreClampedWhenLeft) {
 
 // Values a damaged record holds outside 0..10 are shown cut to the 2 characters the fields
 // hold, and clamped once their field is left.
-TEST_F(RecordEditorTest, DamagedNumbersFitTheirFields) {
+TEST_F(WaddbRecordEditor, DamagedNumbersFitTheirFields) {
     record.rating = 100;
     record.difficulty = -128;
     const std::string f = kFieldTakesKeys;
@@ -70,13 +70,13 @@ TEST_F(RecordEditorTest, DamagedNumbersFitTheirFields) {
     EXPECT_EQ(record.difficulty, 0);
 }
 
-TEST_F(RecordEditorTest, Screen) {
+TEST_F(WaddbRecordEditor, Screen) {
     UseScript("wait 20\n" + ShotLine("editor.png") + "wait 20\nkey Esc\n");
     EditWadRecord(record, "Save", "Forget it");
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-record-editor", "editor.png"));
 }
 
-TEST_F(RecordEditorTest, PlayKindsChangeOnlyOnAccept) {
+TEST_F(WaddbRecordEditor, PlayKindsChangeOnlyOnAccept) {
     UseScript(std::string(kClickDeathmatch) + "click 430 370\n");
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
     EXPECT_EQ(record.flags, kWadSinglePlayer | kWadExMyLevels | kWadMoreLevels);
@@ -88,7 +88,7 @@ TEST_F(RecordEditorTest, PlayKindsChangeOnlyOnAccept) {
 
 // The longest path a record holds is far wider than the editor: none of it may be drawn
 // beside the panel, where nothing erases it when the editor closes.
-TEST_F(RecordEditorTest, ALongPathStaysInsideThePanel) {
+TEST_F(WaddbRecordEditor, ALongPathStaysInsideThePanel) {
     std::memset(record.path, 'W', sizeof record.path - 1);
     record.path[sizeof record.path - 1] = '\0';
     UseScript("wait 20\nkey Esc\n");

@@ -135,7 +135,7 @@ size_t RunAndKill(const std::vector<Op>& ops, int sig, std::chrono::microseconds
     return finished;
 }
 
-TEST(RecordFileKillTest, AKilledInsertOrRemoveLeavesTheFileBeforeOrAfterIt) {
+TEST(WaddbRecordFileKill, AKilledInsertOrRemoveLeavesTheFileBeforeOrAfterIt) {
     ScratchDir dir("record-file-kill");
     std::mt19937 random(20270102);
     uint32_t serial = 0;

@@ -65,9 +65,9 @@ std::vector<std::string> Keys(RecordFile* f) {
     return keys;
 }
 
-using RecordFileTest = ScratchDirTest;
+using WaddbRecordFile = ScratchDirTest;
 
-TEST_F(RecordFileTest, NewFileIsHeaderOnlyAndOpensEmpty) {
+TEST_F(WaddbRecordFile, NewFileIsHeaderOnlyAndOpensEmpty) {
     RecordFile* f = RecordFile::Create("T.DB", 40, 130);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->recordSize, 171);
@@ -86,7 +86,7 @@ TEST_F(RecordFileTest, NewFileIsHeaderOnlyAndOpensEmpty) {
     EXPECT_EQ(RecordFile::Create("U.DB", 100, 65535), nullptr);  // record would not fit 16 bits
 }
 
-TEST_F(RecordFileTest, InsertKeepsKeyOrderAndPutsEqualKeysLast) {
+TEST_F(WaddbRecordFile, InsertKeepsKeyOrderAndPutsEqualKeysLast) {
     struct Case {
         std::vector<const char*> inserted;
         std::vector<std::string> stored;
@@ -109,7 +109,7 @@ TEST_F(RecordFileTest, InsertKeepsKeyOrderAndPutsEqualKeysLast) {
     }
 }
 
-TEST_F(RecordFileTest, DuplicateGoesAfterAndFindReturnsTheOlder) {
+TEST_F(WaddbRecordFile, DuplicateGoesAfterAndFindReturnsTheOlder) {
     RecordFile* f = RecordFile::Create("T.DB", K, D);
     const uint8_t older[D] = {1, 1, 1}, newer[D] = {2, 2, 2}, other[D] = {3, 3, 3};
     RecordFile::Insert(f, Key("DUP").b, older);
@@ -131,7 +131,7 @@ TEST_F(RecordFileTest, DuplicateGoesAfterAndFindReturnsTheOlder) {
     RecordFile::Close(f);
 }
 
-TEST_F(RecordFileTest, RemovingTheOnlyRecordLeavesAFreeSlotThatIsReused) {
+TEST_F(WaddbRecordFile, RemovingTheOnlyRecordLeavesAFreeSlotThatIsReused) {
     RecordFile* f = RecordFile::Create("T.DB", K, D);
     const uint8_t a[D] = {'a', 'a', 'a'}, b[D] = {'b', 'b', 'b'};
     RecordFile::Insert(f, Key("ONE").b, a);
@@ -155,7 +155,7 @@ TEST_F(RecordFileTest, RemovingTheOnlyRecordLeavesAFreeSlotThatIsReused) {
     EXPECT_EQ(ReadAll("T.DB"), expected);
 }
 
-TEST_F(RecordFileTest, RemoveMovesLaterRecordsDown) {
+TEST_F(WaddbRecordFile, RemoveMovesLaterRecordsDown) {
     Bytes file = Header(K, D);
     AppendRecord(file, "A", "111");
     AppendRecord(file, "B", "222");
@@ -178,7 +178,7 @@ TEST_F(RecordFileTest, RemoveMovesLaterRecordsDown) {
 
 // Files written byte by byte from the layout: counting, reading and an insertion that must
 // produce exactly the bytes the layout prescribes, padding bytes after the NUL included.
-TEST_F(RecordFileTest, RoundTripWithHandWrittenFiles) {
+TEST_F(WaddbRecordFile, RoundTripWithHandWrittenFiles) {
     Bytes file = Header(K, D);
     AppendRecord(file, "ALPHA", "xyz");
     AppendRecord(file, "GAMMA", "ghi", 0xEE);
@@ -209,7 +209,7 @@ TEST_F(RecordFileTest, RoundTripWithHandWrittenFiles) {
     EXPECT_EQ(ReadAll("T.DB"), expected);
 }
 
-TEST_F(RecordFileTest, PartialRecordAtTheEndIsNotCounted) {
+TEST_F(WaddbRecordFile, PartialRecordAtTheEndIsNotCounted) {
     Bytes file = Header(K, D);
     AppendRecord(file, "A", "111");
     AppendRecord(file, "B", "222");
@@ -230,7 +230,7 @@ TEST_F(RecordFileTest, PartialRecordAtTheEndIsNotCounted) {
     RecordFile::Close(f);
 }
 
-TEST_F(RecordFileTest, OpenRefusesHeadersThatDoNotFitTheCallersBuffers) {
+TEST_F(WaddbRecordFile, OpenRefusesHeadersThatDoNotFitTheCallersBuffers) {
     struct Case {
         const char* what;
         Bytes bytes;
@@ -268,7 +268,7 @@ TEST_F(RecordFileTest, OpenRefusesHeadersThatDoNotFitTheCallersBuffers) {
     EXPECT_EQ(RecordFile::Open("T.DB", 101, D), nullptr);  // sizes no file can have
 }
 
-TEST_F(RecordFileTest, KeysThatDoNotFitAreRefusedAndDamagedKeysStayInTheBuffer) {
+TEST_F(WaddbRecordFile, KeysThatDoNotFitAreRefusedAndDamagedKeysStayInTheBuffer) {
     // A stored key that fills all K + 1 bytes has no NUL: it is read cut, and sorts safely.
     Bytes file = Header(K, D);
     for (int i = 0; i < K + 1; ++i) {
@@ -320,7 +320,7 @@ Bytes LayoutFile(int k, int d, std::vector<BigRecord> records) {
     return file;
 }
 
-TEST_F(RecordFileTest, InsertBuildAndRemoveOverManyBlocksGiveTheLayoutsBytes) {
+TEST_F(WaddbRecordFile, InsertBuildAndRemoveOverManyBlocksGiveTheLayoutsBytes) {
     constexpr int kBigKey = 100, kBigData = 1000;
     std::vector<BigRecord> records;
     for (int i = 0; i < 300; ++i) {
@@ -376,7 +376,7 @@ TEST_F(RecordFileTest, InsertBuildAndRemoveOverManyBlocksGiveTheLayoutsBytes) {
 }
 
 // On a full disk an insert that would grow the file fails and leaves every record in place.
-TEST_F(RecordFileTest, InsertOnAFullDiskLeavesTheRecordsAsTheyWere) {
+TEST_F(WaddbRecordFile, InsertOnAFullDiskLeavesTheRecordsAsTheyWere) {
     // Records of exactly one page: the file ends 16 bytes into a page, and the room left
     // in that page is too small for the copy that grows it.
     constexpr int kPageKey = 100, kPageData = 4096 - 101;
@@ -415,7 +415,7 @@ TEST_F(RecordFileTest, InsertOnAFullDiskLeavesTheRecordsAsTheyWere) {
 
 // A journal a kill left is completed by the next open, but not while another stream holds
 // the file: its change may still be running, its journal still being written.
-TEST_F(RecordFileTest, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
+TEST_F(WaddbRecordFile, AJournalIsCompletedByTheNextOpenThatMayChangeTheFile) {
     Bytes file = Header(K, D);
     AppendRecord(file, "A", "aaa");
     AppendRecord(file, "C", "ccc");

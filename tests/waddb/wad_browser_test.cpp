@@ -27,7 +27,7 @@
 namespace {
 
 // A database of records with the given names, opened as the WAD database.
-class WadBrowserTest : public WadScreenTest {
+class WaddbWadBrowser : public WadScreenTest {
 protected:
     void SetUp() override {
         WadScreenTest::SetUp();
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(WadBrowserTest, KeysChooseTheRecord) {
+TEST_F(WaddbWadBrowser, KeysChooseTheRecord) {
     const struct {
         const char* what;
         int records;
@@ -110,7 +110,7 @@ TEST_F(WadBrowserTest, KeysChooseTheRecord) {
     }
 }
 
-TEST_F(WadBrowserTest, JumpByFirstLetter) {
+TEST_F(WaddbWadBrowser, JumpByFirstLetter) {
     MakeDatabase({"ALPHA", "BRAVO", "MAPS", "MYMAPS", "ZULU", "2FORT"});
     UseScript("type m\nwait 20\nkey Enter\n");
     EXPECT_EQ(KeyAt(RunWadBrowser()), "MAPS");
@@ -123,7 +123,7 @@ TEST_F(WadBrowserTest, JumpByFirstLetter) {
 // Every record of a database of 100,000 is reached: by the knob dragged to the end, by PgDn
 // at the end and by a letter that only the last names start with. A row clicked twice is
 // chosen, so the click says which record the row shows.
-TEST_F(WadBrowserTest, AHundredThousandRecordsAreReachedToTheEnd) {
+TEST_F(WaddbWadBrowser, AHundredThousandRecordsAreReachedToTheEnd) {
     constexpr int32_t kRecords = 100000;
     std::vector<uint8_t> records(size_t(kRecords) * (kWadKeySize + kWadRecordSize));
     for (int32_t i = 0; i < kRecords; ++i) {
@@ -160,7 +160,7 @@ TEST_F(WadBrowserTest, AHundredThousandRecordsAreReachedToTheEnd) {
     EXPECT_EQ(FindFirstLetter('Q'), -1);
 }
 
-TEST_F(WadBrowserTest, DeletingRecords) {
+TEST_F(WaddbWadBrowser, DeletingRecords) {
     MakeDatabase({"ONLY"});
     UseScript("key Del\nwait 20\nkey Enter\n");  // Enter answers "Delete"
     EXPECT_EQ(RunWadBrowser(), -1);
@@ -184,7 +184,7 @@ TEST_F(WadBrowserTest, DeletingRecords) {
 
 // SPACE edits the selected record in place: "Save changes" writes it, "Cancel" leaves the
 // file as it was although the editor changed its buffer.
-TEST_F(WadBrowserTest, SpaceEditsTheSelectedRecord) {
+TEST_F(WaddbWadBrowser, SpaceEditsTheSelectedRecord) {
     MakeDatabase({"ALPHA", "BRAVO", "CHARLIE"});
     const std::vector<uint8_t> before = ReadAll(kWadDatabaseFile);
     UseScript("key Down\nkey Space\n" + std::string(kFieldTakesKeys) +
@@ -211,7 +211,7 @@ TEST_F(WadBrowserTest, SpaceEditsTheSelectedRecord) {
     EXPECT_STREQ(r.path, "C:\\WADS\\BRAVO.WAD");
 }
 
-TEST_F(WadBrowserTest, Screen) {
+TEST_F(WaddbWadBrowser, Screen) {
     MakeDatabase(Numbered(24));
     // The first row as the tab stops lay it out, among plain ones.
     WadRecord r = MyMapsRecord();
@@ -224,7 +224,7 @@ TEST_F(WadBrowserTest, Screen) {
 
 // Dragging the knob back to the top after the keys have scrolled redraws the rows while the
 // button is still down: WAD00 to WAD19, the chosen WAD24 out of sight.
-TEST_F(WadBrowserTest, DragAfterKeysRedrawsTheList) {
+TEST_F(WaddbWadBrowser, DragAfterKeysRedrawsTheList) {
     MakeDatabase(Numbered(25));
     UseScript("key PgDn\nkey PgDn\nmove 608 300\ndown\nmove 608 40\nwait 20\n" +
               ShotLine("dragged.png") + "wait 20\nup\nkey Enter\n");
@@ -246,7 +246,7 @@ const std::vector<Covered> kChosenRedraws = {kCoveredContents, kCoveredGadgets, 
 const std::vector<Covered> kNothingChosenRedraws = {kCoveredNothing, kCoveredNothing};
 
 // Choosing a record fills the slot's PWAD path and stands in for inspecting the file.
-TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
+TEST_F(WaddbWadBrowser, ChosenRecordFillsThePwadField) {
     MakeDatabase({"ALPHA", "MAPS"});
     WadRecord r{};
     std::strcpy(r.name, "MAPS");
@@ -278,7 +278,7 @@ TEST_F(WadBrowserTest, ChosenRecordFillsThePwadField) {
 
 // A record whose stored level the game shows offers it as the level selection, as picking
 // the file does: Yes makes it the selection, No leaves the selection alone.
-TEST_F(WadBrowserTest, ChosenRecordOffersItsFirstLevel) {
+TEST_F(WaddbWadBrowser, ChosenRecordOffersItsFirstLevel) {
     MakeDatabase({"MAPS"});
     WadRecord r{};
     std::strcpy(r.name, "MAPS");
@@ -313,7 +313,7 @@ TEST_F(WadBrowserTest, ChosenRecordOffersItsFirstLevel) {
     IsDoom2 = 0;
 }
 
-TEST_F(WadBrowserTest, EmptyDatabaseShowsTheWarning) {
+TEST_F(WaddbWadBrowser, EmptyDatabaseShowsTheWarning) {
     MakeDatabase({});
     UseScript("wait 20\nkey Enter\n");
     EXPECT_EQ(RunWadBrowser(), -1);

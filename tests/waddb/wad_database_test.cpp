@@ -18,14 +18,14 @@
 
 namespace {
 
-class WadDatabaseTest : public WadScreenTest {
+class WaddbWadDatabase : public WadScreenTest {
 protected:
 };
 
 const std::vector<uint8_t> kEmptyDatabase = {'K', 'F', '9', '4', 1, 0, 8, 0,
                                              176, 0,   0,   0,   0, 0, 0, 0};
 
-TEST_F(WadDatabaseTest, NewFileThenOneRecord) {
+TEST_F(WaddbWadDatabase, NewFileThenOneRecord) {
     ASSERT_EQ(OpenWadDatabase(), 1);
     CloseWadDatabase();
     EXPECT_EQ(ReadAll(kWadDatabaseFile), kEmptyDatabase);
@@ -41,7 +41,7 @@ TEST_F(WadDatabaseTest, NewFileThenOneRecord) {
 
 // Each file that is no WAD database goes to a backup of its own: an earlier backup, maybe the
 // good database, is never written over.
-TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreKeptAsideAndReplaced) {
+TEST_F(WaddbWadDatabase, FilesThatAreNoWadDatabaseAreKeptAsideAndReplaced) {
     std::vector<uint8_t> otherShape = kEmptyDatabase;
     otherShape[6] = 40;  // a record file of modem records
     otherShape[8] = 130;
@@ -71,7 +71,7 @@ TEST_F(WadDatabaseTest, FilesThatAreNoWadDatabaseAreKeptAsideAndReplaced) {
     EXPECT_EQ(ReadAll("fragdock.b04"), std::vector<uint8_t>{'x'});
 }
 
-TEST_F(WadDatabaseTest, UnusableFileGivesTheError) {
+TEST_F(WaddbWadDatabase, UnusableFileGivesTheError) {
     std::filesystem::create_directory(kWadDatabaseFile);  // can be neither opened nor created
     UseScript("wait 20\n" + ShotLine("error.png") + "wait 20\nkey Enter\n");
     EXPECT_EQ(OpenWadDatabase(), 0);
@@ -81,7 +81,7 @@ TEST_F(WadDatabaseTest, UnusableFileGivesTheError) {
 
 // A database the player cannot write keeps its records: only a file that is no database is
 // moved aside. Run as an unprivileged user, for whom a read-only file really is one.
-TEST_F(WadDatabaseTest, ReadOnlyFilesAreMovedAsideOnlyWhenTheyAreNoDatabase) {
+TEST_F(WaddbWadDatabase, ReadOnlyFilesAreMovedAsideOnlyWhenTheyAreNoDatabase) {
     std::vector<uint8_t> database = kEmptyDatabase;
     database.insert(database.end(), {'M', 'A', 'P', 'S', 0, 0, 0, 0, 0});
     database.resize(database.size() + kWadRecordSize, 0x5A);
@@ -120,7 +120,7 @@ TEST_F(WadDatabaseTest, ReadOnlyFilesAreMovedAsideOnlyWhenTheyAreNoDatabase) {
 
 // While one Fragdock has the database open, a second one (another process) says so and
 // leaves it alone; once the first has closed it, it opens again.
-TEST_F(WadDatabaseTest, ADatabaseInUseIsRefusedWithAnError) {
+TEST_F(WaddbWadDatabase, ADatabaseInUseIsRefusedWithAnError) {
     // In /tmp: the unprivileged user may not reach the build's scratch folder.
     UnprivilegedDir dir("records-wdb-in-use");
     ASSERT_EQ(OpenWadDatabase(), 1);

@@ -16,7 +16,7 @@ WadRecord Record(uint8_t flags, int8_t level) {
     return r;
 }
 
-TEST(WadRecordTest, KeyFromPath) {
+TEST(WaddbWadRecord, KeyFromPath) {
     const struct {
         const char* path;
         const char* key;
@@ -36,7 +36,7 @@ TEST(WadRecordTest, KeyFromPath) {
     }
 }
 
-TEST(WadRecordTest, ValueTexts) {
+TEST(WaddbWadRecord, ValueTexts) {
     char text[96];
     const struct {
         int times;
@@ -98,7 +98,7 @@ TEST(WadRecordTest, ValueTexts) {
     }
 }
 
-TEST(WadRecordTest, NumberFieldsClampToZeroThroughTen) {
+TEST(WaddbWadRecord, NumberFieldsClampToZeroThroughTen) {
     const struct {
         const char* text;
         int value;
@@ -108,7 +108,7 @@ TEST(WadRecordTest, NumberFieldsClampToZeroThroughTen) {
     }
 }
 
-TEST(WadRecordTest, RowTexts) {
+TEST(WaddbWadRecord, RowTexts) {
     WadRecord r = MyMapsRecord();
 
     const struct {
@@ -136,7 +136,7 @@ TEST(WadRecordTest, RowTexts) {
 }
 
 // The offsets of the layout, checked on bytes set by hand.
-TEST(WadRecordTest, ByteLayoutRoundTrip) {
+TEST(WaddbWadRecord, ByteLayoutRoundTrip) {
     uint8_t bytes[kWadRecordSize];
     for (int i = 0; i < kWadRecordSize; ++i) {
         bytes[i] = static_cast<uint8_t>(0xA0 + i % 7);  // padding after each NUL survives
