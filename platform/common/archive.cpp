@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/common/content_hash.h"
+#include "platform/common/platform_internal.h"
 
 namespace {
 
@@ -390,11 +391,8 @@ int MakeUnpackingFolder(const std::string& root, std::string* path) {
         if (fd < 0) {
             continue;
         }
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-        // A sweep between the mkdtemp and the lock took it for abandoned and removed it.
-        struct stat st;
-        if (fstat(fd, &st) == 0 && st.st_nlink > 0) {
+        // A sweep between the mkdtemp and the lock may have taken it for abandoned.
+        if (LockIfStillThere(fd)) {
             *path = pattern;
             return fd;
         }

@@ -187,6 +187,11 @@ std::string FindCommandInterpreter();
 // when it cannot be made (also when the path would be too long).
 int CreateOwnTemp(const std::string& dir, const std::string& name, std::string* path);
 
+// Locks a temporary file or folder just made, waiting for the lock: true when it is still
+// there, false when a sweep of leftovers removed it between its making and the lock (the
+// caller then closes `fd` and makes another).
+bool LockIfStillThere(int fd);
+
 // Removes the files of the DosOpenReplace and DosCreateTemp streams still open (at exit: an
 // interrupt in a dialog ends the program from wherever it was); the old files stay.
 void DiscardOpenTemps();

@@ -59,16 +59,20 @@ int CreateOwnTemp(const std::string& dir, const std::string& name, std::string* 
         // A Fragdock starting between the create and the lock may have taken the file for a
         // stale one and removed it; then it has no name any more and another one is made.
         // Without locks on this file system nothing is removed, so nothing is to be feared.
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-        struct stat st;
-        if (fstat(fd, &st) == 0 && st.st_nlink > 0) {
+        if (LockIfStillThere(fd)) {
             *path = made.data();
             return fd;
         }
         close(fd);
     }
     return -1;
+}
+
+bool LockIfStillThere(int fd) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat st;
+    return fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
 void DosRemoveStaleTemps() {
