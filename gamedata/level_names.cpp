@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kMaxDirectoryRead = 65536;  // directory entries read at once (1 MB)
 constexpr int kMaxNameLumps = 16;  // DEHACKED (and UMAPINFO) lumps of one WAD that are read
-constexpr int kShownEpisodes = 3;  // DOOM's originals: the episodes the launcher shows
+constexpr int kShownEpisodes = 4;  // DOOM's originals, the fourth episode's too
 constexpr int kEpisodeLevels = 9;
 
 constexpr int kNameWads = 3;  // the main WAD and the two add-on WADs

@@ -1,9 +1,12 @@
 #include "gamedata/wad_inspect.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "gamedata/level_names.h"
+#include "platform/platform.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
 
@@ -114,4 +117,53 @@ bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level) {
     // A code that names no button the game shows (MAP33, E2M0, E4M1) cannot be reflected
     // in the selection.
     return w.FirstLevel >= 0 && episode < layout.episodes && level < layout.levels;
+}
+
+namespace {
+
+bool SameLumpName(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::toupper(static_cast<unsigned char>(*a)) !=
+            std::toupper(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+}  // namespace
+
+bool WadSourceHoldsLump(const WadSource& src, const char* name) {
+    WadHeader header;
+    if (!ReadWadHeader(src, header)) {
+        return false;
+    }
+    constexpr int32_t kChunk = 256;
+    WadEntry entries[kChunk];
+    for (int32_t first = 0; first < header.EntryCount; first += kChunk) {
+        const int32_t got = ReadWadEntries(src, header, first, entries, kChunk);
+        for (int32_t i = 0; i < got; ++i) {
+            if (SameLumpName(entries[i].Name, name)) {
+                return true;
+            }
+        }
+        if (got < kChunk) {
+            break;
+        }
+    }
+    return false;
+}
+
+void FindFourthEpisode() {
+    HasFourthEpisode = 0;
+    if (IsDoom2 || IsHeretic) {
+        return;
+    }
+    FILE* file = DosOpen(MainWadName(), "rb");
+    if (file == nullptr) {
+        return;
+    }
+    const WadSource src = {file, nullptr, 0};
+    HasFourthEpisode = WadSourceHoldsLump(src, "E4M1") ? 1 : 0;
+    std::fclose(file);
 }

@@ -39,3 +39,10 @@ int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& resu
 // The episode (DOOM II: block of eight maps) and level buttons of w.FirstLevel; false when
 // the game shows no such buttons.
 bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level);
+
+// Whether a WAD holds a lump of this name (compared without regard to case); false when it is
+// no WAD.
+bool WadSourceHoldsLump(const WadSource& src, const char* name);
+
+// Sets HasFourthEpisode: DOOM's main WAD in the current directory holds E4M1.
+void FindFourthEpisode();

@@ -5,6 +5,7 @@
 
 #include "gamedata/level_names.h"
 #include "gamedata/savegames.h"
+#include "gamedata/wad_inspect.h"
 #include "launcher/addon_list.h"
 #include "launcher/launch.h"
 #include "launcher/main_commands.h"
@@ -352,6 +353,8 @@ void BuildMainScreen() {
     HidePointer();
     BuildSavegameList();
     BuildSerialDialog();
+    // Again after a folder is set up: its main WAD decides whether a fourth episode shows.
+    FindFourthEpisode();
     BuildGadgets();
     OffsetGadgets(MainGadgetList, MainPanel.X, MainPanel.Y);
     LoadSettings(kSettingsFileName);

@@ -7,6 +7,7 @@
 uint8_t ForceMusicSetup;
 uint8_t IsDoom2;
 uint8_t IsHeretic;
+uint8_t HasFourthEpisode;
 
 namespace {
 

@@ -7,17 +7,19 @@
 namespace {
 
 constexpr int kDoomEpisodes = 3;
+constexpr int kUltimateEpisodes = 4;  // DOOM with a main WAD that holds E4M1
 constexpr int kDoomLevels = 9;
 constexpr int kDoom2Blocks = 4;
 constexpr int kDoom2Levels = 8;
 
-const char* const DoomEpisodeNames[kDoomEpisodes] = {"Knee-deep", "The Shores of Hell", "Inferno"};
+const char* const DoomEpisodeNames[kUltimateEpisodes] = {"Knee-deep", "The Shores of Hell",
+                                                         "Inferno", "Thy Flesh Consumed"};
 const char* const HereticEpisodeNames[kDoomEpisodes] = {"City of the Damned", "Hell's Maw",
                                                         "The Dome of D'Sparil"};
 const char* const Doom2EpisodeNames[kDoom2Blocks] = {"Level 1-8", "Level 9-16", "Level 17-24",
                                                      "Level 25-32"};
 
-const char* const DoomLevelNames[kDoomEpisodes * kDoomLevels] = {
+const char* const DoomLevelNames[kUltimateEpisodes * kDoomLevels] = {
     "Hangar",
     "Nuclear Plant",
     "Toxic Refinery",
@@ -45,6 +47,15 @@ const char* const DoomLevelNames[kDoomEpisodes * kDoomLevels] = {
     "Limbo",
     "Dis",
     "Warrens",
+    "Hell Beneath",
+    "Perfect Hatred",
+    "Sever the Wicked",
+    "Unruly Evil",
+    "They Will Repent",
+    "Against Thee Wickedly",
+    "And Hell Followed",
+    "Unto the Cruel",
+    "Fear",
 };
 
 const char* const HereticLevelNames[kDoomEpisodes * kDoomLevels] = {
@@ -116,7 +127,10 @@ const char* const* SkillNames() {
 }
 
 int EpisodeCount() {
-    return IsDoom2 ? kDoom2Blocks : kDoomEpisodes;
+    if (IsDoom2) {
+        return kDoom2Blocks;
+    }
+    return HasFourthEpisode && !IsHeretic ? kUltimateEpisodes : kDoomEpisodes;
 }
 
 int LevelCount() {

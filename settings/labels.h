@@ -8,7 +8,7 @@ const char* const* EpisodeNames();  // EpisodeCount() entries
 const char* const* LevelNames();    // DOOM, Heretic: episode * 9 + level; DOOM II: map - 1
 const char* const* SkillNames();    // five
 
-int EpisodeCount();  // 3, DOOM II 4
+int EpisodeCount();  // 3; DOOM II, and DOOM with a fourth episode, 4
 int LevelCount();    // 9, DOOM II 8
 // DOOM II's map number (1..32) of level button `level` of block `episode`.
 int Doom2MapNumber(int episode, int level);

@@ -62,11 +62,17 @@ TEST(GamedataWadInspectSelect, MessagesAndSelection) {
         {"MAP33 names no block", kDoom2, {"MAP33"}, "", 1, 3},
         {"E2M0 names no level button", kDoom, {"E2M0"}, "", 1, 3},
         {"E4M1 is not a shown episode", kDoom, {"E4M1"}, "", 1, 3},
+        // The main WAD's fourth episode makes its levels buttons like any other's.
+        {"E4M3 with a main WAD that has E4, Yes", kDoomE4, {"E4M3"}, "key Enter\n", 3, 2},
+        {"E4M9 with a main WAD that has E4, No", kDoomE4, {"E4M9"}, "key Esc\n", 1, 3},
     };
     for (const SelectCase& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir game("wad_select");
         game.Write("ADDON.WAD", WadOfNames(c.names));
+        if (c.game == kDoomE4) {
+            game.Write("DOOM.WAD", BuildWad({{"E1M1", {}}, {"E4M1", {}}}, "IWAD"));
+        }
         WriteFile("fragdock.ini", "[GADGETS]\r\nepisode1=1\r\nlevel3=1\r\n");
         StartGameScreen(c.game);
         std::strcpy(PwadPath1, "OLD.WAD");

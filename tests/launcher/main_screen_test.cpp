@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         IsDoom2 = 0;
         IsHeretic = 0;
+        HasFourthEpisode = 0;
         ScratchDirTest::TearDown();
     }
 };
@@ -214,6 +215,31 @@ TEST_F(LauncherMainScreen, LevelNamesFreedoomPhase1AsDoom) {
     // Another episode relabels from the same names.
     ShowLevelNames(2);
     EXPECT_STREQ(level[8].Label, "Acquainted With Grief");
+}
+
+// A main WAD with E4M1 (the Ultimate DOOM's, Freedoom Phase 1's) shows a fourth episode, its
+// levels named from the WAD where it names them, from the fixed table where not; the
+// settings' episode3 chooses it.
+TEST_F(LauncherMainScreen, FourthEpisodeOfAMainWadThatHasOne) {
+    WriteAll("DOOM.WAD",
+             BuildWad({{"E1M1", {}},
+                       {"E4M1", {}},
+                       {"UMAPINFO", Text("map E4M2\n{\n levelname = \"Own Hatred\"\n}\n")}},
+                      "IWAD"));
+    Show(false, false, "[GADGETS]\r\nepisode3=1\r\nlevel1=1\r\n");
+    EXPECT_EQ(EpisodeCount(), 4);
+    EXPECT_STREQ(episode[3].Label, "Thy Flesh Consumed");
+    EXPECT_STREQ(level[0].Label, "Hell Beneath");
+    EXPECT_STREQ(level[1].Label, "Own Hatred");
+    EXPECT_STREQ(level[8].Label, "Fear");
+    EXPECT_TRUE(MatchesGolden("launcher/main-screen-doom-e4"));
+    // A main WAD without E4M1: the three episodes again once the screen is built anew.
+    WriteAll("DOOM.WAD", BuildWad({{"E1M1", {}}, {"E3M9", {}}}, "IWAD"));
+    Show(false, false, nullptr);
+    EXPECT_EQ(EpisodeCount(), 3);
+    for (Gadget* g = MainGadgetList; g != nullptr; g = g->Next) {
+        EXPECT_NE(g, &episode[3]);
+    }
 }
 
 TEST_F(LauncherMainScreen, LevelNamesAddOnWadsNameTheirLevelsTheLastOneWins) {

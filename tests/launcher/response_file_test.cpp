@@ -164,6 +164,20 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
          "", "DOOM", 0},
         {"episode3 is not DOOM's", kDoom, kSinglePlayer, [] { SetOn(episode[3], true); }, "",
          "DOOM", 0},
+        {"episode3 is the fourth episode of a main WAD that has one", kDoomE4, kSinglePlayer,
+         [] {
+             SetOn(episode[3], true);
+             SetOn(level[2], true);
+         },
+         "-warp 4 3\n", "DOOM", 0},
+        {"the fourth episode's first level is a warp too", kDoomE4, kSinglePlayer,
+         [] { SetOn(episode[3], true); }, "-warp 4 1\n", "DOOM", 0},
+        {"with a fourth episode the first episode alone is still no warp", kDoomE4, kSinglePlayer,
+         [] {
+             SetOn(episode[0], true);
+             SetOn(level[0], true);
+         },
+         "", "DOOM", 0},
         {"only a skill: empty groups count as the first member", kDoom2, kSinglePlayer,
          [] { SetOn(skill[4], true); }, "-skill 5\n-warp 1\n", "DOOM2", 0},
         {"highest member wins", kHeretic, kSinglePlayer,
@@ -250,7 +264,7 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
         EXPECT_EQ(runInfo.substr(0, 8), "FRAGINFO") << c.name;
         EXPECT_EQ(runInfo.substr(8, 80), path) << c.name;
     }
-    IsDoom2 = IsHeretic = 0;
+    SetGame(kDoom);
 }
 
 // A blank would split a path into several words for the game, which would then play without
