@@ -106,6 +106,10 @@ TEST(GamedataLevelNames, DehackedBexAndClassicText) {
     LevelNameTable d = {};
     ApplyDehacked(doomPatch.data(), doomPatch.size(), originals, d);
     EXPECT_EQ(Slot(d, "E1M1"), "Landing");
+    // The fourth episode's originals are replaced too (a patch for the Ultimate DOOM).
+    const std::string ultimatePatch = "Text 18 15\nE4M1: Hell BeneathE4M1: Below All";
+    ApplyDehacked(ultimatePatch.data(), ultimatePatch.size(), originals, d);
+    EXPECT_EQ(Slot(d, "E4M1"), "Below All");
 }
 
 TEST(GamedataLevelNames, Umapinfo) {
