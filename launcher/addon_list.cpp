@@ -88,8 +88,8 @@ bool AddFile(AddOnList& list) {
         ShowError("The add-on list is full.");
         return false;
     }
-    FileRequesterPreset(nullptr, nullptr, "*.*");
-    const char* path = FileRequester("Add a WAD or patch file", "Add", "Cancel", -1, -1, 0, 0);
+    const char* path =
+        FileRequesterIn(AddOnRequesterFolder, "*.*", "Add a WAD or patch file", "Add", "Cancel");
     if (path == nullptr) {
         return false;
     }

@@ -69,8 +69,8 @@ void ApplyLevelSelection(const WadInspectionRecord& inspected) {
 
 CommandResult SelectPwad(int slot) {
     char* target = PwadPathOfSlot(slot);
-    FileRequesterPreset(nullptr, nullptr, "*.WAD");
-    const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
+    const char* path =
+        FileRequesterIn(WadRequesterFolder, "*.WAD", "Select PWAD file", "OK", "No PWAD");
     if (path == nullptr) {
         target[0] = '\0';
     } else if (std::strlen(path) >= static_cast<size_t>(kPwadPathSize)) {

@@ -205,10 +205,17 @@ void ShowKeptList() {
 }
 
 // Rescans Drawer. A folder that cannot be read is said so, and the requester stays in the
-// drawer it showed: an empty list without ".." would leave no way back.
-void ScanDrawer() {
+// drawer it showed: an empty list without ".." would leave no way back. At opening it showed
+// none yet (a kept folder may be gone since), so it goes to the current directory.
+void ScanDrawer(bool opening) {
     if (!ReadDrawer()) {
         ShowError("Can't read drawer", requester.drawer[0] != '\0' ? requester.drawer : nullptr);
+        if (opening && requester.drawer[0] != '\0') {
+            requester.drawer[0] = '\0';
+            DrawGadget(requester.drawerField);
+            ScanDrawer(false);
+            return;
+        }
         CopyBounded(requester.drawer, sizeof requester.drawer, requester.scanned);
         DrawGadget(requester.drawerField);
         ShowKeptList();
@@ -255,7 +262,7 @@ void DrawRequester() {
     DrawLabel(requester.x + 14, requester.fileField.Y + 1, "File");
     DrawGadgets(requester.list);
     if (requester.presetChanged) {
-        ScanDrawer();
+        ScanDrawer(true);
         requester.presetChanged = 0;
     } else {
         ShowKeptList();
@@ -294,7 +301,7 @@ DialogAct Cancel(int) {
 DialogAct PickDrive(int drive) {
     CopyBounded(requester.drawer, sizeof requester.drawer, requester.driveLabels[drive]);
     DrawGadget(requester.drawerField);
-    ScanDrawer();
+    ScanDrawer(false);
     return DialogAct::kStay;
 }
 
@@ -313,7 +320,7 @@ DialogAct ClickRow(int row) {
             JoinPath(requester.drawer, sizeof requester.drawer, requester.drawer, e.name);
         }
         DrawGadget(requester.drawerField);
-        ScanDrawer();
+        ScanDrawer(false);
     } else if (&requester.rows[row] == requester.previousRow) {
         return Accept(0);
     } else {
@@ -325,7 +332,7 @@ DialogAct ClickRow(int row) {
 }
 
 DialogAct Rescan(int) {
-    ScanDrawer();
+    ScanDrawer(false);
     return DialogAct::kStay;
 }
 
@@ -336,7 +343,7 @@ DialogAct DrawerEdited(int) {
         CopyBounded(requester.drawer, sizeof requester.drawer, dos);
         DrawGadget(requester.drawerField);
     }
-    ScanDrawer();
+    ScanDrawer(false);
     return DialogAct::kStay;
 }
 
@@ -525,4 +532,13 @@ const char* FileRequester(const char* title, const char* okText, const char* can
     dialog.typing = &requester.fileField;
     dialog.beginPass = BeginPass;
     return RunDialog(dialog) ? requester.result : nullptr;
+}
+
+const char* FileRequesterIn(char (&folder)[kDrawerSize], const char* pattern, const char* title,
+                            const char* okText, const char* cancelText) {
+    FileRequesterPreset(folder, nullptr, pattern);
+    const char* path = FileRequester(title, okText, cancelText, -1, -1, 0, 0);
+    // What was listed, not what the Drawer field may hold half typed.
+    CopyBounded(folder, sizeof folder, requester.scanned);
+    return path;
 }

@@ -17,6 +17,12 @@ constexpr int kRequesterRows = 10;
 const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
                           int y, int flags, int reserved);
 
+// FileRequester opened on `folder` ("" = the current directory) with `pattern`; the folder it
+// showed last, whether a file was picked or not, is put back into `folder` for the next opening.
+// A folder that cannot be read is said so and the requester opens on the current directory.
+const char* FileRequesterIn(char (&folder)[kDrawerSize], const char* pattern, const char* title,
+                            const char* okText, const char* cancelText);
+
 // Copies each non-null argument that differs into Drawer, File or Pattern; a change makes
 // the next opening rescan.
 void FileRequesterPreset(const char* drawer, const char* file, const char* pattern);

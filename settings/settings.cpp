@@ -48,6 +48,8 @@ constexpr Gadget Choice(int count) {
 char PwadPath1[kPwadPathSize];
 char PwadPath2[kPwadPathSize];
 char MoreAddOns[kMoreAddOns][kPwadPathSize];
+char WadRequesterFolder[kRequesterFolderSize];
+char AddOnRequesterFolder[kRequesterFolderSize];
 
 bool IsPatchPath(const char* path) {
     const size_t n = std::strlen(path);

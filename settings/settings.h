@@ -79,6 +79,13 @@ constexpr int kAddOnCount = 16;           // the most the add-on list holds
 constexpr int kMoreAddOns = kAddOnCount;  // room for a list of patches and one WAD
 extern char MoreAddOns[kMoreAddOns][kPwadPathSize];
 
+// The folder each file requester last showed, so that it opens there on the next run (keys
+// "pwad_drawer" and "addon_drawer", after the add-ons and written only when set); "" = the
+// game directory.
+constexpr int kRequesterFolderSize = 128;  // the requester's Drawer
+extern char WadRequesterFolder[kRequesterFolderSize];
+extern char AddOnRequesterFolder[kRequesterFolderSize];
+
 // Whether an add-on names a DEHACKED patch (".deh" or ".bex", any case): the game is given it
 // with -deh, not -file.
 bool IsPatchPath(const char* path);

@@ -15,6 +15,16 @@ void MoreAddOnKey(int i, char (&key)[16]) {
     std::snprintf(key, sizeof key, "addon%d", i + 3);
 }
 
+// The requesters' folders, in file order.
+struct FolderKey {
+    const char* key;
+    char* folder;
+};
+const FolderKey kFolderKeys[] = {
+    {"pwad_drawer", WadRequesterFolder},
+    {"addon_drawer", AddOnRequesterFolder},
+};
+
 // Text-mode output: every line ends with CR LF on disk.
 void WriteLine(FILE* f, const char* key, const char* value) {
     std::fprintf(f, "%s=%s\r\n", key, value);
@@ -56,6 +66,11 @@ void SaveSettings(const char* path) {
         char key[16];
         MoreAddOnKey(i, key);
         WriteLine(f, key, MoreAddOns[i]);
+    }
+    for (const FolderKey& k : kFolderKeys) {
+        if (k.folder[0] != '\0') {
+            WriteLine(f, k.key, k.folder);
+        }
     }
     DosClose(f);
 }
@@ -114,6 +129,12 @@ void LoadSettings(const char* path) {
     }
     for (int i = n; i < kMoreAddOns; i++) {
         MoreAddOns[i][0] = '\0';
+    }
+    for (const FolderKey& k : kFolderKeys) {
+        IniReadStringIn(image, kSection, k.key, "", k.folder, kRequesterFolderSize);
+        if (HasControlCharacter(k.folder)) {
+            k.folder[0] = '\0';
+        }
     }
     IniFreeImage(&image);
 }

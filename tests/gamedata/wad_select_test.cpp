@@ -121,12 +121,12 @@ TEST(GamedataWadInspectSelect, RefusedFilesKeepThePathAndCancelEmptiesIt) {
     std::ofstream(host / "ABCD.WAD", std::ios::binary)
         .write(reinterpret_cast<const char*>(WadOfNames({"MAP01"}).data()), 28);
     std::strcpy(PwadPath2, "OLD.WAD");
-    FileRequesterPreset(drawer.c_str(), nullptr, nullptr);
+    std::snprintf(WadRequesterFolder, sizeof WadRequesterFolder, "%s", drawer.c_str());
     PlatformUseScript("up\ntype ABCD.WAD\nkey Enter\nkey Enter\nkey F10\n");
     SelectPwad(1);
     PlatformUseScript(nullptr);
     EXPECT_STREQ(PwadPath2, "OLD.WAD");
-    FileRequesterPreset("", nullptr, nullptr);
+    WadRequesterFolder[0] = '\0';
 
     // "No PWAD" (here Esc) empties the slot.
     std::strcpy(PwadPath2, "OLD.WAD");

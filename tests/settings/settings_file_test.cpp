@@ -403,3 +403,49 @@ TEST_F(SettingsFile, MoreAddOnsFollowEveryOtherKeyInLoadOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The requesters' folders: after the add-ons, each only when set, so that a file of a player
+// who never left the game directory stays as it was; read back as written, and a damaged or
+// missing key leaves the game directory.
+TEST_F(SettingsFile, RequesterFoldersFollowTheAddOnsOnlyWhenSet) {
+    struct Case {
+        const char* wad;
+        const char* addOn;
+        const char* tail;  // what follows baud57600=0
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"SUB", "", "addon3=B.WAD\r\npwad_drawer=SUB\r\n"},
+        {"", "C:\\MY WADS", "addon3=B.WAD\r\naddon_drawer=C:\\MY WADS\r\n"},
+        {"..\\..", "D:\\", "addon3=B.WAD\r\npwad_drawer=..\\..\r\naddon_drawer=D:\\\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        ClearSettings();
+        if (c.tail[0] != '\0') {
+            std::strcpy(MoreAddOns[0], "B.WAD");
+        }
+        std::strcpy(WadRequesterFolder, c.wad);
+        std::strcpy(AddOnRequesterFolder, c.addOn);
+        SaveSettings("fragdock.ini");
+        const std::string written = ReadFile("fragdock.ini");
+        EXPECT_EQ(written.substr(written.find("baud57600=0\r\n") + 13), c.tail);
+
+        std::strcpy(WadRequesterFolder, "garbage");
+        std::strcpy(AddOnRequesterFolder, "garbage");
+        LoadSettings("fragdock.ini");
+        EXPECT_STREQ(WadRequesterFolder, c.wad);
+        EXPECT_STREQ(AddOnRequesterFolder, c.addOn);
+        SaveSettings("fragdock.ini");
+        EXPECT_EQ(ReadFile("fragdock.ini"), written);
+    }
+
+    WriteFile("fragdock.ini", "[GADGETS]\r\naddon_drawer=SUB\rX\r\npwad_drawer=A\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_STREQ(WadRequesterFolder, "A");
+    EXPECT_STREQ(AddOnRequesterFolder, "");
+}
+
+}  // namespace

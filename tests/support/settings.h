@@ -17,4 +17,6 @@ inline void ClearSettings() {
     for (char* addOn : MoreAddOns) {
         addOn[0] = '\0';
     }
+    WadRequesterFolder[0] = '\0';
+    AddOnRequesterFolder[0] = '\0';
 }
