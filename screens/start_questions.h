@@ -14,3 +14,8 @@ int ConfirmGameStart(int mode, const LaunchSettings& settings);
 // After `secondPath` was chosen as the second add-on WAD: names the levels it replaces that
 // the first one (`firstPath`) replaces too, in a "Notice"; nothing when there are none.
 void ReportOverriddenLevels(const char* firstPath, const char* secondPath);
+
+// After a WAD joined the end of the add-on WADs `wads` (load order, `count` with it): with two,
+// ReportOverriddenLevels of them; with more, one "Notice" naming each earlier WAD whose levels
+// the new one replaces, with those levels; nothing when there are none.
+void ReportListOverriddenLevels(const char* const* wads, int count);
