@@ -97,7 +97,7 @@ void ReportAddedWad(const AddOnList& list) {
 }
 
 // The file requester's pick joins the end of the list.
-bool AddFile(AddOnList& list, void (*takeLevel)(const WadInspectionRecord&)) {
+bool AddFile(AddOnList& list, WadInspectionRecord& taken, bool& offerTaken) {
     if (list.count == kAddOnCount) {
         ShowError("The add-on list is full.");
         return false;
@@ -118,7 +118,8 @@ bool AddFile(AddOnList& list, void (*takeLevel)(const WadInspectionRecord&)) {
             return false;
         }
         if (verdict == kLevelOfferTaken) {
-            takeLevel(inspected.verdict);
+            taken = inspected.verdict;
+            offerTaken = true;
         }
     }
     CopyPath(list.paths[list.count++], path);
@@ -261,6 +262,10 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
 
     AddOnList list = GatherAddOns();
     int selected = 0;
+    // The level offer a WAD added was given, taken once the panel is gone: the level buttons
+    // it sets lie beneath the panel.
+    WadInspectionRecord taken = WadInspectionStart();
+    bool offerTaken = false;
     DrawDialog(list, selected);
     for (;;) {
         const int before = selected;
@@ -277,7 +282,7 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
         }
         bool changed = false;
         if (action == Action::Add) {
-            if (AddFile(list, takeLevel)) {
+            if (AddFile(list, taken, offerTaken)) {
                 selected = list.count - 1;
             }
             // The requester or the error covered the panel.
@@ -307,4 +312,7 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
     }
     StoreAddOns(list);
     ClearPanel(p);
+    if (offerTaken) {
+        takeLevel(taken);
+    }
 }
