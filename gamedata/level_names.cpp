@@ -608,12 +608,14 @@ int ReadLevelNames(char (*skippedLines)[kSkippedLumpLineSize]) {
     SkippedLump skips[kMaxSkips];
     int skipCount = 0;
     ApplyWadFile(MainWadName(), originals, names.table, skips, skipCount);
+    // The games apply the patches of the command line after the main WAD's DEHACKED and
+    // before the add-on WADs' lumps.
     const LoadedAddOns addOns = TakeLoadedAddOns();
-    for (int i = 0; i < addOns.wadCount; ++i) {
-        ApplyWadFile(addOns.wads[i], originals, names.table, skips, skipCount);
-    }
     for (int i = 0; i < addOns.patchCount; ++i) {
         ApplyPatchFile(addOns.patches[i], originals, names.table, skips, skipCount);
+    }
+    for (int i = 0; i < addOns.wadCount; ++i) {
+        ApplyWadFile(addOns.wads[i], originals, names.table, skips, skipCount);
     }
     return FreshSkippedLumps(skips, skipCount, skippedLines);
 }

@@ -63,15 +63,19 @@ protected:
         SetOn(SettingGadgets::recdemo, false);
         SetOn(SettingGadgets::playdemo, false);
         // A list of four WADs: the third and the fourth both replace MAP01 and name it; B holds
-        // no MAP01; the patch names MAP03, which no WAD names.
-        game.Write("DOOM2.WAD", BuildWad({{"MAP01", {}}, {"THINGS", Things({})}}, "IWAD"));
+        // no MAP01. The patch names MAP03 over the main WAD and MAP01 under the add-on WADs:
+        // the games apply patches after the main WAD's DEHACKED, before the add-ons' lumps.
+        game.Write("DOOM2.WAD", BuildWad({{"MAP01", {}},
+                                          {"THINGS", Things({})},
+                                          {"DEHACKED", Text("[STRINGS]\nHUSTR_3 = Main Three\n")}},
+                                         "IWAD"));
         game.Write("A.WAD", Level01(1, "A One"));
         game.Write("B.WAD", BuildWad({{"MAP02", {}}, {"THINGS", Things({})}}));
         game.Write("C.WAD",
                    Level01(2, "C One", {{"DEHACKED", Text("[STRINGS]\nHUSTR_2 = C Two\n")}}));
         game.Write("D.WAD", Level01(4, "D One"));
-        game.Write("X.DEH",
-                   Text("Patch File for DeHackEd v3.0\n[STRINGS]\nHUSTR_3 = Patch Three\n"));
+        game.Write("X.DEH", Text("Patch File for DeHackEd v3.0\n[STRINGS]\nHUSTR_3 = Patch Three\n"
+                                 "HUSTR_1 = Patch One\n"));
         std::strcpy(PwadPath1, "A.WAD");
         std::strcpy(PwadPath2, "B.WAD");
         std::strcpy(MoreAddOns[0], "C.WAD");
@@ -106,7 +110,13 @@ TEST_F(GamedataAddOnListLevels, LevelNamesTheLastFileNamingALevelWins) {
     MoreAddOns[0][0] = MoreAddOns[1][0] = '\0';
     LoadLevelNames();
     EXPECT_STREQ(WadLevelName("MAP01"), "A One");
-    EXPECT_EQ(WadLevelName("MAP03"), nullptr);
+    EXPECT_STREQ(WadLevelName("MAP03"), "Main Three");
+    // The patch alone names MAP01 too.
+    PwadPath1[0] = PwadPath2[0] = '\0';
+    std::strcpy(MoreAddOns[0], "X.DEH");
+    LoadLevelNames();
+    EXPECT_STREQ(WadLevelName("MAP01"), "Patch One");
+    EXPECT_STREQ(WadLevelName("MAP03"), "Patch Three");
 }
 
 TEST_F(GamedataAddOnListLevels, MapViewerShowsTheLastWadHoldingTheLevel) {
