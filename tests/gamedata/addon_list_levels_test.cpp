@@ -95,7 +95,9 @@ protected:
     // Drops the fourth WAD: the third then holds the list's last MAP01.
     void DropFourth() { MoreAddOns[2][0] = '\0'; }
 
-    ScratchDir game{"addon_list_levels"};
+    // A folder of each test's own: ctest runs them side by side.
+    ScratchDir game{std::string("addon_list_levels-") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(GamedataAddOnListLevels, LevelNamesTheLastFileNamingALevelWins) {
