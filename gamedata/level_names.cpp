@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gamedata/loaded_addons.h"
 #include "platform/platform.h"
 #include "settings/game_mode.h"
 #include "settings/labels.h"
@@ -17,9 +18,7 @@ constexpr int kMaxNameLumps = 16;  // DEHACKED (and UMAPINFO) lumps of one WAD t
 constexpr int kShownEpisodes = 4;  // DOOM's originals, the fourth episode's too
 constexpr int kEpisodeLevels = 9;
 
-constexpr int kNameWads = 3;  // the main WAD and the two add-on WADs
-constexpr int kMaxSkips = kMaxSkippedNameLumps;
-static_assert(kMaxSkips == 2 * kNameWads, "a DEHACKED and a UMAPINFO lump of each WAD");
+constexpr int kMaxSkips = kMaxSkippedNameLumps;  // the first ones found are told
 
 // A lump too large to read, and the WAD holding it.
 struct SkippedLump {
@@ -298,6 +297,35 @@ void ApplyWadFile(const char* path, const LevelNameTable& originals, LevelNameTa
             std::snprintf(skips[skipCount].wad, sizeof skips[skipCount].wad, "%s", path);
             ++skipCount;
         }
+    }
+}
+
+// Reads a DEHACKED patch file's names, as the game reads a DEHACKED lump.
+void ApplyPatchFile(const char* path, const LevelNameTable& originals, LevelNameTable& table,
+                    SkippedLump* skips, int& skipCount) {
+    FILE* file = DosOpen(path, "rb");
+    if (file == nullptr) {
+        return;
+    }
+    char* text = nullptr;
+    size_t length = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > static_cast<long>(kMaxNameLumpBytes)) {
+            if (skipCount < kMaxSkips) {
+                skips[skipCount].lump = "DEHACKED";
+                std::snprintf(skips[skipCount].wad, sizeof skips[skipCount].wad, "%s", path);
+                ++skipCount;
+            }
+        } else if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+            text = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
+            length = text != nullptr ? std::fread(text, 1, static_cast<size_t>(size), file) : 0;
+        }
+    }
+    std::fclose(file);
+    if (text != nullptr) {
+        ApplyDehacked(text, length, originals, table);
+        std::free(text);
     }
 }
 
@@ -580,8 +608,15 @@ int ReadLevelNames(char (*skippedLines)[kSkippedLumpLineSize]) {
     SkippedLump skips[kMaxSkips];
     int skipCount = 0;
     ApplyWadFile(MainWadName(), originals, names.table, skips, skipCount);
-    ApplyWadFile(PwadPath1, originals, names.table, skips, skipCount);
-    ApplyWadFile(PwadPath2, originals, names.table, skips, skipCount);
+    // The games apply the patches of the command line after the main WAD's DEHACKED and
+    // before the add-on WADs' lumps.
+    const LoadedAddOns addOns = TakeLoadedAddOns();
+    for (int i = 0; i < addOns.patchCount; ++i) {
+        ApplyPatchFile(addOns.patches[i], originals, names.table, skips, skipCount);
+    }
+    for (int i = 0; i < addOns.wadCount; ++i) {
+        ApplyWadFile(addOns.wads[i], originals, names.table, skips, skipCount);
+    }
     return FreshSkippedLumps(skips, skipCount, skippedLines);
 }
 

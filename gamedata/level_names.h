@@ -51,14 +51,14 @@ struct SkippedNameLumps {
 int ApplyWadLevelNames(const WadSource& src, const LevelNameTable& originals, LevelNameTable& table,
                        SkippedNameLumps* skipped = nullptr);
 
-constexpr int kMaxSkippedNameLumps = 6;  // a DEHACKED and a UMAPINFO lump of each of three WADs
+constexpr int kMaxSkippedNameLumps = 6;  // the first lumps too large that are told of
 constexpr int kSkippedLumpLineSize = kPwadPathSize + 16;  // "DEHACKED of '" + a path + "'"
 
-// Reads the names of the game installed: the main WAD first, then the first and the second
-// add-on WAD, so that the last one naming a level wins. Files that are missing or no WADs
-// add nothing. Returns how many lumps too large to read this reading found that the one
-// before did not (none again while the same WADs stay chosen), each as "DEHACKED of 'path'"
-// in skippedLines.
+// Reads the names of the game installed as the game applies them: the main WAD first, then
+// every DEHACKED patch of the add-ons in load order, then every add-on WAD in load order, so
+// that the last one naming a level wins. Files that are missing or no WADs add nothing. Returns how
+// many lumps too large to read this reading found that the one before did not (none again while the
+// same WADs stay chosen), each as "DEHACKED of 'path'" in skippedLines.
 int ReadLevelNames(char (*skippedLines)[kSkippedLumpLineSize]);
 
 // The game's main WAD in the current directory: DOOM2.WAD, HERETIC1.WAD or DOOM.WAD.

@@ -5,6 +5,8 @@
 
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "screens/start_questions.h"
+#include "screens/wad_notices.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
@@ -82,8 +84,20 @@ void DrawDialog(const AddOnList& list, int selected) {
     DrawRows(list, selected);
 }
 
+// Names the levels the list's last WAD replaces that the WADs before it replace too.
+void ReportAddedWad(const AddOnList& list) {
+    const char* wads[kAddOnCount];
+    int count = 0;
+    for (int i = 0; i < list.count; i++) {
+        if (!IsPatchPath(list.paths[i])) {
+            wads[count++] = list.paths[i];
+        }
+    }
+    ReportListOverriddenLevels(wads, count);
+}
+
 // The file requester's pick joins the end of the list.
-bool AddFile(AddOnList& list) {
+bool AddFile(AddOnList& list, WadInspectionRecord& taken, bool& offerTaken) {
     if (list.count == kAddOnCount) {
         ShowError("The add-on list is full.");
         return false;
@@ -97,7 +111,21 @@ bool AddFile(AddOnList& list) {
         ShowError("The path of this WAD file is too long.");
         return false;
     }
+    if (!IsPatchPath(path)) {
+        const WadInspectionResult inspected = InspectWad(path);
+        const int verdict = inspected.read ? ReportWadInspection(inspected.verdict) : 0;
+        if (verdict == 0) {
+            return false;
+        }
+        if (verdict == kLevelOfferTaken) {
+            taken = inspected.verdict;
+            offerTaken = true;
+        }
+    }
     CopyPath(list.paths[list.count++], path);
+    if (!IsPatchPath(path)) {
+        ReportAddedWad(list);
+    }
     return true;
 }
 
@@ -221,7 +249,7 @@ int MoreAddOnCount() {
     return n;
 }
 
-void EditAddOnList() {
+void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
     Panel& p = dialog.panel;
     p.Title = "Add-ons in load order";
     p.Width = kPanelWidth;
@@ -234,6 +262,10 @@ void EditAddOnList() {
 
     AddOnList list = GatherAddOns();
     int selected = 0;
+    // The level offer a WAD added was given, taken once the panel is gone: the level buttons
+    // it sets lie beneath the panel.
+    WadInspectionRecord taken = WadInspectionStart();
+    bool offerTaken = false;
     DrawDialog(list, selected);
     for (;;) {
         const int before = selected;
@@ -250,7 +282,7 @@ void EditAddOnList() {
         }
         bool changed = false;
         if (action == Action::Add) {
-            if (AddFile(list)) {
+            if (AddFile(list, taken, offerTaken)) {
                 selected = list.count - 1;
             }
             // The requester or the error covered the panel.
@@ -280,4 +312,7 @@ void EditAddOnList() {
     }
     StoreAddOns(list);
     ClearPanel(p);
+    if (offerTaken) {
+        takeLevel(taken);
+    }
 }

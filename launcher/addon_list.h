@@ -3,6 +3,7 @@
 // WADs; the rest are the settings' MoreAddOns.
 #pragma once
 
+#include "gamedata/wad_inspect.h"
 #include "settings/settings.h"
 
 struct AddOnList {
@@ -22,5 +23,7 @@ void StoreAddOns(const AddOnList& list);
 int MoreAddOnCount();
 
 // Edits the list on a panel of its own until OK, Enter or Esc; the settings hold the result.
-// The caller redraws what it covered.
-void EditAddOnList();
+// A WAD added is inspected first (one that cannot be read is not added); when the user takes
+// the offer of its first level, takeLevel is given its inspection. The caller redraws what it
+// covered.
+void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&));

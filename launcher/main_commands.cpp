@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gamedata/level_names.h"
+#include "gamedata/loaded_addons.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/addon_list.h"
 #include "launcher/level_labels.h"
@@ -109,13 +110,20 @@ CommandResult ViewSelectedMap(int) {
     char name[16];
     SelectedLevelName(settings, name, sizeof name);
     const char* wad = MainWadName();
-    if (settings.addOn1[0] != '\0') {
-        if (WadHasEntry(settings.addOn1, name) == 1) {
-            wad = settings.addOn1;
-        } else if (MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
-                                    "The map you are about to view is not part of",
-                                    "the selected WAD file. The one you will see is loaded",
-                                    "straight from the original WAD file.") == 0) {
+    // The game loads the add-on WADs in list order: the last one holding the level wins.
+    const LoadedAddOns addOns = LoadedAddOnsOf(settings);
+    if (addOns.wadCount > 0) {
+        bool found = false;
+        for (int i = addOns.wadCount - 1; i >= 0 && !found; --i) {
+            if (WadHasEntry(addOns.wads[i], name) == 1) {
+                wad = addOns.wads[i];
+                found = true;
+            }
+        }
+        if (!found && MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
+                                       "The map you are about to view is not part of",
+                                       "the selected WAD file. The one you will see is loaded",
+                                       "straight from the original WAD file.") == 0) {
             return {};
         }
     }
@@ -128,7 +136,7 @@ CommandResult ShowHelp(int) {
 }
 
 CommandResult EditAddOns(int) {
-    EditAddOnList();
+    EditAddOnList(ApplyLevelSelection);
     return {kCoveredPanel, RelabelLevels};
 }
 

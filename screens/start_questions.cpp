@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gamedata/level_names.h"
+#include "gamedata/loaded_addons.h"
 #include "gamedata/map_data.h"
 #include "gamedata/start_checks.h"
 #include "platform/platform.h"
@@ -30,11 +31,14 @@ bool AskStartAnyway(const char* line) {
 int ConfirmLevelStarts(int mode, const LaunchSettings& s) {
     char level[16];
     SelectedLevelName(s, level, sizeof level);
-    // The game loads the first add-on, then the second: the last one holding the level wins.
+    // The game loads the add-ons in list order: the last one holding the level wins.
     LevelStarts starts;
-    if (!ReadLevelStartsFromFile(s.addOn2, level, starts) &&
-        !ReadLevelStartsFromFile(s.addOn1, level, starts) &&
-        !ReadLevelStartsFromFile(MainWadName(), level, starts)) {
+    const LoadedAddOns addOns = LoadedAddOnsOf(s);
+    bool found = false;
+    for (int i = addOns.wadCount - 1; i >= 0 && !found; --i) {
+        found = ReadLevelStartsFromFile(addOns.wads[i], level, starts) != 0;
+    }
+    if (!found && !ReadLevelStartsFromFile(MainWadName(), level, starts)) {
         return 1;  // nothing to read the level from: the game will say what it finds
     }
     bool deathmatch = s.deathmatch || s.altdeath;
@@ -81,6 +85,17 @@ int ConfirmRecordOver(const LaunchSettings& s) {
                                                                                              : 0;
 }
 
+// The file name of a path, without its folders.
+const char* BaseName(const char* path) {
+    const char* name = path;
+    for (const char* c = path; *c != '\0'; ++c) {
+        if (*c == '/' || *c == '\\' || *c == ':') {
+            name = c + 1;
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 int ConfirmGameStart(int mode, const LaunchSettings& s) {
@@ -100,4 +115,34 @@ void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {
     }
     MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
                      "The second WAD file overrides these levels of the first:", list);
+}
+
+void ReportListOverriddenLevels(const char* const* wads, int count) {
+    if (count == 2) {
+        ReportOverriddenLevels(wads[0], wads[1]);  // the two WAD fields' own notice
+    }
+    if (count <= 2) {
+        return;
+    }
+    constexpr int kMaxEarlier = kAddOnCount - 1;
+    static char lines[kMaxEarlier][kPwadPathSize + kOverriddenListSize + 4];
+    const char* shown[kMaxEarlier] = {};
+    int n = 0;
+    for (int i = 0; i < count - 1 && n < kMaxEarlier; ++i) {
+        char list[kOverriddenListSize];
+        if (OverriddenLevels(wads[i], wads[count - 1], list, sizeof list) == 0) {
+            continue;
+        }
+        std::snprintf(lines[n], sizeof lines[n], "%s: %s", BaseName(wads[i]), list);
+        shown[n] = lines[n];
+        ++n;
+    }
+    if (n == 0) {
+        return;
+    }
+    static_assert(kMaxEarlier == 15, "the requester below gets one argument per earlier WAD");
+    MessageRequester("Notice", nullptr, "OK", -1, -1, n + 1,
+                     "The WAD file just added overrides these levels of others:", shown[0],
+                     shown[1], shown[2], shown[3], shown[4], shown[5], shown[6], shown[7], shown[8],
+                     shown[9], shown[10], shown[11], shown[12], shown[13], shown[14]);
 }

@@ -6,11 +6,16 @@
 
 // Before a start in `mode` (0 single player, 1 IPX, 2 serial) with `settings`: refuses, with an
 // "Error", a name of the demo to record or play that holds a blank; for a network game, reads the
-// chosen level from the add-on WAD that holds it (the second over the first), else the main
-// WAD, and asks "Start anyway?" where the game would stop; when a demo is to be recorded
-// under a name whose file exists, asks whether to record over it. 1 to start, 0 to go back.
+// chosen level from the last add-on WAD of the list that holds it, else the main WAD, and asks
+// "Start anyway?" where the game would stop; when a demo is to be recorded under a name whose file
+// exists, asks whether to record over it. 1 to start, 0 to go back.
 int ConfirmGameStart(int mode, const LaunchSettings& settings);
 
 // After `secondPath` was chosen as the second add-on WAD: names the levels it replaces that
 // the first one (`firstPath`) replaces too, in a "Notice"; nothing when there are none.
 void ReportOverriddenLevels(const char* firstPath, const char* secondPath);
+
+// After a WAD joined the end of the add-on WADs `wads` (load order, `count` with it): with two,
+// ReportOverriddenLevels of them; with more, one "Notice" naming each earlier WAD whose levels
+// the new one replaces, with those levels; nothing when there are none.
+void ReportListOverriddenLevels(const char* const* wads, int count);

@@ -8,6 +8,7 @@
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -76,6 +77,27 @@ TEST(LauncherAddOnListE2E, TwoWadsStayAsTheyWere) {
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-skill 2\n-warp 1 1\n"));
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("\r\npwad=\r\npwad2=\r\n"), std::string::npos);
+}
+
+// A file added through the list is inspected as a WAD field's pick is: one that is no WAD is
+// refused, a WAD's first level is offered, and the levels it takes over from the WADs before
+// it are named.
+TEST(LauncherAddOnListE2E, AddedWadIsInspected) {
+    std::string dir =
+        MakeGameDir("addon-list-inspect", "doom2.exe", "pwad=A.WAD\npwad2=B.WAD\naddon3=C.WAD\n");
+    WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
+    WriteAll(dir + "/B.WAD", WadOfNames({"MAP02"}));
+    WriteAll(dir + "/C.WAD", WadOfNames({"MAP05", "MAP01"}));
+    WriteAll(dir + "/E.WAD", WadOfNames({"MAP05"}));
+    WriteFile(dir + "/J.TXT", "not a WAD\n");
+    const std::string add = "key Ins\nwait 30\nkey 1\nup\ntype ";
+    RunResult r = RunFragdock(
+        dir, Script("key F3\nwait 30\n" + add + "J.TXT\nkey Enter\n" +
+                    Shot(dir + "/../refused.png") + "key Enter\n" + add + "E.WAD\nkey Enter\n" +
+                    Shot(dir + "/../offer.png") + "key Enter\n" + Shot(dir + "/../notice.png") +
+                    "key Enter\nwait 30\nkey Esc\nkey ShiftF1\nwait 5000\n"));
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-warp 5\n-file A.WAD B.WAD C.WAD E.WAD\n"));
 }
 
 }  // namespace
