@@ -48,12 +48,12 @@ TEST(RequestersFileRequesterE2E, EachRequesterOpensWhereTheLastGameLeftIt) {
     EXPECT_EQ(ini.substr(ini.find("baud57600=")), Crlf("baud57600=0\npwad_drawer=SUB\n"));
 
     // The new WAD record's "Forget it" first. "No PWAD" leaves the first slot empty; the add-on
-    // list then holds MAPS.WAD alone.
+    // list then holds MAPS.WAD alone (its level offer answered No).
     const std::string shot = dir + "/../kept.png";
     r = RunFragdock(
         dir, Script("wait 30\nclick 475 370\nwait 30\n" + std::string(kClickPwad1) + Shot(shot) +
                     "key Esc\nkey F3\nwait 30\nkey Ins\nwait 30\nkey 1\nup\n"
-                    "type MAPS.WAD\nkey Enter\nwait 30\nkey Esc\nkey ShiftF1\n"
+                    "type MAPS.WAD\nkey Enter\nwait 30\nkey Esc\nwait 30\nkey Esc\nkey ShiftF1\n"
                     "wait 5000\n"));
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_TRUE(MatchesGoldenFile("requesters/file-requester-kept-folder", shot));
