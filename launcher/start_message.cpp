@@ -10,8 +10,33 @@
 
 namespace {
 
-constexpr int kMessageLines = 3;      // what the requester shows below the title
+constexpr int kMessageLines = 4;      // what the requester shows below the title
 constexpr int kMessageLineSize = 72;  // characters of a line that fit the screen's width
+constexpr int kReadLineSize = 512;    // a line as the programs write it, before it is wrapped
+
+// Adds `text` to `lines` in pieces that fit the screen, broken at blanks where there is one.
+void AddWrapped(const char* text, char (*lines)[kMessageLineSize], int* count) {
+    size_t length = std::strlen(text);
+    while (length > 0 && *count < kMessageLines) {
+        size_t take = length;
+        if (take > kMessageLineSize - 1) {
+            take = kMessageLineSize - 1;
+            while (take > 0 && text[take] != ' ') {
+                --take;
+            }
+            if (take == 0) {
+                take = kMessageLineSize - 1;
+            }
+        }
+        std::snprintf(lines[(*count)++], kMessageLineSize, "%.*s", static_cast<int>(take), text);
+        text += take;
+        length -= take;
+        while (*text == ' ') {
+            ++text;
+            --length;
+        }
+    }
+}
 
 }  // namespace
 
@@ -23,7 +48,7 @@ void ShowStartMessage() {
     char title[kMessageLineSize] = "";
     char lines[kMessageLines][kMessageLineSize] = {};
     int count = 0;
-    char line[kMessageLineSize];
+    char line[kReadLineSize];
     bool haveTitle = false;
     while (count < kMessageLines && std::fgets(line, sizeof line, f) != nullptr) {
         const bool whole = std::strchr(line, '\n') != nullptr;
@@ -32,10 +57,10 @@ void ShowStartMessage() {
         if (!haveTitle) {
             std::snprintf(title, sizeof title, "%s", line);
             haveTitle = true;
-        } else if (line[0] != '\0') {
-            std::snprintf(lines[count++], kMessageLineSize, "%s", line);
+        } else {
+            AddWrapped(line, lines, &count);
         }
-        // The rest of a line too long for the screen is dropped, not shown as a line.
+        // The rest of a line longer than any message is dropped, not shown as a line.
         int c = 0;
         while (!whole && (c = std::fgetc(f)) != EOF && c != '\n') {
         }
@@ -50,5 +75,5 @@ void ShowStartMessage() {
         return;
     }
     MessageRequester(failed ? "Error" : "Notice", nullptr, "OK", -1, -1, count, lines[0], lines[1],
-                     lines[2]);
+                     lines[2], lines[3]);
 }

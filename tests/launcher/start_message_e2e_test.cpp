@@ -67,4 +67,16 @@ TEST(LauncherStartMessageE2E, ANoticeKeepsThePlayAndAnErrorDropsIt) {
     }
 }
 
+// A line longer than the screen holds (a port's SETUP note) is wrapped at its blanks.
+TEST(LauncherStartMessageE2E, ALongLineIsWrappedToTheScreen) {
+    const std::string dir = MakeGameDir("start-message-long", nullptr, "");
+    WriteFile(dir + "/fragdock.msg",
+              "Notice\r\nwoof has no set-up program for its settings (woof-setup only starts "
+              "network games): they are in the game's own menu, kept in default.cfg here.\r\n");
+    RunResult r = RunFragdock(
+        dir, Script("wait 30\nshot " + dir + "/said.png\nkey Enter\nwait 30\n" + kQuit));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/start-message-wrapped", dir + "/said.png"));
+}
+
 }  // namespace

@@ -204,9 +204,21 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         for (const std::string& said : c.dropped) {
             EXPECT_NE(run.err.find(said), std::string::npos) << c.port << ": " << run.err;
         }
+        std::error_code ignored;
+        fs::remove(game_ / "fragdock.msg", ignored);
         RunResult setup = Wrapper("SETUP.EXE");
         EXPECT_EQ(Lines(setup.out), c.setup) << c.port;
         EXPECT_EQ(setup.status, c.setupStatus) << c.port;
+        // Where no set-up program runs, the window says what the terminal says.
+        if (c.setup.empty() || c.setup[0].rfind("ran ", 0) != 0) {
+            std::string notice = "Notice\r\n";
+            for (const std::string& said : c.setup) {
+                notice += said + "\r\n";
+            }
+            EXPECT_EQ(ReadFile(game_ / "fragdock.msg"), notice) << c.port;
+        } else {
+            EXPECT_FALSE(fs::exists(game_ / "fragdock.msg")) << c.port;
+        }
     }
     // A real DOS program of another game is no wrapper of ours and stays.
     WriteHostFile(game_ / "DOOM.EXE", "MZ");

@@ -882,10 +882,13 @@ int main(int argc, char** argv) {
     if (port->setup == nullptr) {
         std::stringstream note(port->setupNote);
         std::string line;
+        // Said on the terminal and, as a "Notice", in Fragdock's window when it comes back.
+        std::string notice = "printf '%s\\r\\n' Notice";
         while (std::getline(note, line)) {
             setupBody += "echo " + Quote(line) + "\n";
+            notice += " " + Quote(line);
         }
-        setupBody += "exit 0\n";
+        setupBody += notice + " >fragdock.msg\nexit 0\n";
     } else {
         std::string setup = FindProgram(port->setup);
         if (setup.empty()) {
