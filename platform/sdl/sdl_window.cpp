@@ -402,13 +402,17 @@ void PresentPart(const Dirty& dirty) {
         SDL_RenderPresent(sdl.renderer);
         return;
     }
-    // The window's pixels of the rectangle, a pixel more each way against rounding.
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    SDL_RenderLogicalToWindow(sdl.renderer, dirty.x, dirty.y, &left, &top);
-    SDL_RenderLogicalToWindow(sdl.renderer, dirty.x + dirty.w, dirty.y + dirty.h, &right, &bottom);
+    // The surface's pixels of the rectangle (the renderer's output is the window surface),
+    // a pixel more each way against rounding.
+    SDL_Rect viewport;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetViewport(sdl.renderer, &viewport);
+    SDL_RenderGetScale(sdl.renderer, &scaleX, &scaleY);
+    int left = static_cast<int>((viewport.x + dirty.x) * scaleX);
+    int top = static_cast<int>((viewport.y + dirty.y) * scaleY);
+    int right = static_cast<int>((viewport.x + dirty.x + dirty.w) * scaleX);
+    int bottom = static_cast<int>((viewport.y + dirty.y + dirty.h) * scaleY);
     left = left > 0 ? left - 1 : 0;
     top = top > 0 ? top - 1 : 0;
     right = right + 1 < surface->w ? right + 1 : surface->w;
