@@ -160,7 +160,8 @@ int EmptyWindow() {
 // `scale`: from the change in video memory to the window's pixels sent to the X server (the
 // framebuffer update syncs with it). What comes before, the event and the drawing, does not
 // depend on the scale.
-double gadgetChangeUs[3] = {0, 0, 0};  // mean of the runs at scale 1 and 2
+// The median run at scale 1 and 2: a loaded machine adds long outliers to a mean.
+double gadgetChangeUs[3] = {0, 0, 0};
 
 void DrainEvents() {
     SDL_Event e;
@@ -201,7 +202,7 @@ void BM_GadgetChangeToPixels(benchmark::State& state) {
         }
     };
     settle();
-    double sum = 0;
+    RatioRuns runs;
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(17));  // the present interval
         DrainEvents();
@@ -216,9 +217,9 @@ void BM_GadgetChangeToPixels(benchmark::State& state) {
         SdlPresentIfDue(true);
         const int64_t took = NowUs() - start;
         state.SetIterationTime(took / 1e6);
-        sum += took;
+        runs.Add(static_cast<double>(took));
     }
-    gadgetChangeUs[scale] = sum / state.iterations();
+    gadgetChangeUs[scale] = runs.Median();
     state.counters["change_to_pixels_ms"] = gadgetChangeUs[scale] / 1e3;
     PlatformSetMode(3);
     state.SetLabel("scale " + std::to_string(scale));
