@@ -39,6 +39,19 @@ void BM_PlanarToArgb(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanarToArgb);
 
+// A one-gadget change: the window converts only the 20 rows it touches.
+void BM_GadgetRowsToArgb(benchmark::State& state) {
+    FillScreen();
+    std::vector<uint32_t> out(kPixels);
+    for (auto _ : state) {
+        FrameRowsToArgb(out.data(), 100, 120);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameWidth * 20 * 4);
+}
+BENCHMARK(BM_GadgetRowsToArgb);
+
 void BM_MemcpyArgb(benchmark::State& state) {
     std::vector<uint32_t> in(kPixels, 0x12345678), out(kPixels);
     for (auto _ : state) {

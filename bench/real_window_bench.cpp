@@ -7,9 +7,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
+#include "bench/bench_table.h"
 #include "bench/window_bench.h"
+#include "platform/common/platform_internal.h"
+#include "platform/platform.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -152,6 +156,81 @@ int EmptyWindow() {
     return 0;
 }
 
+// A one-gadget change (a 96x20 button drawn pressed) shown in this process's own window at
+// `scale`: from the change in video memory to the window's pixels sent to the X server (the
+// framebuffer update syncs with it). What comes before, the event and the drawing, does not
+// depend on the scale.
+// The median run at scale 1 and 2: a loaded machine adds long outliers to a mean.
+double gadgetChangeUs[3] = {0, 0, 0};
+
+void DrainEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        SdlHandleEvent(e);
+    }
+}
+
+void BM_GadgetChangeToPixels(benchmark::State& state) {
+    if (!gBench.error.empty()) {
+        state.SkipWithError(gBench.error.c_str());
+        return;
+    }
+    const int scale = static_cast<int>(state.range(0));
+    setenv("DISPLAY", gBench.x.display.c_str(), 1);
+    setenv("FRAGDOCK_SCALE", std::to_string(scale).c_str(), 1);
+    unsetenv("FRAGDOCK_VIDEO");
+    unsetenv("FRAGDOCK_SCRIPT");
+    unsetenv("FRAGDOCK_FULLSCREEN");
+    static bool started = false;
+    if (!started) {
+        PlatformInit();
+        started = true;
+    }
+    PlatformSetMode(0x12);
+    // A full screen of detail, shown once, as the main screen is before a click.
+    std::mt19937 random(7);
+    for (auto& plane : Video().planes) {
+        for (uint8_t& b : plane) {
+            b = static_cast<uint8_t>(random());
+        }
+    }
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            DrainEvents();
+            SdlPresentIfDue(true);
+        }
+    };
+    settle();
+    RatioRuns runs;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(17));  // the present interval
+        DrainEvents();
+        const int64_t start = NowUs();
+        for (int y = 100; y < 120; ++y) {
+            for (int p = 0; p < 4; ++p) {
+                for (int column = 2; column < 14; ++column) {
+                    Video().planes[p][y * kPlaneRowBytes + column] ^= 0xFF;
+                }
+            }
+        }
+        SdlPresentIfDue(true);
+        const int64_t took = NowUs() - start;
+        state.SetIterationTime(took / 1e6);
+        runs.Add(static_cast<double>(took));
+    }
+    gadgetChangeUs[scale] = runs.Median();
+    state.counters["change_to_pixels_ms"] = gadgetChangeUs[scale] / 1e3;
+    PlatformSetMode(3);
+    state.SetLabel("scale " + std::to_string(scale));
+}
+BENCHMARK(BM_GadgetChangeToPixels)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
 // Run as the game directory's COMMAND.COM: the time of the exec, then the end.
 int RecordExec() {
     std::ofstream("exec.stamp") << "exec " << NowUs() << "\n";
@@ -212,5 +291,17 @@ int main(int argc, char** argv) {
         return EmptyWindow();
     }
     Prepare();
-    return RunBenchmarks(argc, argv, &gBench.x, gBench.root);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (gadgetChangeUs[1] > 0 && gadgetChangeUs[2] > 0) {
+        AddBenchRow("input to pixels: a one-gadget change at scale 2 / scale 1",
+                    gadgetChangeUs[2] / gadgetChangeUs[1], 1.3);
+    }
+    benchmark::Shutdown();
+    SdlStop();
+    StopXvfb(&gBench.x);
+    if (!gBench.root.empty()) {
+        Run({"rm", "-rf", gBench.root}, {}, 30000);
+    }
+    return 0;
 }

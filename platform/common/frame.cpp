@@ -51,7 +51,8 @@ bool LinearMode() {
 // its 8 pixels by a shuffle and a bit test, and the 16 colours are looked up one channel
 // at a time with byte shuffles; the window's frame is copied many times a second.
 __attribute__((target("avx2"))) void PlanarToArgbAvx2(const VideoMemory& v,
-                                                      const uint32_t colour[16], uint32_t* out) {
+                                                      const uint32_t colour[16], int first, int end,
+                                                      uint32_t* out) {
     alignas(32) uint8_t channel[3][32];
     for (int i = 0; i < 16; ++i) {
         for (int c = 0; c < 3; ++c) {
@@ -63,15 +64,16 @@ __attribute__((target("avx2"))) void PlanarToArgbAvx2(const VideoMemory& v,
     const __m256i red = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[2]));
     const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
     // Byte j of a step takes plane byte j / 8 (columns 0, 1 in the low lane, 2, 3 in the high).
-    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2,
-                                            2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bit = _mm256_set1_epi64x(0x0102040810204080LL);
-    for (int i = 0; i < kPlaneBytes; i += 4) {
+    for (int i = first; i < end; i += 4) {
         __m256i index = _mm256_setzero_si256();
         for (int p = 0; p < 4; ++p) {
             uint32_t four;
             std::memcpy(&four, v.planes[p] + i, 4);
-            const __m256i bytes = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(four)), spread);
+            const __m256i bytes =
+                _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(four)), spread);
             const __m256i on = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, bit), bit);
             index = _mm256_or_si256(index, _mm256_and_si256(on, _mm256_set1_epi8(1 << p)));
         }
@@ -133,27 +135,25 @@ int FramePalette(uint8_t rgb[256][3]) {
     return entries;
 }
 
-void FrameToArgb(uint32_t* out, int* width, int* height) {
+namespace {
+
+// The 32-bit colours of the current palette: 16 in the planar modes, 256 in mode 0x13.
+void ArgbPalette(uint32_t colour[256]) {
     uint8_t rgb[256][3];
     const int entries = FramePalette(rgb);
-    uint32_t colour[256];
     for (int i = 0; i < entries; ++i) {
         colour[i] = 0xFF000000u | uint32_t{rgb[i][0]} << 16 | uint32_t{rgb[i][1]} << 8 | rgb[i][2];
     }
+}
+
+// Rows [firstRow, endRow) of the planar frame into the same rows of `out`.
+void PlanarRowsToArgb(const uint32_t colour[256], int firstRow, int endRow, uint32_t* out) {
     const VideoMemory& v = Video();
-    if (LinearMode()) {
-        for (int i = 0; i < kLinearWidth * kLinearHeight; ++i) {
-            out[i] = colour[v.linear[i]];
-        }
-        *width = kLinearWidth;
-        *height = kLinearHeight;
-        return;
-    }
+    const int first = firstRow * kPlaneRowBytes;
+    const int end = endRow * kPlaneRowBytes;
 #ifdef FRAGDOCK_HAVE_AVX2_PATH
     if (HaveAvx2()) {
-        PlanarToArgbAvx2(v, colour, out);
-        *width = kFrameWidth;
-        *height = kFrameHeight;
+        PlanarToArgbAvx2(v, colour, first, end, out);
         return;
     }
 #endif
@@ -163,7 +163,7 @@ void FrameToArgb(uint32_t* out, int* width, int* height) {
         pairs[i] = uint64_t{colour[i & 15]} | uint64_t{colour[i >> 4]} << 32;
     }
     const SpreadTable& s = Spread();
-    for (int i = 0; i < kPlaneBytes; ++i) {
+    for (int i = first; i < end; ++i) {
         const uint64_t eight = EightPixels(s, v, i);
         // Byte k now holds pixel k and, in its high nibble, pixel k + 1 (little-endian).
         const uint64_t packed = eight | eight >> 4;
@@ -173,6 +173,29 @@ void FrameToArgb(uint32_t* out, int* width, int* height) {
         }
         std::memcpy(out + i * 8, two, sizeof two);
     }
+}
+
+}  // namespace
+
+void FrameToArgb(uint32_t* out, int* width, int* height) {
+    uint32_t colour[256];
+    ArgbPalette(colour);
+    const VideoMemory& v = Video();
+    if (LinearMode()) {
+        for (int i = 0; i < kLinearWidth * kLinearHeight; ++i) {
+            out[i] = colour[v.linear[i]];
+        }
+        *width = kLinearWidth;
+        *height = kLinearHeight;
+        return;
+    }
+    PlanarRowsToArgb(colour, 0, kFrameHeight, out);
     *width = kFrameWidth;
     *height = kFrameHeight;
+}
+
+void FrameRowsToArgb(uint32_t* out, int firstRow, int endRow) {
+    uint32_t colour[256];
+    ArgbPalette(colour);
+    PlanarRowsToArgb(colour, firstRow, endRow, out);
 }

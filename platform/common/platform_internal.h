@@ -27,6 +27,8 @@ int FramePalette(uint8_t rgb[256][3]);
 
 // The screen as 0xAARRGGBB pixels (640x480 for planar modes, 320x200 for mode 0x13).
 void FrameToArgb(uint32_t* out, int* width, int* height);
+// Rows [firstRow, endRow) of a planar mode's frame into the same rows of a 640-pixel-wide `out`.
+void FrameRowsToArgb(uint32_t* out, int firstRow, int endRow);
 
 // A 6-bit DAC component as shown: round(v * 255 / 63).
 inline uint8_t DacTo8Bit(uint8_t v) {

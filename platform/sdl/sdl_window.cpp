@@ -342,10 +342,102 @@ void ReportFrameForBenchmark() {
     PlatformExit(0);
 }
 
-void Present() {
+// The part of the frame that changed since the last present, in logical pixels; empty when
+// nothing visible did.
+struct Dirty {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// The rectangle around what differs between video memory and the frame shown, in a planar
+// mode with the palette unchanged: whole byte columns (8 pixels) of the rows that changed.
+Dirty PlanarChange(const VideoMemory& shown, const VideoMemory& now) {
+    Dirty d;
+    int firstRow = kFrameHeight;
+    int endRow = 0;
+    int firstColumn = kPlaneRowBytes;
+    int endColumn = 0;
+    for (int y = 0; y < kFrameHeight; ++y) {
+        const int at = y * kPlaneRowBytes;
+        for (int p = 0; p < 4; ++p) {
+            const uint8_t* a = shown.planes[p] + at;
+            const uint8_t* b = now.planes[p] + at;
+            if (std::memcmp(a, b, kPlaneRowBytes) == 0) {
+                continue;
+            }
+            firstRow = y < firstRow ? y : firstRow;
+            endRow = y + 1;
+            int left = 0;
+            while (a[left] == b[left]) {
+                ++left;
+            }
+            int right = kPlaneRowBytes;
+            while (a[right - 1] == b[right - 1]) {
+                --right;
+            }
+            firstColumn = left < firstColumn ? left : firstColumn;
+            endColumn = right > endColumn ? right : endColumn;
+        }
+    }
+    if (endRow > firstRow) {
+        d = {firstColumn * 8, firstRow, (endColumn - firstColumn) * 8, endRow - firstRow};
+    }
+    return d;
+}
+
+// Shows a change of `dirty` alone: its rows converted, its part of the texture updated and
+// copied, and only the window's pixels it covers sent to the screen (the software renderer's
+// present sends the whole window, most of the cost at a large scale).
+void PresentPart(const Dirty& dirty) {
+    FrameRowsToArgb(sdl.pixels.data(), dirty.y, dirty.y + dirty.h);
+    const SDL_Rect rect{dirty.x, dirty.y, dirty.w, dirty.h};
+    SDL_UpdateTexture(sdl.texture, &rect, sdl.pixels.data() + dirty.y * kFrameWidth + dirty.x,
+                      kFrameWidth * 4);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, &rect, &rect);
+    SDL_RenderFlush(sdl.renderer);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (surface == nullptr) {
+        SDL_RenderPresent(sdl.renderer);
+        return;
+    }
+    // The surface's pixels of the rectangle (the renderer's output is the window surface),
+    // a pixel more each way against rounding.
+    SDL_Rect viewport;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetViewport(sdl.renderer, &viewport);
+    SDL_RenderGetScale(sdl.renderer, &scaleX, &scaleY);
+    int left = static_cast<int>((viewport.x + dirty.x) * scaleX);
+    int top = static_cast<int>((viewport.y + dirty.y) * scaleY);
+    int right = static_cast<int>((viewport.x + dirty.x + dirty.w) * scaleX);
+    int bottom = static_cast<int>((viewport.y + dirty.y + dirty.h) * scaleY);
+    left = left > 0 ? left - 1 : 0;
+    top = top > 0 ? top - 1 : 0;
+    right = right + 1 < surface->w ? right + 1 : surface->w;
+    bottom = bottom + 1 < surface->h ? bottom + 1 : surface->h;
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    const SDL_Rect window{left, top, right - left, bottom - top};
+    SDL_UpdateWindowSurfaceRects(sdl.window, &window, 1);
+}
+
+// Shows video memory: only the changed rectangle of a planar frame, else the whole window
+// (a new mode, a palette change, an expose, a resize, full screen).
+void Present(bool whole, const Dirty& dirty) {
     int width = 0;
     int height = 0;
     sdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    if (!whole && sdl.texture != nullptr && sdl.textureWidth == kFrameWidth &&
+        sdl.textureHeight == kFrameHeight) {
+        if (dirty.w > 0) {
+            PresentPart(dirty);
+        }
+        ReportFrameForBenchmark();
+        return;
+    }
     FrameToArgb(sdl.pixels.data(), &width, &height);
     if (sdl.texture == nullptr || sdl.textureWidth != width || sdl.textureHeight != height) {
         if (sdl.texture != nullptr) {
@@ -637,9 +729,13 @@ void SdlPresentIfDue(bool showPointer) {
     const bool changed =
         sdl.clock.forced || sdl.shownMode != mode || std::memcmp(&sdl.shown, &v, sizeof v) != 0;
     if (changed) {
+        const bool whole = sdl.clock.forced || sdl.shownMode != mode || mode == 0x13 ||
+                           std::memcmp(sdl.shown.dac, v.dac, sizeof v.dac) != 0 ||
+                           std::memcmp(sdl.shown.attribute, v.attribute, sizeof v.attribute) != 0;
+        const Dirty dirty = whole ? Dirty{} : PlanarChange(sdl.shown, v);
         std::memcpy(&sdl.shown, &v, sizeof v);
         sdl.shownMode = mode;
-        Present();
+        Present(whole, dirty);
     }
     PresentChecked(&sdl.clock, now, changed);
 }
