@@ -56,4 +56,32 @@ TEST(PlatformFrame, ArgbFrameShowsEachPixelsPaletteColour) {
     PlatformSetMode(0x12);
 }
 
+// A band of rows converts to exactly those rows of the whole frame and writes nothing else.
+TEST(PlatformFrame, ABandOfRowsIsThoseRowsOfTheWholeFrame) {
+    PlatformSetMode(0x12);
+    std::mt19937 random(5);
+    for (auto& plane : Video().planes) {
+        for (uint8_t& b : plane) {
+            b = static_cast<uint8_t>(random());
+        }
+    }
+    std::vector<uint32_t> whole(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    int w = 0, h = 0;
+    FrameToArgb(whole.data(), &w, &h);
+    const struct {
+        int first, end;
+    } bands[] = {{0, 1}, {7, 27}, {100, 101}, {0, kFrameHeight}, {kFrameHeight - 1, kFrameHeight}};
+    for (const auto& b : bands) {
+        std::vector<uint32_t> band(whole.size(), 0x12345678u);
+        FrameRowsToArgb(band.data(), b.first, b.end);
+        int wrong = 0;
+        for (size_t i = 0; i < band.size(); ++i) {
+            const int row = static_cast<int>(i / kFrameWidth);
+            const uint32_t expected = row >= b.first && row < b.end ? whole[i] : 0x12345678u;
+            wrong += band[i] != expected;
+        }
+        EXPECT_EQ(wrong, 0) << "rows " << b.first << ".." << b.end;
+    }
+}
+
 }  // namespace
