@@ -718,7 +718,7 @@ bool ArchiveIsArchiveName(const char* name) {
 }
 
 bool ArchiveCacheFolder(char* hostPath, size_t capacity) {
-    // The base directory specification ignores a relative value.
+    // As the XDG base directories have it, a relative value counts as none.
     const char* cache = std::getenv("XDG_CACHE_HOME");
     int n = -1;
     if (cache != nullptr && cache[0] == '/') {

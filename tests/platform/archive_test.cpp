@@ -38,15 +38,15 @@ struct Entry {
     int method = kDeflated;
 };
 
-// Python's zipfile writes every entry as given: names are not cleaned on writing. The spec has
-// a line for each entry, ended by a NUL (names may hold line ends): mode, method, the data's
-// file in the spec's folder ("-" for none), name.
+// Python's zipfile writes every entry as given: names are not cleaned on writing. The entry list
+// has a line for each entry, ended by a NUL (names may hold line ends): mode, method, the data's
+// file in the list's folder ("-" for none), name.
 constexpr const char* kBuilder = R"(
 import os, sys, zipfile
-out, spec = sys.argv[1], sys.argv[2]
-parts = os.path.dirname(spec)
+out, listing = sys.argv[1], sys.argv[2]
+parts = os.path.dirname(listing)
 with zipfile.ZipFile(out, 'w') as z:
-    for line in open(spec, encoding='utf-8', newline='').read().split('\0')[:-1]:
+    for line in open(listing, encoding='utf-8', newline='').read().split('\0')[:-1]:
         mode, method, data, name = line.split(' ', 3)
         info = zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0))
         info.create_system = 3
@@ -59,7 +59,7 @@ with zipfile.ZipFile(out, 'w') as z:
 void MakeZip(const fs::path& path, const std::vector<Entry>& entries) {
     const fs::path work = path.string() + ".parts";
     fs::create_directories(work);
-    std::string spec;
+    std::string listing;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string data = "-";
         if (!entries[i].data.empty()) {
@@ -68,13 +68,13 @@ void MakeZip(const fs::path& path, const std::vector<Entry>& entries) {
         }
         char mode[16];
         std::snprintf(mode, sizeof mode, "%o", entries[i].mode);
-        spec += std::string(mode) + " " + std::to_string(entries[i].method) + " " + data + " " +
+        listing += std::string(mode) + " " + std::to_string(entries[i].method) + " " + data + " " +
                 entries[i].name + '\0';
     }
-    ASSERT_TRUE(WriteFile((work / "spec").string(), spec));
+    ASSERT_TRUE(WriteFile((work / "entries").string(), listing));
     ASSERT_TRUE(WriteFile((work / "build.py").string(), kBuilder));
     const std::string command = "python3 '" + (work / "build.py").string() + "' '" + path.string() +
-                                "' '" + (work / "spec").string() + "'";
+                                "' '" + (work / "entries").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     fs::remove_all(work);
 }
@@ -524,7 +524,7 @@ TEST_F(PlatformArchive, KillWhileUnpackingLeavesNothingTrusted) {
     EXPECT_EQ(folders[0], fs::path(C().files[0].hostPath).parent_path().parent_path());
 }
 
-// The cache's place follows the base directory specification.
+// The cache's place follows $XDG_CACHE_HOME, an absolute one only, else ~/.cache.
 TEST_F(PlatformArchive, CacheFolderFollowsXdg) {
     const char* home = std::getenv("HOME");
     struct Case {
