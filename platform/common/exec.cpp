@@ -1,7 +1,6 @@
 // Handing over to the command interpreter, and the keystroke it finds waiting.
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,11 +45,6 @@ void TellSession(char what) {
     }
 }
 
-bool IsFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 std::string FindCommandInterpreter() {
@@ -66,18 +60,7 @@ std::string FindCommandInterpreter() {
         HostFindProgram(HostPathList(), "COMMAND.COM", NameCase::Any, program, sizeof program)) {
         found = program;
     }
-    if (found.empty()) {
-        char self[PATH_MAX];
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n > 0) {
-            std::string dir(self, static_cast<size_t>(n));
-            dir = dir.substr(0, dir.rfind('/'));
-            if (IsFile(dir + "/fragdock-command")) {
-                found = dir + "/fragdock-command";
-            }
-        }
-    }
-    if (found.empty() && HostFindOnPath("fragdock-command", program, sizeof program)) {
+    if (found.empty() && HostFindCompanion("fragdock-command", program, sizeof program)) {
         found = program;
     }
     return found;

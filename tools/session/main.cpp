@@ -50,17 +50,8 @@ sigset_t PassedOn() {
 
 // fragdock beside this program (the build folder, an installed bin/), else on the PATH.
 std::string FindFragdock() {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string path(self, static_cast<size_t>(n));
-        path = path.substr(0, path.rfind('/') + 1) + "fragdock";
-        if (access(path.c_str(), X_OK) == 0) {
-            return path;
-        }
-    }
     char path[PATH_MAX];
-    return HostFindOnPath("fragdock", path, sizeof path) ? path : std::string();
+    return HostFindCompanion("fragdock", path, sizeof path) ? path : std::string();
 }
 
 // One run of fragdock with `args`; its exit status (128 + N after signal N), and in
