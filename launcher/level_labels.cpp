@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
+#include "toolkit/text_cut.h"
 #include "toolkit/video.h"
 
 namespace {
@@ -32,30 +33,12 @@ const char* LevelLabel(int episodeIndex, int i) {
     char marker[16];
     LevelMarker(episodeIndex, i, marker, sizeof marker);
     const char* own = WadLevelName(marker);
-    char* label = LevelLabels[i];
-    std::snprintf(label, kLevelNameSize, "%s", own != nullptr ? own : fixed);
-    const int maxWidth = kLevelButtonRight - level[i].X + 1;
-    size_t length = std::strlen(label);
-    if (TextWidth(SystemFont, label) + kRadioLabelGap <= maxWidth) {
-        return label;
-    }
+    char whole[kLevelNameSize];
+    std::snprintf(whole, sizeof whole, "%s", own != nullptr ? own : fixed);
     // A name that does not fit ends with a mark, so the player sees it is cut.
-    constexpr const char* kCutMark = "...";
-    const size_t markLength = std::strlen(kCutMark);
-    while (length > 0) {
-        label[--length] = '\0';
-        while (length > 0 && label[length - 1] == ' ') {
-            label[--length] = '\0';
-        }
-        if (length + markLength < kLevelNameSize) {
-            std::memcpy(label + length, kCutMark, markLength + 1);
-            if (TextWidth(SystemFont, label) + kRadioLabelGap <= maxWidth) {
-                break;
-            }
-            label[length] = '\0';
-        }
-    }
-    return label;
+    const int maxWidth = kLevelButtonRight - level[i].X + 1;
+    return CutTextToWidth(SystemFont, whole, std::strlen(whole), maxWidth - kRadioLabelGap,
+                          LevelLabels[i], kLevelNameSize);
 }
 
 // The episode whose levels the buttons show: the selected one, else the first.

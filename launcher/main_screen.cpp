@@ -29,6 +29,7 @@
 #include "toolkit/input.h"
 #include "toolkit/layout.h"
 #include "toolkit/panel.h"
+#include "toolkit/text_cut.h"
 #include "toolkit/video.h"
 #include "waddb/play_time.h"
 

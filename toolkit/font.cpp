@@ -125,39 +125,6 @@ int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour
     return pen;
 }
 
-constexpr size_t kMaxTextEnd = 255;  // characters of an end shown
-
-const char* TextEndThatFits(const Font& font, const char* text, int width, bool* cut) {
-    *cut = TextWidth(font, text) > width;
-    if (!*cut) {
-        return text;
-    }
-    const int room = width - TextWidth(font, "...");
-    const char* start = text + std::strlen(text);
-    int used = 0;
-    while (start > text) {
-        const int w = CharWidth(font, static_cast<unsigned char>(start[-1]));
-        if (used + w > room) {
-            break;
-        }
-        used += w;
-        --start;
-    }
-    return start;
-}
-
-int DrawTextEnd(const Font& font, int x, int y, const char* text, int colour, int maxWidth) {
-    // Drawing stops at the glyph that reaches x + maxWidth: a text fits in one pixel less.
-    bool cut = false;
-    const char* end = TextEndThatFits(font, text, maxWidth - 1, &cut);
-    if (!cut) {
-        return DrawTextClipped(font, x, y, text, colour, maxWidth);
-    }
-    char shown[kMaxTextEnd + 4] = "...";
-    std::strncat(shown, end, kMaxTextEnd);
-    return DrawTextClipped(font, x, y, shown, colour, maxWidth);
-}
-
 int DrawShadowedText(const Font& font, int x, int y, const char* text, int shadow, int colour,
                      int maxWidth) {
     HidePointer();

@@ -32,10 +32,6 @@ void SetTabStops(int count, const int16_t* stops);  // copies at most kMaxTabSto
 // Draw and return the final pen x; maxWidth -1 means no limit. Hide the pointer.
 int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour, int maxWidth);
 int DrawText(const Font& font, int x, int y, const char* text, int colour);
-// A text too wide for maxWidth shows its end (a path's file name) after "...": the part of
-// text that fits beside the mark, with *cut set; text itself when it all fits.
-const char* TextEndThatFits(const Font& font, const char* text, int width, bool* cut);
-int DrawTextEnd(const Font& font, int x, int y, const char* text, int colour, int maxWidth);
 // The same as DrawTextClipped in `shadow` at (x + 1, y + 1) and then in `colour` at (x, y),
 // in one pass; the final pen x of the second.
 int DrawShadowedText(const Font& font, int x, int y, const char* text, int shadow, int colour,

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -149,7 +148,8 @@ void DrawPicture(int x, int y, const char* const* rows, int size) {
             continue;
         }
         for (int i = 0; i < 3 && offset + i < kPlaneBytes; i++) {
-            const uint8_t mask = static_cast<uint8_t>((uint32_t{m.drawn[r]} << shift) >> (16 - 8 * i));
+            const uint8_t mask =
+                static_cast<uint8_t>((uint32_t{m.drawn[r]} << shift) >> (16 - 8 * i));
             for (int plane = 0; plane < 4; plane++) {
                 const uint8_t bits =
                     static_cast<uint8_t>((uint32_t{m.planes[r][plane]} << shift) >> (16 - 8 * i));

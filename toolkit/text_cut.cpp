@@ -59,3 +59,11 @@ char* CutTextToWidth(const Font& font, const char* text, size_t tailFrom, int ma
     }
     return out;
 }
+
+int DrawTextEnd(const Font& font, int x, int y, const char* text, int colour, int maxWidth) {
+    // Drawing stops at the glyph that reaches x + maxWidth: a text fits in one pixel less.
+    constexpr size_t kShownSize = 260;  // the mark and as much of an end as a line can show
+    char shown[kShownSize];
+    CutTextToWidth(font, text, 0, maxWidth - 1, shown, sizeof shown);
+    return DrawTextClipped(font, x, y, shown, colour, maxWidth);
+}

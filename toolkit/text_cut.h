@@ -14,3 +14,7 @@ constexpr const char* kCutMark = "...";
 // that fits is copied whole. Returns out.
 char* CutTextToWidth(const Font& font, const char* text, size_t tailFrom, int maxWidth, char* out,
                      size_t capacity);
+
+// Draws text at (x, y) as DrawTextClipped does; one too wide for maxWidth shows its end (a
+// path's file name) after the mark. The final pen x.
+int DrawTextEnd(const Font& font, int x, int y, const char* text, int colour, int maxWidth);

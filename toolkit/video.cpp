@@ -135,8 +135,8 @@ typedef uint8_t Bytes64 __attribute__((vector_size(64)));
 // byte. Both edge vectors are read before the row is written (a read overlapping a store
 // just made waits for it), merged with their edge's bits, and written around the whole bytes.
 template <class Vector>
-inline __attribute__((always_inline)) void FillVectorRows(VideoMemory& video, int first,
-                                                          int pitch, int rows, int length,
+inline __attribute__((always_inline)) void FillVectorRows(VideoMemory& video, int first, int pitch,
+                                                          int rows, int length,
                                                           const SolidFill& f) {
     constexpr int Width = sizeof(Vector);
     // Lane masks, so the edge vectors are made from broadcasts (setting a lane through memory
@@ -176,8 +176,8 @@ void FillRows16(VideoMemory& video, int first, int pitch, int rows, int length,
 #if defined(__x86_64__) || defined(__i386__)
 #define FRAGDOCK_WIDER_FILL_ROWS 1
 // Wider where the processor has 256- or 512-bit vectors: a row of the screen is a few stores.
-__attribute__((target("avx2"))) void FillRows32(VideoMemory& video, int first, int pitch,
-                                                int rows, int length, const SolidFill& f) {
+__attribute__((target("avx2"))) void FillRows32(VideoMemory& video, int first, int pitch, int rows,
+                                                int length, const SolidFill& f) {
     FillVectorRows<Bytes32>(video, first, pitch, rows, length, f);
 }
 
@@ -221,8 +221,8 @@ void WriteColumn(VideoMemory& video, int first, int pitch, int rows, uint8_t kee
 
 // A solid fill: whole rows as one run per plane, a narrow column a byte a row, wide rows with
 // vector stores, other rows a masked byte, a run of whole bytes, a masked byte.
-void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int n,
-               uint8_t leftMask, uint8_t rightMask, int colour) {
+void FillSolid(VideoMemory& video, int pitch, int y1, int y2, int leftByte, int n, uint8_t leftMask,
+               uint8_t rightMask, int colour) {
     if (n == 0) {
         leftMask &= rightMask;
     }

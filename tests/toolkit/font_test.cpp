@@ -8,6 +8,7 @@
 
 #include "tests/support/screen.h"
 #include "toolkit/font_glyphs.h"
+#include "toolkit/text_cut.h"
 
 namespace {
 
@@ -179,13 +180,14 @@ TEST_F(ToolkitFont, TextEndKeepsTheFileName) {
     const int x = 50;
     const int width = 142;
     const char* path = "C:\\GAMES\\DOOM\\WADS\\LONGNAME.WAD";
-    bool cut = false;
-    const char* end = TextEndThatFits(SystemFont, path, width - 1, &cut);
-    ASSERT_TRUE(cut);
-    const std::string shown = std::string("...") + end;
+    char cut[64];
+    const std::string shown = CutTextToWidth(SystemFont, path, 0, width - 1, cut, sizeof cut);
+    ASSERT_EQ(shown.rfind("...", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 12), "LONGNAME.WAD");
     EXPECT_LE(TextWidth(SystemFont, shown.c_str()), width - 1);
-    const std::string longer = std::string("...") + (end - 1);
+    const std::string end = shown.substr(3);
+    const std::string full = path;
+    const std::string longer = "..." + full.substr(full.size() - end.size() - 1);
     EXPECT_GT(TextWidth(SystemFont, longer.c_str()), width - 1);
 
     DrawTextEnd(SystemFont, x, 40, path, 15, width);
@@ -201,8 +203,8 @@ TEST_F(ToolkitFont, TextEndKeepsTheFileName) {
     Clear(0);
     DrawTextClipped(SystemFont, x, 40, "B.WAD", 15, width);
     EXPECT_EQ(ScreenPixels(), shortDrawn);
-    EXPECT_EQ(TextEndThatFits(SystemFont, "B.WAD", width - 1, &cut), std::string("B.WAD"));
-    EXPECT_FALSE(cut);
+    EXPECT_EQ(std::string(CutTextToWidth(SystemFont, "B.WAD", 0, width - 1, cut, sizeof cut)),
+              "B.WAD");
 }
 
 TEST_F(ToolkitFont, TabStops) {
