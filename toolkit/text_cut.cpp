@@ -1,6 +1,7 @@
 #include "toolkit/text_cut.h"
 
 #include <cstring>
+#include <string>
 
 #include "toolkit/font.h"
 
@@ -35,11 +36,25 @@ char* CutTextToWidth(const Font& font, const char* text, size_t tailFrom, int ma
     if (Join(out, capacity, text, length, false, "") && Fits(font, out, maxWidth)) {
         return out;
     }
-    // The tail's end kept: the longest one that fits after the head and the mark.
+    // The tail's end kept: the longest one that fits after the head and the mark, measured
+    // once from its end (a redraw cuts its fields' paths every time).
     if (tailFrom < length) {
-        for (size_t skip = 1; tailFrom + skip <= length; ++skip) {
-            if (Join(out, capacity, text, tailFrom, true, text + tailFrom + skip) &&
-                Fits(font, out, maxWidth)) {
+        std::string head(text, tailFrom);
+        head += kCutMark;
+        const int room = maxWidth - TextWidth(font, head.c_str());
+        size_t start = length;
+        int used = 0;
+        while (start > tailFrom + 1) {
+            const int w = CharWidth(font, static_cast<unsigned char>(text[start - 1]));
+            if (used + w > room) {
+                break;
+            }
+            used += w;
+            --start;
+        }
+        // A shorter end still, where `out` cannot hold this one.
+        for (; room >= 0 && start <= length; ++start) {
+            if (Join(out, capacity, text, tailFrom, true, text + start)) {
                 return out;
             }
         }
