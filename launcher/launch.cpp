@@ -5,6 +5,7 @@
 
 #include "launcher/program.h"
 #include "launcher/response_file.h"
+#include "launcher/wad_set_up.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -105,6 +106,9 @@ CommandResult StartGame(int mode) {
     const LaunchPlan plan = WriteResponseFile(mode, settings);
     if (plan.result == kResponseFileFailed) {
         return {};
+    }
+    if (plan.addOn) {
+        RememberStartedSetUp();
     }
     return SpawnGame(plan);
 }

@@ -8,6 +8,7 @@
 #include "gamedata/wad_inspect.h"
 #include "launcher/addon_list.h"
 #include "launcher/level_labels.h"
+#include "launcher/wad_set_up.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
 #include "requesters/text_viewer.h"
@@ -34,6 +35,11 @@ CommandResult RelabelLevels(int) {
     return {};
 }
 
+// The WAD just given to the slot may have been played before: its set-up is offered back.
+CommandResult OfferSetUpOfSlot(int slot) {
+    return {OfferRememberedSetUp(PwadPathOfSlot(slot)), RelabelLevels};
+}
+
 // The stored inspection of the record just chosen, kept from the choice to its report on the
 // redrawn screen (a command's argument is only its slot).
 WadInspectionRecord ChosenRecordInspection;
@@ -47,7 +53,7 @@ CommandResult ReportChosenRecord(int slot) {
     if (slot == 1) {
         ReportOverriddenLevels(PwadPath1, PwadPath2);
     }
-    return {kCoveredGadgets, RelabelLevels};
+    return {kCoveredGadgets, Command(OfferSetUpOfSlot, slot)};
 }
 
 }  // namespace
@@ -89,6 +95,7 @@ CommandResult SelectPwad(int slot) {
             if (slot == 1) {
                 ReportOverriddenLevels(PwadPath1, PwadPath2);
             }
+            return {kCoveredGadgets, Command(OfferSetUpOfSlot, slot)};
         }
     }
     return {kCoveredGadgets, RelabelLevels};

@@ -1,0 +1,244 @@
+#include "launcher/wad_set_up.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gamedata/map_data.h"
+#include "launcher/addon_list.h"
+#include "requesters/message.h"
+#include "settings/labels.h"
+#include "settings/launch_settings.h"
+#include "settings/settings.h"
+
+namespace {
+
+using namespace SettingGadgets;
+
+constexpr int kQuestionLines = 7;  // the question, a blank, at most five changes
+constexpr int kQuestionLineSize = 400;
+
+// The check box of each switch of a set-up, found by its settings key.
+Gadget* SwitchGadget(int i) {
+    for (const SettingEntry& e : SettingsTable) {
+        if (e.form == SettingForm::OnOff && std::strcmp(e.key, SetUpSwitchKeys[i]) == 0) {
+            return e.gadget;
+        }
+    }
+    return nullptr;
+}
+
+int TurboSwitch() {
+    for (int i = 0; i < kSetUpSwitchCount; i++) {
+        if (SwitchGadget(i) == &turbo) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The first WAD of the add-on list, as the play-time file names the WAD a start played: the
+// two WAD paths whatever their names, then the first add-on that is no patch.
+const char* FirstWad() {
+    for (const char* path : {PwadPath1, PwadPath2}) {
+        if (path[0] != '\0') {
+            return path;
+        }
+    }
+    for (const auto& path : MoreAddOns) {
+        if (path[0] == '\0') {
+            break;
+        }
+        if (!IsPatchPath(path)) {
+            return path;
+        }
+    }
+    return "";
+}
+
+const char* FileName(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':') {
+            name = p + 1;
+        }
+    }
+    return name;
+}
+
+int Clamp(int v, int count) {
+    return v < count ? v : count - 1;
+}
+
+// The level a set-up chooses among the buttons the game shows.
+LevelChoice ShownLevel(const WadSetUp& s) {
+    return {Clamp(s.episode, EpisodeCount()), Clamp(s.level, LevelCount())};
+}
+
+bool SameAddOns(const WadSetUp& a, const WadSetUp& b) {
+    if (a.addOnCount != b.addOnCount) {
+        return false;
+    }
+    for (int i = 0; i < a.addOnCount; i++) {
+        if (std::strcmp(a.addOns[i], b.addOns[i]) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameSwitches(const WadSetUp& a, const WadSetUp& b) {
+    if (std::memcmp(a.switches, b.switches, sizeof a.switches) != 0) {
+        return false;
+    }
+    const int t = TurboSwitch();
+    return t < 0 || !a.switches[t] || std::strcmp(a.turbo, b.turbo) == 0;
+}
+
+// `text` as far as it fits; the texts copied here are known to fit.
+template <size_t N>
+void CopyText(char (&out)[N], const char* text) {
+    const size_t n = strnlen(text, N - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+template <size_t N>
+void Append(char (&out)[N], const char* text) {
+    const size_t used = std::strlen(out);
+    std::snprintf(out + used, N - used, "%s", text);
+}
+
+// The lines saying what a restore would change, after the question; their number.
+int DescribeChanges(const WadSetUp& remembered, const WadSetUp& now,
+                    char (&lines)[kQuestionLines][kQuestionLineSize]) {
+    int n = 0;
+    std::snprintf(lines[n++], kQuestionLineSize, "Restore how %s was played last?",
+                  FileName(remembered.wad));
+    lines[n++][0] = '\0';
+    if (!SameAddOns(remembered, now)) {
+        std::snprintf(lines[n], kQuestionLineSize, "Add-ons:");
+        for (int i = 0; i < remembered.addOnCount; i++) {
+            Append(lines[n], i == 0 ? " " : ", ");
+            Append(lines[n], FileName(remembered.addOns[i]));
+        }
+        n++;
+    }
+    const LevelChoice level = ShownLevel(remembered);
+    const LevelChoice nowLevel = ShownLevel(now);
+    if (level.episode != nowLevel.episode || level.level != nowLevel.level) {
+        LaunchSettings s{};
+        s.episodes = static_cast<MemberSet>(1u << level.episode);
+        s.levels = static_cast<MemberSet>(1u << level.level);
+        char name[16];
+        SelectedLevelName(s, name, sizeof name);
+        std::snprintf(lines[n++], kQuestionLineSize, "Level: %s", name);
+    }
+    if (remembered.skill != now.skill) {
+        std::snprintf(lines[n++], kQuestionLineSize, "Skill: %s",
+                      remembered.skill >= 0 ? SkillNames()[remembered.skill] : "none");
+    }
+    if (!SameSwitches(remembered, now)) {
+        std::snprintf(lines[n], kQuestionLineSize, "Switches:");
+        bool any = false;
+        for (int i = 0; i < kSetUpSwitchCount; i++) {
+            if (remembered.switches[i]) {
+                Append(lines[n], " -");
+                Append(lines[n], SetUpSwitchKeys[i]);
+                if (i == TurboSwitch()) {
+                    Append(lines[n], " ");
+                    Append(lines[n], remembered.turbo);
+                }
+                any = true;
+            }
+        }
+        if (!any) {
+            Append(lines[n], " none");
+        }
+        n++;
+    }
+    return n;
+}
+
+}  // namespace
+
+WadSetUp TakeWadSetUp() {
+    WadSetUp s{};
+    CopyText(s.wad, FirstWad());
+    const AddOnList list = GatherAddOns();
+    for (int i = 0; i < list.count && i < kAddOnCount; i++) {
+        std::memcpy(s.addOns[i], list.paths[i], sizeof s.addOns[i]);
+    }
+    s.addOnCount = list.count < kAddOnCount ? list.count : kAddOnCount;
+    const LaunchSettings settings = TakeLaunchSettings();
+    const LevelChoice level = ChosenLevel(settings);
+    s.episode = level.episode;
+    s.level = level.level;
+    s.skill = ChosenMember(settings.skills, kSkillRecords);
+    for (int i = 0; i < kSetUpSwitchCount; i++) {
+        const Gadget* g = SwitchGadget(i);
+        s.switches[i] = g != nullptr && IsOn(*g);
+    }
+    const int t = TurboSwitch();
+    if (t >= 0 && s.switches[t]) {
+        CopyText(s.turbo, turbo_s.Buffer);
+    }
+    return s;
+}
+
+void ApplyWadSetUp(const WadSetUp& setUp) {
+    AddOnList list{};
+    for (int i = 0; i < setUp.addOnCount && i < kAddOnCount; i++) {
+        std::memcpy(list.paths[i], setUp.addOns[i], sizeof list.paths[i]);
+    }
+    list.count = setUp.addOnCount;
+    StoreAddOns(list);
+
+    const LevelChoice level = ShownLevel(setUp);
+    for (int i = 0; i < kEpisodeRecords; i++) {
+        SetOn(episode[i], i == level.episode);
+    }
+    for (int i = 0; i < kLevelRecords; i++) {
+        SetOn(SettingGadgets::level[i], i == level.level);
+    }
+    for (int i = 0; i < kSkillRecords; i++) {
+        SetOn(skill[i], i == setUp.skill);
+    }
+    for (int i = 0; i < kSetUpSwitchCount; i++) {
+        Gadget* g = SwitchGadget(i);
+        if (g != nullptr) {
+            SetOn(*g, setUp.switches[i]);
+        }
+    }
+    const int t = TurboSwitch();
+    if (t >= 0 && setUp.switches[t] && setUp.turbo[0] != '\0') {
+        std::snprintf(turbo_s.Buffer, static_cast<size_t>(kNumberTextSize), "%s", setUp.turbo);
+        turbo_s.ScrollPos = 0;
+        turbo_s.CursorPos = 0;
+    }
+}
+
+void RememberStartedSetUp() {
+    const WadSetUp s = TakeWadSetUp();
+    if (s.wad[0] != '\0') {
+        RememberWadSetUp(kWadSetUpFile, s);
+    }
+}
+
+Covered OfferRememberedSetUp(const char* wad) {
+    static WadSetUp remembered;
+    if (wad[0] == '\0' || !FindWadSetUp(kWadSetUpFile, wad, remembered)) {
+        return kCoveredNothing;
+    }
+    const WadSetUp now = TakeWadSetUp();
+    char lines[kQuestionLines][kQuestionLineSize] = {};
+    const int n = DescribeChanges(remembered, now, lines);
+    if (n <= 2) {
+        return kCoveredNothing;
+    }
+    if (MessageRequester("Played before", "Restore", "Keep", -1, -1, n, lines[0], lines[1],
+                         lines[2], lines[3], lines[4], lines[5], lines[6]) != 1) {
+        return kCoveredNothing;
+    }
+    ApplyWadSetUp(remembered);
+    return kCoveredPanel;
+}
