@@ -108,7 +108,7 @@ CommandResult StartGame(int mode) {
         return {};
     }
     if (plan.addOn) {
-        RememberStartedSetUp();
+        RememberStartedSetUp(settings);
     }
     return SpawnGame(plan);
 }

@@ -36,8 +36,13 @@ CommandResult RelabelLevels(int) {
 }
 
 // The WAD just given to the slot may have been played before: its set-up is offered back.
+// The level names are read again in any case; after a restore, on the screen redrawn.
 CommandResult OfferSetUpOfSlot(int slot) {
-    return {OfferRememberedSetUp(PwadPathOfSlot(slot)), RelabelLevels};
+    const Covered covered = OfferRememberedSetUp(PwadPathOfSlot(slot));
+    if (covered == kCoveredNothing) {
+        return RelabelLevels(0);
+    }
+    return {covered, RelabelLevels};
 }
 
 // The stored inspection of the record just chosen, kept from the choice to its report on the

@@ -17,6 +17,32 @@ using namespace SettingGadgets;
 constexpr int kQuestionLines = 7;  // the question, a blank, at most five changes
 constexpr int kQuestionLineSize = 400;
 
+// What each switch of a set-up is in the launch settings, by its settings key.
+struct SwitchValue {
+    const char* key;
+    bool LaunchSettings::*on;
+};
+const SwitchValue kSwitchValues[] = {
+    {"nomonsters", &LaunchSettings::nomonsters},
+    {"nomouse", &LaunchSettings::nomouse},
+    {"nosound", &LaunchSettings::nosound},
+    {"nomusic", &LaunchSettings::nomusic},
+    {"nosfx", &LaunchSettings::nosfx},
+    {"respawn", &LaunchSettings::respawn},
+    {"fast", &LaunchSettings::fast},
+    {"devparm", &LaunchSettings::devparm},
+    {"turbo", &LaunchSettings::turbo},
+};
+
+bool SwitchIsOn(const LaunchSettings& s, int i) {
+    for (const SwitchValue& v : kSwitchValues) {
+        if (std::strcmp(v.key, SetUpSwitchKeys[i]) == 0) {
+            return s.*v.on;
+        }
+    }
+    return false;
+}
+
 // The check box of each switch of a set-up, found by its settings key.
 Gadget* SwitchGadget(int i) {
     for (const SettingEntry& e : SettingsTable) {
@@ -36,15 +62,15 @@ int TurboSwitch() {
     return -1;
 }
 
-// The first WAD of the add-on list, as the play-time file names the WAD a start played: the
-// two WAD paths whatever their names, then the first add-on that is no patch.
-const char* FirstWad() {
-    for (const char* path : {PwadPath1, PwadPath2}) {
+// The WAD the play-time file names for a start: the two WAD paths whatever their names, then
+// the first add-on that is no patch.
+const char* FirstWad(const LaunchSettings& s) {
+    for (const char* path : {s.addOn1, s.addOn2}) {
         if (path[0] != '\0') {
             return path;
         }
     }
-    for (const auto& path : MoreAddOns) {
+    for (const auto& path : s.moreAddOns) {
         if (path[0] == '\0') {
             break;
         }
@@ -161,26 +187,31 @@ int DescribeChanges(const WadSetUp& remembered, const WadSetUp& now,
 
 }  // namespace
 
-WadSetUp TakeWadSetUp() {
+WadSetUp WadSetUpOf(const LaunchSettings& settings) {
     WadSetUp s{};
-    CopyText(s.wad, FirstWad());
-    const AddOnList list = GatherAddOns();
-    for (int i = 0; i < list.count && i < kAddOnCount; i++) {
-        std::memcpy(s.addOns[i], list.paths[i], sizeof s.addOns[i]);
+    CopyText(s.wad, FirstWad(settings));
+    for (const char* path : {settings.addOn1, settings.addOn2}) {
+        if (path[0] != '\0' && s.addOnCount < kAddOnCount) {
+            CopyText(s.addOns[s.addOnCount++], path);
+        }
     }
-    s.addOnCount = list.count < kAddOnCount ? list.count : kAddOnCount;
-    const LaunchSettings settings = TakeLaunchSettings();
+    for (const auto& path : settings.moreAddOns) {
+        if (path[0] == '\0') {
+            break;
+        }
+        if (s.addOnCount < kAddOnCount) {
+            CopyText(s.addOns[s.addOnCount++], path);
+        }
+    }
     const LevelChoice level = ChosenLevel(settings);
     s.episode = level.episode;
     s.level = level.level;
     s.skill = ChosenMember(settings.skills, kSkillRecords);
     for (int i = 0; i < kSetUpSwitchCount; i++) {
-        const Gadget* g = SwitchGadget(i);
-        s.switches[i] = g != nullptr && IsOn(*g);
+        s.switches[i] = SwitchIsOn(settings, i);
     }
-    const int t = TurboSwitch();
-    if (t >= 0 && s.switches[t]) {
-        CopyText(s.turbo, turbo_s.Buffer);
+    if (settings.turbo) {
+        CopyText(s.turbo, settings.turboText);
     }
     return s;
 }
@@ -217,8 +248,8 @@ void ApplyWadSetUp(const WadSetUp& setUp) {
     }
 }
 
-void RememberStartedSetUp() {
-    const WadSetUp s = TakeWadSetUp();
+void RememberStartedSetUp(const LaunchSettings& settings) {
+    const WadSetUp s = WadSetUpOf(settings);
     if (s.wad[0] != '\0') {
         RememberWadSetUp(kWadSetUpFile, s);
     }
@@ -229,7 +260,7 @@ Covered OfferRememberedSetUp(const char* wad) {
     if (wad[0] == '\0' || !FindWadSetUp(kWadSetUpFile, wad, remembered)) {
         return kCoveredNothing;
     }
-    const WadSetUp now = TakeWadSetUp();
+    const WadSetUp now = WadSetUpOf(TakeLaunchSettings());
     char lines[kQuestionLines][kQuestionLineSize] = {};
     const int n = DescribeChanges(remembered, now, lines);
     if (n <= 2) {
