@@ -66,8 +66,10 @@ struct Port {
 // off); Woof and DSDA read one file and stop on an option they do not know. DSDA has no chat,
 // and keeps its settings in its own menu rather than a set-up program; woof-setup only starts
 // network games, which IPXSETUP.EXE and SERSETUP.EXE do here. What each port makes of the
-// network starts is network.cpp's. Crispy Heretic is not known to skip in demos (Debian has no
-// Heretic data to try it with); DSDA Heretic is DSDA's own program.
+// network starts is network.cpp's. A PWAD's DEHACKED lump: chocolate-doom applies it only with
+// -dehlump, crispy-doom by itself, Woof and DSDA by themselves and refuse -dehlump. Crispy Heretic
+// is not known to skip in demos (Debian has no Heretic data to try it with); DSDA Heretic is DSDA's
+// own program.
 const Port kPorts[] = {
     {"chocolate-doom", false, "chocolate-doom-setup", "", nullptr, "chocolate-doom.cfg", "-savedir",
      true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, false},
@@ -82,13 +84,13 @@ const Port kPorts[] = {
     {"woof", false, nullptr, "",
      "woof has no set-up program for its settings (woof-setup only starts network games): they "
      "are in the game's own menu, kept in default.cfg here.",
-     nullptr, "-save", true, "show_endoom 0", "-nomouse:0", nullptr, nullptr, WadSearch::kWoof,
-     true},
+     nullptr, "-save", true, "show_endoom 0", "-nomouse:0 -dehlump:0", nullptr, nullptr,
+     WadSearch::kWoof, true},
     {"dsda-doom", false, nullptr, "",
      "dsda-doom has no set-up program: its settings are in the game's own menu.\n"
      "It has no chat: chat macros are not used.",
-     nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1", "2", "3",
-     WadSearch::kDsda, true},
+     nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1 -dehlump:0", "2",
+     "3", WadSearch::kDsda, true},
     {"dsda-heretic", true, nullptr, "",
      "dsda-heretic has no set-up program: its settings are in the game's own menu.\n"
      "It has no chat: chat macros are not used.",
