@@ -271,6 +271,10 @@ LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& s) {
         if (size != 128 && HoldsNumber(s.maxDemoText)) {
             Line(f, "-maxdemo %ld\n", size);
         }
+        // The wrapper gives the port its own switch for it, or drops it where there is none.
+        if (s.demoFormat[0] != '\0') {
+            Line(f, "-complevel %s\n", s.demoFormat);
+        }
     } else if (s.playDemo) {
         Line(f, "-playdemo %s\n", s.playName);
     }
