@@ -8,10 +8,10 @@
 // The bytes of one INI file, read once; owns its heap copy until IniFreeImage.
 // One line of an image: where its two forms are and what its key part is.
 struct IniImageLine {
-    long keyed;     // offset of the line with its key part upper-cased
-    long upper;     // offset of the line wholly upper-cased
-    int keyLength;  // characters before its first "=", -1 without one
-    uint32_t hash;  // of those characters
+    long keyed;      // offset of the line with its key part upper-cased
+    long upper;      // offset of the line wholly upper-cased
+    int keyLength;   // characters before its first "=", -1 without one
+    uint32_t hash;   // of those characters
 };
 
 struct IniImage {
