@@ -7,6 +7,7 @@
 #include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/addon_list.h"
+#include "launcher/demo_format.h"
 #include "launcher/launch.h"
 #include "launcher/main_commands.h"
 #include "launcher/program.h"
@@ -241,6 +242,7 @@ const MainKey kMainKeys[] = {
     {kKeyF1, ShowHelp},
     {kKeyF1 + 1, Command(PreviewStart, kSinglePlayer)},
     {kKeyF1 + 2, EditAddOns},
+    {kKeyF1 + 3, ChooseDemoFormat},
     {kKeyShiftF1, Command(StartGame, kSinglePlayer)},
     {kKeyShiftF1 + 1, Command(StartGame, kIpxGame)},
     {kKeyShiftF1 + 2, Command(StartGame, kSerialGame)},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "settings/expression.h"
@@ -178,6 +179,18 @@ void ForEachAddOn(const LaunchSettings& s, bool patches, Use use) {
     }
 }
 
+// Whether the add-on WAD at `path` holds a DEHACKED lump; a file that cannot be read holds none.
+bool HoldsDehackedLump(const char* path) {
+    FILE* file = DosOpen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const WadSource src = {file, nullptr, 0};
+    const bool holds = WadSourceHoldsLump(src, "DEHACKED");
+    DosClose(file);
+    return holds;
+}
+
 // One path of a line of paths: after `start` when it begins the line, else after a blank.
 void WritePath(FILE* f, const char* start, const char* path) {
     char gamePath[kGamePathSize];
@@ -258,19 +271,30 @@ LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& s) {
         if (size != 128 && HoldsNumber(s.maxDemoText)) {
             Line(f, "-maxdemo %ld\n", size);
         }
+        // The wrapper gives the port its own switch for it, or drops it where there is none.
+        if (s.demoFormat[0] != '\0') {
+            Line(f, "-complevel %s\n", s.demoFormat);
+        }
     } else if (s.playDemo) {
         Line(f, "-playdemo %s\n", s.playName);
     }
 
     // Every WAD in load order on one line, then every patch on another.
     bool any = false;
+    bool dehackedLump = false;
     ForEachAddOn(s, false, [&](const char* path) {
         WritePath(f, any ? "" : "-file", path);
         any = true;
+        dehackedLump = dehackedLump || HoldsDehackedLump(path);
     });
     if (any) {
         Line(f, "\n");
         plan.addOn = true;
+    }
+    // Level names are read from such a lump as the DOOM ports apply it; the ports that apply
+    // it only when asked are asked by their wrappers, the others drop the line.
+    if (dehackedLump && !IsHeretic) {
+        Line(f, "-dehlump\n");
     }
     bool anyPatch = false;
     ForEachAddOn(s, true, [&](const char* path) {

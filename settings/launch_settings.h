@@ -37,6 +37,7 @@ struct LaunchSettings {
     MemberSet bauds;          // baud9600, baud14400, baud38400, baud57600
     bool uart8250;
     char phone[kPhoneSize];
+    char demoFormat[kDemoFormatSize];  // a recorded demo's format; "" = the port's default
 };
 
 // Member bits of the serial groups, in record order.

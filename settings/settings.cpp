@@ -50,6 +50,8 @@ char PwadPath2[kPwadPathSize];
 char MoreAddOns[kMoreAddOns][kPwadPathSize];
 char WadRequesterFolder[kRequesterFolderSize];
 char AddOnRequesterFolder[kRequesterFolderSize];
+const char* const kDemoFormatWords[kDemoFormatCount] = {"vanilla", "boom", "mbf", "mbf21"};
+char DemoFormat[kDemoFormatSize];
 
 bool IsPatchPath(const char* path) {
     const size_t n = std::strlen(path);

@@ -86,6 +86,14 @@ constexpr int kRequesterFolderSize = 128;  // the requester's Drawer
 extern char WadRequesterFolder[kRequesterFolderSize];
 extern char AddOnRequesterFolder[kRequesterFolderSize];
 
+// The format a recorded demo is asked to be in (key "demo_format", after the folders and written
+// only when set): one of kDemoFormatWords, as the response file gives it with -complevel; "" =
+// the port's default.
+constexpr int kDemoFormatSize = 8;
+constexpr int kDemoFormatCount = 4;
+extern const char* const kDemoFormatWords[kDemoFormatCount];  // "vanilla", "boom", "mbf", "mbf21"
+extern char DemoFormat[kDemoFormatSize];
+
 // Whether an add-on names a DEHACKED patch (".deh" or ".bex", any case): the game is given it
 // with -deh, not -file.
 bool IsPatchPath(const char* path);

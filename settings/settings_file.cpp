@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include <strings.h>
+
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -24,6 +26,19 @@ const FolderKey kFolderKeys[] = {
     {"pwad_drawer", WadRequesterFolder},
     {"addon_drawer", AddOnRequesterFolder},
 };
+
+constexpr const char* kDemoFormatKey = "demo_format";
+
+// A demo format is one of its words, in any case as a hand may write it; anything else is the
+// port's default.
+void TakeDemoFormat(const char* value) {
+    DemoFormat[0] = '\0';
+    for (const char* word : kDemoFormatWords) {
+        if (strcasecmp(value, word) == 0) {
+            std::snprintf(DemoFormat, sizeof DemoFormat, "%s", word);
+        }
+    }
+}
 
 // Text-mode output: every line ends with CR LF on disk.
 void WriteLine(FILE* f, const char* key, const char* value) {
@@ -71,6 +86,9 @@ void SaveSettings(const char* path) {
         if (k.folder[0] != '\0') {
             WriteLine(f, k.key, k.folder);
         }
+    }
+    if (DemoFormat[0] != '\0') {
+        WriteLine(f, kDemoFormatKey, DemoFormat);
     }
     DosClose(f);
 }
@@ -136,5 +154,8 @@ void LoadSettings(const char* path) {
             k.folder[0] = '\0';
         }
     }
+    char format[kDemoFormatSize + 1];
+    IniReadStringIn(image, kSection, kDemoFormatKey, "", format, sizeof format);
+    TakeDemoFormat(format);
     IniFreeImage(&image);
 }

@@ -13,6 +13,7 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/settings.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ TEST_F(LauncherStartFiles, TableOfSettings) {
          "-record RUN1\n-maxdemo 300\n", "", "DOOM", false},
         {"default buffer writes no line", kDoom, kSinglePlayer,
          "recdemo=1\nrecdemo_s=RUN1\nmaxdemo_s=128\n", "-record RUN1\n", "", "DOOM", false},
+        {"a demo format after the buffer", kDoom2, kSinglePlayer,
+         "recdemo=1\nrecdemo_s=RUN1\nmaxdemo_s=300\ndemo_format=mbf21\n",
+         "-record RUN1\n-maxdemo 300\n-complevel mbf21\n", "", "DOOM2", false},
+        {"a demo format is a recording's only", kDoom2, kSinglePlayer,
+         "playdemo=1\nplaydemo_s=P\ndemo_format=boom\n", "-playdemo P\n", "", "DOOM2", false},
         {"playing a demo", kDoom2, kSinglePlayer, "playdemo=1\nplaydemo_s=DEMO2\n",
          "-playdemo DEMO2\n", "", "DOOM2", false},
         {"network lines stay out of a single-player start", kDoom, kSinglePlayer,
@@ -197,6 +203,33 @@ TEST_F(LauncherStartFiles, MoreAddOnsInLoadOrder) {
         rsp += " " + name;
     }
     EXPECT_EQ(WriteStart(ini, kSinglePlayer).rsp, Crlf(rsp + "\n"));
+    ClearSettings();
+    IsDoom2 = IsHeretic = 0;
+}
+
+// A loaded WAD holding a DEHACKED lump asks the DOOM ports for it with -dehlump, after the WADs;
+// without one (a lump of another name, only a patch file, no file there) the lines stay.
+// Heretic's ports have no such switch.
+TEST_F(LauncherStartFiles, DehackedLumpOfALoadedWadIsAskedFor) {
+    WriteAll("DEH.WAD", BuildWad({{"MAP01", {}}, {"DEHACKED", {'x'}}}));
+    WriteAll("PLAIN.WAD", BuildWad({{"MAP01", {}}, {"DEHACKEX", {'x'}}}));
+    WriteFile("X.DEH", "Patch File for DeHackEd v3.0\n");
+    const struct {
+        Game game;
+        const char* ini;
+        const char* rsp;
+    } cases[] = {
+        {kDoom2, "pwad=DEH.WAD\n", "-file DEH.WAD\n-dehlump\n"},
+        {kDoom, "pwad=PLAIN.WAD\naddon3=DEH.WAD\naddon4=X.DEH\n",
+         "-file PLAIN.WAD DEH.WAD\n-dehlump\n-deh X.DEH\n"},
+        {kDoom2, "pwad=PLAIN.WAD\naddon3=X.DEH\n", "-file PLAIN.WAD\n-deh X.DEH\n"},
+        {kDoom2, "pwad=MISSING.WAD\n", "-file MISSING.WAD\n"},
+        {kHeretic, "pwad=DEH.WAD\n", "-file DEH.WAD\n"},
+    };
+    for (const auto& c : cases) {
+        SetGame(c.game);
+        EXPECT_EQ(WriteStart(c.ini, kSinglePlayer).rsp, Crlf(c.rsp)) << c.ini;
+    }
     ClearSettings();
     IsDoom2 = IsHeretic = 0;
 }

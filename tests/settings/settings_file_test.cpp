@@ -449,3 +449,39 @@ TEST_F(SettingsFile, RequesterFoldersFollowTheAddOnsOnlyWhenSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo format: last, only when set, read back as written; a word of another case is taken
+// as its own, anything else (a cut or unknown word) is the port's default.
+TEST_F(SettingsFile, DemoFormatIsTheLastKeyOnlyWhenSet) {
+    for (const char* format : {"", "vanilla", "boom", "mbf", "mbf21"}) {
+        SCOPED_TRACE(format);
+        ClearSettings();
+        std::strcpy(AddOnRequesterFolder, "SUB");
+        std::strcpy(DemoFormat, format);
+        SaveSettings("fragdock.ini");
+        const std::string written = ReadFile("fragdock.ini");
+        const std::string tail =
+            std::string("addon_drawer=SUB\r\n") +
+            (format[0] != '\0' ? "demo_format=" + std::string(format) + "\r\n" : "");
+        EXPECT_EQ(written.substr(written.find("addon_drawer=")), tail);
+        std::strcpy(DemoFormat, "boom");
+        LoadSettings("fragdock.ini");
+        EXPECT_STREQ(DemoFormat, format);
+        SaveSettings("fragdock.ini");
+        EXPECT_EQ(ReadFile("fragdock.ini"), written);
+    }
+    const struct {
+        const char* value;
+        const char* taken;
+    } read[] = {{"MBF21", "mbf21"}, {"Boom", "boom"},  {"mbf2", ""},
+                {"vanilla1", ""},   {"complevel", ""}, {"21", ""}};
+    for (const auto& r : read) {
+        WriteFile("fragdock.ini", std::string("[GADGETS]\r\ndemo_format=") + r.value + "\r\n");
+        LoadSettings("fragdock.ini");
+        EXPECT_STREQ(DemoFormat, r.taken) << r.value;
+    }
+}
+
+}  // namespace

@@ -19,4 +19,5 @@ inline void ClearSettings() {
     }
     WadRequesterFolder[0] = '\0';
     AddOnRequesterFolder[0] = '\0';
+    DemoFormat[0] = '\0';
 }

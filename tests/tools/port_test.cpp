@@ -319,6 +319,63 @@ TEST_F(ToolsPort, ADemoIsPlayedFromItsOwnLevel) {
     }
 }
 
+// fragdock's demo format words become each port's own -complevel value; a port that records one
+// format drops them with a line. The game program says which formats its port offers.
+TEST_F(ToolsPort, DemoFormatsBecomeThePortsOwnSwitch) {
+    for (const char* program : {"woof", "dsda-doom", "crispy-heretic"}) {
+        WriteHostFile(bin_ / program, kEchoScript, true);
+    }
+    struct Case {
+        const char* port;
+        const char* wad;
+        const char* line;
+        const char* args;     // what the port gets after its files
+        const char* dropped;  // said on standard error; null: nothing
+    } cases[] = {
+        {"woof", "doom2.wad", "DOOM2.EXE -record D -complevel mbf21", "-record D -complevel mbf21",
+         nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel vanilla",
+         "-record D -complevel 2", nullptr},
+        {"dsda-doom", "doom.wad", "DOOM.EXE -record D -complevel vanilla -file a.wad",
+         "-record D -complevel 3 -file a.wad", nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -complevel boom -record D", "-complevel 9 -record D",
+         nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel mbf", "-record D -complevel 11",
+         nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel mbf21",
+         "-record D -complevel 21", nullptr},
+        // A number of the player's own stays.
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel 17", "-record D -complevel 17",
+         nullptr},
+        {"chocolate-doom", "doom2.wad", "DOOM2.EXE -record D -complevel boom -nomonsters",
+         "-record D -nomonsters",
+         "chocolate-doom records demos in one format only; -complevel boom dropped"},
+        {"crispy-heretic", "heretic.wad", "HERETIC.EXE -record D -complevel mbf", "-record D",
+         "crispy-heretic records demos in one format only; -complevel mbf dropped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.port) + ": " + c.line);
+        fs::remove_all(game_);
+        fs::create_directories(game_);
+        WriteHostFile(game_ / c.wad, "");
+        ASSERT_EQ(Port(c.port).status, 0);
+        RunResult run = Wrapper(c.line);
+        std::vector<std::string> out = Lines(run.out);
+        const size_t files =
+            std::string(c.port).rfind("dsda", 0) == 0 || c.port == std::string("woof") ? 7 : 9;
+        ASSERT_GE(out.size(), files);
+        EXPECT_EQ(std::vector<std::string>(out.begin() + files, out.end()), Words(c.args));
+        if (c.dropped != nullptr) {
+            EXPECT_NE(run.err.find(c.dropped), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+        const std::string program = ReadFile(game_ / Words(c.line)[0]);
+        EXPECT_EQ(program.find("\n# Demo formats: vanilla boom mbf mbf21\n") != std::string::npos,
+                  c.dropped == nullptr);
+    }
+}
+
 // The main WAD: the game's names in DIR first, then Freedoom's, then the WAD folders; it is
 // linked under the name the map viewer opens and given to the port under one it knows.
 TEST_F(ToolsPort, FindsTheMainWadAndLinksItUnderTheGamesName) {

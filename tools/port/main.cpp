@@ -66,8 +66,10 @@ struct Port {
 // off); Woof and DSDA read one file and stop on an option they do not know. DSDA has no chat,
 // and keeps its settings in its own menu rather than a set-up program; woof-setup only starts
 // network games, which IPXSETUP.EXE and SERSETUP.EXE do here. What each port makes of the
-// network starts is network.cpp's. Crispy Heretic is not known to skip in demos (Debian has no
-// Heretic data to try it with); DSDA Heretic is DSDA's own program.
+// network starts is network.cpp's. A PWAD's DEHACKED lump: chocolate-doom applies it only with
+// -dehlump, crispy-doom by itself, Woof and DSDA by themselves and refuse -dehlump. Crispy Heretic
+// is not known to skip in demos (Debian has no Heretic data to try it with); DSDA Heretic is DSDA's
+// own program.
 const Port kPorts[] = {
     {"chocolate-doom", false, "chocolate-doom-setup", "", nullptr, "chocolate-doom.cfg", "-savedir",
      true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, false},
@@ -82,19 +84,42 @@ const Port kPorts[] = {
     {"woof", false, nullptr, "",
      "woof has no set-up program for its settings (woof-setup only starts network games): they "
      "are in the game's own menu, kept in default.cfg here.",
-     nullptr, "-save", true, "show_endoom 0", "-nomouse:0", nullptr, nullptr, WadSearch::kWoof,
-     true},
+     nullptr, "-save", true, "show_endoom 0", "-nomouse:0 -dehlump:0", nullptr, nullptr,
+     WadSearch::kWoof, true},
     {"dsda-doom", false, nullptr, "",
      "dsda-doom has no set-up program: its settings are in the game's own menu.\n"
      "It has no chat: chat macros are not used.",
-     nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1", "2", "3",
-     WadSearch::kDsda, true},
+     nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1 -dehlump:0", "2",
+     "3", WadSearch::kDsda, true},
     {"dsda-heretic", true, nullptr, "",
      "dsda-heretic has no set-up program: its settings are in the game's own menu.\n"
      "It has no chat: chat macros are not used.",
      nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1", nullptr, nullptr,
      WadSearch::kDsda, true},
 };
+
+// The ports that record demos in more than one format: -complevel's value for each of fragdock's
+// words (kDemoFormatWords: vanilla, boom, mbf, mbf21), DOOM II's vanilla before DOOM's; null: the
+// word itself. Learnt by recording with each: Woof takes the words, DSDA only numbers. The other
+// ports record one format, and -complevel is dropped for them.
+struct DemoFormats {
+    const char* port;
+    const char* values[5];
+};
+const DemoFormats kDemoFormats[] = {
+    {"woof", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"dsda-doom", {"2", "3", "9", "11", "21"}},
+};
+const char* const kDemoFormatWords[] = {"vanilla", "boom", "mbf", "mbf21"};
+
+const DemoFormats* DemoFormatsOf(const Port& port) {
+    for (const DemoFormats& f : kDemoFormats) {
+        if (std::strcmp(f.port, port.name) == 0) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
 
 struct Game {
     const char* title;     // for the scripts' comments
@@ -667,9 +692,37 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
                 "else set -- \"$@\" \"$a\"; fi ;;\n";
     }
     const char* level = game.doom2 ? port.recordLevelDoom2 : port.recordLevelDoom;
+    // -complevel as the port takes it: fragdock's words become its own values.
+    std::string complevel = "        -complevel) level=1; set -- \"$@\" \"$a\" ;;\n";
+    std::string formats;
+    const DemoFormats* own = DemoFormatsOf(port);
+    if (own == nullptr) {
+        complevel = std::string("        -complevel) take 1 \"$@\"; echo \"${0##*/}: ") +
+                    port.name + " records demos in one format only; $d dropped\" >&2 ;;\n";
+    } else {
+        std::string values;
+        for (int i = 0; i < 4; i++) {
+            const char* value = own->values[i == 0 ? (game.doom2 ? 0 : 1) : i + 1];
+            if (value != nullptr) {
+                values += std::string(kDemoFormatWords[i]) + ") v=" + value + " ;; ";
+            }
+        }
+        if (!values.empty()) {
+            complevel =
+                "        -complevel) level=1; take 1 \"$@\"; v=${d#-complevel}; v=${v# }\n"
+                "            case $v in " +
+                values + "esac\n            set -- \"$@\" -complevel ${v:+\"$v\"} ;;\n";
+        }
+        // Read by fragdock, which offers these.
+        formats = "# Demo formats:";
+        for (const char* word : kDemoFormatWords) {
+            formats += std::string(" ") + word;
+        }
+        formats += "\n";
+    }
 
     std::string text =
-        "# " + std::string(port.name) +
+        formats + "# " + std::string(port.name) +
         " would refuse or ignore what it lacks: dropped, with a line on standard error.\n" +
         (port.demoWarp ? "# It reads -warp in a demo as a skip to that map: a demo is played from "
                          "its own level and skill.\n"
@@ -694,9 +747,7 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
         "    while [ \"$n\" -gt 0 ]; do\n"
         "        a=$1; shift; n=$((n - 1)); skip=0\n"
         "        case \"$a\" in\n" +
-        arms +
-        "        -record) record=1; set -- \"$@\" \"$a\" ;;\n"
-        "        -complevel) level=1; set -- \"$@\" \"$a\" ;;\n"
+        arms + "        -record) record=1; set -- \"$@\" \"$a\" ;;\n" + complevel +
         "        *) set -- \"$@\" \"$a\" ;;\n"
         "        esac\n"
         "        while [ \"$skip\" -gt 0 ]; do shift; skip=$((skip - 1)); done\n"

@@ -1,0 +1,92 @@
+#include "launcher/demo_format.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "requesters/list_requester.h"
+#include "requesters/message.h"
+#include "settings/game_mode.h"
+
+namespace {
+
+constexpr const char* kFormatsLine = "# Demo formats:";
+constexpr int kScriptLines = 8;  // the line is near the top of the script
+constexpr int kLineSize = 256;
+
+// What the list calls each of kDemoFormatWords.
+const char* const kFormatLabels[kDemoFormatCount] = {"Vanilla", "Boom", "MBF", "MBF21"};
+
+const char* GameProgram() {
+    return IsDoom2 ? "DOOM2.EXE" : (IsHeretic ? "HERETIC.EXE" : "DOOM.EXE");
+}
+
+}  // namespace
+
+int OfferedDemoFormats(const char* path, bool (&offered)[kDemoFormatCount]) {
+    for (bool& o : offered) {
+        o = false;
+    }
+    FILE* f = DosOpen(path, "rb");
+    if (f == nullptr) {
+        return 0;
+    }
+    char line[kLineSize];
+    int count = 0;
+    for (int i = 0; i < kScriptLines && std::fgets(line, sizeof line, f) != nullptr; i++) {
+        if (std::strncmp(line, kFormatsLine, std::strlen(kFormatsLine)) != 0) {
+            continue;
+        }
+        const char* blanks = " \t\r\n";
+        for (char* word = std::strtok(line + std::strlen(kFormatsLine), blanks); word != nullptr;
+             word = std::strtok(nullptr, blanks)) {
+            for (int w = 0; w < kDemoFormatCount; w++) {
+                if (std::strcmp(word, kDemoFormatWords[w]) == 0 && !offered[w]) {
+                    offered[w] = true;
+                    count++;
+                }
+            }
+        }
+        break;
+    }
+    DosClose(f);
+    return count;
+}
+
+CommandResult ChooseDemoFormat(int) {
+    bool offered[kDemoFormatCount];
+    if (OfferedDemoFormats(GameProgram(), offered) == 0) {
+        // A format the port cannot record would be dropped at the start: the default it is.
+        DemoFormat[0] = '\0';
+        MessageRequester("Demo format", nullptr, "OK", -1, -1, 2,
+                         "The game's program records demos in one format only:",
+                         "its own, which it always uses.");
+        return {};
+    }
+    char itemFile[kDosTempNameSize];
+    FILE* items = DosCreateTemp(itemFile);
+    if (items == nullptr) {
+        ShowError("The demo formats cannot be listed.");
+        return {};
+    }
+    // The port's default first, then each format offered, the current one marked.
+    int words[kDemoFormatCount + 1];
+    int count = 0;
+    words[count++] = -1;
+    std::fprintf(items, "The port's default%s\n", DemoFormat[0] == '\0' ? " (now)" : "");
+    for (int w = 0; w < kDemoFormatCount; w++) {
+        if (offered[w]) {
+            words[count++] = w;
+            std::fprintf(items, "%s (-complevel %s)%s\n", kFormatLabels[w], kDemoFormatWords[w],
+                         std::strcmp(DemoFormat, kDemoFormatWords[w]) == 0 ? " (now)" : "");
+        }
+    }
+    std::fflush(items);
+    const int chosen = ListRequester("Demo format", "Select", "Cancel", -1, -1, itemFile, 0);
+    DosClose(items);
+    if (chosen >= 0 && chosen < count) {
+        const int w = words[chosen];
+        std::snprintf(DemoFormat, sizeof DemoFormat, "%s", w < 0 ? "" : kDemoFormatWords[w]);
+    }
+    return {};
+}
