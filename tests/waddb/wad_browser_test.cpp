@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,40 @@ TEST_F(WaddbWadBrowser, Screen) {
     UseScript("key Down\nkey Down\nwait 20\n" + ShotLine("browser.png") + "wait 20\nkey Esc\n");
     EXPECT_EQ(RunWadBrowser(), -1);
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser", "browser.png"));
+}
+
+// Two WADs whose host names share an alias stem are told apart by their own names, cut to
+// the name column; an 8.3 file and a record whose file is gone show their stored names.
+TEST_F(WaddbWadBrowser, LongNamedWadsShowTheirHostNames) {
+    std::ofstream("mylong-alpha.wad") << "a";
+    std::ofstream("mylong-beta, the sequel.wad") << "b";
+    std::ofstream("short.wad") << "s";
+    MakeDatabase({});
+    const struct {
+        const char* key;
+        const char* path;
+    } records[] = {
+        {"MYLONG~1", "MYLONG~1.WAD"},
+        {"MYLONG~2", "C:MYLONG~2.WAD"},
+        {"MYLONG~3", "MYLONG~3.WAD"},  // gone
+        {"SHORT", "SHORT.WAD"},
+    };
+    for (const auto& rec : records) {
+        WadRecord r = MyMapsRecord();
+        std::snprintf(r.name, sizeof r.name, "%s", rec.key);
+        std::snprintf(r.path, sizeof r.path, "%s", rec.path);
+        uint8_t data[kWadRecordSize];
+        EncodeWadRecord(r, data);
+        char key[kWadKeySize] = {};
+        std::snprintf(key, sizeof key, "%s", rec.key);
+        RecordFile::Insert(WadDatabase, key, data);
+    }
+    const std::vector<uint8_t> before = ReadAll(kWadDatabaseFile);
+    UseScript(ShotLine("long.png") + "wait 20\nkey Down\nkey Enter\n");
+    EXPECT_EQ(KeyAt(RunWadBrowser()), "MYLONG~2");
+    CloseWadDatabase();
+    EXPECT_EQ(ReadAll(kWadDatabaseFile), before);  // the records keep their DOS names
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser-long-names", "long.png"));
 }
 
 // Dragging the knob back to the top after the keys have scrolled redraws the rows while the
