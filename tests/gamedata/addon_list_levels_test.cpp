@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gamedata/level_names.h"
 #include "launcher/main_commands.h"
@@ -168,6 +170,54 @@ TEST_F(GamedataAddOnListLevels, OverriddenNoticeNamesEachEarlierWad) {
     const fs::path shot = game.dir() / "none.png";
     ShootDuring([&none] { ReportListOverriddenLevels(none, 3); }, shot, "", "key Esc\n");
     EXPECT_FALSE(fs::exists(shot));
+}
+
+// The second WAD field chosen among more WADs: the notice of the two fields as before, then
+// the WADs loaded after it that take its levels over.
+TEST_F(GamedataAddOnListLevels, SecondFieldsNoticeNamesTheWadsLoadedAfterIt) {
+    const auto twoFields = [] { ReportOverriddenLevels("A.WAD", "C.WAD"); };
+    const auto later = [] {
+        MessageRequester(
+            "Notice", nullptr, "OK", -1, -1, 2,
+            "WAD files loaded after this one override these of its levels:", "D.WAD: MAP01");
+    };
+    const std::function<void()> none;
+    const struct {
+        const char* what;
+        std::vector<const char*> wads;
+        int chosen;
+        std::function<void()> first, second;  // the notices expected, in turn
+    } cases[] = {
+        {"two fields: their own notice alone", {"A.WAD", "C.WAD"}, 1, twoFields, none},
+        {"a later WAD replaces its MAP01",
+         {"A.WAD", "C.WAD", "B.WAD", "D.WAD"},
+         1,
+         twoFields,
+         later},
+        {"no field before it", {"C.WAD", "D.WAD"}, 0, later, none},
+        {"none shares a level with it", {"A.WAD", "B.WAD", "C.WAD", "D.WAD"}, 1, none, none},
+    };
+    // Whatever is shown, two answers close it.
+    const std::string closeFirst = "key Esc\nwait 20\n";
+    const std::string closeBoth = closeFirst + "key Esc\n";
+    for (const auto& c : cases) {
+        const auto show = [&c] {
+            ReportChosenWadOverrides(c.wads.data(), static_cast<int>(c.wads.size()), c.chosen);
+        };
+        for (int turn = 0; turn < 2; ++turn) {
+            const std::function<void()>& expected = turn == 0 ? c.first : c.second;
+            const std::string before = turn == 0 ? "" : closeFirst;
+            if (expected) {
+                EXPECT_TRUE(ShowsSameAs(show, expected, game.dir(), before, closeBoth))
+                    << c.what << " notice " << turn;
+                continue;
+            }
+            const fs::path shot = game.dir() / "none.png";
+            ShootDuring(show, shot, c.first && turn == 1 ? closeFirst : "", closeBoth);
+            EXPECT_FALSE(fs::exists(shot)) << c.what << " notice " << turn;
+            break;
+        }
+    }
 }
 
 }  // namespace
