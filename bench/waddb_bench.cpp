@@ -1,7 +1,8 @@
 // The WAD database's costs: building a database by insertion, an insertion and removal in
 // front of 10,000 records against moving those records once (what an insertion in place
 // costs at least), the jump by first letter through 1,000 to 100,000 records against reading
-// the file once, and one redraw of the browser's twenty rows from a file of 10,000 records.
+// the file once, and one redraw of the browser's twenty rows from a file of 10,000 records,
+// their long names looked up.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "platform/platform.h"
 #include "toolkit/font.h"
 #include "waddb/record_file.h"
+#include "waddb/shown_name.h"
 #include "waddb/wad_browser.h"
 #include "waddb/wad_database.h"
 #include "waddb/wad_record.h"
@@ -193,7 +197,8 @@ BENCHMARK(BM_JumpByLetterVsReadingTheFile)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
-// The rows of the last page: twenty record reads, row texts and text drawing.
+// The rows of the last page: twenty record reads, their shown names (the files of long names
+// that the DOS view reaches through aliases), row texts and text drawing.
 void BM_Redraw20RowsOf10000(benchmark::State& state) {
     EnterScratchDir();
     RecordFile* f = RecordFile::Create("BIG.WDB", kWadKeyLength, kWadRecordSize);
@@ -203,6 +208,16 @@ void BM_Redraw20RowsOf10000(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) {
         std::snprintf(key, sizeof key, "W%07d", i);
         SampleRecord(i, data);
+        if (i >= 10000 - kBrowserRows) {
+            char host[64];
+            std::snprintf(host, sizeof host, "Long level set %d.wad", i);
+            std::fclose(std::fopen(host, "wb"));
+            WadRecord r;
+            DecodeWadRecord(data, r);
+            const std::string absolute = (std::filesystem::current_path() / host).string();
+            HostToDosPath(absolute.c_str(), r.path, sizeof r.path);
+            EncodeWadRecord(r, data);
+        }
         RecordFile::WriteAt(f, i, key, data);
     }
     RecordFile::Close(f);
@@ -215,7 +230,8 @@ void BM_Redraw20RowsOf10000(benchmark::State& state) {
             RecordFile::ReadAt(f, 10000 - kBrowserRows + k, key, data);
             WadRecord r;
             DecodeWadRecord(data, r);
-            BuildRowText(r, row, sizeof row);
+            char name[kShownNameSize];
+            BuildRowText(r, row, sizeof row, RecordShownName(r, name, sizeof name));
             DrawTextClipped(SystemFont, 21, 74 + 16 * k, row, 0, 562);
             DrawTextClipped(SystemFont, 20, 73 + 16 * k, row, 15, 562);
         }

@@ -45,6 +45,13 @@ CommandResult OfferSetUpOfSlot(int slot) {
     return {covered, RelabelLevels};
 }
 
+// After the second WAD field was chosen: the levels it takes over from the first, and those
+// the WADs of the list loaded after it take over from it.
+void ReportSecondWadOverrides() {
+    const LoadedAddOns addOns = TakeLoadedAddOns();
+    ReportChosenWadOverrides(addOns.wads, addOns.wadCount, PwadPath1[0] != '\0' ? 1 : 0);
+}
+
 // The stored inspection of the record just chosen, kept from the choice to its report on the
 // redrawn screen (a command's argument is only its slot).
 WadInspectionRecord ChosenRecordInspection;
@@ -56,7 +63,7 @@ CommandResult ReportChosenRecord(int slot) {
         ApplyLevelSelection(ChosenRecordInspection);
     }
     if (slot == 1) {
-        ReportOverriddenLevels(PwadPath1, PwadPath2);
+        ReportSecondWadOverrides();
     }
     return {kCoveredGadgets, Command(OfferSetUpOfSlot, slot)};
 }
@@ -98,7 +105,7 @@ CommandResult SelectPwad(int slot) {
         if (verdict != 0) {
             std::memcpy(target, path, std::strlen(path) + 1);
             if (slot == 1) {
-                ReportOverriddenLevels(PwadPath1, PwadPath2);
+                ReportSecondWadOverrides();
             }
             return {kCoveredGadgets, Command(OfferSetUpOfSlot, slot)};
         }

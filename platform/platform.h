@@ -159,7 +159,8 @@ struct DosFindData {
     char name[13];       // 8.3 name in upper case (or an alias NAME~N.EXT)
     uint8_t attribute;   // kDosAttrDirectory for a directory
     uint32_t size;       // bytes
-    char hostName[256];  // the host's own name, for showing; name is what opens it
+    char hostName[256];  // the host's own name in CP437 for showing (as DosHostName gives
+                         // it); name is what opens it
 };
 
 struct DosFindState {
@@ -178,6 +179,12 @@ void DosFindClose(DosFindState* state);
 
 // The host path a DOS path resolves to (for programs beside fragdock); false if none.
 bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity);
+
+// The host's own name of the existing file or folder a DOS path names (its last name, not
+// the alias the path may give), as CP437 text for showing: a character the code page lacks, a
+// control character or a byte that is no UTF-8 shows as '?'. False when the path names
+// nothing, names a drive's root or the name does not fit.
+bool DosHostName(const char* dosPath, char* name, size_t capacity);
 
 // An existing file's or folder's DOS path with each name in it as a directory search shows
 // it (its 8.3 name in upper case, or its alias), the drive and separators as given: a path

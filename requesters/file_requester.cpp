@@ -183,6 +183,7 @@ bool ReadDrawer() {
                 alias = UpperAscii(d.hostName[i]) != d.name[i];
             }
             e.shown = alias ? d.hostName : d.name;
+            MarkMissingGlyphs(SystemFont, &e.shown[0]);
         }
         rc = DosFindNext(&find);
     }

@@ -117,6 +117,40 @@ void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {
                      "The second WAD file overrides these levels of the first:", list);
 }
 
+namespace {
+
+constexpr int kMaxOtherWads = kAddOnCount - 1;
+
+// One "Notice": `head`, then a line "NAME: levels" for each WAD of `others` that shares levels
+// with `wad`; the levels are those of `wad` the other replaces too when `wadIsLater`, else those
+// of the other that `wad` replaces too. Nothing when none shares a level.
+void ReportSharedLevels(const char* head, const char* wad, const char* const* others, int count,
+                        bool wadIsLater) {
+    static char lines[kMaxOtherWads][kPwadPathSize + kOverriddenListSize + 4];
+    const char* shown[kMaxOtherWads] = {};
+    int n = 0;
+    for (int i = 0; i < count && n < kMaxOtherWads; ++i) {
+        char list[kOverriddenListSize];
+        const int shared = wadIsLater ? OverriddenLevels(others[i], wad, list, sizeof list)
+                                      : OverriddenLevels(wad, others[i], list, sizeof list);
+        if (shared == 0) {
+            continue;
+        }
+        std::snprintf(lines[n], sizeof lines[n], "%s: %s", BaseName(others[i]), list);
+        shown[n] = lines[n];
+        ++n;
+    }
+    if (n == 0) {
+        return;
+    }
+    static_assert(kMaxOtherWads == 15, "the requester below gets one argument per other WAD");
+    MessageRequester("Notice", nullptr, "OK", -1, -1, n + 1, head, shown[0], shown[1], shown[2],
+                     shown[3], shown[4], shown[5], shown[6], shown[7], shown[8], shown[9],
+                     shown[10], shown[11], shown[12], shown[13], shown[14]);
+}
+
+}  // namespace
+
 void ReportListOverriddenLevels(const char* const* wads, int count) {
     if (count == 2) {
         ReportOverriddenLevels(wads[0], wads[1]);  // the two WAD fields' own notice
@@ -124,25 +158,15 @@ void ReportListOverriddenLevels(const char* const* wads, int count) {
     if (count <= 2) {
         return;
     }
-    constexpr int kMaxEarlier = kAddOnCount - 1;
-    static char lines[kMaxEarlier][kPwadPathSize + kOverriddenListSize + 4];
-    const char* shown[kMaxEarlier] = {};
-    int n = 0;
-    for (int i = 0; i < count - 1 && n < kMaxEarlier; ++i) {
-        char list[kOverriddenListSize];
-        if (OverriddenLevels(wads[i], wads[count - 1], list, sizeof list) == 0) {
-            continue;
-        }
-        std::snprintf(lines[n], sizeof lines[n], "%s: %s", BaseName(wads[i]), list);
-        shown[n] = lines[n];
-        ++n;
-    }
-    if (n == 0) {
+    ReportSharedLevels("The WAD file just added overrides these levels of others:", wads[count - 1],
+                       wads, count - 1, true);
+}
+
+void ReportChosenWadOverrides(const char* const* wads, int count, int chosen) {
+    if (chosen < 0 || chosen >= count) {
         return;
     }
-    static_assert(kMaxEarlier == 15, "the requester below gets one argument per earlier WAD");
-    MessageRequester("Notice", nullptr, "OK", -1, -1, n + 1,
-                     "The WAD file just added overrides these levels of others:", shown[0],
-                     shown[1], shown[2], shown[3], shown[4], shown[5], shown[6], shown[7], shown[8],
-                     shown[9], shown[10], shown[11], shown[12], shown[13], shown[14]);
+    ReportListOverriddenLevels(wads, chosen + 1);
+    ReportSharedLevels("WAD files loaded after this one override these of its levels:",
+                       wads[chosen], wads + chosen + 1, count - chosen - 1, false);
 }

@@ -19,3 +19,9 @@ void ReportOverriddenLevels(const char* firstPath, const char* secondPath);
 // ReportOverriddenLevels of them; with more, one "Notice" naming each earlier WAD whose levels
 // the new one replaces, with those levels; nothing when there are none.
 void ReportListOverriddenLevels(const char* const* wads, int count);
+
+// After wads[chosen] was chosen among the add-on WADs `wads` (load order, `count` with it): what
+// ReportListOverriddenLevels says of it and the WADs before it, then one "Notice" naming each WAD
+// loaded after it that replaces some of its levels, with those levels: the game plays the last
+// file's. Nothing when there are none.
+void ReportChosenWadOverrides(const char* const* wads, int count, int chosen);

@@ -72,6 +72,27 @@ int CharWidth(const Font& font, int code) {
     return glyph ? glyph[0] : 0;
 }
 
+bool DrawsGlyph(const Font& font, int code) {
+    const uint8_t* glyph = GlyphOf(font, code);
+    if (glyph == nullptr) {
+        return false;
+    }
+    for (int i = 1; i < kGlyphBytes; ++i) {
+        if (glyph[i] != 0) {
+            return true;
+        }
+    }
+    return code == ' ';
+}
+
+void MarkMissingGlyphs(const Font& font, char* text) {
+    for (char* p = text; p != nullptr && *p != '\0'; ++p) {
+        if (!DrawsGlyph(font, static_cast<unsigned char>(*p))) {
+            *p = '?';
+        }
+    }
+}
+
 int TextWidth(const Font& font, const char* text) {
     int width = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {

@@ -29,6 +29,12 @@ int CharsThatFit(const Font& font, const char* text, int width);  // leading cha
 int PrefixWidth(const Font& font, const char* text, int n);       // pixels of the first n
 void SetTabStops(int count, const int16_t* stops);  // copies at most kMaxTabStops stops
 
+// Whether the font draws the code as something: a space, or a glyph with ink.
+bool DrawsGlyph(const Font& font, int code);
+// Makes each character of text that the font would draw as nothing a '?' (a name from the
+// host may hold characters the font has no glyph for).
+void MarkMissingGlyphs(const Font& font, char* text);
+
 // Draw and return the final pen x; maxWidth -1 means no limit. Hide the pointer.
 int DrawTextClipped(const Font& font, int x, int y, const char* text, int colour, int maxWidth);
 int DrawText(const Font& font, int x, int y, const char* text, int colour);

@@ -3,6 +3,7 @@
 #include "waddb/record_editor.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "toolkit/event_loop.h"
 #include "toolkit/field_step.h"
@@ -10,7 +11,9 @@
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
 #include "toolkit/panel.h"
+#include "toolkit/text_cut.h"
 #include "toolkit/video.h"
+#include "waddb/shown_name.h"
 #include "waddb/wad_record.h"
 
 namespace {
@@ -96,7 +99,17 @@ void DrawEditor(const Panel& panel) {
     }
     const WadRecord& r = *editor.record;
     char text[kValueTextSize];
-    DrawLabel(x + 125, y + 30, r.name);
+    char name[kShownNameSize];
+    RecordShownName(r, name, sizeof name);
+    if (std::strcmp(name, r.name) == 0) {
+        DrawLabel(x + 125, y + 30, name);
+    } else {
+        // A host name can be wider than the panel.
+        char cut[kShownNameSize];
+        DrawLabel(x + 125, y + 30,
+                  CutTextToWidth(SystemFont, name, std::strlen(name), kWidth - 125 - 12, cut,
+                                 sizeof cut));
+    }
     FormatTimesPlayed(text, sizeof text, r.timesPlayed);
     DrawLabel(x + 125, y + 176, text);
     FormatLastPlayed(text, sizeof text, r);

@@ -14,8 +14,10 @@
 #include "toolkit/list_cursor.h"
 #include "toolkit/panel.h"
 #include "toolkit/saved_area.h"
+#include "toolkit/text_cut.h"
 #include "toolkit/video.h"
 #include "waddb/record_editor.h"
+#include "waddb/shown_name.h"
 #include "waddb/wad_database.h"
 
 const int16_t kBrowserTabStops[kBrowserTabStopCount] = {90, 120, 150, 180, 250, 310, 350, 394};
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kListWidth = 562;  // L
 constexpr int kRowTextSize = 256;
+constexpr int kNameColumnWidth = 84;  // the first tab stop less a gap
 constexpr int32_t kPotMax = 65535;
 const char* const kTitle = "WAD database (SPACE to edit, ENTER to select, DEL to delete)";
 const char kUpArrow[] = "\x18";
@@ -42,6 +45,7 @@ struct BrowserState {
     int32_t lastTop;   // top of the list as last drawn, for the scroller callback
     char row[kRowTextSize];
     char piece[kRowTextSize];
+    char shown[kShownNameSize];  // the name of the row being drawn
 };
 BrowserState browser;
 
@@ -66,6 +70,15 @@ void SetKnob() {
     SetPropValues(s, s.HorizPot, pot, s.HorizBody, body, s.HorizStep, step);
 }
 
+// A host name too wide for the name column keeps its start and its end around the mark:
+// names of one series share their starts (and aliases) and differ at the end, as in
+// "Scythe 2 (v1.3)". A stored name is shown as it is.
+const char* CutHostName(const char* name, char* out, size_t capacity) {
+    const int room = kNameColumnWidth - TextWidth(SystemFont, kCutMark);
+    const size_t head = static_cast<size_t>(CharsThatFit(SystemFont, name, room / 2));
+    return CutTextToWidth(SystemFont, name, head > 0 ? head : 1, kNameColumnWidth, out, capacity);
+}
+
 void DrawList() {
     int x = browser.panel.X, y = browser.panel.Y;
     // Keys move top too; the drag must compare with what the rows show, not its own last value.
@@ -81,7 +94,11 @@ void DrawList() {
         }
         WadRecord r;
         ReadRecord(index, r);
-        BuildRowText(r, browser.row, sizeof browser.row);
+        const char* name = RecordShownName(r, browser.shown, sizeof browser.shown);
+        if (std::strcmp(name, r.name) != 0) {
+            name = CutHostName(name, browser.piece, sizeof browser.piece);
+        }
+        BuildRowText(r, browser.row, sizeof browser.row, name);
         DrawTextClipped(SystemFont, x + 17, g.Y + 1, browser.row, 0, kListWidth);
         DrawTextClipped(SystemFont, x + 16, g.Y, browser.row, 15, kListWidth);
     }

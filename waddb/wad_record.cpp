@@ -146,12 +146,12 @@ int8_t ClampRatingText(const char* text) {
     return static_cast<int8_t>(v);
 }
 
-void BuildRowText(const WadRecord& r, char* out, size_t capacity) {
+void BuildRowText(const WadRecord& r, char* out, size_t capacity, const char* shownName) {
     if (capacity == 0) {
         return;
     }
     out[0] = 0;
-    Append(out, capacity, "%s\tr%d\t", r.name, r.rating);
+    Append(out, capacity, "%s\tr%d\t", shownName != nullptr ? shownName : r.name, r.rating);
     Append(out, capacity, "%c%c%c", (r.flags & kWadSinglePlayer) ? 'S' : '.',
            (r.flags & kWadCooperative) ? 'C' : '.', (r.flags & kWadDeathmatch) ? 'D' : '.');
     Append(out, capacity, "\td%d\t", r.difficulty);

@@ -64,9 +64,9 @@ void FormatLastPlayed(char* out, size_t capacity, const WadRecord& r);
 void FormatPlayingTime(char* out, size_t capacity, int32_t seconds);
 void FormatLevel(char* out, size_t capacity, const WadRecord& r);
 
-// The browser's row: name, rating, play kinds, difficulty, last played, time, runs, level
-// and description, separated by tabs.
-void BuildRowText(const WadRecord& r, char* out, size_t capacity);
+// The browser's row: name (shownName when given, else the stored one), rating, play kinds,
+// difficulty, last played, time, runs, level and description, separated by tabs.
+void BuildRowText(const WadRecord& r, char* out, size_t capacity, const char* shownName = nullptr);
 
 // The number-field rule: evaluate, keep the low 8 bits signed, clamp to 0..10.
 int8_t ClampRatingText(const char* text);

@@ -1,4 +1,6 @@
 // Code page 437, the PC's character set, to and from Unicode.
+#include <string>
+
 #include "platform/common/platform_internal.h"
 
 namespace {
@@ -69,4 +71,34 @@ int UnicodeToCp437(uint32_t codePoint) {
         }
     }
     return -1;
+}
+
+std::string HostNameToCp437(const std::string& hostName) {
+    std::string out;
+    const size_t n = hostName.size();
+    for (size_t i = 0; i < n;) {
+        const auto lead = static_cast<unsigned char>(hostName[i]);
+        // The sequence's length and the bits its first byte gives; 0: no UTF-8 lead byte.
+        const int length = lead < 0x80             ? 1
+                           : (lead & 0xE0) == 0xC0 ? 2
+                           : (lead & 0xF0) == 0xE0 ? 3
+                           : (lead & 0xF8) == 0xF0 ? 4
+                                                   : 0;
+        uint32_t cp = lead & (length == 1 ? 0x7Fu : 0x7Fu >> length);
+        bool valid = length > 0 && i + static_cast<size_t>(length) <= n;
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(hostName[i + static_cast<size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            cp = cp << 6 | (next & 0x3Fu);
+        }
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const int c = cp < 0x20 || cp == 0x7F ? -1 : UnicodeToCp437(cp);
+        out += c > 0 ? static_cast<char>(c) : '?';
+        i += static_cast<size_t>(length);
+    }
+    return out;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/common/dos_files_internal.h"
+#include "platform/common/platform_internal.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 
@@ -283,6 +284,19 @@ bool DosToHostPath(const char* dosPath, char* hostPath, size_t capacity) {
         return false;
     }
     std::memcpy(hostPath, r.host.c_str(), r.host.size() + 1);
+    return true;
+}
+
+bool DosHostName(const char* dosPath, char* name, size_t capacity) {
+    Resolved r;
+    if (name == nullptr || capacity == 0 || !Resolve(dosPath, false, &r) || !r.exists || r.isRoot) {
+        return false;
+    }
+    const std::string shown = HostNameToCp437(r.host.substr(r.host.rfind('/') + 1));
+    if (shown.size() + 1 > capacity) {
+        return false;
+    }
+    std::memcpy(name, shown.c_str(), shown.size() + 1);
     return true;
 }
 

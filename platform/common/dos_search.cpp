@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/dos_files_internal.h"
+#include "platform/common/platform_internal.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 
@@ -81,7 +82,7 @@ void FillFound(DosFindData* data, const std::string& dosName, const std::string&
                uint8_t attribute, uint64_t size) {
     std::memset(data, 0, sizeof *data);
     std::strncpy(data->name, dosName.c_str(), sizeof data->name - 1);
-    std::strncpy(data->hostName, hostName.c_str(), sizeof data->hostName - 1);
+    std::strncpy(data->hostName, HostNameToCp437(hostName).c_str(), sizeof data->hostName - 1);
     data->attribute = attribute;
     data->size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
 }

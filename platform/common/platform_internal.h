@@ -123,6 +123,10 @@ const char* Cp437ToUtf8(uint8_t c);
 // Unicode code point -> CP437 byte; -1 when the code page has no such character.
 int UnicodeToCp437(uint32_t codePoint);
 
+// A host name (UTF-8) as CP437 text for showing: each character the code page lacks, each
+// control character and each byte that is no UTF-8 becomes '?'.
+std::string HostNameToCp437(const std::string& hostName);
+
 // ---------------------------------------------------------------- SDL window
 
 // Initialises SDL video; false with the reason when there is no display.

@@ -3,8 +3,11 @@
 // level winning; a DEHACKED patch of the list names levels as a DEHACKED lump does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gamedata/level_names.h"
 #include "launcher/main_commands.h"
@@ -16,6 +19,7 @@
 #include "settings/settings.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
+#include "toolkit/command.h"
 
 namespace {
 
@@ -168,6 +172,120 @@ TEST_F(GamedataAddOnListLevels, OverriddenNoticeNamesEachEarlierWad) {
     const fs::path shot = game.dir() / "none.png";
     ShootDuring([&none] { ReportListOverriddenLevels(none, 3); }, shot, "", "key Esc\n");
     EXPECT_FALSE(fs::exists(shot));
+}
+
+std::string Times(int n, const std::string& line) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) {
+        lines += line;
+    }
+    return lines;
+}
+
+// The list reordered, shortened or emptied in its own panel: the level names, the map viewer
+// and the start checks then read the new order, the last WAD holding MAP01 winning. Nothing of
+// the list is kept from before: each reads the settings the panel leaves.
+TEST_F(GamedataAddOnListLevels, EditedListIsWhatTheLevelsAreReadFrom) {
+    // The panel's Empty button, the list being [A, B, C, X.DEH, D] from the top.
+    const std::string empty = "move 452 415\ndown\nwait 20\nup\nwait 20\n";
+    const struct {
+        const char* what;
+        std::string keys;
+        const char* wad;   // the file MAP01 comes from
+        const char* name;  // the name of MAP01, null for none
+        int starts;        // its deathmatch starts
+    } cases[] = {
+        {"unchanged", "", "D.WAD", "D One", 4},
+        {"the last WAD moved to the top", Times(4, "key Down\n") + Times(4, "key PgUp\n"), "C.WAD",
+         "C One", 2},
+        {"the first WAD moved to the end", Times(4, "key PgDn\n"), "A.WAD", "A One", 1},
+        {"the last WAD removed", Times(4, "key Down\n") + "key Del\n", "C.WAD", "C One", 2},
+        {"emptied", empty, "DOOM2.WAD", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const std::string script = c.keys + "key Enter\nkey F10\n";
+        PlatformUseScript(script.c_str());
+        RunCommand({EditAddOns, 0}, [](Covered) {});
+        PlatformUseScript(nullptr);
+        const char* name = WadLevelName("MAP01");
+        EXPECT_STREQ(name != nullptr ? name : "(none)", c.name != nullptr ? c.name : "(none)")
+            << c.what;
+        const std::string wad = c.wad;
+        EXPECT_TRUE(ShowsSameAs([] { ViewSelectedMap(0); },
+                                [&wad] { ShowMap(wad.c_str(), "MAP01"); }, game.dir()))
+            << c.what;
+        SetOn(SettingGadgets::deathmatch, true);
+        SetOn(SettingGadgets::players[2], true);
+        const fs::path asked = game.dir() / "asked.png";
+        ShootDuring([] { ConfirmGameStart(1, TakeLaunchSettings()); }, asked, "", "key Esc\n");
+        if (c.starts >= 4) {
+            EXPECT_FALSE(fs::exists(asked)) << c.what;
+        } else {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "MAP01 has only %d deathmatch start%s; the game needs 4.", c.starts,
+                          c.starts == 1 ? "" : "s");
+            const std::string question = line;
+            EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1, TakeLaunchSettings()); },
+                                    [&question] {
+                                        MessageRequester("Warning", "Yes", "No", -1, -1, 2,
+                                                         question.c_str(), "Start anyway?");
+                                    },
+                                    game.dir()))
+                << c.what;
+        }
+        SetOn(SettingGadgets::deathmatch, false);
+        SetOn(SettingGadgets::players[2], false);
+    }
+}
+
+// The second WAD field chosen among more WADs: the notice of the two fields as before, then
+// the WADs loaded after it that take its levels over.
+TEST_F(GamedataAddOnListLevels, SecondFieldsNoticeNamesTheWadsLoadedAfterIt) {
+    const auto twoFields = [] { ReportOverriddenLevels("A.WAD", "C.WAD"); };
+    const auto later = [] {
+        MessageRequester(
+            "Notice", nullptr, "OK", -1, -1, 2,
+            "WAD files loaded after this one override these of its levels:", "D.WAD: MAP01");
+    };
+    const std::function<void()> none;
+    const struct {
+        const char* what;
+        std::vector<const char*> wads;
+        int chosen;
+        std::function<void()> first, second;  // the notices expected, in turn
+    } cases[] = {
+        {"two fields: their own notice alone", {"A.WAD", "C.WAD"}, 1, twoFields, none},
+        {"a later WAD replaces its MAP01",
+         {"A.WAD", "C.WAD", "B.WAD", "D.WAD"},
+         1,
+         twoFields,
+         later},
+        {"no field before it", {"C.WAD", "D.WAD"}, 0, later, none},
+        {"none shares a level with it", {"A.WAD", "B.WAD", "C.WAD", "D.WAD"}, 1, none, none},
+    };
+    // Whatever is shown, two answers close it.
+    const std::string closeFirst = "key Esc\nwait 20\n";
+    const std::string closeBoth = closeFirst + "key Esc\n";
+    for (const auto& c : cases) {
+        const auto show = [&c] {
+            ReportChosenWadOverrides(c.wads.data(), static_cast<int>(c.wads.size()), c.chosen);
+        };
+        for (int turn = 0; turn < 2; ++turn) {
+            const std::function<void()>& expected = turn == 0 ? c.first : c.second;
+            const std::string before = turn == 0 ? "" : closeFirst;
+            if (expected) {
+                EXPECT_TRUE(ShowsSameAs(show, expected, game.dir(), before, closeBoth))
+                    << c.what << " notice " << turn;
+                continue;
+            }
+            const fs::path shot = game.dir() / "none.png";
+            ShootDuring(show, shot, c.first && turn == 1 ? closeFirst : "", closeBoth);
+            EXPECT_FALSE(fs::exists(shot)) << c.what << " notice " << turn;
+            break;
+        }
+    }
 }
 
 }  // namespace

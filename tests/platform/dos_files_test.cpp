@@ -282,6 +282,43 @@ TEST_F(PlatformDosFiles, ShortPathNamesEachPartAsASearchShowsIt) {
     EXPECT_FALSE(DosShortPath("my wads\\Big Maps.wad", text, 21));  // does not fit
 }
 
+// The name a path's file has on the host, whichever name the path reaches it by, as CP437
+// text for the screen; a search gives the same name.
+TEST_F(PlatformDosFiles, HostNameOfAPathIsTheHostsOwnInCodePage437) {
+    WriteText(game_ / "my wads" / "Big Maps.wad", "long");
+    WriteText(game_ / "my wads" / "short.wad", "short");
+    WriteText(game_ / "my wads" / "Caf\xC3\xA9 \xE2\x82\xAC \xFF.wad", "utf-8 and not");
+    struct Case {
+        const char* dosPath;
+        const char* name;  // null when there is none
+    } cases[] = {
+        {"MYWADS~1\\BIGMAP~1.WAD", "Big Maps.wad"},
+        {"my wads\\big maps.WAD", "Big Maps.wad"},
+        {"MYWADS~1\\SHORT.WAD", "short.wad"},
+        {"C:\\GAME\\MYWADS~1", "my wads"},
+        // e-acute is in the code page, the euro sign is not, 0xFF begins no UTF-8 character.
+        {"MYWADS~1\\CAF___~1.WAD", "Caf\x82 ? ?.wad"},
+        {"MYWADS~1\\GONE.WAD", nullptr},
+        {"C:\\", nullptr},
+        {"F:\\X.WAD", nullptr},
+    };
+    for (const Case& c : cases) {
+        char name[256];
+        const bool found = DosHostName(c.dosPath, name, sizeof name);
+        EXPECT_EQ(found, c.name != nullptr) << c.dosPath;
+        if (found && c.name != nullptr) {
+            EXPECT_STREQ(name, c.name) << c.dosPath;
+        }
+    }
+    char name[256];
+    EXPECT_FALSE(DosHostName("MYWADS~1\\BIGMAP~1.WAD", name, 12));  // does not fit
+    DosFindState find = {};
+    ASSERT_EQ(DosFindFirst("MYWADS~1\\CAF*.*", 0, &find), 0);
+    EXPECT_STREQ(find.found.name, "CAF___~1.WAD");
+    EXPECT_STREQ(find.found.hostName, "Caf\x82 ? ?.wad");
+    DosFindClose(&find);
+}
+
 TEST_F(PlatformDosFiles, RemovesAndRenamesThroughTheSameLookup) {
     EXPECT_EQ(DosRemove("maps~1.wad"), 0);
     EXPECT_FALSE(fs::exists(game_ / "Maps.wad"));

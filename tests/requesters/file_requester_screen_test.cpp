@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "requesters/file_requester.h"
+#include "tests/support/files.h"
 #include "tests/support/game_data.h"
 #include "tests/support/hostile_fs.h"
 
@@ -242,6 +244,23 @@ TEST(RequestersFileRequesterLongNames, ShownAsTheyAreAndPickedByAlias) {
         EXPECT_STREQ(text, c.content) << "row " << c.row;
     }
     EXPECT_TRUE(MatchesGoldenFile("requesters/file-requester-long-names", shot));
+}
+
+// A host name's characters that the font cannot draw show as '?': the list of "x<Theta>y.wad"
+// looks as that of "x?y.wad".
+TEST(RequestersFileRequesterLongNames, CharactersWithoutGlyphsShowAsQuestionMarks) {
+    std::vector<uint8_t> shots[2];
+    const char* names[2] = {"x\xCE\x98y.wad", "x?y.wad"};
+    for (int i = 0; i < 2; ++i) {
+        ScratchDir game("file_requester_glyphs_" + std::to_string(i));
+        FreshScreen();
+        std::ofstream(game.dir() / names[i]) << "x";
+        FileRequesterPreset("X", nullptr, nullptr);
+        const std::string shot = (game.dir() / "list.png").string();
+        EXPECT_NE(Pick("shot " + shot + "\n" + ClickRow(1) + ClickRow(1)), "(null)");
+        shots[i] = ReadAll(shot);
+    }
+    EXPECT_EQ(shots[0], shots[1]);
 }
 
 // A drawer the player may not read: an "Error" says so and the requester stays where it was,

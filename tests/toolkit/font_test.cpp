@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,29 @@ TEST_F(ToolkitFont, Measuring) {
     // Codes the fixed font lacks measure nothing instead of reading before its table.
     EXPECT_EQ(CharWidth(FixedFont, 10), 0);
     EXPECT_EQ(CharWidth(FixedFont, 'A'), 7);
+}
+
+// Text from the host keeps what the font draws and shows a '?' for the rest, never a
+// character drawn as nothing.
+TEST_F(ToolkitFont, MissingGlyphsAreMarked) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Scythe 2 (v1.3)", "Scythe 2 (v1.3)"},
+        {"Caf\x82", "Caf\x82"},     // e-acute has a glyph
+        {"\xC3\xA9t\xE9", "??t?"},  // UTF-8 bytes and a CP437 letter without one
+        {"a\x01"
+         "b",
+         "a?b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s", c.text);
+        MarkMissingGlyphs(SystemFont, text);
+        EXPECT_STREQ(text, c.shown) << c.text;
+    }
 }
 
 TEST_F(ToolkitFont, GlyphsLandOnePixelRightAndOneRowUp) {

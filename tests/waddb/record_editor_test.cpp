@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/screen.h"
 #include "tests/support/script.h"
 #include "toolkit/font.h"
@@ -84,6 +88,26 @@ TEST_F(WaddbRecordEditor, PlayKindsChangeOnlyOnAccept) {
     UseScript(std::string(kClickDeathmatch) + "click 160 370\n");
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 1);
     EXPECT_EQ(record.flags, kWadSinglePlayer | kWadDeathmatch | kWadExMyLevels | kWadMoreLevels);
+}
+
+// A record of a file there under an alias shows the file's own name: the same picture as a
+// record that stores that name, once the file is gone.
+TEST_F(WaddbRecordEditor, NameIsTheHostsOwnForAnAlias) {
+    ScratchDir game("record_editor_host_name");
+    std::ofstream("Big maps one.wad") << "x";
+    std::strcpy(record.name, "BIGMAP~1");
+    std::strcpy(record.path, "BIGMAP~1.WAD");
+    const std::string there = (game.dir() / "there.png").string();
+    UseScript("wait 20\n" + ShotLine(there) + "wait 20\nkey Esc\n");
+    EditWadRecord(record, "Save", "Forget it");
+
+    std::filesystem::remove("Big maps one.wad");
+    std::strcpy(record.name, "Big maps one");
+    FreshScreen(0);  // the closed editor leaves its shadow
+    const std::string stored = (game.dir() / "stored.png").string();
+    UseScript("wait 20\n" + ShotLine(stored) + "wait 20\nkey Esc\n");
+    EditWadRecord(record, "Save", "Forget it");
+    EXPECT_EQ(ReadAll(there), ReadAll(stored));
 }
 
 // The longest path a record holds is far wider than the editor: none of it may be drawn

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "platform/platform.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
+#include "tests/support/wad_builder.h"
 #include "tests/support/waddb.h"
 #include "toolkit/command.h"
 #include "toolkit/font.h"
@@ -222,6 +225,40 @@ TEST_F(WaddbWadBrowser, Screen) {
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser", "browser.png"));
 }
 
+// Two WADs whose host names share an alias stem are told apart by their own names, cut to
+// the name column; an 8.3 file and a record whose file is gone show their stored names.
+TEST_F(WaddbWadBrowser, LongNamedWadsShowTheirHostNames) {
+    std::ofstream("mylong-alpha.wad") << "a";
+    std::ofstream("mylong-beta, the sequel.wad") << "b";
+    std::ofstream("short.wad") << "s";
+    MakeDatabase({});
+    const struct {
+        const char* key;
+        const char* path;
+    } records[] = {
+        {"MYLONG~1", "MYLONG~1.WAD"},
+        {"MYLONG~2", "C:MYLONG~2.WAD"},
+        {"MYLONG~3", "MYLONG~3.WAD"},  // gone
+        {"SHORT", "SHORT.WAD"},
+    };
+    for (const auto& rec : records) {
+        WadRecord r = MyMapsRecord();
+        std::snprintf(r.name, sizeof r.name, "%s", rec.key);
+        std::snprintf(r.path, sizeof r.path, "%s", rec.path);
+        uint8_t data[kWadRecordSize];
+        EncodeWadRecord(r, data);
+        char key[kWadKeySize] = {};
+        std::snprintf(key, sizeof key, "%s", rec.key);
+        RecordFile::Insert(WadDatabase, key, data);
+    }
+    const std::vector<uint8_t> before = ReadAll(kWadDatabaseFile);
+    UseScript(ShotLine("long.png") + "wait 20\nkey Down\nkey Enter\n");
+    EXPECT_EQ(KeyAt(RunWadBrowser()), "MYLONG~2");
+    CloseWadDatabase();
+    EXPECT_EQ(ReadAll(kWadDatabaseFile), before);  // the records keep their DOS names
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-browser-long-names", "long.png"));
+}
+
 // Dragging the knob back to the top after the keys have scrolled redraws the rows while the
 // button is still down: WAD00 to WAD19, the chosen WAD24 out of sight.
 TEST_F(WaddbWadBrowser, DragAfterKeysRedrawsTheList) {
@@ -274,6 +311,45 @@ TEST_F(WaddbWadBrowser, ChosenRecordFillsThePwadField) {
     UseScript("key Esc\n");
     EXPECT_EQ(RunDatabaseCommand(0), kNothingChosenRedraws);
     EXPECT_STREQ(PwadPath1, "OLD1.WAD");
+}
+
+// A record chosen for the second field among more add-ons: after the offer and the two
+// fields' notice comes one naming the WAD loaded later that replaces its level, if any does.
+TEST_F(WaddbWadBrowser, SecondFieldsRecordIsComparedWithTheWadsLoadedAfterIt) {
+    const Bytes map01 = BuildWad({{"MAP01", {}}, {"THINGS", {}}});
+    const Bytes map02 = BuildWad({{"MAP02", {}}, {"THINGS", {}}});
+    const struct {
+        const char* what;
+        const Bytes& later;
+        bool asked;  // a third message is shown
+    } cases[] = {{"the later WAD replaces MAP01 too", map01, true},
+                 {"the later WAD has MAP02 only", map02, false}};
+    IsDoom2 = 1;
+    IsHeretic = 0;
+    for (const auto& c : cases) {
+        WriteAll("A.WAD", map01);
+        WriteAll("C.WAD", map01);
+        WriteAll("D.WAD", c.later);
+        MakeDatabase({"C"});
+        WadRecord r{};
+        std::strcpy(r.name, "C");
+        std::strcpy(r.path, "C.WAD");
+        r.flags = kWadMapLevels;
+        r.level = 0;
+        StoreRecord(0, r);
+        CloseWadDatabase();
+        std::strcpy(PwadPath1, "A.WAD");
+        std::strcpy(MoreAddOns[0], "D.WAD");
+        std::remove("third.png");
+        // Enter chooses, Esc declines the offer, Esc closes the two fields' notice.
+        UseScript(
+            "key Enter\nwait 20\nkey Esc\nwait 20\nkey Esc\nwait 20\nshot third.png\n"
+            "key Esc\n");
+        EXPECT_EQ(RunDatabaseCommand(1), kChosenRedraws) << c.what;
+        EXPECT_STREQ(PwadPath2, "C.WAD");
+        EXPECT_EQ(std::ifstream("third.png").good(), c.asked) << c.what;
+    }
+    PwadPath1[0] = PwadPath2[0] = MoreAddOns[0][0] = '\0';
 }
 
 // A record whose stored level the game shows offers it as the level selection, as picking
