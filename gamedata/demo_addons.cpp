@@ -56,16 +56,16 @@ bool ReadFooter(const char* name, DemoFooter& footer) {
     return true;
 }
 
-// The settings' add-on whose file name is `name`; null when none is.
+// The settings' add-on whose file name is `name` and whose file is there; null when none is.
 const char* ListedAddOn(const LaunchSettings& s, const char* name) {
     const LoadedAddOns loaded = LoadedAddOnsOf(s);
     for (int i = 0; i < loaded.wadCount; ++i) {
-        if (SameNameNoCase(BaseName(loaded.wads[i]), name)) {
+        if (SameNameNoCase(BaseName(loaded.wads[i]), name) && FileOpens(loaded.wads[i])) {
             return loaded.wads[i];
         }
     }
     for (int i = 0; i < loaded.patchCount; ++i) {
-        if (SameNameNoCase(BaseName(loaded.patches[i]), name)) {
+        if (SameNameNoCase(BaseName(loaded.patches[i]), name) && FileOpens(loaded.patches[i])) {
             return loaded.patches[i];
         }
     }

@@ -15,8 +15,8 @@ struct DemoAddOns {
 };
 
 // The add-ons named in the footer of the demo `s` plays (none when it records one): each found
-// by its file name in any case, first among the settings' add-ons (their path is taken), then
-// in the game directory (its name as the footer spells it).
+// by its file name in any case, first among the settings' add-ons whose file is there (their
+// path is taken), then in the game directory (its name as the footer spells it).
 DemoAddOns FindDemoAddOns(const LaunchSettings& s);
 
 // When every named add-on was found and they are not what `s` loads already: `s` loads exactly

@@ -59,7 +59,8 @@ TEST(GamedataDemoAddOns, FoundInTheListThenTheGameDirectoryAndLoadedInTheFooters
                                          "-deh X.DEH -complevel 2"));
     game.Write("NONE.LMP", DemoWithFooter("-iwad freedoom2.wad -skill 4"));
     game.Write("PLAIN.LMP", {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x80});
-    for (const char* file : {"b.wad", "x.deh", "c.wad"}) {
+    fs::create_directory(game.dir() / "wads");
+    for (const char* file : {"b.wad", "x.deh", "c.wad", "wads/A.WAD", "wads/B.WAD"}) {
         game.Write(file, {'P', 'W', 'A', 'D'});
     }
     struct Case {
@@ -74,15 +75,19 @@ TEST(GamedataDemoAddOns, FoundInTheListThenTheGameDirectoryAndLoadedInTheFooters
     notPlaying.playDemo = false;
     const Case cases[] = {
         {"list by file name in any case, the rest from the game directory",
-         Playing("TWO", {"C.WAD", "D:\\WADS\\A.WAD"}),
-         "-playdemo TWO\n-file B.WAD D:\\WADS\\A.WAD\n-deh X.DEH\n",
+         Playing("TWO", {"C.WAD", "wads\\A.WAD"}),
+         "-playdemo TWO\n-file B.WAD wads\\A.WAD\n-deh X.DEH\n",
          {}},
         {"the list before the game directory; its extra WADs are not loaded",
-         Playing("two.lmp", {"A.WAD", "C.WAD", "WADS\\B.WAD", "Y.BEX"}),
-         "-playdemo two.lmp\n-file WADS\\B.WAD A.WAD\n-deh X.DEH\n",
+         Playing("two.lmp", {"WADS\\a.wad", "C.WAD", "WADS\\B.WAD", "Y.BEX"}),
+         "-playdemo two.lmp\n-file WADS\\B.WAD WADS\\a.wad\n-deh X.DEH\n",
          {}},
-        {"already loaded so: as it is", Playing("TWO", {"B.WAD", "A.WAD", "X.DEH"}), "", {}},
+        {"already loaded so: as it is", Playing("TWO", {"B.WAD", "wads\\A.WAD", "X.DEH"}), "", {}},
         {"one not found", Playing("TWO", {"C.WAD"}), "", {"a.wad"}},
+        {"listed, but its file is gone",
+         Playing("TWO", {"B.WAD", "A.WAD", "X.DEH"}),
+         "",
+         {"a.wad"}},
         {"the footer names none", Playing("NONE", {"C.WAD"}), "", {}},
         {"no footer", Playing("PLAIN", {"C.WAD"}), "", {}},
         {"no such demo", Playing("GONE", {"C.WAD"}), "", {}},
