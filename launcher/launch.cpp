@@ -98,8 +98,9 @@ void LaunchCommandLine(const LaunchPlan& plan, char (&command)[kLaunchCommandSiz
 }
 
 CommandResult StartGame(int mode) {
-    const LaunchSettings settings = TakeLaunchSettings();
-    if (ConfirmGameStart(mode, settings) == 0) {
+    LaunchSettings settings = TakeLaunchSettings();
+    // A demo plays in step only with the add-ons it was recorded with.
+    if (ConfirmGameStart(mode, settings) == 0 || TakeDemoAddOns(settings) == 0) {
         return {};
     }
     // Without its whole response file the game would start with other parameters.

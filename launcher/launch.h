@@ -12,8 +12,10 @@ constexpr unsigned char kRunningBoxAttribute = 0x4F;  // bright white on red
 // The "NOW RUNNING DOOM" box, CP437, ended by a null entry.
 extern const char* const RunningBox[kRunningBoxLines + 1];
 
-// Takes the launch settings once; when the start is confirmed on them, WriteResponseFile
-// (mode), then SpawnGame with its plan unless the response file could not be written.
+// Takes the launch settings once; when the start is confirmed on them and a demo to play has
+// the add-ons its footer names (TakeDemoAddOns, which loads them for this start),
+// WriteResponseFile(mode), then SpawnGame with its plan unless the response file could not be
+// written.
 // Returns only when the game did not start.
 CommandResult StartGame(int mode);
 // The command line the command interpreter is given for the plan: its program and the

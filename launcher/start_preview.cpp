@@ -1,5 +1,6 @@
 #include "launcher/start_preview.h"
 
+#include "gamedata/demo_addons.h"
 #include "launcher/launch.h"
 #include "launcher/response_file.h"
 #include "platform/platform.h"
@@ -41,7 +42,10 @@ CommandResult PreviewStart(int mode) {
     // touched.
     char previewName[kDosTempNameSize];
     FILE* preview = DosCreateTemp(previewName);
-    if (preview == nullptr || !WriteStartPreview(preview, mode, TakeLaunchSettings())) {
+    // With the add-ons a demo to play names, as the start would load them.
+    LaunchSettings settings = TakeLaunchSettings();
+    LoadDemoAddOns(FindDemoAddOns(settings), settings);
+    if (preview == nullptr || !WriteStartPreview(preview, mode, settings)) {
         DosClose(preview);
         ShowError("The command cannot be shown.");
         return {};

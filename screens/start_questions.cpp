@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/demo_addons.h"
 #include "gamedata/level_names.h"
 #include "gamedata/loaded_addons.h"
 #include "gamedata/map_data.h"
@@ -106,6 +107,35 @@ int ConfirmGameStart(int mode, const LaunchSettings& s) {
         return 0;
     }
     return ConfirmRecordOver(s);
+}
+
+int TakeDemoAddOns(LaunchSettings& s) {
+    const DemoAddOns found = FindDemoAddOns(s);
+    if (found.missingCount == 0) {
+        LoadDemoAddOns(found, s);
+        return 1;
+    }
+    // As many names as the line holds; the rest counted.
+    constexpr const char* kEnd = ": not found.";
+    constexpr size_t kMoreRoom = 16;  // " and NN more"
+    char line[kLineSize] = "This demo needs";
+    size_t used = std::strlen(line);
+    for (int i = 0; i < found.missingCount; ++i) {
+        const char* name = found.missing[i];
+        const bool last = i + 1 == found.missingCount;
+        const long room = static_cast<long>(sizeof line - 1 - std::strlen(kEnd)) -
+                          static_cast<long>(used + (last ? 0 : kMoreRoom));
+        if (i > 0 && static_cast<long>(std::strlen(name)) + 2 > room) {
+            used += std::snprintf(line + used, sizeof line - used, " and %d more",
+                                  found.missingCount - i);
+            break;
+        }
+        used += std::snprintf(line + used, sizeof line - used, "%s %s", i == 0 ? "" : ",", name);
+    }
+    std::snprintf(line + used, sizeof line - used, "%s", kEnd);
+    MessageRequester("Error", nullptr, "OK", -1, -1, 2, line,
+                     "Add-ons are looked for in the add-on list and the game directory.");
+    return 0;
 }
 
 void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {

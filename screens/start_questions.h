@@ -11,6 +11,12 @@
 // exists, asks whether to record over it. 1 to start, 0 to go back.
 int ConfirmGameStart(int mode, const LaunchSettings& settings);
 
+// Before a start that plays a demo whose footer names add-ons: when each is found (see
+// FindDemoAddOns), `s` loads exactly those for this start (the settings keep their own list) and
+// 1 is returned; when some are not, an "Error" names them and 0 is returned: nothing may start.
+// Any other start: 1, `s` as it was.
+int TakeDemoAddOns(LaunchSettings& s);
+
 // After `secondPath` was chosen as the second add-on WAD: names the levels it replaces that
 // the first one (`firstPath`) replaces too, in a "Notice"; nothing when there are none.
 void ReportOverriddenLevels(const char* firstPath, const char* secondPath);

@@ -86,4 +86,28 @@ TEST(LauncherStartPreviewE2E, ShowsTheCommandWithoutWritingAndTheStartRunsIt) {
     EXPECT_EQ("The command line:\r\n" + Lines(ReadFile(dir + "/args.txt")).at(1), shownCommand);
 }
 
+// A demo whose footer names add-ons: the preview shows them as the start loads them, in the
+// footer's order and without the list's own.
+TEST(LauncherStartPreviewE2E, ADemosAddOnsAsTheStartLoadsThem) {
+    const std::string dir =
+        MakeGameDir("preview-demo", nullptr, "playdemo=1\nplaydemo_s=TWO\npwad=C.WAD\n");
+    for (const char* file : {"A.WAD", "B.WAD", "C.WAD"}) {
+        WriteFile(dir + "/" + file, "PWAD");
+    }
+    std::string demo("\x6d\x02\x01\x01\0\0\0\0\0\x01\0\0\0\0\0\0\0\x80", 18);
+    WriteFile(dir + "/TWO.LMP",
+              demo + "Woof 10.5.1\n-iwad \"freedoom2.wad\" -file \"B.WAD\" \"A.WAD\"\n");
+    NewFileWatch watch(dir, Contents(dir));
+    RunResult r = RunFragdock(dir, Script("key F2\nwait 500\nkey Esc\nwait 30\nkey Esc\nwait 30\n"
+                                          "key Enter\nwait 5000\n"));
+    const std::string preview = watch.Stop();
+    EXPECT_EQ(r.status, 123) << r.err;
+    r = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"));
+    EXPECT_EQ(r.status, 42) << r.err;
+    const std::string rsp = Crlf("-playdemo TWO\n-file B.WAD A.WAD\n");
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), rsp);
+    EXPECT_NE(preview.find("The response file fragdock.rsp:\r\n" + rsp), std::string::npos)
+        << preview;
+}
+
 }  // namespace
