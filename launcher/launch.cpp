@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/archive_addons.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "music/music.h"
@@ -98,7 +99,7 @@ void LaunchCommandLine(const LaunchPlan& plan, char (&command)[kLaunchCommandSiz
 
 CommandResult StartGame(int mode) {
     const LaunchSettings settings = TakeLaunchSettings();
-    if (ConfirmGameStart(mode, settings) == 0) {
+    if (!ArchivesFitTheGame(mode, settings) || ConfirmGameStart(mode, settings) == 0) {
         return {};
     }
     // Without its whole response file the game would start with other parameters.
