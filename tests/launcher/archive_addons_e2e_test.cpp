@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archive.h"
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
 #include "tests/support/files.h"
@@ -166,6 +167,94 @@ TEST(LauncherArchiveE2E, ZipJoinsTheListInItsOrderUnpackedOnce) {
         }
     }
     EXPECT_EQ(responses[0], responses[1]);
+}
+
+// An archive that is broken, hostile or holds no add-on is refused with a notice saying why;
+// the list stays as it was and nothing is unpacked, in the cache or anywhere else.
+TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
+    const std::string wad = AsString(WadOfNames({"MAP01"}));
+    struct Case {
+        const char* name;
+        Entries entries;
+        size_t cut;  // bytes cut off the archive's end
+    };
+    const Case cases[] = {
+        {"dotdot", {{"Mega/MEGA.WAD", wad}, {"Mega/../../evil.wad", wad}}, 0},
+        {"absolute", {{"/fragdock-absolute-test.wad", wad}}, 0},
+        {"damaged", {{"MEGA.WAD", wad}, {"FIX.DEH", kPatch}}, 10},
+        {"no-addons", {{"README.TXT", kReadme}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cache = FreshCache("arcbad");
+        const std::string dir =
+            MakeGameDir(std::string("archive-refused-") + c.name, "doom2.exe", "pwad=A.WAD\n");
+        WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
+        MakeZip(dir + "/MEGA.ZIP", c.entries);
+        if (c.cut > 0) {
+            fs::resize_file(dir + "/MEGA.ZIP", fs::file_size(dir + "/MEGA.ZIP") - c.cut);
+        }
+        RunResult r = RunFragdock(
+            dir,
+            Script("key F3\n" + Shot(dir + "/../before.png") + kAdd + "MEGA.ZIP\nkey Enter\n" +
+                   Shot(dir + "/../notice.png") + "key Enter\n" + Shot(dir + "/../after.png") +
+                   "key Esc\nkey ShiftF1\nwait 5000\n"),
+            {}, {"XDG_CACHE_HOME=" + cache});
+        ASSERT_EQ(r.status, 42) << r.err;
+        EXPECT_TRUE(
+            MatchesGoldenFile((std::string("launcher/addon-archive-refused-") + c.name).c_str(),
+                              dir + "/../notice.png"));
+        EXPECT_EQ(ReadFile(dir + "/../after.png"), ReadFile(dir + "/../before.png"));
+        EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
+        EXPECT_EQ(FilesUnder(cache), std::vector<std::string>{});
+        for (const std::string& evil : {dir + "/../evil.wad", dir + "/evil.wad",
+                                        std::string("/fragdock-absolute-test.wad")}) {
+            EXPECT_FALSE(fs::exists(evil)) << evil;
+        }
+    }
+    // Not a zip at all.
+    const std::string cache = FreshCache("arcbad");
+    const std::string dir = MakeGameDir("archive-refused-not-zip", "doom2.exe", "pwad=A.WAD\n");
+    WriteFile(dir + "/MEGA.ZIP", "a text, not an archive\n");
+    RunResult r = RunFragdock(
+        dir,
+        Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\n" + Shot(dir + "/../notice.png") +
+               "key Enter\nkey Esc\nkey ShiftF1\nwait 5000\n"),
+        {}, {"XDG_CACHE_HOME=" + cache});
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_TRUE(
+        MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "/../notice.png"));
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
+}
+
+// A pk3 of what only a port with pk3 support reads joins the list whole; the start refuses it,
+// in the window and before anything runs, unless the game program says its port loads pk3s.
+TEST(LauncherArchiveE2E, PortPk3GoesOnlyToAPortThatLoadsIt) {
+    const Entries pk3 = {{"DECORATE.txt", "actor Thing {}\n"}, {"sprites/THNGA0.png", "x"}};
+    const std::string cache = FreshCache("arcpk3");
+
+    std::string dir = MakeGameDir("archive-pk3-refused", "DOOM2.EXE", "");
+    MakeZip(dir + "/PORT.PK3", pk3);
+    RunResult r = RunFragdock(
+        dir,
+        Script("key F3\nwait 30\n" + kAdd + "PORT.PK3\nkey Enter\n" + Shot(dir + "/../list.png") +
+               "key Esc\nkey ShiftF1\n" + Shot(dir + "/../refused.png") +
+               "key Enter\nkey Esc\nwait 30\nkey Enter\nwait 5000\n"),
+        {}, {"XDG_CACHE_HOME=" + cache});
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/addon-list-port-pk3", dir + "/../list.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-port-pk3-refused", dir + "/../refused.png"));
+    EXPECT_FALSE(fs::exists(dir + "/rsp.copy"));
+    EXPECT_FALSE(fs::exists(dir + "/fragdock.rsp"));
+    EXPECT_EQ(FilesUnder(cache), std::vector<std::string>{});
+
+    dir = MakeGameDir("archive-pk3-passed", "DOOM2.EXE", "pwad=PORT.PK3\n");
+    MakeZip(dir + "/PORT.PK3", pk3);
+    WriteFile(dir + "/DOOM2.EXE", "#!/bin/sh\n# DOOM II on a port, written by fragdock-port.\n" +
+                                      std::string(kArchiveLoadsPk3Line) + "\n");
+    r = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"), {}, {"XDG_CACHE_HOME=" + cache});
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file PORT.PK3\n"));
 }
 
 }  // namespace
