@@ -54,10 +54,25 @@ CommandResult ReportChosenRecord(int slot) {
 // An archive picked for a WAD field: its first WAD goes into the field, inspected as a WAD
 // picked alone is; its other WADs and patches (or the archive itself, a port's pk3) join the
 // end of the add-on list, which the player is told. Nothing changes when any of it fails.
-void TakeArchiveInField(int slot, const char* path) {
+enum class ArchiveJoined { Nothing, Others, Whole, Patches };
+
+// What the notice after the redraw says: the field shows the archive's WAD by then.
+CommandResult ReportArchiveJoined(int joined) {
+    const char* what = joined == int(ArchiveJoined::Others)  ? "The other files of this archive"
+                       : joined == int(ArchiveJoined::Whole) ? "This pk3"
+                                                             : "The patches of this archive";
+    char line[64];
+    std::snprintf(line, sizeof line, "%s joined the add-on list:", what);
+    MessageRequester("Notice", nullptr, "OK", -1, -1, 2, line,
+                     "F3 shows the list and the order they load in.");
+    return RelabelLevels(0);
+}
+
+ArchiveJoined TakeArchiveInField(int slot, const char* path) {
+    ArchiveJoined joined = ArchiveJoined::Nothing;
     static ArchiveAddOns archive;
     if (!OpenArchiveAddOns(path, archive)) {
-        return;
+        return joined;
     }
     int first = -1;
     for (int i = 0; i < archive.count && !archive.whole && first < 0; i++) {
@@ -66,7 +81,7 @@ void TakeArchiveInField(int slot, const char* path) {
     WadInspectionRecord inspected = WadInspectionStart();
     const int verdict = InspectArchiveWads(archive, inspected);
     if (verdict == 0) {
-        return;
+        return joined;
     }
     char* target = PwadPathOfSlot(slot);
     char held[kPwadPathSize];
@@ -80,7 +95,7 @@ void TakeArchiveInField(int slot, const char* path) {
     if (GatherAddOns().count + rest > kAddOnCount || more + rest > kMoreAddOns) {
         std::memcpy(target, held, sizeof held);
         ShowError("The add-on list has no room for the files of this archive.");
-        return;
+        return joined;
     }
     for (int i = 0; i < archive.count; i++) {
         if (i != first) {
@@ -91,15 +106,14 @@ void TakeArchiveInField(int slot, const char* path) {
         ApplyLevelSelection(inspected);
     }
     if (rest > 0) {
-        MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
-                         first >= 0      ? "The other files of this archive joined the add-on list:"
-                         : archive.whole ? "This pk3 joined the add-on list:"
-                                         : "The patches of this archive joined the add-on list:",
-                         "F3 shows the list and the order they load in.");
+        joined = first >= 0      ? ArchiveJoined::Others
+                 : archive.whole ? ArchiveJoined::Whole
+                                 : ArchiveJoined::Patches;
     }
     if (slot == 1 && first >= 0) {
         ReportOverriddenLevels(PwadPath1, PwadPath2);
     }
+    return joined;
 }
 
 }  // namespace
@@ -131,7 +145,10 @@ CommandResult SelectPwad(int slot) {
         // another file, so the old one stays.
         ShowError("The path of this WAD file is too long.");
     } else if (ArchiveIsArchiveName(path)) {
-        TakeArchiveInField(slot, path);
+        const ArchiveJoined joined = TakeArchiveInField(slot, path);
+        if (joined != ArchiveJoined::Nothing) {
+            return {kCoveredGadgets, Command(ReportArchiveJoined, int(joined))};
+        }
     } else {
         const WadInspectionResult inspected = InspectWad(path);
         int verdict = inspected.read ? ReportWadInspection(inspected.verdict) : 0;

@@ -18,6 +18,8 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
 #include "tests/support/wad_builder.h"
+#include "waddb/record_file.h"
+#include "waddb/wad_record.h"
 
 namespace {
 
@@ -255,6 +257,57 @@ TEST(LauncherArchiveE2E, PortPk3GoesOnlyToAPortThatLoadsIt) {
     r = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"), {}, {"XDG_CACHE_HOME=" + cache});
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file PORT.PK3\n"));
+}
+
+// Picked for the first WAD field: the archive's first WAD fills it, the rest joins the list
+// (a notice says so). After the game, the new WAD record is described by the text's title.
+TEST(LauncherArchiveE2E, ZipInAWadFieldFillsItAndTitlesTheRecord) {
+    const std::string cache = FreshCache("arcfield");
+    const std::string dir = MakeGameDir("archive-field", "doom2.exe", "");
+    MakeZip(dir + "/MEGA.ZIP", MegaZip());
+    const std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache};
+    // The first field's requester; its offer of MAP03 taken; the notice; the start.
+    RunResult r =
+        RunFragdock(dir,
+                    Script("click 300 355\nkey 1\nup\ntype MEGA.ZIP\nkey Enter\n"
+                           "key Enter\n" +
+                           Shot(dir + "/../notice.png") + "key Enter\nkey ShiftF1\nwait 5000\n"),
+                    {}, env);
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-archive-in-field", dir + "/../notice.png"));
+    const std::vector<std::string> lines = Lines(ReadFile(dir + "/rsp.copy"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "-skill 3\r");
+    EXPECT_EQ(lines[1], "-warp 3\r");
+    const std::vector<std::string> wads = Words(lines[2].substr(0, lines[2].size() - 1));
+    ASSERT_EQ(wads.size(), 3u);
+    EXPECT_EQ(ReadFile(HostOf(wads[1])), AsString(kMegaWad));
+    EXPECT_EQ(ReadFile(HostOf(wads[2])), AsString(kMusicWad));
+    const std::vector<std::string> patches = Words(lines[3].substr(0, lines[3].size() - 1));
+    ASSERT_EQ(patches.size(), 2u);
+    EXPECT_EQ(ReadFile(HostOf(patches[1])), kPatch);
+    const std::string ini = ReadFile(dir + "/fragdock.ini");
+    EXPECT_NE(ini.find("\r\npwad=" + wads[1] + "\r\npwad2=\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\naddon3=" + patches[1] + "\r\naddon4=" + wads[2] + "\r\n"),
+              std::string::npos);
+
+    // Back from the game: the new record is saved as the editor offers it.
+    r = RunFragdock(dir,
+                    "wait 300\nmove 160 370\ndown\nwait 30\nup\nwait 30\n"
+                    "key Esc\nwait 30\nkey Enter\nwait 5000\n",
+                    {}, env);
+    EXPECT_EQ(r.status, 123) << r.err;
+    RecordFile* db =
+        RecordFile::Open((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
+    ASSERT_NE(db, nullptr);
+    char key[kWadKeySize];
+    uint8_t data[kWadRecordSize];
+    ASSERT_TRUE(RecordFile::ReadNext(db, key, data));
+    RecordFile::Close(db);
+    WadRecord record{};
+    DecodeWadRecord(data, record);
+    EXPECT_STREQ(key, "MEGA");
+    EXPECT_STREQ(record.description, "Mega Test Episode");
 }
 
 }  // namespace
