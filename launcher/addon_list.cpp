@@ -158,8 +158,8 @@ bool AddFile(AddOnList& list, WadInspectionRecord& taken, bool& offerTaken) {
         ShowError("The add-on list is full.");
         return false;
     }
-    const char* path =
-        FileRequesterIn(AddOnRequesterFolder, "*.*", "Add a WAD or patch file", "Add", "Cancel");
+    const char* path = FileRequesterIn(AddOnRequesterFolder, "*.*", "Add a WAD, patch or archive",
+                                       "Add", "Cancel");
     if (path == nullptr) {
         return false;
     }
