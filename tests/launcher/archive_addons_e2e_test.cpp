@@ -134,12 +134,12 @@ TEST(LauncherArchiveE2E, ZipJoinsTheListInItsOrderUnpackedOnce) {
         RunResult r = RunFragdock(
             dir,
             Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\nkey Enter\n" +
-                   Shot(dir + "/../list.png") + "type t\n" + Shot(dir + "/../text.png") +
+                   Shot(dir + "-list.png") + "type t\n" + Shot(dir + "-text.png") +
                    "key Esc\nkey Esc\nkey ShiftF1\nwait 5000\n"),
             {}, {"XDG_CACHE_HOME=" + cache});
         ASSERT_EQ(r.status, 42) << r.err;
-        EXPECT_TRUE(MatchesGoldenFile("launcher/addon-list-archive", dir + "/../list.png"));
-        EXPECT_TRUE(MatchesGoldenFile("launcher/addon-archive-text", dir + "/../text.png"));
+        EXPECT_TRUE(MatchesGoldenFile("launcher/addon-list-archive", dir + "-list.png"));
+        EXPECT_TRUE(MatchesGoldenFile("launcher/addon-archive-text", dir + "-text.png"));
         const std::string rsp = ReadFile(dir + "/rsp.copy");
         const std::vector<std::string> lines = Lines(rsp);
         ASSERT_EQ(lines.size(), 3u) << rsp;
@@ -198,15 +198,15 @@ TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
         }
         RunResult r = RunFragdock(
             dir,
-            Script("key F3\n" + Shot(dir + "/../before.png") + kAdd + "MEGA.ZIP\nkey Enter\n" +
-                   Shot(dir + "/../notice.png") + "key Enter\n" + Shot(dir + "/../after.png") +
+            Script("key F3\n" + Shot(dir + "-before.png") + kAdd + "MEGA.ZIP\nkey Enter\n" +
+                   Shot(dir + "-notice.png") + "key Enter\n" + Shot(dir + "-after.png") +
                    "key Esc\nkey ShiftF1\nwait 5000\n"),
             {}, {"XDG_CACHE_HOME=" + cache});
         ASSERT_EQ(r.status, 42) << r.err;
         EXPECT_TRUE(
             MatchesGoldenFile((std::string("launcher/addon-archive-refused-") + c.name).c_str(),
-                              dir + "/../notice.png"));
-        EXPECT_EQ(ReadFile(dir + "/../after.png"), ReadFile(dir + "/../before.png"));
+                              dir + "-notice.png"));
+        EXPECT_EQ(ReadFile(dir + "-after.png"), ReadFile(dir + "-before.png"));
         EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
         EXPECT_EQ(FilesUnder(cache), std::vector<std::string>{});
         for (const std::string& evil : {dir + "/../evil.wad", dir + "/evil.wad",
@@ -220,12 +220,12 @@ TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
     WriteFile(dir + "/MEGA.ZIP", "a text, not an archive\n");
     RunResult r = RunFragdock(
         dir,
-        Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\n" + Shot(dir + "/../notice.png") +
+        Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\n" + Shot(dir + "-notice.png") +
                "key Enter\nkey Esc\nkey ShiftF1\nwait 5000\n"),
         {}, {"XDG_CACHE_HOME=" + cache});
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_TRUE(
-        MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "/../notice.png"));
+        MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "-notice.png"));
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
 }
 
@@ -239,13 +239,13 @@ TEST(LauncherArchiveE2E, PortPk3GoesOnlyToAPortThatLoadsIt) {
     MakeZip(dir + "/PORT.PK3", pk3);
     RunResult r = RunFragdock(
         dir,
-        Script("key F3\nwait 30\n" + kAdd + "PORT.PK3\nkey Enter\n" + Shot(dir + "/../list.png") +
-               "key Esc\nkey ShiftF1\n" + Shot(dir + "/../refused.png") +
+        Script("key F3\nwait 30\n" + kAdd + "PORT.PK3\nkey Enter\n" + Shot(dir + "-list.png") +
+               "key Esc\nkey ShiftF1\n" + Shot(dir + "-refused.png") +
                "key Enter\nkey Esc\nwait 30\nkey Enter\nwait 5000\n"),
         {}, {"XDG_CACHE_HOME=" + cache});
     EXPECT_EQ(r.status, 123) << r.err;
-    EXPECT_TRUE(MatchesGoldenFile("launcher/addon-list-port-pk3", dir + "/../list.png"));
-    EXPECT_TRUE(MatchesGoldenFile("launcher/main-port-pk3-refused", dir + "/../refused.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/addon-list-port-pk3", dir + "-list.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-port-pk3-refused", dir + "-refused.png"));
     EXPECT_FALSE(fs::exists(dir + "/rsp.copy"));
     EXPECT_FALSE(fs::exists(dir + "/fragdock.rsp"));
     EXPECT_EQ(FilesUnder(cache), std::vector<std::string>{});
@@ -271,10 +271,10 @@ TEST(LauncherArchiveE2E, ZipInAWadFieldFillsItAndTitlesTheRecord) {
         RunFragdock(dir,
                     Script("click 300 355\nkey 1\nup\ntype MEGA.ZIP\nkey Enter\n"
                            "key Enter\n" +
-                           Shot(dir + "/../notice.png") + "key Enter\nkey ShiftF1\nwait 5000\n"),
+                           Shot(dir + "-notice.png") + "key Enter\nkey ShiftF1\nwait 5000\n"),
                     {}, env);
     ASSERT_EQ(r.status, 42) << r.err;
-    EXPECT_TRUE(MatchesGoldenFile("launcher/main-archive-in-field", dir + "/../notice.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-archive-in-field", dir + "-notice.png"));
     const std::vector<std::string> lines = Lines(ReadFile(dir + "/rsp.copy"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "-skill 3\r");
