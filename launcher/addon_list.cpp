@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/addon_text.h"
+#include "launcher/archive_addons.h"
 #include "requesters/file_requester.h"
 #include "requesters/message.h"
+#include "requesters/text_viewer.h"
 #include "screens/start_questions.h"
 #include "screens/wad_notices.h"
 #include "toolkit/event_loop.h"
@@ -24,6 +27,10 @@ constexpr int kRowHeight = 18;
 constexpr int kButtonY = kPanelHeight - 46;
 constexpr int kSelectedColour = 1;
 constexpr int kTextColour = 0, kSelectedTextColour = 15;
+constexpr int kTextMarkWidth = 64;  // "text (T)" at a row's end: a description came with it
+constexpr int kDosPathBytes = 256;
+// The description viewer, inside the panel: the list beneath it is all it covers.
+constexpr int kTextColumns = 76, kTextRows = 30;
 
 struct AddOnDialog {
     Panel panel;
@@ -60,8 +67,16 @@ void DrawRow(const AddOnList& list, int row, int selected) {
     char number[8];
     std::snprintf(number, sizeof number, "%d", row + 1);
     DrawText(SystemFont, x + 4, y + 2, number, colour);
-    DrawText(SystemFont, x + 32, y + 2, IsPatchPath(list.paths[row]) ? "patch" : "WAD", colour);
-    DrawTextClipped(SystemFont, x + 80, y + 2, list.paths[row], colour, kRowsWidth - 90);
+    const char* path = list.paths[row];
+    const char* kind = IsPatchPath(path) ? "patch" : ArchiveIsArchiveName(path) ? "pk3" : "WAD";
+    DrawText(SystemFont, x + 32, y + 2, kind, colour);
+    char text[kDosPathBytes];
+    const bool described = AddOnTextPath(path, text, sizeof text);
+    DrawTextClipped(SystemFont, x + 80, y + 2, path, colour,
+                    kRowsWidth - 90 - (described ? kTextMarkWidth : 0));
+    if (described) {
+        DrawText(SystemFont, x + kRowsWidth - 8 - kTextMarkWidth, y + 2, "text (T)", colour);
+    }
 }
 
 void DrawRows(const AddOnList& list, int selected) {
@@ -96,20 +111,64 @@ void ReportAddedWad(const AddOnList& list) {
     ReportListOverriddenLevels(wads, count);
 }
 
+// An archive's WADs and patches join the end of the list in its order, or the archive itself
+// when it is a port's pk3.
+bool AddArchive(AddOnList& list, const char* path, WadInspectionRecord& taken, bool& offerTaken) {
+    static ArchiveAddOns archive;
+    if (!OpenArchiveAddOns(path, archive)) {
+        return false;
+    }
+    if (list.count + archive.count > kAddOnCount) {
+        ShowError("The add-on list has no room for the files of this archive.");
+        return false;
+    }
+    WadInspectionRecord first = WadInspectionStart();
+    const int verdict = InspectArchiveWads(archive, first);
+    if (verdict == 0) {
+        return false;
+    }
+    if (verdict == kLevelOfferTaken) {
+        taken = first;
+        offerTaken = true;
+    }
+    bool anyWad = false;
+    for (int i = 0; i < archive.count; i++) {
+        anyWad = anyWad || (!archive.whole && !IsPatchPath(archive.paths[i]));
+        CopyPath(list.paths[list.count++], archive.paths[i]);
+    }
+    if (anyWad) {
+        ReportAddedWad(list);
+    }
+    return true;
+}
+
+// The description that came with the chosen add-on, in the viewer.
+bool ShowAddOnText(const AddOnList& list, int selected) {
+    char text[kDosPathBytes];
+    if (selected >= list.count || !AddOnTextPath(list.paths[selected], text, sizeof text)) {
+        return false;
+    }
+    TextViewer("Add-on description", -1, -1, kTextColumns, kTextRows, text);
+    return true;
+}
+
 // The file requester's pick joins the end of the list.
 bool AddFile(AddOnList& list, WadInspectionRecord& taken, bool& offerTaken) {
     if (list.count == kAddOnCount) {
         ShowError("The add-on list is full.");
         return false;
     }
-    const char* path =
-        FileRequesterIn(AddOnRequesterFolder, "*.*", "Add a WAD or patch file", "Add", "Cancel");
+    const char* path = FileRequesterIn(AddOnRequesterFolder, "*.*", "Add a WAD, patch or archive",
+                                       "Add", "Cancel");
     if (path == nullptr) {
         return false;
     }
     if (std::strlen(path) >= static_cast<size_t>(kPwadPathSize)) {
         ShowError("The path of this WAD file is too long.");
         return false;
+    }
+    if (ArchiveIsArchiveName(path)) {
+        return AddArchive(list, path, taken, offerTaken);
     }
     if (!IsPatchPath(path)) {
         const WadInspectionResult inspected = InspectWad(path);
@@ -157,7 +216,7 @@ int ClickedRow(const AddOnList& list) {
     return row < list.count ? row : -1;
 }
 
-enum class Action { None, Add, Remove, Up, Down, Empty, Close };
+enum class Action { None, Add, Remove, Up, Down, Empty, Text, Close };
 
 Action KeyAction(int key, int& selected, int count) {
     switch (key) {
@@ -172,6 +231,9 @@ Action KeyAction(int key, int& selected, int count) {
             return Action::Up;
         case kKeyPgDn:
             return Action::Down;
+        case 't':
+        case 'T':
+            return Action::Text;
         case kKeyUp:
             selected = selected > 0 ? selected - 1 : 0;
             return Action::None;
@@ -281,6 +343,12 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
             break;
         }
         bool changed = false;
+        if (action == Action::Text) {
+            if (ShowAddOnText(list, selected)) {
+                DrawDialog(list, selected);
+            }
+            continue;
+        }
         if (action == Action::Add) {
             if (AddFile(list, taken, offerTaken)) {
                 selected = list.count - 1;

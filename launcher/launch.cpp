@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/archive_addons.h"
 #include "launcher/program.h"
 #include "launcher/response_file.h"
 #include "launcher/wad_set_up.h"
@@ -100,7 +101,8 @@ void LaunchCommandLine(const LaunchPlan& plan, char (&command)[kLaunchCommandSiz
 CommandResult StartGame(int mode) {
     LaunchSettings settings = TakeLaunchSettings();
     // A demo plays in step only with the add-ons it was recorded with.
-    if (ConfirmGameStart(mode, settings) == 0 || TakeDemoAddOns(settings) == 0) {
+    if (!ArchivesFitTheGame(mode, settings) || ConfirmGameStart(mode, settings) == 0 ||
+        TakeDemoAddOns(settings) == 0) {
         return {};
     }
     // Without its whole response file the game would start with other parameters.

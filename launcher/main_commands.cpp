@@ -7,6 +7,7 @@
 #include "gamedata/loaded_addons.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/addon_list.h"
+#include "launcher/archive_addons.h"
 #include "launcher/level_labels.h"
 #include "launcher/wad_set_up.h"
 #include "requesters/file_requester.h"
@@ -68,6 +69,71 @@ CommandResult ReportChosenRecord(int slot) {
     return {kCoveredGadgets, Command(OfferSetUpOfSlot, slot)};
 }
 
+// An archive picked for a WAD field: its first WAD goes into the field, inspected as a WAD
+// picked alone is; its other WADs and patches (or the archive itself, a port's pk3) join the
+// end of the add-on list, which the player is told. Nothing changes when any of it fails.
+enum class ArchiveJoined { Nothing, Others, Whole, Patches };
+
+// What the notice after the redraw says: the field shows the archive's WAD by then.
+CommandResult ReportArchiveJoined(int joined) {
+    const char* what = joined == int(ArchiveJoined::Others)  ? "The other files of this archive"
+                       : joined == int(ArchiveJoined::Whole) ? "This pk3"
+                                                             : "The patches of this archive";
+    char line[64];
+    std::snprintf(line, sizeof line, "%s joined the add-on list:", what);
+    MessageRequester("Notice", nullptr, "OK", -1, -1, 2, line,
+                     "F3 shows the list and the order they load in.");
+    return RelabelLevels(0);
+}
+
+ArchiveJoined TakeArchiveInField(int slot, const char* path) {
+    ArchiveJoined joined = ArchiveJoined::Nothing;
+    static ArchiveAddOns archive;
+    if (!OpenArchiveAddOns(path, archive)) {
+        return joined;
+    }
+    int first = -1;
+    for (int i = 0; i < archive.count && !archive.whole && first < 0; i++) {
+        first = IsPatchPath(archive.paths[i]) ? -1 : i;
+    }
+    WadInspectionRecord inspected = WadInspectionStart();
+    const int verdict = InspectArchiveWads(archive, inspected);
+    if (verdict == 0) {
+        return joined;
+    }
+    char* target = PwadPathOfSlot(slot);
+    char held[kPwadPathSize];
+    std::memcpy(held, target, sizeof held);
+    if (first >= 0) {
+        std::snprintf(target, kPwadPathSize, "%s", archive.paths[first]);
+    }
+    // The rest goes after the list's last entry; the two fields stay as the player set them.
+    const int rest = archive.count - (first >= 0 ? 1 : 0);
+    int more = MoreAddOnCount();
+    if (GatherAddOns().count + rest > kAddOnCount || more + rest > kMoreAddOns) {
+        std::memcpy(target, held, sizeof held);
+        ShowError("The add-on list has no room for the files of this archive.");
+        return joined;
+    }
+    for (int i = 0; i < archive.count; i++) {
+        if (i != first) {
+            std::snprintf(MoreAddOns[more++], kPwadPathSize, "%s", archive.paths[i]);
+        }
+    }
+    if (verdict == kLevelOfferTaken) {
+        ApplyLevelSelection(inspected);
+    }
+    if (rest > 0) {
+        joined = first >= 0      ? ArchiveJoined::Others
+                 : archive.whole ? ArchiveJoined::Whole
+                                 : ArchiveJoined::Patches;
+    }
+    if (slot == 1 && first >= 0) {
+        ReportOverriddenLevels(PwadPath1, PwadPath2);
+    }
+    return joined;
+}
+
 }  // namespace
 
 void ApplyLevelSelection(const WadInspectionRecord& inspected) {
@@ -96,6 +162,11 @@ CommandResult SelectPwad(int slot) {
         // A deep drawer and a name can outgrow the path setting; a cut path would name
         // another file, so the old one stays.
         ShowError("The path of this WAD file is too long.");
+    } else if (ArchiveIsArchiveName(path)) {
+        const ArchiveJoined joined = TakeArchiveInField(slot, path);
+        if (joined != ArchiveJoined::Nothing) {
+            return {kCoveredGadgets, Command(ReportArchiveJoined, int(joined))};
+        }
     } else {
         const WadInspectionResult inspected = InspectWad(path);
         int verdict = inspected.read ? ReportWadInspection(inspected.verdict) : 0;

@@ -114,19 +114,6 @@ bool WarpWanted(const LaunchSettings& s) {
            s.skills != 0 || s.fast || s.nomonsters || s.respawn;
 }
 
-const char* ProgramName(int mode) {
-    if (mode == kIpxGame) {
-        return "IPXSETUP";
-    }
-    if (mode == kSerialGame) {
-        return "SERSETUP";
-    }
-    if (IsDoom2) {
-        return "DOOM2";
-    }
-    return IsHeretic ? "HERETIC" : "DOOM";
-}
-
 // The response file could not be written whole: the error, and no start.
 int CannotWrite() {
     MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
@@ -199,6 +186,19 @@ void WritePath(FILE* f, const char* start, const char* path) {
 }
 
 }  // namespace
+
+const char* ProgramName(int mode) {
+    if (mode == kIpxGame) {
+        return "IPXSETUP";
+    }
+    if (mode == kSerialGame) {
+        return "SERSETUP";
+    }
+    if (IsDoom2) {
+        return "DOOM2";
+    }
+    return IsHeretic ? "HERETIC" : "DOOM";
+}
 
 LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& s) {
     LaunchPlan plan{};

@@ -66,3 +66,12 @@ ArchiveStatus ArchiveOpen(const char* hostPath, ArchiveContents* contents);
 
 // A short English reason for a status ("not a zip archive").
 const char* ArchiveStatusText(ArchiveStatus status);
+
+// The description text unpacked from the same archive as the unpacked file at `hostPath`
+// (its first .txt), into textHostPath; false when the file came from no archive of the cache,
+// the archive had no text or the path does not fit `capacity`.
+bool ArchiveTextOf(const char* hostPath, char* textHostPath, size_t capacity);
+
+// The line a game program (the script fragdock-port writes) holds when the port it starts
+// loads pk3 archives: Fragdock passes a port's pk3 whole only to such a program.
+constexpr const char* kArchiveLoadsPk3Line = "# This port loads pk3 archives whole.";

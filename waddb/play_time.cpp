@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "gamedata/addon_text.h"
 #include "gamedata/wad_inspect.h"
 #include "platform/le_bytes.h"
 #include "platform/platform.h"
@@ -152,7 +153,10 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         record.timesPlayed = 1;
         std::memcpy(record.name, key, sizeof key);
         record.fileSize = FileSizeOf(record.path);
-        std::strcpy(record.description, "<no description>");
+        // A WAD from an archive is described by the title of the text that came with it.
+        if (!AddOnTitle(record.path, record.description, sizeof record.description)) {
+            std::strcpy(record.description, "<no description>");
+        }
         SetLastPlayed(record, now);
         const WadInspectionRecord inspected = InspectWad(record.path).verdict;
         record.level = static_cast<int8_t>(inspected.FirstLevel);

@@ -779,3 +779,39 @@ const char* ArchiveStatusText(ArchiveStatus status) {
     }
     return "unknown";
 }
+
+bool ArchiveTextOf(const char* hostPath, char* textHostPath, size_t capacity) {
+    // "<cache>/<key>/NN/<name>": the archive's folder is two above the file.
+    char* real = realpath(hostPath, nullptr);
+    if (real == nullptr) {
+        return false;
+    }
+    const std::string file = real;
+    std::free(real);
+    const std::string root = CacheFolder();
+    char* realRoot = root.empty() ? nullptr : realpath(root.c_str(), nullptr);
+    if (realRoot == nullptr) {
+        return false;
+    }
+    const std::string cache = realRoot;
+    std::free(realRoot);
+    if (file.compare(0, cache.size(), cache) != 0 || file.size() <= cache.size() ||
+        file[cache.size()] != '/') {
+        return false;
+    }
+    const size_t keyEnd = file.find('/', cache.size() + 1);
+    if (keyEnd == std::string::npos) {
+        return false;
+    }
+    static ArchiveContents contents;  // too large for the stack
+    if (!ReadCache(file.substr(0, keyEnd), &contents)) {
+        return false;
+    }
+    for (int i = 0; i < contents.fileCount; ++i) {
+        if (contents.files[i].kind == ArchiveFileKind::Text) {
+            const int n = std::snprintf(textHostPath, capacity, "%s", contents.files[i].hostPath);
+            return n > 0 && size_t(n) < capacity;
+        }
+    }
+    return false;
+}

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive.h"
 #include "platform/host.h"
 #include "tools/port/network.h"
 
@@ -120,6 +121,12 @@ const DemoFormats* DemoFormatsOf(const Port& port) {
     }
     return nullptr;
 }
+// The ports of kPorts that read a pk3's entries as their lumps: their scripts hold
+// kArchiveLoadsPk3Line, and fragdock passes them a port's pk3 whole. None does today: woof
+// 10.5.1 and dsda-doom 0.25.6, run with a pk3 in -file, take the whole file for one lump (a
+// DEHACKED inside is not applied, a lump inside is not found), so fragdock refuses such a pk3
+// before it starts any of them.
+const std::vector<std::string> kPk3Ports = {};
 
 struct Game {
     const char* title;     // for the scripts' comments
@@ -923,6 +930,11 @@ int main(int argc, char** argv) {
 
     std::string tag =
         std::string("# ") + game.title + " on " + port->name + ", written by fragdock-port.\n";
+    for (const std::string& loads : kPk3Ports) {
+        if (loads == port->name) {
+            tag += std::string(kArchiveLoadsPk3Line) + "\n";
+        }
+    }
     std::string head = tag + StartFunction(*port, game, binary, iwad);
     ok = WriteScript(dir, game.program, head + "start_port \"$@\"\n") && ok;
     RemoveOtherWrappers(dir, game);

@@ -1,0 +1,91 @@
+#include "gamedata/addon_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/archive.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t kHostPathSize = 1024;
+constexpr size_t kDosPathSize = 256;
+constexpr size_t kTitleSearchBytes = 16384;  // the template puts the title in its first lines
+
+// Whether the line at p starts with the word "title" in any case.
+bool StartsWithTitle(const char* p, const char* end) {
+    static const char kWord[] = "title";
+    for (size_t i = 0; i < sizeof kWord - 1; ++i) {
+        if (p + i >= end || std::tolower(static_cast<unsigned char>(p[i])) != kWord[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+bool AddOnTextPath(const char* dosPath, char* textDosPath, size_t capacity) {
+    char host[kHostPathSize], text[kArchivePathBytes];
+    return DosToHostPath(dosPath, host, sizeof host) && ArchiveTextOf(host, text, sizeof text) &&
+           HostToDosPath(text, textDosPath, capacity);
+}
+
+bool DescriptionTitle(const char* text, size_t length, char* title, size_t capacity) {
+    const char* end = text + length;
+    for (const char* line = text; line < end;) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(line, '\n', end - line));
+        if (lineEnd == nullptr) {
+            lineEnd = end;
+        }
+        const char* p = line;
+        while (p < lineEnd && IsBlank(*p)) {
+            ++p;
+        }
+        if (StartsWithTitle(p, lineEnd)) {
+            p += 5;
+            while (p < lineEnd && IsBlank(*p)) {
+                ++p;
+            }
+            if (p < lineEnd && *p == ':') {
+                ++p;
+                while (p < lineEnd && IsBlank(*p)) {
+                    ++p;
+                }
+                const char* last = lineEnd;
+                while (last > p && (IsBlank(last[-1]) || last[-1] == '\r')) {
+                    --last;
+                }
+                if (last > p && capacity > 0) {
+                    const size_t n = std::min(size_t(last - p), capacity - 1);
+                    std::memcpy(title, p, n);
+                    title[n] = '\0';
+                    return true;
+                }
+            }
+        }
+        line = lineEnd + 1;
+    }
+    return false;
+}
+
+bool AddOnTitle(const char* dosPath, char* title, size_t capacity) {
+    char textPath[kDosPathSize];
+    if (!AddOnTextPath(dosPath, textPath, sizeof textPath)) {
+        return false;
+    }
+    FILE* f = DosOpen(textPath, "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    static char text[kTitleSearchBytes];
+    const size_t length = std::fread(text, 1, sizeof text, f);
+    DosClose(f);
+    return DescriptionTitle(text, length, title, capacity);
+}

@@ -1,0 +1,164 @@
+#include "launcher/archive_addons.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/response_file.h"
+#include "platform/platform.h"
+#include "requesters/message.h"
+#include "screens/wad_notices.h"
+
+namespace {
+
+constexpr size_t kHostPathSize = 1024;
+constexpr size_t kShownNameSize = 60;       // an entry's name as a notice shows it
+constexpr size_t kProgramHeadBytes = 8192;  // the scripts say what they are at their top
+
+// `name` fit for a notice line: control characters (a hostile name may hold them) as '?',
+// cut with a mark when too long.
+void ShownName(const char* name, char (&out)[kShownNameSize]) {
+    size_t n = 0;
+    for (; name[n] != '\0' && n + 1 < sizeof out; ++n) {
+        const unsigned char c = static_cast<unsigned char>(name[n]);
+        out[n] = c < 32 || c == 127 ? '?' : name[n];
+    }
+    out[n] = '\0';
+    if (name[n] != '\0' && n >= 3) {
+        std::memcpy(out + n - 3, "...", 3);
+    }
+}
+
+bool Refuse(const char* why, const char* entry) {
+    char shown[kShownNameSize], line[kShownNameSize + 16];
+    line[0] = '\0';
+    if (entry != nullptr && entry[0] != '\0') {
+        ShownName(entry, shown);
+        std::snprintf(line, sizeof line, "(%s)", shown);
+    }
+    MessageRequester("Notice", nullptr, "OK", -1, -1, line[0] != '\0' ? 3 : 2,
+                     "This archive cannot be added:", why, line);
+    return false;
+}
+
+const char* BaseName(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':') {
+            name = p + 1;
+        }
+    }
+    return name;
+}
+
+// Whether the game program of `mode` in the game directory declares that its port loads pk3s.
+bool ProgramLoadsPk3(int mode) {
+    static char head[kProgramHeadBytes + 1];
+    for (const char* extension : {".EXE", ".COM", ".BAT"}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%s", ProgramName(mode), extension);
+        FILE* f = DosOpen(name, "rb");
+        if (f == nullptr) {
+            continue;
+        }
+        const size_t n = std::fread(head, 1, kProgramHeadBytes, f);
+        DosClose(f);
+        head[n] = '\0';
+        for (const char* line = head; line != nullptr && *line != '\0';) {
+            const size_t length = std::strlen(kArchiveLoadsPk3Line);
+            if (std::strncmp(line, kArchiveLoadsPk3Line, length) == 0 &&
+                (line[length] == '\n' || line[length] == '\r' || line[length] == '\0')) {
+                return true;
+            }
+            line = std::strchr(line, '\n');
+            line = line != nullptr ? line + 1 : nullptr;
+        }
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool OpenArchiveAddOns(const char* dosPath, ArchiveAddOns& out) {
+    out.count = 0;
+    out.whole = false;
+    char host[kHostPathSize];
+    static ArchiveContents contents;  // too large for the stack
+    if (!DosToHostPath(dosPath, host, sizeof host)) {
+        return Refuse(ArchiveStatusText(ArchiveStatus::CannotRead), nullptr);
+    }
+    const ArchiveStatus status = ArchiveOpen(host, &contents);
+    if (status == ArchiveStatus::PortPk3) {
+        std::snprintf(out.paths[0], sizeof out.paths[0], "%s", dosPath);
+        out.count = 1;
+        out.whole = true;
+        return true;
+    }
+    if (status != ArchiveStatus::Ok) {
+        return Refuse(ArchiveStatusText(status), contents.entry);
+    }
+    for (int i = 0; i < contents.fileCount; ++i) {
+        const ArchiveFile& file = contents.files[i];
+        if (file.kind == ArchiveFileKind::Text) {
+            continue;
+        }
+        char dos[kHostPathSize];
+        if (!HostToDosPath(file.hostPath, dos, sizeof dos) ||
+            std::strlen(dos) >= sizeof out.paths[0]) {
+            out.count = 0;
+            return Refuse("its unpacked path is too long", file.name);
+        }
+        std::memcpy(out.paths[out.count++], dos, std::strlen(dos) + 1);
+    }
+    return true;
+}
+
+int InspectArchiveWads(const ArchiveAddOns& archive, WadInspectionRecord& first) {
+    int verdict = 1;
+    bool firstSeen = false;
+    for (int i = 0; i < archive.count && !archive.whole; i++) {
+        if (IsPatchPath(archive.paths[i])) {
+            continue;
+        }
+        const WadInspectionResult inspected = InspectWad(archive.paths[i]);
+        if (!inspected.read) {
+            return 0;
+        }
+        if (!firstSeen) {
+            firstSeen = true;
+            first = inspected.verdict;
+            verdict = ReportWadInspection(inspected.verdict);
+            if (verdict == 0) {
+                return 0;
+            }
+        }
+    }
+    return verdict;
+}
+
+bool ArchivesFitTheGame(int mode, const LaunchSettings& s) {
+    const char* whole = nullptr;
+    for (const char* path : {s.addOn1, s.addOn2}) {
+        if (whole == nullptr && ArchiveIsArchiveName(path)) {
+            whole = path;
+        }
+    }
+    for (const auto& path : s.moreAddOns) {
+        if (path[0] == '\0') {
+            break;
+        }
+        if (whole == nullptr && ArchiveIsArchiveName(path)) {
+            whole = path;
+        }
+    }
+    if (whole == nullptr || ProgramLoadsPk3(mode)) {
+        return true;
+    }
+    char shown[kShownNameSize], line[kShownNameSize + 40];
+    ShownName(BaseName(whole), shown);
+    std::snprintf(line, sizeof line, "%s is a pk3 that only a port", shown);
+    MessageRequester("Notice", nullptr, "OK", -1, -1, 3, line,
+                     "with pk3 support can use; this game does not load",
+                     "pk3 archives. Remove it from the add-on list (F3).");
+    return false;
+}
