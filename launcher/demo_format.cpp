@@ -57,7 +57,7 @@ CommandResult ChooseDemoFormat(int) {
     bool offered[kDemoFormatCount];
     if (OfferedDemoFormats(GameProgram(), offered) == 0) {
         // A format the port cannot record would be dropped at the start: the default it is.
-        DemoFormat[0] = '\0';
+        RecordingFormat[0] = '\0';
         MessageRequester("Demo format", nullptr, "OK", -1, -1, 2,
                          "The game's program records demos in one format only:",
                          "its own, which it always uses.");
@@ -73,12 +73,12 @@ CommandResult ChooseDemoFormat(int) {
     int words[kDemoFormatCount + 1];
     int count = 0;
     words[count++] = -1;
-    std::fprintf(items, "The port's default%s\n", DemoFormat[0] == '\0' ? " (now)" : "");
+    std::fprintf(items, "The port's default%s\n", RecordingFormat[0] == '\0' ? " (now)" : "");
     for (int w = 0; w < kDemoFormatCount; w++) {
         if (offered[w]) {
             words[count++] = w;
             std::fprintf(items, "%s (-complevel %s)%s\n", kFormatLabels[w], kDemoFormatWords[w],
-                         std::strcmp(DemoFormat, kDemoFormatWords[w]) == 0 ? " (now)" : "");
+                         std::strcmp(RecordingFormat, kDemoFormatWords[w]) == 0 ? " (now)" : "");
         }
     }
     std::fflush(items);
@@ -86,7 +86,8 @@ CommandResult ChooseDemoFormat(int) {
     DosClose(items);
     if (chosen >= 0 && chosen < count) {
         const int w = words[chosen];
-        std::snprintf(DemoFormat, sizeof DemoFormat, "%s", w < 0 ? "" : kDemoFormatWords[w]);
+        std::snprintf(RecordingFormat, sizeof RecordingFormat, "%s",
+                      w < 0 ? "" : kDemoFormatWords[w]);
     }
     return {};
 }

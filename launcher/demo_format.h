@@ -11,5 +11,5 @@
 int OfferedDemoFormats(const char* path, bool (&offered)[kDemoFormatCount]);
 
 // F4: the "Demo format" list of the port's default and the formats offered; the choice is
-// DemoFormat. Where the port records one format, a notice says so and the default stands.
+// RecordingFormat. Where the port records one format, a notice says so and the default stands.
 CommandResult ChooseDemoFormat(int);

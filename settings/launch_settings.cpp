@@ -81,7 +81,7 @@ LaunchSettings TakeLaunchSettings() {
     s.bauds = Members({&baud9600, &baud14400, &baud38400, &baud57600});
     s.uart8250 = IsOn(uart8250);
     CopyText(s.phone, dial_phone.Buffer);
-    CopyText(s.demoFormat, DemoFormat);
+    CopyText(s.demoFormat, RecordingFormat);
     return s;
 }
 

@@ -51,7 +51,7 @@ char MoreAddOns[kMoreAddOns][kPwadPathSize];
 char WadRequesterFolder[kRequesterFolderSize];
 char AddOnRequesterFolder[kRequesterFolderSize];
 const char* const kDemoFormatWords[kDemoFormatCount] = {"vanilla", "boom", "mbf", "mbf21"};
-char DemoFormat[kDemoFormatSize];
+char RecordingFormat[kDemoFormatSize];
 
 bool IsPatchPath(const char* path) {
     const size_t n = std::strlen(path);

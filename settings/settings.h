@@ -92,7 +92,7 @@ extern char AddOnRequesterFolder[kRequesterFolderSize];
 constexpr int kDemoFormatSize = 8;
 constexpr int kDemoFormatCount = 4;
 extern const char* const kDemoFormatWords[kDemoFormatCount];  // "vanilla", "boom", "mbf", "mbf21"
-extern char DemoFormat[kDemoFormatSize];
+extern char RecordingFormat[kDemoFormatSize];
 
 // Whether an add-on names a DEHACKED patch (".deh" or ".bex", any case): the game is given it
 // with -deh, not -file.

@@ -32,10 +32,10 @@ constexpr const char* kDemoFormatKey = "demo_format";
 // A demo format is one of its words, in any case as a hand may write it; anything else is the
 // port's default.
 void TakeDemoFormat(const char* value) {
-    DemoFormat[0] = '\0';
+    RecordingFormat[0] = '\0';
     for (const char* word : kDemoFormatWords) {
         if (strcasecmp(value, word) == 0) {
-            std::snprintf(DemoFormat, sizeof DemoFormat, "%s", word);
+            std::snprintf(RecordingFormat, sizeof RecordingFormat, "%s", word);
         }
     }
 }
@@ -87,8 +87,8 @@ void SaveSettings(const char* path) {
             WriteLine(f, k.key, k.folder);
         }
     }
-    if (DemoFormat[0] != '\0') {
-        WriteLine(f, kDemoFormatKey, DemoFormat);
+    if (RecordingFormat[0] != '\0') {
+        WriteLine(f, kDemoFormatKey, RecordingFormat);
     }
     DosClose(f);
 }

@@ -459,16 +459,16 @@ TEST_F(SettingsFile, DemoFormatIsTheLastKeyOnlyWhenSet) {
         SCOPED_TRACE(format);
         ClearSettings();
         std::strcpy(AddOnRequesterFolder, "SUB");
-        std::strcpy(DemoFormat, format);
+        std::strcpy(RecordingFormat, format);
         SaveSettings("fragdock.ini");
         const std::string written = ReadFile("fragdock.ini");
         const std::string tail =
             std::string("addon_drawer=SUB\r\n") +
             (format[0] != '\0' ? "demo_format=" + std::string(format) + "\r\n" : "");
         EXPECT_EQ(written.substr(written.find("addon_drawer=")), tail);
-        std::strcpy(DemoFormat, "boom");
+        std::strcpy(RecordingFormat, "boom");
         LoadSettings("fragdock.ini");
-        EXPECT_STREQ(DemoFormat, format);
+        EXPECT_STREQ(RecordingFormat, format);
         SaveSettings("fragdock.ini");
         EXPECT_EQ(ReadFile("fragdock.ini"), written);
     }
@@ -480,7 +480,7 @@ TEST_F(SettingsFile, DemoFormatIsTheLastKeyOnlyWhenSet) {
     for (const auto& r : read) {
         WriteFile("fragdock.ini", std::string("[GADGETS]\r\ndemo_format=") + r.value + "\r\n");
         LoadSettings("fragdock.ini");
-        EXPECT_STREQ(DemoFormat, r.taken) << r.value;
+        EXPECT_STREQ(RecordingFormat, r.taken) << r.value;
     }
 }
 

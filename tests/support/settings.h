@@ -19,5 +19,5 @@ inline void ClearSettings() {
     }
     WadRequesterFolder[0] = '\0';
     AddOnRequesterFolder[0] = '\0';
-    DemoFormat[0] = '\0';
+    RecordingFormat[0] = '\0';
 }
