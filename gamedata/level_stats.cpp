@@ -83,8 +83,8 @@ bool ReadLevelName(Line& l, LevelName* name) {
             return false;
         }
         *name = {true, 0, static_cast<int>(a)};
-    } else if (Take(at, 'E') && Number(at, &a, 1) && Take(at, 'M') && Number(at, &b, 1) &&
-               a >= 1 && b >= 1) {
+    } else if (Take(at, 'E') && Number(at, &a, 1) && Take(at, 'M') && Number(at, &b, 1) && a >= 1 &&
+               b >= 1) {
         *name = {false, static_cast<int>(a), static_cast<int>(b)};
     } else {
         return false;

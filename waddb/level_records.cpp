@@ -47,7 +47,8 @@ bool ParseLine(char* line, char* key, LevelRecord* r) {
     }
     if (n != kFieldCount || std::strlen(fields[0]) == 0 ||
         std::strlen(fields[0]) > static_cast<size_t>(kWadKeyLength) ||
-        std::strlen(fields[1]) == 0 || std::strlen(fields[1]) >= static_cast<size_t>(kLevelNameSize)) {
+        std::strlen(fields[1]) == 0 ||
+        std::strlen(fields[1]) >= static_cast<size_t>(kLevelNameSize)) {
         return false;
     }
     int32_t values[kFieldCount - 2];

@@ -14,7 +14,7 @@ constexpr const char* kLevelRecordsFile = "fragdock.wls";
 // Where the wrappers have the ports write their statistics in the game directory.
 constexpr const char* kLevelstatFile = "levelstat.txt";
 constexpr const char* kStatdumpFile = "statdump.txt";
-constexpr int kMostLevelRecords = 200;  // kept per WAD
+constexpr int kMostLevelRecords = 200;          // kept per WAD
 constexpr size_t kMostStatsBytes = 256 * 1024;  // read of a port's file
 
 // One level of one WAD. Of kills, items and secrets each, the best run's (the largest share

@@ -6,7 +6,6 @@
 
 #include "platform/platform.h"
 #include "requesters/text_viewer.h"
-
 #include "toolkit/event_loop.h"
 #include "toolkit/field_step.h"
 #include "toolkit/font.h"

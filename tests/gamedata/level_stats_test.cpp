@@ -16,10 +16,10 @@ std::vector<LevelStat> Read(const std::string& text, bool doom2 = true, int capa
 }
 
 std::string Show(const LevelStat& s) {
-    return std::string(s.level) + " " + std::to_string(s.timeCs) + " K" +
-           std::to_string(s.kills) + "/" + std::to_string(s.totalKills) + " I" +
-           std::to_string(s.items) + "/" + std::to_string(s.totalItems) + " S" +
-           std::to_string(s.secrets) + "/" + std::to_string(s.totalSecrets);
+    return std::string(s.level) + " " + std::to_string(s.timeCs) + " K" + std::to_string(s.kills) +
+           "/" + std::to_string(s.totalKills) + " I" + std::to_string(s.items) + "/" +
+           std::to_string(s.totalItems) + " S" + std::to_string(s.secrets) + "/" +
+           std::to_string(s.totalSecrets);
 }
 
 std::vector<std::string> Shown(const std::string& text, bool doom2 = true) {
@@ -104,23 +104,27 @@ TEST(GamedataLevelStats, PassesOverWhatIsDamagedAndReadsOn) {
         {"binary bytes", std::string("\0\xff\x80MAP01\0 - \n", 14)},
         {"cut in the kills", "MAP01 - 0:03.69 (0:03)  K: 0/"},
         {"no items", "MAP01 - 0:03.69 (0:03)  K: 0/1  S: 0/0\n"},
-        {"a name of no level", "MAP001 - 0:03.69 (0:03)  K: 0/1  I: 0/1  S: 0/0\n"
-                               "E1M10 - 0:03.69 (0:03)  K: 0/1  I: 0/1  S: 0/0\n"
-                               "MAP00 - 0:03.69 (0:03)  K: 0/1  I: 0/1  S: 0/0\n"},
+        {"a name of no level",
+         "MAP001 - 0:03.69 (0:03)  K: 0/1  I: 0/1  S: 0/0\n"
+         "E1M10 - 0:03.69 (0:03)  K: 0/1  I: 0/1  S: 0/0\n"
+         "MAP00 - 0:03.69 (0:03)  K: 0/1  I: 0/1  S: 0/0\n"},
         {"a count past a billion", "MAP01 - 0:03.69 (0:03)  K: 99999999999/1  I: 0/1  S: 0/0\n"},
         {"a time of one number", "MAP01 - 3 (0:03)  K: 0/1  I: 0/1  S: 0/0\n"},
         {"a statdump section without its secrets, the next begun",
          "=====\nMAP01\n=====\nTime: 0:03 (par: 0:30)\nPlayer 1 (Green):\n\tKills: 0\n"
          "\tItems: 0 / 1 (0%)\n=====\nMAP02\n=====\nTime: 0:03 (par: 0:30)\n"},
-        {"a statdump level name without its rule", "MAP01\nTime: 0:03\nPlayer 1 (Green):\n"
-                                                   "\tKills: 0\n\tItems: 0\n\tSecrets: 0\n"},
-        {"statdump counts of words", "=====\nMAP01\n=====\nTime: 0:03\nPlayer 1 (Green):\n"
-                                     "\tKills: many\n\tItems: 0\n\tSecrets: 0\n"},
+        {"a statdump level name without its rule",
+         "MAP01\nTime: 0:03\nPlayer 1 (Green):\n"
+         "\tKills: 0\n\tItems: 0\n\tSecrets: 0\n"},
+        {"statdump counts of words",
+         "=====\nMAP01\n=====\nTime: 0:03\nPlayer 1 (Green):\n"
+         "\tKills: many\n\tItems: 0\n\tSecrets: 0\n"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Read(c.text).empty()) << c.what;
         // What follows the damage is still read.
-        EXPECT_EQ(Shown(c.text + "\n" + good), std::vector<std::string>{"MAP05 1000 K1/1 I1/1 S1/1"})
+        EXPECT_EQ(Shown(c.text + "\n" + good),
+                  std::vector<std::string>{"MAP05 1000 K1/1 I1/1 S1/1"})
             << c.what;
     }
 }
