@@ -63,7 +63,10 @@ TEST_F(ToolsPort, WrappersStartThePortWithTheGameDirectorysFiles) {
         std::vector<std::string> args;
         std::vector<std::string> complaints;  // what must be said on standard error
     } cases[] = {
-        {"DOOM2.EXE -warp 7 'a b' '$x;'", "", with({"-warp", "7", "a b", "$x;"}), {}},
+        {"DOOM2.EXE -warp 7 'a b' '$x;'",
+         "",
+         with({"-warp", "7", "a b", "$x;", "-statdump", "statdump.txt"}),
+         {}},
     };
     for (const Case& c : cases) {
         RunResult run = Wrapper(c.line, c.env);
@@ -128,7 +131,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -extraconfig chocolate-doom.cfg -savedir . "
          "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
-         "-record D -maxdemo 5 -file a.wad b.wad",
+         "-record D -maxdemo 5 -file a.wad b.wad -statdump statdump.txt",
          {},
          {"ran chocolate-doom-setup", "-config", "default.cfg", "-extraconfig",
           "chocolate-doom.cfg"},
@@ -137,7 +140,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -extraconfig crispy-doom.cfg -savedir . "
          "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
-         "-record D -maxdemo 5 -file a.wad b.wad",
+         "-record D -maxdemo 5 -file a.wad b.wad -levelstat",
          {},
          {"ran crispy-setup", "-game", "doom", "-config", "default.cfg", "-extraconfig",
           "crispy-doom.cfg"},
@@ -145,7 +148,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"woof",
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -save . -skill 3 -turbo 150 -deathmatch "
-         "-altdeath -fast -devparm -loadgame 2 -record D -maxdemo 5 -file a.wad b.wad",
+         "-altdeath -fast -devparm -loadgame 2 -record D -maxdemo 5 -file a.wad b.wad -levelstat",
          {"woof has no -nomouse; dropped"},
          {"woof has no set-up program for its settings (woof-setup only starts network games): "
           "they are in the game's own menu, kept in default.cfg here."},
@@ -153,7 +156,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"dsda-doom",
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
-         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -complevel 2",
+         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -complevel 2 -levelstat",
          {"dsda-doom has no -loadgame 2; dropped", "dsda-doom has no -maxdemo 5; dropped"},
          {"dsda-doom has no set-up program: its settings are in the game's own menu.",
           "It has no chat: chat macros are not used."},
@@ -172,7 +175,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
          "HERETIC.EXE",
          "-iwad heretic.wad -config default.cfg -extraconfig crispy-heretic.cfg -savedir "
          ". -skill 3 -nomouse -deathmatch -fast -loadgame 2 -record D -maxdemo 5 -file "
-         "a.wad b.wad",
+         "a.wad b.wad -levelstat",
          {"has no -turbo 150; dropped", "has no -altdeath; dropped", "has no -devparm; dropped"},
          {"ran crispy-setup", "-game", "heretic", "-config", "default.cfg", "-extraconfig",
           "crispy-heretic.cfg"},
@@ -180,7 +183,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"dsda-heretic",
          "HERETIC.EXE",
          "-iwad heretic.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
-         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad",
+         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -levelstat",
          {"dsda-heretic has no -loadgame 2; dropped", "dsda-heretic has no -maxdemo 5; dropped"},
          {"dsda-heretic has no set-up program: its settings are in the game's own menu.",
           "It has no chat: chat macros are not used."},
@@ -228,7 +231,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
     // A demo recorded at a compatibility of the player's own keeps it.
     ASSERT_EQ(Port("dsda-doom").status, 0);
     RunResult own = Wrapper("DOOM2.EXE -record D -complevel 9");
-    EXPECT_EQ(Lines(own.out).back(), "9");
+    EXPECT_NE(own.out.find("-complevel\n9\n"), std::string::npos);
     EXPECT_EQ(own.out.find("-complevel 2"), std::string::npos);
 
     // A set-up program that is missing: SETUP.EXE says so rather than starting the last one.
@@ -284,7 +287,7 @@ TEST_F(ToolsPort, ADemoIsPlayedFromItsOwnLevel) {
         {"dsda-doom",
          "doom.wad",
          "DOOM.EXE -skill 3 -warp 2 4 -record D",
-         "-skill 3 -warp 2 4 -record D -complevel 3",
+         "-skill 3 -warp 2 4 -record D -complevel 3 -levelstat",
          {}},
         {"dsda-heretic",
          "heretic.wad",
