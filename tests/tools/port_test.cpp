@@ -65,7 +65,7 @@ TEST_F(ToolsPort, WrappersStartThePortWithTheGameDirectorysFiles) {
     } cases[] = {
         {"DOOM2.EXE -warp 7 'a b' '$x;'",
          "",
-         with({"-warp", "7", "a b", "$x;", "-statdump", "statdump.txt"}),
+         with({"-statdump", "statdump.txt", "-warp", "7", "a b", "$x;"}),
          {}},
     };
     for (const Case& c : cases) {
@@ -130,8 +130,9 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"chocolate-doom",
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -extraconfig chocolate-doom.cfg -savedir . "
-         "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
-         "-record D -maxdemo 5 -file a.wad b.wad -statdump statdump.txt",
+         "-statdump statdump.txt -skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm "
+         "-loadgame 2 "
+         "-record D -maxdemo 5 -file a.wad b.wad",
          {},
          {"ran chocolate-doom-setup", "-config", "default.cfg", "-extraconfig",
           "chocolate-doom.cfg"},
@@ -139,24 +140,24 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"crispy-doom",
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -extraconfig crispy-doom.cfg -savedir . "
-         "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
-         "-record D -maxdemo 5 -file a.wad b.wad -levelstat",
+         "-levelstat -skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
+         "-record D -maxdemo 5 -file a.wad b.wad",
          {},
          {"ran crispy-setup", "-game", "doom", "-config", "default.cfg", "-extraconfig",
           "crispy-doom.cfg"},
          0},
         {"woof",
          "DOOM2.EXE",
-         "-iwad doom2.wad -config default.cfg -save . -skill 3 -turbo 150 -deathmatch "
-         "-altdeath -fast -devparm -loadgame 2 -record D -maxdemo 5 -file a.wad b.wad -levelstat",
+         "-iwad doom2.wad -config default.cfg -save . -levelstat -skill 3 -turbo 150 -deathmatch "
+         "-altdeath -fast -devparm -loadgame 2 -record D -maxdemo 5 -file a.wad b.wad",
          {"woof has no -nomouse; dropped"},
          {"woof has no set-up program for its settings (woof-setup only starts network games): "
           "they are in the game's own menu, kept in default.cfg here."},
          0},
         {"dsda-doom",
          "DOOM2.EXE",
-         "-iwad doom2.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
-         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -complevel 2 -levelstat",
+         "-iwad doom2.wad -config default.cfg -save . -levelstat -skill 3 -nomouse -turbo 150 "
+         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -complevel 2",
          {"dsda-doom has no -loadgame 2; dropped", "dsda-doom has no -maxdemo 5; dropped"},
          {"dsda-doom has no set-up program: its settings are in the game's own menu.",
           "It has no chat: chat macros are not used."},
@@ -174,16 +175,16 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"crispy-heretic",
          "HERETIC.EXE",
          "-iwad heretic.wad -config default.cfg -extraconfig crispy-heretic.cfg -savedir "
-         ". -skill 3 -nomouse -deathmatch -fast -loadgame 2 -record D -maxdemo 5 -file "
-         "a.wad b.wad -levelstat",
+         ". -levelstat -skill 3 -nomouse -deathmatch -fast -loadgame 2 -record D -maxdemo 5 -file "
+         "a.wad b.wad",
          {"has no -turbo 150; dropped", "has no -altdeath; dropped", "has no -devparm; dropped"},
          {"ran crispy-setup", "-game", "heretic", "-config", "default.cfg", "-extraconfig",
           "crispy-heretic.cfg"},
          0},
         {"dsda-heretic",
          "HERETIC.EXE",
-         "-iwad heretic.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
-         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -levelstat",
+         "-iwad heretic.wad -config default.cfg -save . -levelstat -skill 3 -nomouse -turbo 150 "
+         "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad",
          {"dsda-heretic has no -loadgame 2; dropped", "dsda-heretic has no -maxdemo 5; dropped"},
          {"dsda-heretic has no set-up program: its settings are in the game's own menu.",
           "It has no chat: chat macros are not used."},
@@ -287,7 +288,7 @@ TEST_F(ToolsPort, ADemoIsPlayedFromItsOwnLevel) {
         {"dsda-doom",
          "doom.wad",
          "DOOM.EXE -skill 3 -warp 2 4 -record D",
-         "-skill 3 -warp 2 4 -record D -complevel 3 -levelstat",
+         "-levelstat -skill 3 -warp 2 4 -record D -complevel 3",
          {}},
         {"dsda-heretic",
          "heretic.wad",

@@ -739,8 +739,11 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
             level + "; fi\n";
     }
     if (statsOption != nullptr) {
-        text += std::string("    # A game played, not a demo: the statistics of its levels.\n") +
-                "    if [ -n \"$played\" ]; then set -- \"$@\" " + statsOption + "; fi\n";
+        // Beside the game directory's files, before what the player chose.
+        text +=
+            std::string("    # A game of one player, not a demo: the statistics of its levels.\n") +
+            "    if [ -n \"$one_player\" ] && [ -n \"$played\" ]; then set -- " + statsOption +
+            " \"$@\"; fi\n";
     }
     text += "    exec " + Quote(binary) + " -iwad " + Quote(iwad) + files + " \"$@\"\n}\n";
     return text;
@@ -908,7 +911,8 @@ int main(int argc, char** argv) {
     std::string tag =
         std::string("# ") + game.title + " on " + port->name + ", written by fragdock-port.\n";
     std::string head = tag + StartFunction(*port, game, binary, iwad);
-    ok = WriteScript(dir, game.program, head + "start_port \"$@\"\n") && ok;
+    // The network starts keep no statistics: the first player's counts need not be this one's.
+    ok = WriteScript(dir, game.program, head + "one_player=1\nstart_port \"$@\"\n") && ok;
     RemoveOtherWrappers(dir, game);
 
     // The game directory's own configuration (the chat-macro dialog edits default.cfg) and
