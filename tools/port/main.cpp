@@ -636,8 +636,9 @@ std::string Quote(const std::string& text) {
 }
 
 // The port's switch for writing the statistics of each level finished into the game directory
-// when it ends (learnt by running each): -levelstat writes levelstat.txt, -statdump the file it
-// names. Chocolate Heretic has neither; Woof has both and gets the finer one.
+// when it ends (learnt by running the DOOM ports; the Heretic programs name the same switch):
+// -levelstat writes levelstat.txt, -statdump the file it names. Chocolate Heretic has neither;
+// Woof has both and gets the finer one (hundredths of a second).
 struct StatsSwitch {
     const char* port;
     const char* option;
