@@ -169,7 +169,11 @@ int LoadLevelRecords(const char* key, LevelRecord* out, int capacity) {
     return count;
 }
 
-bool AddLevelStats(const char* key, const LevelStat* stats, int count) {
+namespace {
+
+// Rewrites the file whole: other WADs' lines go through as they are, the damaged ones dropped;
+// `key`'s records get `stats` added, or go when `drop` is set.
+bool Rewrite(const char* key, const LevelStat* stats, int count, bool drop) {
     if (std::strlen(key) == 0 || std::strlen(key) > static_cast<size_t>(kWadKeyLength) ||
         std::strpbrk(key, "\t\r\n") != nullptr) {
         return false;
@@ -181,7 +185,6 @@ bool AddLevelStats(const char* key, const LevelStat* stats, int count) {
         return false;
     }
     std::fprintf(out, "%s\r\n", kHeading);
-    // Other WADs' lines go through as they are, the damaged ones dropped.
     if (FILE* in = DosOpen(kLevelRecordsFile, "rb")) {
         char line[kLineSize], copy[kLineSize];
         char lineKey[kWadKeySize];
@@ -199,6 +202,9 @@ bool AddLevelStats(const char* key, const LevelStat* stats, int count) {
         }
         DosClose(in);
     }
+    if (drop) {
+        kept = 0;
+    }
     for (int i = 0; i < count; ++i) {
         MergeLevelStat(records.get(), &kept, kMostLevelRecords, stats[i]);
     }
@@ -206,6 +212,19 @@ bool AddLevelStats(const char* key, const LevelStat* stats, int count) {
         WriteRecordLine(out, key, records[i]);
     }
     return DosClose(out) == 0;
+}
+
+}  // namespace
+
+bool AddLevelStats(const char* key, const LevelStat* stats, int count) {
+    return Rewrite(key, stats, count, false);
+}
+
+void RemoveLevelRecords(const char* key) {
+    if (FILE* f = DosOpen(kLevelRecordsFile, "rb")) {
+        DosClose(f);
+        Rewrite(key, nullptr, 0, true);
+    }
 }
 
 int AccountLevelStatFiles(const char* key, bool doom2) {

@@ -41,6 +41,9 @@ int LoadLevelRecords(const char* key, LevelRecord* out, int capacity);
 // they are); false when the file could not be written (it stays as it was).
 bool AddLevelStats(const char* key, const LevelStat* stats, int count);
 
+// Removes the records of `key`, as when its database record is deleted.
+void RemoveLevelRecords(const char* key);
+
 // Reads the ports' statistics files of the game just played, adds them to `key` and removes
 // them; the number of levels added. `doom2` names the levels of a header that has both names.
 int AccountLevelStatFiles(const char* key, bool doom2);

@@ -112,6 +112,10 @@ TEST_F(WaddbLevelRecordsFile, AddsToOneWadAndKeepsTheOthersLinesAsTheyAre) {
     for (const auto& e : std::filesystem::directory_iterator(".")) {
         EXPECT_EQ(e.path().filename().string().find("fragdock-"), std::string::npos) << e.path();
     }
+    // A WAD's records removed: the others' stay as they were.
+    RemoveLevelRecords("MAPS");
+    EXPECT_TRUE(Loaded("MAPS").empty());
+    EXPECT_EQ(Loaded("OTHER").size(), 1u);
     // A key the file could not hold back is refused.
     EXPECT_FALSE(AddLevelStats("A\tB", runs, 1));
     EXPECT_FALSE(AddLevelStats("", runs, 1));
