@@ -219,7 +219,7 @@ struct Section {
     bool named;       // a level header was read
     bool inPlayer;    // within the first player's lines
     bool playerSeen;  // a player's lines began
-    bool haveKills, haveItems;
+    bool haveTime, haveKills, haveItems;
     LevelStat stat;
 };
 
@@ -284,9 +284,7 @@ bool ReadStatdumpLine(Line l, bool doom2, Section& s, LevelStat* done) {
     }
     if (TakeWord(body, "TIME:")) {
         SkipSpaces(body);
-        if (!ReadTime(body, &s.stat.timeCs)) {
-            s.named = false;
-        }
+        s.haveTime = ReadTime(body, &s.stat.timeCs);
         return false;
     }
     if (TakeWord(body, "PLAYER ")) {
@@ -303,7 +301,8 @@ bool ReadStatdumpLine(Line l, bool doom2, Section& s, LevelStat* done) {
     } else if (TakeWord(body, "ITEMS:")) {
         s.haveItems = ReadCount(body, &t.items, &t.totalItems);
     } else if (TakeWord(body, "SECRETS:")) {
-        bool ok = ReadCount(body, &t.secrets, &t.totalSecrets) && s.haveKills && s.haveItems;
+        bool ok = ReadCount(body, &t.secrets, &t.totalSecrets) && s.haveTime && s.haveKills &&
+                  s.haveItems;
         s.named = false;  // one level from each section
         if (ok) {
             *done = t;

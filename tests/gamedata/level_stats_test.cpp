@@ -113,6 +113,8 @@ TEST(GamedataLevelStats, PassesOverWhatIsDamagedAndReadsOn) {
         {"a statdump section without its secrets, the next begun",
          "=====\nMAP01\n=====\nTime: 0:03 (par: 0:30)\nPlayer 1 (Green):\n\tKills: 0\n"
          "\tItems: 0 / 1 (0%)\n=====\nMAP02\n=====\nTime: 0:03 (par: 0:30)\n"},
+        {"a statdump section without its time",
+         "=====\nMAP01\n=====\nPlayer 1 (Green):\n\tKills: 0\n\tItems: 0\n\tSecrets: 0\n"},
         {"a statdump level name without its rule",
          "MAP01\nTime: 0:03\nPlayer 1 (Green):\n"
          "\tKills: 0\n\tItems: 0\n\tSecrets: 0\n"},
