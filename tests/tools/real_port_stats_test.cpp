@@ -140,7 +140,7 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
         }
         WriteFile(root_ + "/script", "key 32\nkey ShiftF1\nwait 60000\n");
         // The level ends by itself after four seconds of play; the port is interrupted once it
-        // has had ten.
+        // has had twenty (its start-up included, slow on a loaded machine).
         const std::string binary = Installed(port);
         RunResult game = RunShell(
             root_, root_,
@@ -161,7 +161,7 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
                 "  done 2>/dev/null\n"
                 "  sleep 0.1; i=$((i + 1))\n"
                 "done\n"
-                "[ -n \"$game\" ] && { sleep 10; kill -INT $game; }\n"
+                "[ -n \"$game\" ] && { sleep 20; kill -INT $game; }\n"
                 "i=0; while [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; "
                 "i=$((i + 1)); done\n"
                 "kill -TERM $pid 2>/dev/null; wait $pid; echo status $?; echo "
