@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "screens/wad_notices.h"
+#include "settings/game_mode.h"
+#include "waddb/level_records.h"
 #include "waddb/record_editor.h"
 #include "waddb/wad_database.h"
 
@@ -75,6 +77,8 @@ void NoteReturnTime() {
 }
 
 int WriteRunInfo(const WadRecord& record) {
+    // What an earlier game left is no statistics of this one.
+    RemoveLevelStatFiles();
     FILE* f = DosOpen(kRunInfoFile, "wb");
     if (f == nullptr) {
         return 0;
@@ -124,6 +128,7 @@ int ProcessRunInfo(void (*redrawScreen)()) {
                          "If this is true, click 'Continue'. Otherwise click 'Cancel'.") == 0) {
         // The answer stands: kept, the file would bring the question back at every start.
         DosRemove(kRunInfoFile);
+        RemoveLevelStatFiles();
         return 0;
     }
     if (!OpenWadDatabase()) {
@@ -148,6 +153,7 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         EncodeWadRecord(record, data);
         --WadDatabase->position;
         RecordFile::WriteAt(WadDatabase, WadDatabase->position, storedKey, data);
+        AccountLevelStatFiles(key, IsDoom2 != 0);
     } else {
         record.playingTime = elapsed;
         record.timesPlayed = 1;
@@ -179,6 +185,9 @@ int ProcessRunInfo(void (*redrawScreen)()) {
                 ShowError("Could not add the record to the WAD database!", "The disk may be full.");
                 return 0;
             }
+            AccountLevelStatFiles(key, IsDoom2 != 0);
+        } else {
+            RemoveLevelStatFiles();
         }
     }
     CloseWadDatabase();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
+#include "requesters/text_viewer.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/field_step.h"
 #include "toolkit/font.h"
@@ -13,6 +15,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/text_cut.h"
 #include "toolkit/video.h"
+#include "waddb/level_records.h"
 #include "waddb/shown_name.h"
 #include "waddb/wad_record.h"
 
@@ -32,13 +35,30 @@ struct EditorState {
     Gadget fields[kFieldCount];  // description, rating, difficulty
     Gadget single, coop, deathmatch;
     Gadget accept, dismiss;
+    Gadget levels;  // only for a record with level results
     char rating[kNumberSize];
     char difficulty[kNumberSize];
     WadRecord* record;
     const char* note[kNoteLines];  // the lines above the record, or none
     int top;                       // the record's offset below the panel's top
+    LevelRecord levelRecords[kMostLevelRecords];
+    int levelCount;
 };
 EditorState editor;
+
+// The level results in the text viewer, inside the editor's panel, which is drawn again after.
+constexpr int kLevelColumns = 54;
+constexpr int kLevelRows = 20;
+void ShowLevels(const Panel& panel) {
+    char name[kDosTempNameSize];
+    FILE* table = DosCreateTemp(name);
+    if (table != nullptr && WriteLevelTable(table, editor.levelRecords, editor.levelCount)) {
+        char title[kRecordNameSize + 16];
+        std::snprintf(title, sizeof title, "Levels of %s", editor.record->name);
+        TextViewer(title, (panel.X + 7) & ~7, -1, kLevelColumns, kLevelRows, name);
+    }
+    DosClose(table);
+}
 
 struct LabelRow {
     int y;
@@ -165,6 +185,10 @@ int EditWadRecordWithNote(WadRecord& record, const char* title, const char* line
     AddCheckBox(editor.deathmatch, editor.list, 125, 152, "Deathmatch", 0, 0, nullptr);
     AddButton(editor.accept, editor.list, 15, 278, 100, 25, acceptText, Bevelled, 0, nullptr);
     AddButton(editor.dismiss, editor.list, 330, 278, 100, 25, dismissText, Bevelled, 0, nullptr);
+    editor.levelCount = LoadLevelRecords(record.name, editor.levelRecords, kMostLevelRecords);
+    if (editor.levelCount > 0) {
+        AddButton(editor.levels, editor.list, 172, 278, 100, 25, "Levels", Bevelled, 0, nullptr);
+    }
     OffsetGadgets(editor.list, panel.X, panel.Y + editor.top);
     SetSelected(editor.single, record.flags & kWadSinglePlayer);
     SetSelected(editor.coop, record.flags & kWadCooperative);
@@ -207,6 +231,11 @@ int EditWadRecordWithNote(WadRecord& record, const char* title, const char* line
         if (hit == &editor.dismiss) {
             ClearPanel(panel);
             return 0;
+        }
+        if (hit == &editor.levels) {
+            ShowLevels(panel);
+            DrawEditor(panel);
+            continue;
         }
         FollowFieldClick(hit, editor.fields, kFieldCount, n);
     }

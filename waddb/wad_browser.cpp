@@ -16,6 +16,7 @@
 #include "toolkit/saved_area.h"
 #include "toolkit/text_cut.h"
 #include "toolkit/video.h"
+#include "waddb/level_records.h"
 #include "waddb/record_editor.h"
 #include "waddb/shown_name.h"
 #include "waddb/wad_database.h"
@@ -197,6 +198,7 @@ void DeleteSelected() {
     char key[kWadKeySize];
     RecordFile::ReadAt(WadDatabase, browser.selected, key, nullptr);
     RecordFile::Remove(WadDatabase, key);
+    RemoveLevelRecords(key);  // a new record of the name starts without them
     int32_t oldCount = browser.count--;
     if (browser.selected >= oldCount - 1) {
         browser.top = 0;

@@ -63,7 +63,10 @@ TEST_F(ToolsPort, WrappersStartThePortWithTheGameDirectorysFiles) {
         std::vector<std::string> args;
         std::vector<std::string> complaints;  // what must be said on standard error
     } cases[] = {
-        {"DOOM2.EXE -warp 7 'a b' '$x;'", "", with({"-warp", "7", "a b", "$x;"}), {}},
+        {"DOOM2.EXE -warp 7 'a b' '$x;'",
+         "",
+         with({"-statdump", "statdump.txt", "-warp", "7", "a b", "$x;"}),
+         {}},
     };
     for (const Case& c : cases) {
         RunResult run = Wrapper(c.line, c.env);
@@ -127,7 +130,8 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"chocolate-doom",
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -extraconfig chocolate-doom.cfg -savedir . "
-         "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
+         "-statdump statdump.txt -skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm "
+         "-loadgame 2 "
          "-record D -maxdemo 5 -file a.wad b.wad",
          {},
          {"ran chocolate-doom-setup", "-config", "default.cfg", "-extraconfig",
@@ -136,7 +140,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"crispy-doom",
          "DOOM2.EXE",
          "-iwad doom2.wad -config default.cfg -extraconfig crispy-doom.cfg -savedir . "
-         "-skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
+         "-levelstat -skill 3 -nomouse -turbo 150 -deathmatch -altdeath -fast -devparm -loadgame 2 "
          "-record D -maxdemo 5 -file a.wad b.wad",
          {},
          {"ran crispy-setup", "-game", "doom", "-config", "default.cfg", "-extraconfig",
@@ -144,7 +148,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
          0},
         {"woof",
          "DOOM2.EXE",
-         "-iwad doom2.wad -config default.cfg -save . -skill 3 -turbo 150 -deathmatch "
+         "-iwad doom2.wad -config default.cfg -save . -levelstat -skill 3 -turbo 150 -deathmatch "
          "-altdeath -fast -devparm -loadgame 2 -record D -maxdemo 5 -file a.wad b.wad",
          {"woof has no -nomouse; dropped"},
          {"woof has no set-up program for its settings (woof-setup only starts network games): "
@@ -152,7 +156,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
          0},
         {"dsda-doom",
          "DOOM2.EXE",
-         "-iwad doom2.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
+         "-iwad doom2.wad -config default.cfg -save . -levelstat -skill 3 -nomouse -turbo 150 "
          "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad -complevel 2",
          {"dsda-doom has no -loadgame 2; dropped", "dsda-doom has no -maxdemo 5; dropped"},
          {"dsda-doom has no set-up program: its settings are in the game's own menu.",
@@ -171,7 +175,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
         {"crispy-heretic",
          "HERETIC.EXE",
          "-iwad heretic.wad -config default.cfg -extraconfig crispy-heretic.cfg -savedir "
-         ". -skill 3 -nomouse -deathmatch -fast -loadgame 2 -record D -maxdemo 5 -file "
+         ". -levelstat -skill 3 -nomouse -deathmatch -fast -loadgame 2 -record D -maxdemo 5 -file "
          "a.wad b.wad",
          {"has no -turbo 150; dropped", "has no -altdeath; dropped", "has no -devparm; dropped"},
          {"ran crispy-setup", "-game", "heretic", "-config", "default.cfg", "-extraconfig",
@@ -179,7 +183,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
          0},
         {"dsda-heretic",
          "HERETIC.EXE",
-         "-iwad heretic.wad -config default.cfg -save . -skill 3 -nomouse -turbo 150 "
+         "-iwad heretic.wad -config default.cfg -save . -levelstat -skill 3 -nomouse -turbo 150 "
          "-deathmatch -altdeath -fast -devparm -record D -file a.wad b.wad",
          {"dsda-heretic has no -loadgame 2; dropped", "dsda-heretic has no -maxdemo 5; dropped"},
          {"dsda-heretic has no set-up program: its settings are in the game's own menu.",
@@ -228,7 +232,7 @@ TEST_F(ToolsPort, EachPortIsGivenOnlyWhatItAccepts) {
     // A demo recorded at a compatibility of the player's own keeps it.
     ASSERT_EQ(Port("dsda-doom").status, 0);
     RunResult own = Wrapper("DOOM2.EXE -record D -complevel 9");
-    EXPECT_EQ(Lines(own.out).back(), "9");
+    EXPECT_NE(own.out.find("-complevel\n9\n"), std::string::npos);
     EXPECT_EQ(own.out.find("-complevel 2"), std::string::npos);
 
     // A set-up program that is missing: SETUP.EXE says so rather than starting the last one.
@@ -284,7 +288,7 @@ TEST_F(ToolsPort, ADemoIsPlayedFromItsOwnLevel) {
         {"dsda-doom",
          "doom.wad",
          "DOOM.EXE -skill 3 -warp 2 4 -record D",
-         "-skill 3 -warp 2 4 -record D -complevel 3",
+         "-levelstat -skill 3 -warp 2 4 -record D -complevel 3",
          {}},
         {"dsda-heretic",
          "heretic.wad",

@@ -16,6 +16,7 @@
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "waddb/level_records.h"
 #include "waddb/record_file.h"
 
 namespace {
@@ -194,6 +195,37 @@ TEST_F(WaddbPlayTime, FirstRunOffersANewRecord) {
     EXPECT_EQ(r.fileSize, int32_t(wad.size()));
     EXPECT_EQ(r.level, 6);
     EXPECT_EQ(r.flags, kWadMapLevels);
+}
+
+// The levels the port finished go to the record's level results with the run; a game's
+// statistics count only for the record kept, and only for that game.
+TEST_F(WaddbPlayTime, TheLevelsFinishedGoToTheRecordsLevelResults) {
+    const char* line = "MAP01 - 0:03.69 (0:03)  K: 0/1  I: 0/1  S: 0/0\n";
+    MakeDatabaseWithMaps();
+    WriteRunInfoFile("MAPS.WAD", PlatformTimeSeconds() - 60);
+    WriteFile(kLevelstatFile, line);
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    LevelRecord levels[4];
+    ASSERT_EQ(LoadLevelRecords("MAPS", levels, 4), 1);
+    EXPECT_STREQ(levels[0].level, "MAP01");
+    EXPECT_EQ(levels[0].bestTimeCs, 369);
+    EXPECT_FALSE(FileExists(kLevelstatFile));
+
+    // A new WAD whose record is forgotten keeps none.
+    WriteAll("NEWMAP.WAD", {'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0});
+    WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 60);
+    WriteFile(kLevelstatFile, line);
+    UseScript("wait 20\nkey Esc\n");  // "Forget it"
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    EXPECT_EQ(LoadLevelRecords("NEWMAP", levels, 4), 0);
+    EXPECT_FALSE(FileExists(kLevelstatFile));
+
+    // What an earlier game left is gone when the next starts.
+    WriteFile(kStatdumpFile, "left over");
+    WadRecord r{};
+    std::strcpy(r.path, "MAPS.WAD");
+    ASSERT_EQ(WriteRunInfo(r), 1);
+    EXPECT_FALSE(FileExists(kStatdumpFile));
 }
 
 // The run ends when Fragdock came back, not when the run is accounted after start-up; the

@@ -16,6 +16,7 @@
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "waddb/level_records.h"
 #include "waddb/wad_record.h"
 
 namespace {
@@ -121,6 +122,32 @@ TEST_F(WaddbRecordEditor, ALongPathStaysInsideThePanel) {
     for (int y = 0; y < 480; ++y) {
         for (int x = 560; x < 640; ++x) {
             drawn += PixelAt(x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
+}
+
+// A record with level results has a "Levels" button between the two (at 267, 358): it shows
+// them inside the editor's panel, which is drawn again when the list closes.
+TEST_F(WaddbRecordEditor, LevelResultsAreShownInsideThePanel) {
+    ScratchDir dir("dir-record-editor-levels");
+    InitFixedFont();
+    WriteFile(kLevelRecordsFile,
+              "FRAGDOCK LEVEL RECORDS 1\r\n"
+              "MYMAPS\tE1M1\t3\t369\t512\t0\t1\t1\t1\t0\t0\r\n"
+              "MYMAPS\tE1M2\t1\t6112\t6112\t25\t31\t7\t9\t2\t3\r\n"
+              "OTHER\tMAP01\t1\t100\t100\t0\t0\t0\t0\t0\t0\r\n");
+    UseScript("wait 20\n" + ShotLine("editor.png") + "click 317 370\nwait 20\n" +
+              ShotLine("levels.png") + "key Esc\nwait 20\n" + ShotLine("back.png") + "key Esc\n");
+    EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-record-editor-levels", "levels.png"));
+    EXPECT_EQ(ReadFile("back.png"), ReadFile("editor.png"));
+    // Nothing beside the panel (95..545, 80..400), where nothing erases it.
+    int drawn = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            bool inside = x >= 95 && x <= 545 && y >= 80 && y <= 400;
+            drawn += !inside && PixelAt(x, y) != 0 ? 1 : 0;
         }
     }
     EXPECT_EQ(drawn, 0);

@@ -22,6 +22,7 @@
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "waddb/level_records.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_database.h"
 #include "waddb/wad_database_screen.h"
@@ -179,10 +180,17 @@ TEST_F(WaddbWadBrowser, DeletingRecords) {
     CloseWadDatabase();
 
     // A middle record: the selection then marks the one after it; Cancel deletes nothing.
+    // Its level results go with it, the others' stay.
     MakeDatabase({"A", "B", "C"});
+    const LevelStat run = {"MAP01", 100, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(AddLevelStats("A", &run, 1));
+    ASSERT_TRUE(AddLevelStats("B", &run, 1));
     UseScript("key Down\nkey Del\nwait 20\nkey Esc\nkey Del\nwait 20\nkey Enter\nkey Enter\n");
     EXPECT_EQ(KeyAt(RunWadBrowser()), "C");
     EXPECT_EQ(RecordFile::Count(WadDatabase), 2);
+    LevelRecord levels[2];
+    EXPECT_EQ(LoadLevelRecords("B", levels, 2), 0);
+    EXPECT_EQ(LoadLevelRecords("A", levels, 2), 1);
 }
 
 // SPACE edits the selected record in place: "Save changes" writes it, "Cancel" leaves the

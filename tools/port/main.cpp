@@ -667,6 +667,32 @@ std::string Quote(const std::string& text) {
     return out + "'";
 }
 
+// The port's switch for writing the statistics of each level finished into the game directory
+// when it ends (learnt by running the DOOM ports; the Heretic programs name the same switch):
+// -levelstat writes levelstat.txt, -statdump the file it names. Chocolate Heretic has neither;
+// Woof has both and gets the finer one (hundredths of a second).
+struct StatsSwitch {
+    const char* port;
+    const char* option;
+};
+const StatsSwitch kStatsSwitches[] = {
+    {"chocolate-doom", "-statdump statdump.txt"},
+    {"crispy-doom", "-levelstat"},
+    {"crispy-heretic", "-levelstat"},
+    {"woof", "-levelstat"},
+    {"dsda-doom", "-levelstat"},
+    {"dsda-heretic", "-levelstat"},
+};
+
+const char* StatsOption(const Port& port) {
+    for (const StatsSwitch& s : kStatsSwitches) {
+        if (std::string(s.port) == port.name) {
+            return s.option;
+        }
+    }
+    return nullptr;
+}
+
 // A shell function start_port that drops the parameters the port lacks and, for a port that
 // skips in demos, the level and skill of a demo start, one line on standard error each, and then
 // becomes the port with the game directory's files and what is left.
@@ -727,6 +753,12 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
         }
         formats += "\n";
     }
+    const char* statsOption = StatsOption(port);
+    std::string stats;
+    if (statsOption != nullptr) {
+        stats = std::string("    played=1\n") +
+                "    for a in \"$@\"; do case $a in -playdemo|-timedemo) played= ;; esac; done\n";
+    }
 
     std::string text =
         formats + "# " + std::string(port.name) +
@@ -738,7 +770,7 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
         "    n=$#\n"
         "    record=\n"
         "    level=\n" +
-        demo +
+        demo + stats +
         "    take() {\n"
         "        # take COUNT ARGS: the option in $a and up to COUNT values after it, into $d\n"
         "        d=$a c=$1; shift\n"
@@ -764,6 +796,13 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
             std::string("    # It records demos only for a chosen compatibility: the game's.\n") +
             "    if [ -n \"$record\" ] && [ -z \"$level\" ]; then set -- \"$@\" -complevel " +
             level + "; fi\n";
+    }
+    if (statsOption != nullptr) {
+        // Beside the game directory's files, before what the player chose.
+        text +=
+            std::string("    # A game of one player, not a demo: the statistics of its levels.\n") +
+            "    if [ -n \"$one_player\" ] && [ -n \"$played\" ]; then set -- " + statsOption +
+            " \"$@\"; fi\n";
     }
     text += "    exec " + Quote(binary) + " -iwad " + Quote(iwad) + files + " \"$@\"\n}\n";
     return text;
@@ -936,7 +975,8 @@ int main(int argc, char** argv) {
         }
     }
     std::string head = tag + StartFunction(*port, game, binary, iwad);
-    ok = WriteScript(dir, game.program, head + "start_port \"$@\"\n") && ok;
+    // The network starts keep no statistics: the first player's counts need not be this one's.
+    ok = WriteScript(dir, game.program, head + "one_player=1\nstart_port \"$@\"\n") && ok;
     RemoveOtherWrappers(dir, game);
 
     // The game directory's own configuration (the chat-macro dialog edits default.cfg) and
