@@ -333,28 +333,29 @@ TEST_F(ToolsPort, DemoFormatsBecomeThePortsOwnSwitch) {
         const char* port;
         const char* wad;
         const char* line;
-        const char* args;     // what the port gets after its files
+        const char* args;     // what the port gets after its files (its statistics switch first)
         const char* dropped;  // said on standard error; null: nothing
     } cases[] = {
-        {"woof", "doom2.wad", "DOOM2.EXE -record D -complevel mbf21", "-record D -complevel mbf21",
-         nullptr},
+        {"woof", "doom2.wad", "DOOM2.EXE -record D -complevel mbf21",
+         "-levelstat -record D -complevel mbf21", nullptr},
         {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel vanilla",
-         "-record D -complevel 2", nullptr},
+         "-levelstat -record D -complevel 2", nullptr},
         {"dsda-doom", "doom.wad", "DOOM.EXE -record D -complevel vanilla -file a.wad",
-         "-record D -complevel 3 -file a.wad", nullptr},
-        {"dsda-doom", "doom2.wad", "DOOM2.EXE -complevel boom -record D", "-complevel 9 -record D",
-         nullptr},
-        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel mbf", "-record D -complevel 11",
-         nullptr},
+         "-levelstat -record D -complevel 3 -file a.wad", nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -complevel boom -record D",
+         "-levelstat -complevel 9 -record D", nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel mbf",
+         "-levelstat -record D -complevel 11", nullptr},
         {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel mbf21",
-         "-record D -complevel 21", nullptr},
+         "-levelstat -record D -complevel 21", nullptr},
         // A number of the player's own stays.
-        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel 17", "-record D -complevel 17",
-         nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel 17",
+         "-levelstat -record D -complevel 17", nullptr},
         {"chocolate-doom", "doom2.wad", "DOOM2.EXE -record D -complevel boom -nomonsters",
-         "-record D -nomonsters",
+         "-statdump statdump.txt -record D -nomonsters",
          "chocolate-doom records demos in one format only; -complevel boom dropped"},
-        {"crispy-heretic", "heretic.wad", "HERETIC.EXE -record D -complevel mbf", "-record D",
+        {"crispy-heretic", "heretic.wad", "HERETIC.EXE -record D -complevel mbf",
+         "-levelstat -record D",
          "crispy-heretic records demos in one format only; -complevel mbf dropped"},
     };
     for (const Case& c : cases) {
