@@ -120,10 +120,11 @@ CommandResult ViewSelectedMap(int) {
                 found = true;
             }
         }
-        if (!found && MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
-                                       "The map you are about to view is not part of",
-                                       "the selected WAD file. The one you will see is loaded",
-                                       "straight from the original WAD file.") == 0) {
+        if (!found &&
+            MessageRequester(Ask("For your information", "View", "Cancel"),
+                             {"The map you are about to view is not part of",
+                              "the selected WAD file. The one you will see is loaded",
+                              "straight from the original WAD file."}) == Answer::kDismissed) {
             return {};
         }
     }
@@ -131,7 +132,7 @@ CommandResult ViewSelectedMap(int) {
 }
 
 CommandResult ShowHelp(int) {
-    TextViewer("Fragdock Help", -1, -1, 80, 35, "FRAGDOCK.TXT");
+    TextViewer({"Fragdock Help"}, "FRAGDOCK.TXT");
     return {kCoveredPanel, {}};
 }
 

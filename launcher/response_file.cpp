@@ -128,7 +128,7 @@ const char* ProgramName(int mode) {
 
 // The response file could not be written whole: the error, and no start.
 int CannotWrite() {
-    MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
+    MessageRequester(Tell("Error"), {"Can't open response file!"});
     return kResponseFileFailed;
 }
 

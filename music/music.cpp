@@ -124,8 +124,9 @@ void FailInstall() {
     if (PlatformSessionReturn()) {
         return;
     }
-    if (MessageRequester("Error", "No music", "OK", -1, -1, 2, "Cannot init MIDPAK",
-                         "\"No music\" plays without music from now on.") == 1) {
+    if (MessageRequester(Ask("Error", "No music", "OK"),
+                         {"Cannot init MIDPAK", "\"No music\" plays without music from now on."}) ==
+        Answer::kAccepted) {
         StopMusic();
         MusicDevice = 0;
         IniWriteInt("Music", "Device", MusicDevice, kConfigFile);
@@ -275,7 +276,7 @@ void MusicSetupDialog() {
     HidePointer();
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 1);
     ShowPointer();
-    NoticeOpen(-1, -1, 1, "Writing driver configuration...");
+    NoticeOpen({"Writing driver configuration..."});
 
     MusicDevice = 0;
     for (int i = 0; i < kDeviceCount; ++i) {

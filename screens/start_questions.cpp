@@ -25,7 +25,8 @@ int NetworkPlayers(int mode, const LaunchSettings& s) {
 }
 
 bool AskStartAnyway(const char* line) {
-    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Start anyway?") == 1;
+    return MessageRequester(Ask("Warning", "Yes", "No"), {line, "Start anyway?"}) ==
+           Answer::kAccepted;
 }
 
 int ConfirmLevelStarts(int mode, const LaunchSettings& s) {
@@ -55,7 +56,7 @@ int DemoNameRefused(const char* name) {
     }
     char line[kLineSize];
     std::snprintf(line, sizeof line, "Invalid demo name \"%s\"!", name);
-    MessageRequester("Error", nullptr, "OK", -1, -1, 2, line, "Demo names cannot hold blanks.");
+    MessageRequester(Tell("Error"), {line, "Demo names cannot hold blanks."});
     return 1;
 }
 
@@ -81,8 +82,10 @@ int ConfirmRecordOver(const LaunchSettings& s) {
     std::fclose(existing);
     char line[kLineSize];
     std::snprintf(line, sizeof line, "The demo %s exists already.", file);
-    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Record over it?") == 1 ? 1
-                                                                                             : 0;
+    return MessageRequester(Ask("Warning", "Yes", "No"), {line, "Record over it?"}) ==
+                   Answer::kAccepted
+               ? 1
+               : 0;
 }
 
 // The file name of a path, without its folders.
@@ -113,8 +116,8 @@ void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {
     if (OverriddenLevels(firstPath, secondPath, list, sizeof list) == 0) {
         return;
     }
-    MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
-                     "The second WAD file overrides these levels of the first:", list);
+    MessageRequester(Tell("Notice"),
+                     {"The second WAD file overrides these levels of the first:", list});
 }
 
 void ReportListOverriddenLevels(const char* const* wads, int count) {
@@ -126,7 +129,8 @@ void ReportListOverriddenLevels(const char* const* wads, int count) {
     }
     constexpr int kMaxEarlier = kAddOnCount - 1;
     static char lines[kMaxEarlier][kPwadPathSize + kOverriddenListSize + 4];
-    const char* shown[kMaxEarlier] = {};
+    const char* shown[1 + kMaxEarlier] = {
+        "The WAD file just added overrides these levels of others:"};
     int n = 0;
     for (int i = 0; i < count - 1 && n < kMaxEarlier; ++i) {
         char list[kOverriddenListSize];
@@ -134,15 +138,11 @@ void ReportListOverriddenLevels(const char* const* wads, int count) {
             continue;
         }
         std::snprintf(lines[n], sizeof lines[n], "%s: %s", BaseName(wads[i]), list);
-        shown[n] = lines[n];
+        shown[1 + n] = lines[n];
         ++n;
     }
     if (n == 0) {
         return;
     }
-    static_assert(kMaxEarlier == 15, "the requester below gets one argument per earlier WAD");
-    MessageRequester("Notice", nullptr, "OK", -1, -1, n + 1,
-                     "The WAD file just added overrides these levels of others:", shown[0],
-                     shown[1], shown[2], shown[3], shown[4], shown[5], shown[6], shown[7], shown[8],
-                     shown[9], shown[10], shown[11], shown[12], shown[13], shown[14]);
+    MessageRequester(Tell("Notice"), shown, 1 + n);
 }

@@ -187,7 +187,7 @@ int OpenModemDatabase() {
         CloseModemDatabase();
         return 0;
     }
-    NoticeOpen(-1, -1, 1, "Creating database of modems...");
+    NoticeOpen({"Creating database of modems..."});
     int32_t count = 0;
     uint8_t* records = ReadModemList(list, &count);
     fclose(list);
@@ -261,12 +261,12 @@ int SelectModem() {
         CloseModemDatabase();
         return 0;
     }
-    NoticeOpen(-1, -1, 1, "Scanning...");
+    NoticeOpen({"Scanning..."});
     WriteModemNames(dialog.database, items);
     fflush(items);
     NoticeClose();
 
-    int chosen = ListRequester("Select a modem", "Select", "Cancel", -1, -1, itemFile, 0);
+    int chosen = ListRequester({"Select a modem"}, itemFile);
     DosClose(items);
     if (chosen < 0) {
         CloseModemDatabase();

@@ -252,7 +252,7 @@ int32_t FindFirstLetter(int key) {
 int32_t RunWadBrowser() {
     browser.count = RecordFile::Count(WadDatabase);
     if (browser.count == 0) {
-        MessageRequester("Warning", nullptr, "OK", -1, -1, 1, "There are no database entries.");
+        MessageRequester(Tell("Warning"), {"There are no database entries."});
         return -1;
     }
     browser.top = 0;
@@ -289,8 +289,9 @@ int32_t RunWadBrowser() {
                 RedrawBrowser();
                 continue;
             case kKeyDel:
-                if (MessageRequester("Delete WAD record", "Delete", "Cancel", -1, -1, 1,
-                                     "Are you sure you want to delete this record?") == 1) {
+                if (MessageRequester(Ask("Delete WAD record", "Delete", "Cancel"),
+                                     {"Are you sure you want to delete this record?"}) ==
+                    Answer::kAccepted) {
                     DeleteSelected();
                     if (browser.count == 0) {
                         CloseBrowser();

@@ -142,9 +142,9 @@ TEST_F(GamedataAddOnListLevels, StartChecksCountTheLastWadHoldingTheLevel) {
     EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester(
-                                    "Warning", "Yes", "No", -1, -1, 2,
-                                    "MAP01 has only 2 deathmatch starts; the game needs 4.",
-                                    "Start anyway?");
+                                    Ask("Warning", "Yes", "No"),
+                                    {"MAP01 has only 2 deathmatch starts; the game needs 4.",
+                                     "Start anyway?"});
                             },
                             game.dir()));
 }
@@ -154,9 +154,9 @@ TEST_F(GamedataAddOnListLevels, OverriddenNoticeNamesEachEarlierWad) {
     EXPECT_TRUE(ShowsSameAs([&four] { ReportListOverriddenLevels(four, 4); },
                             [] {
                                 MessageRequester(
-                                    "Notice", nullptr, "OK", -1, -1, 3,
-                                    "The WAD file just added overrides these levels of others:",
-                                    "A.WAD: MAP01", "C.WAD: MAP01");
+                                    Tell("Notice"),
+                                    {"The WAD file just added overrides these levels of others:",
+                                     "A.WAD: MAP01", "C.WAD: MAP01"});
                             },
                             game.dir()));
     // Two WADs: the two fields' own notice, as before.

@@ -286,8 +286,7 @@ TEST_F(SerialModem, ListOfAHundredThousandModemsReachesTheLastOne) {
     FreshScreen(0);
     std::string script = shots(".expected");
     PlatformUseScript(script.c_str());
-    ASSERT_EQ(ListRequester("Select a modem", "Select", "Cancel", -1, -1, "expected.txt", 0),
-              kCount - 1);
+    ASSERT_EQ(ListRequester({"Select a modem"}, "expected.txt"), kCount - 1);
 
     FreshScreen(0);
     script = shots("");
