@@ -48,7 +48,7 @@ TEST_F(SerialParameterDialog, GadgetsAreTheTableOnThePanel) {
             EXPECT_STREQ(g.Label, r.label) << at;
         }
         if (r.kind == RadioGadget) {
-            EXPECT_EQ(Group(g), r.group) << at;
+            EXPECT_EQ(g.Group, r.group) << at;
         }
     }
     EXPECT_EQ(dial_phone.MaxChars, kPhoneSize);
