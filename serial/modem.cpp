@@ -15,6 +15,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/layout.h"
 #include "toolkit/panel.h"
 #include "toolkit/video.h"
 #include "waddb/record_file.h"
@@ -331,26 +332,35 @@ const DialogGadgetRow kGadgetRows[] = {
 
 }  // namespace
 
+// Panel-relative, in the order they are built; a field's text is the current modem's.
+const LayoutRow ModemDialogLayout[kModemDialogRows] = {
+    {&dialog.fields[0], StringGadget, 125, 30, 250, 0, 0, nullptr, Borderless},
+    {&dialog.fields[1], StringGadget, 125, 50, 250, 0, 0, nullptr, Borderless},
+    {&dialog.fields[2], StringGadget, 125, 70, 250, 0, 0, nullptr, Borderless},
+    {&dialog.fields[3], StringGadget, 125, 90, 250, 0, 0, nullptr, Borderless},
+    {&dialog.save, ButtonGadget, 15, kModemDialogHeight - 39, 100, 22, 0, "Save", Bevelled},
+    {&dialog.select, ButtonGadget, 120, kModemDialogHeight - 39, 100, 22, 0, "Select", Bevelled},
+    {&dialog.cancel, ButtonGadget, kModemDialogWidth - 120, kModemDialogHeight - 39, 100, 22, 0,
+     "Cancel", Bevelled},
+};
+
 int16_t ModemSetupDialog() {
     if (ReadModemConfig() == 0) {
         return 0;
     }
     Panel& p = dialog.panel;
     p.Title = "Modem setup";
-    p.Width = 400;
-    p.Height = 155;
-    p.X = int16_t(ScreenWidth / 2 - 200);
-    p.Y = int16_t((ScreenHeight - 155) / 2);
+    p.Width = kModemDialogWidth;
+    p.Height = kModemDialogHeight;
+    p.X = int16_t(ScreenWidth / 2 - kModemDialogWidth / 2);
+    p.Y = int16_t((ScreenHeight - kModemDialogHeight) / 2);
 
     InitGadgetList(dialog.list);
     for (int i = 0; i < kFieldCount; ++i) {
-        AddStringGadget(dialog.fields[i], dialog.list, 125, 30 + 20 * i, 250, kFieldSpecs[i].buffer,
-                        SharedUndoBuffer, kFieldSpecs[i].maxChars, Borderless, 0, nullptr);
+        dialog.fields[i].Buffer = kFieldSpecs[i].buffer;
+        dialog.fields[i].MaxChars = int16_t(kFieldSpecs[i].maxChars);
     }
-    AddButton(dialog.save, dialog.list, 15, 155 - 39, 100, 22, "Save", Bevelled, 0, nullptr);
-    AddButton(dialog.select, dialog.list, 120, 155 - 39, 100, 22, "Select", Bevelled, 0, nullptr);
-    AddButton(dialog.cancel, dialog.list, 400 - 120, 155 - 39, 100, 22, "Cancel", Bevelled, 0,
-              nullptr);
+    BuildLayout(ModemDialogLayout, kModemDialogRows, dialog.list);
     OffsetGadgets(dialog.list, p.X, p.Y);
     // The fields hold the keyboard; Esc leaves as Save does.
     Dialog modem = {
