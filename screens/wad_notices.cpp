@@ -21,20 +21,18 @@ FILE* OpenWadOrSay(const char* path) {
 }
 
 WadInspectionResult InspectWad(const char* path) {
-    WadInspectionResult result = {false, WadInspectionStart()};
-    FILE* file = OpenWadOrSay(path);
-    if (file == nullptr) {
-        return result;
+    const WadFileInspection inspected = InspectWadFile(path);
+    switch (inspected.status) {
+        case WadFileStatus::kCannotOpen:
+            ShowError("Cannot open WAD file!");
+            break;
+        case WadFileStatus::kNotAWad:
+            ShowError("This is not a PWAD/IWAD file.");
+            break;
+        case WadFileStatus::kRead:
+            break;
     }
-    WadSource src = {file, nullptr, 0};
-    WadInspectionRecord verdict;
-    int ok = InspectWadSource(src, verdict);
-    std::fclose(file);
-    if (!ok) {
-        ShowError("This is not a PWAD/IWAD file.");
-        return result;
-    }
-    return {true, verdict};
+    return {inspected.status == WadFileStatus::kRead, inspected.verdict};
 }
 
 int ReportWadInspection(const WadInspectionRecord& w) {
