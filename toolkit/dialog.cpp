@@ -8,8 +8,9 @@ namespace {
 
 const DialogKeyRow* KeyRow(const Dialog& d, int key) {
     for (int i = 0; i < d.keys.count; ++i) {
-        if (d.keys.rows[i].key == key) {
-            return &d.keys.rows[i];
+        const DialogKeyRow& row = d.keys.rows[i];
+        if (key == row.key || (row.lastKey != 0 && key >= row.key && key <= row.lastKey)) {
+            return &row;
         }
     }
     return nullptr;

@@ -26,8 +26,9 @@ struct DialogGadgetRow {
 
 // What a key does.
 struct DialogKeyRow {
-    int key;        // a KeyCode
-    DialogRun run;  // given the key
+    int key;          // a KeyCode
+    DialogRun run;    // given the key
+    int lastKey = 0;  // non-zero: the row stands for every key from `key` to this one
 };
 
 // The order of the reads in one pass.
