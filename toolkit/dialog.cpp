@@ -71,10 +71,23 @@ bool Pass(const Dialog& d, int& current) {
             return KeyRow(d, key) != nullptr ? RunKey(d, key) : RunGadget(d, g);
         }
         case DialogOrder::kFields: {
-            Gadget* g = nullptr;
-            if (FieldDialogTurn(d.list, d.fields, d.fieldCount, current, &g) == FieldStep::Leave) {
+            // FieldDialogTurn's steps, with the dialog's hooks between them.
+            const int edited = current;
+            const FieldStep step = EditCurrentField(d.list, d.fields, d.fieldCount, current);
+            if (d.afterEdit != nullptr) {
+                d.afterEdit(edited);
+            }
+            if (step == FieldStep::Leave) {
                 return true;
             }
+            if (step != FieldStep::Other) {
+                return false;
+            }
+            Gadget* g = HandleGadgetEvent(d.list);
+            if (g != nullptr && d.afterEvent != nullptr) {
+                d.afterEvent(g);
+            }
+            FollowFieldClick(g, d.fields, d.fieldCount, current);
             return RunGadget(d, g);
         }
     }

@@ -123,6 +123,28 @@ TEST(ToolkitDialogLoop, EachOrderRunsItsRows) {
     }
 }
 
+// The fields' hooks: one after every edit, Esc's included, and one with the gadget of each
+// event before its row.
+TEST(ToolkitDialogLoop, FieldHooksRunAfterTheEditAndBeforeTheRow) {
+    const struct {
+        const char* script;
+        const char* log;
+    } cases[] = {
+        {"click 120 110\nclick 120 140", "E0 U(A) A E0 U B "},
+        {"@type x\nkey Esc", "E0 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Build();
+        Dialog d = {&t.panel, nullptr, Draw, t.list, DialogOrder::kFields, kGadgetRows, kKeyRows};
+        d.fields = &t.field;
+        d.fieldCount = 1;
+        d.afterEdit = [](int field) { t.log += "E" + std::to_string(field) + " "; };
+        d.afterEvent = [](const Gadget* used) { t.log += used == &t.stay ? "U(A) " : "U "; };
+        EXPECT_EQ(RunScripted(d, c.script), c.log);
+    }
+}
+
 TEST(ToolkitDialogLoop, TheTypingFieldsEndKeysAreTheDialogsKeys) {
     const struct {
         const char* name;
