@@ -71,23 +71,11 @@ bool Pass(const Dialog& d, int& current) {
             return KeyRow(d, key) != nullptr ? RunKey(d, key) : RunGadget(d, g);
         }
         case DialogOrder::kFields: {
-            // FieldDialogTurn's steps, with the dialog's hooks between them.
-            const int edited = current;
-            const FieldStep step = EditCurrentField(d.list, d.fields, d.fieldCount, current);
-            if (d.afterEdit != nullptr) {
-                d.afterEdit(edited);
-            }
-            if (step == FieldStep::Leave) {
+            Gadget* g = nullptr;
+            if (FieldDialogTurn(d.list, d.fields, d.fieldCount, current, &g, d.afterEdit,
+                                d.afterEvent) == FieldStep::Leave) {
                 return true;
             }
-            if (step != FieldStep::Other) {
-                return false;
-            }
-            Gadget* g = HandleGadgetEvent(d.list);
-            if (g != nullptr && d.afterEvent != nullptr) {
-                d.afterEvent(g);
-            }
-            FollowFieldClick(g, d.fields, d.fieldCount, current);
             return RunGadget(d, g);
         }
     }
