@@ -6,8 +6,8 @@
 #include "launcher/main_screen.h"
 #include "tests/support/layout_click.h"
 
-// The script line that clicks the middle of the main screen's button labelled `label`; the
-// `index`th one when several share it ("?"). A test failure when there is none.
+// The script line that clicks the main screen's gadget labelled `label` (a button's middle);
+// the `index`th one when several share it ("?"). A test failure when there is none.
 inline std::string ClickMainButton(const char* label, int index = 0) {
     return ClickLabelIn(MainScreenLayout, kMainPanelMargin, kMainPanelMargin, label, index);
 }
