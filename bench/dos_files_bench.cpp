@@ -229,7 +229,7 @@ void BM_FileRequesterOpensFolder(benchmark::State& state) {
         // The edit of the File field drops keys typed before it starts, hence the wait; F10
         // stays unread, it only keeps the script from running out while Esc is handled.
         PlatformUseScript("wait 1\nkey Esc\nkey F10\n");
-        benchmark::DoNotOptimize(FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0));
+        benchmark::DoNotOptimize(FileRequester({"Select PWAD file", "OK", "No PWAD"}));
         const auto t2 = Clock::now();
         PlatformUseScript(nullptr);
         yardstick.push_back(Seconds(t1 - t0));

@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AddStringGadget(g, list, 10, 100, width, buffer, undo, maxChars, flags, 0, nullptr);
     g.ScrollPos = Read16(data + 2);
     g.CursorPos = Read16(data + 4);
-    SelStart(g) = Read32(data + 6);
-    SelEnd(g) = Read32(data + 10);
+    g.SelStart = Read32(data + 6);
+    g.SelEnd = Read32(data + 10);
     DrawGadget(g);
     DrawStringCursor(g);
 

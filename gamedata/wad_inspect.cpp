@@ -105,6 +105,23 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result) {
     return 1;
 }
 
+WadFileInspection InspectWadFile(const char* path) {
+    WadFileInspection result = {WadFileStatus::kCannotOpen, WadInspectionStart()};
+    FILE* file = DosOpen(path, "rb");
+    if (file == nullptr) {
+        return result;
+    }
+    WadSource src = {file, nullptr, 0};
+    WadInspectionRecord verdict;
+    const int ok = InspectWadSource(src, verdict);
+    std::fclose(file);
+    if (!ok) {
+        result.status = WadFileStatus::kNotAWad;
+        return result;
+    }
+    return {WadFileStatus::kRead, verdict};
+}
+
 int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result) {
     WadSource src = {nullptr, bytes, size};
     return InspectWadSource(src, result);

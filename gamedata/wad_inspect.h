@@ -36,6 +36,20 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result);
 // The same over a whole WAD in memory.
 int InspectWadBytes(const uint8_t* bytes, size_t size, WadInspectionRecord& result);
 
+enum class WadFileStatus {
+    kRead,
+    kCannotOpen,
+    kNotAWad,
+};
+
+struct WadFileInspection {
+    WadFileStatus status;
+    WadInspectionRecord verdict;  // WadInspectionStart() unless read
+};
+
+// The inspection of the WAD file at a DOS path; nothing is shown.
+WadFileInspection InspectWadFile(const char* path);
+
 // The episode (DOOM II: block of eight maps) and level buttons of w.FirstLevel; false when
 // the game shows no such buttons.
 bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level);

@@ -148,7 +148,7 @@ bool ShowAddOnText(const AddOnList& list, int selected) {
     if (selected >= list.count || !AddOnTextPath(list.paths[selected], text, sizeof text)) {
         return false;
     }
-    TextViewer("Add-on description", -1, -1, kTextColumns, kTextRows, text);
+    TextViewer({"Add-on description", kTextColumns, kTextRows}, text);
     return true;
 }
 

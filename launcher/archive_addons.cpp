@@ -35,8 +35,8 @@ bool Refuse(const char* why, const char* entry) {
         ShownName(entry, shown);
         std::snprintf(line, sizeof line, "(%s)", shown);
     }
-    MessageRequester("Notice", nullptr, "OK", -1, -1, line[0] != '\0' ? 3 : 2,
-                     "This archive cannot be added:", why, line);
+    const char* lines[] = {"This archive cannot be added:", why, line};
+    MessageRequester(Tell("Notice"), lines, line[0] != '\0' ? 3 : 2);
     return false;
 }
 
@@ -157,8 +157,7 @@ bool ArchivesFitTheGame(int mode, const LaunchSettings& s) {
     char shown[kShownNameSize], line[kShownNameSize + 40];
     ShownName(BaseName(whole), shown);
     std::snprintf(line, sizeof line, "%s is a pk3 that only a port", shown);
-    MessageRequester("Notice", nullptr, "OK", -1, -1, 3, line,
-                     "with pk3 support can use; this game does not load",
-                     "pk3 archives. Remove it from the add-on list (F3).");
+    MessageRequester(Tell("Notice"), {line, "with pk3 support can use; this game does not load",
+                                      "pk3 archives. Remove it from the add-on list (F3)."});
     return false;
 }

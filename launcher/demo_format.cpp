@@ -58,9 +58,9 @@ CommandResult ChooseDemoFormat(int) {
     if (OfferedDemoFormats(GameProgram(), offered) == 0) {
         // A format the port cannot record would be dropped at the start: the default it is.
         RecordingFormat[0] = '\0';
-        MessageRequester("Demo format", nullptr, "OK", -1, -1, 2,
-                         "The game's program records demos in one format only:",
-                         "its own, which it always uses.");
+        MessageRequester(Tell("Demo format"),
+                         {"The game's program records demos in one format only:",
+                          "its own, which it always uses."});
         return {};
     }
     char itemFile[kDosTempNameSize];
@@ -82,7 +82,7 @@ CommandResult ChooseDemoFormat(int) {
         }
     }
     std::fflush(items);
-    const int chosen = ListRequester("Demo format", "Select", "Cancel", -1, -1, itemFile, 0);
+    const int chosen = ListRequester({"Demo format"}, itemFile);
     DosClose(items);
     if (chosen >= 0 && chosen < count) {
         const int w = words[chosen];

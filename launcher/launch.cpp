@@ -68,7 +68,7 @@ void ShowRunningBox() {
 void ShowFailedStart(const char* what, int error) {
     char text[kErrorTextSize];
     std::snprintf(text, sizeof text, "errno=%d", error);
-    MessageRequester("Error", nullptr, "OK", -1, -1, 2, what, text);
+    MessageRequester(Tell("Error"), {what, text});
 }
 
 CommandResult ShowFailedGameStart(int error) {

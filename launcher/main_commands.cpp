@@ -81,8 +81,7 @@ CommandResult ReportArchiveJoined(int joined) {
                                                              : "The patches of this archive";
     char line[64];
     std::snprintf(line, sizeof line, "%s joined the add-on list:", what);
-    MessageRequester("Notice", nullptr, "OK", -1, -1, 2, line,
-                     "F3 shows the list and the order they load in.");
+    MessageRequester(Tell("Notice"), {line, "F3 shows the list and the order they load in."});
     return RelabelLevels(0);
 }
 
@@ -210,10 +209,11 @@ CommandResult ViewSelectedMap(int) {
                 found = true;
             }
         }
-        if (!found && MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
-                                       "The map you are about to view is not part of",
-                                       "the selected WAD file. The one you will see is loaded",
-                                       "straight from the original WAD file.") == 0) {
+        if (!found &&
+            MessageRequester(Ask("For your information", "View", "Cancel"),
+                             {"The map you are about to view is not part of",
+                              "the selected WAD file. The one you will see is loaded",
+                              "straight from the original WAD file."}) == Answer::kDismissed) {
             return {};
         }
     }
@@ -221,7 +221,7 @@ CommandResult ViewSelectedMap(int) {
 }
 
 CommandResult ShowHelp(int) {
-    TextViewer("Fragdock Help", -1, -1, 80, 35, "FRAGDOCK.TXT");
+    TextViewer({"Fragdock Help"}, "FRAGDOCK.TXT");
     return {kCoveredPanel, {}};
 }
 

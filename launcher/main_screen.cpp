@@ -294,7 +294,7 @@ void BuildGadgets() {
     }
     static_assert(kSavegameLabelCount >= kSavegameChoiceEntries, "a label for every entry");
     SavegameChoice.Labels = SavegameLabels;
-    Count(SavegameChoice) = static_cast<int16_t>(SavegameLabelsShown);
+    SavegameChoice.Count = static_cast<int16_t>(SavegameLabelsShown);
 
     InitGadgetList(MainGadgetList);
     for (const LayoutRow& tableRow : MainScreenLayout) {

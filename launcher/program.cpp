@@ -73,10 +73,10 @@ void ConfirmOnlyFragdockHere() {
         return;
     }
     // Two at once would write each other's settings and database over.
-    if (MessageRequester("Notice", "Go on", "Quit", -1, -1, 3,
-                         "Fragdock is running in this game directory already.",
-                         "Two at a time can overwrite each other's settings.",
-                         "Go on with this one anyway?") != 1) {
+    if (MessageRequester(Ask("Notice", "Go on", "Quit"),
+                         {"Fragdock is running in this game directory already.",
+                          "Two at a time can overwrite each other's settings.",
+                          "Go on with this one anyway?"}) != Answer::kAccepted) {
         ExitCode = kQuitStatus;
         ExitProgram(nullptr);
     }
@@ -118,8 +118,8 @@ void ExitProgram(const char* message) {
 }
 
 CommandResult ConfirmQuit(int) {
-    if (MessageRequester("Quit Fragdock", "OK", "Cancel", -1, -1, 1,
-                         "Are you sure you want to quit?") == 1) {
+    if (MessageRequester(Ask("Quit Fragdock", "OK", "Cancel"),
+                         {"Are you sure you want to quit?"}) == Answer::kAccepted) {
         ExitCode = kQuitStatus;
         ExitProgram(nullptr);
     }

@@ -116,7 +116,7 @@ bool WarpWanted(const LaunchSettings& s) {
 
 // The response file could not be written whole: the error, and no start.
 int CannotWrite() {
-    MessageRequester("Error", nullptr, "OK", -1, -1, 1, "Can't open response file!");
+    MessageRequester(Tell("Error"), {"Can't open response file!"});
     return kResponseFileFailed;
 }
 

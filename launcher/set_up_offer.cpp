@@ -89,9 +89,9 @@ bool OfferToSetUpFolder() {
             : std::strcmp(plan.missing, "port") == 0
                 ? "None of the source ports that fragdock-port knows is installed."
                 : "No main WAD is here, nor where the installed ports look for one.";
-        MessageRequester("Notice", nullptr, "OK", -1, -1, 4, first, missing,
-                         "To play here with a source port, set the folder up with",
-                         "fragdock-port FOLDER PORT (fragdock-port --help lists the ports).");
+        MessageRequester(Tell("Notice"),
+                         {first, missing, "To play here with a source port, set the folder up with",
+                          "fragdock-port FOLDER PORT (fragdock-port --help lists the ports)."});
         return false;
     }
     const char* slash = std::strrchr(plan.wad, '/');
@@ -101,7 +101,8 @@ bool OfferToSetUpFolder() {
     std::snprintf(second, sizeof second, "Set it up for %.12s on the source port %.20s,", plan.game,
                   plan.port);
     std::snprintf(third, sizeof third, "with the main WAD %.24s (from %.24s)?", wadName, plan.from);
-    if (MessageRequester("Notice", "Set up", "Not now", -1, -1, 3, first, second, third) != 1) {
+    if (MessageRequester(Ask("Notice", "Set up", "Not now"), {first, second, third}) !=
+        Answer::kAccepted) {
         return false;
     }
     const char* const argv[] = {tool, ".", plan.port, nullptr};

@@ -74,6 +74,5 @@ void ShowStartMessage() {
     if (count == 0) {
         return;
     }
-    MessageRequester(failed ? "Error" : "Notice", nullptr, "OK", -1, -1, count, lines[0], lines[1],
-                     lines[2], lines[3]);
+    MessageRequester(Tell(failed ? "Error" : "Notice"), lines, count);
 }

@@ -50,7 +50,7 @@ CommandResult PreviewStart(int mode) {
         ShowError("The command cannot be shown.");
         return {};
     }
-    TextViewer(kPreviewTitles[mode], -1, -1, 80, 35, previewName);
+    TextViewer({kPreviewTitles[mode]}, previewName);
     DosClose(preview);
     return {kCoveredPanel, {}};
 }

@@ -266,8 +266,7 @@ Covered OfferRememberedSetUp(const char* wad) {
     if (n <= 2) {
         return kCoveredNothing;
     }
-    if (MessageRequester("Played before", "Restore", "Keep", -1, -1, n, lines[0], lines[1],
-                         lines[2], lines[3], lines[4], lines[5], lines[6]) != 1) {
+    if (MessageRequester(Ask("Played before", "Restore", "Keep"), lines, n) != Answer::kAccepted) {
         return kCoveredNothing;
     }
     ApplyWadSetUp(remembered);

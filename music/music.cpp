@@ -32,8 +32,8 @@ constexpr uint32_t kMaxSongSize = 1u << 20;  // a song is a few kilobytes
 
 constexpr int kDeviceCount = 4;
 constexpr int kRadioGroup = 1000;
-constexpr int kDialogWidth = 400;
-constexpr int kDialogHeight = 185;
+constexpr int kDialogWidth = kMusicDialogWidth;
+constexpr int kDialogHeight = kMusicDialogHeight;
 
 struct DeviceChoice {
     const char* label;       // the dialog's radio button
@@ -124,8 +124,9 @@ void FailInstall() {
     if (PlatformSessionReturn()) {
         return;
     }
-    if (MessageRequester("Error", "No music", "OK", -1, -1, 2, "Cannot init MIDPAK",
-                         "\"No music\" plays without music from now on.") == 1) {
+    if (MessageRequester(Ask("Error", "No music", "OK"),
+                         {"Cannot init MIDPAK", "\"No music\" plays without music from now on."}) ==
+        Answer::kAccepted) {
         StopMusic();
         MusicDevice = 0;
         IniWriteInt("Music", "Device", MusicDevice, kConfigFile);
@@ -230,6 +231,16 @@ const DialogKeyRow kKeyRows[] = {{kKeyEsc, Leave}, {kKeyEnter, Leave}};
 
 }  // namespace
 
+// Panel-relative, in the order they are built.
+const LayoutRow MusicDialogLayout[kMusicDialogRows] = {
+    {&dialog.choices[0], RadioGadget, 25, 46, 0, 0, kRadioGroup, kDevices[0].label, 0},
+    {&dialog.choices[1], RadioGadget, 25, 66, 0, 0, kRadioGroup, kDevices[1].label, 0},
+    {&dialog.choices[2], RadioGadget, 25, 86, 0, 0, kRadioGroup, kDevices[2].label, 0},
+    {&dialog.choices[3], RadioGadget, 25, 106, 0, 0, kRadioGroup, kDevices[3].label, 0},
+    {&dialog.ok, ButtonGadget, kDialogWidth / 2 - 75, kDialogHeight - 42, 150, 22, 0, "OK",
+     Bevelled},
+};
+
 void StartMusicAndSplash() {
     if (ForceMusicSetup == 1 || !FileExists(kConfigFile)) {
         MusicSetupDialog();
@@ -260,12 +271,8 @@ void MusicSetupDialog() {
     d.panel = {"Fragdock Music Configuration", int16_t(ScreenWidth / 2 - kDialogWidth / 2),
                int16_t((ScreenHeight - kDialogHeight) / 2), kDialogWidth, kDialogHeight};
     InitGadgetList(d.list);
-    for (int i = 0; i < kDeviceCount; ++i) {
-        AddRadioButton(d.choices[i], d.list, 25, 46 + 20 * i, kRadioGroup, kDevices[i].label, 0, 0,
-                       nullptr);
-    }
-    AddButton(d.ok, d.list, kDialogWidth / 2 - 75, kDialogHeight - 42, 150, 22, "OK", Bevelled, 0,
-              nullptr);
+    static_assert(kMusicDialogRows == kDeviceCount + 1, "a row for each device and OK");
+    BuildLayout(MusicDialogLayout, kMusicDialogRows, d.list);
     OffsetGadgets(d.list, d.panel.X, d.panel.Y);
     const Dialog setup = {
         &d.panel, nullptr, DrawSetupDialog, d.list, DialogOrder::kKeyFirst, kGadgetRows, kKeyRows,
@@ -275,7 +282,7 @@ void MusicSetupDialog() {
     HidePointer();
     FillRect(0, 0, ScreenWidth - 1, ScreenHeight - 1, 1);
     ShowPointer();
-    NoticeOpen(-1, -1, 1, "Writing driver configuration...");
+    NoticeOpen({"Writing driver configuration..."});
 
     MusicDevice = 0;
     for (int i = 0; i < kDeviceCount; ++i) {

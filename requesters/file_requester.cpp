@@ -52,7 +52,7 @@ struct RequesterState {
     Gadget drives[kDrives];
     Gadget rows[kRequesterRows];
     Gadget accept, cancel, up, down, drawerField, patternField, fileField, scroller;
-    int flags;                  // of the open requester: 1 asks before overwriting
+    bool askBeforeOverwrite;    // of the open requester
     const char* result;         // path, or null when cancelled
     const Gadget* lastRow;      // the file row the pass before chose, if it did
     const Gadget* previousRow;  // lastRow as the pass began
@@ -286,8 +286,8 @@ DialogAct Accept(int) {
         !HostToDosPath(requester.file, requester.path, sizeof requester.path)) {
         JoinPath(requester.path, sizeof requester.path, requester.drawer, requester.file);
     }
-    if ((requester.flags & 1) != 0 &&
-        ConfirmOverwrite(requester.path, "Message", "Overwrite", "Cancel") == 0) {
+    if (requester.askBeforeOverwrite &&
+        !ConfirmOverwrite(requester.path, "Message", "Overwrite", "Cancel")) {
         return DialogAct::kStay;
     }
     requester.result = requester.path;
@@ -500,25 +500,25 @@ int FileExists(const char* path) {
     return 1;
 }
 
-int ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText) {
+bool ConfirmOverwrite(const char* path, const char* title, const char* yesText,
+                      const char* noText) {
     if (!FileExists(path)) {
-        return 1;
+        return true;
     }
     char line[132];
     std::snprintf(line, sizeof line, "\"%s\" already exists!", path);
-    return MessageRequester(title, yesText, noText, -1, -1, 2, line,
-                            "Do you want to overwrite it?");
+    return MessageRequester(Ask(title, yesText, noText), {line, "Do you want to overwrite it?"}) ==
+           Answer::kAccepted;
 }
 
-const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
-                          int y, int flags, int /*reserved*/) {
-    requester.x = x == -1 ? (ScreenWidth - kWidth) / 2 : x;
-    requester.y = y == -1 ? (ScreenHeight - kHeight) / 2 : y;
-    BuildGadgets(okText, cancelText);
+const char* FileRequester(const FileRequesterOptions& options) {
+    requester.x = options.x == kCentred ? (ScreenWidth - kWidth) / 2 : options.x;
+    requester.y = options.y == kCentred ? (ScreenHeight - kHeight) / 2 : options.y;
+    BuildGadgets(options.okText, options.cancelText);
     OffsetGadgets(requester.list, requester.x, requester.y);
-    requester.panel = {title, static_cast<int16_t>(requester.x), static_cast<int16_t>(requester.y),
-                       kWidth, kHeight};
-    requester.flags = flags;
+    requester.panel = {options.title, static_cast<int16_t>(requester.x),
+                       static_cast<int16_t>(requester.y), kWidth, kHeight};
+    requester.askBeforeOverwrite = options.askBeforeOverwrite;
     requester.result = nullptr;
     requester.lastRow = nullptr;
     Dialog dialog = {
@@ -538,7 +538,7 @@ const char* FileRequester(const char* title, const char* okText, const char* can
 const char* FileRequesterIn(char (&folder)[kDrawerSize], const char* pattern, const char* title,
                             const char* okText, const char* cancelText) {
     FileRequesterPreset(folder, nullptr, pattern);
-    const char* path = FileRequester(title, okText, cancelText, -1, -1, 0, 0);
+    const char* path = FileRequester({title, okText, cancelText});
     // What was listed, not what the Drawer field may hold half typed.
     CopyBounded(folder, sizeof folder, requester.scanned);
     return path;

@@ -4,18 +4,27 @@
 
 #include <cstddef>
 
+#include "requesters/message.h"
+
 constexpr int kDrawerSize = 128;    // Drawer field: 127 characters
 constexpr int kPatternSize = 15;    // Pattern field: 14 characters
 constexpr int kFileNameSize = 128;  // File field: a name, or a host path typed in
 constexpr int kRequesterPathSize = kDrawerSize + kFileNameSize;  // Drawer, a backslash and File
 constexpr int kRequesterRows = 10;
 
+struct FileRequesterOptions {
+    const char* title = nullptr;
+    const char* okText = "OK";
+    const char* cancelText = "Cancel";
+    int x = kCentred;
+    int y = kCentred;
+    bool askBeforeOverwrite = false;  // a file that exists is taken only after a yes
+};
+
 // Lets the user pick a file; returns the requester's own path buffer (Drawer joined with
 // File, valid until the next call), or null on cancel or when the area cannot be saved. A
 // host path ("/..." or "~/...") typed in File or Drawer is taken as the DOS path it has.
-// x or y -1 centres; flags bit 0 asks before accepting a file that exists.
-const char* FileRequester(const char* title, const char* okText, const char* cancelText, int x,
-                          int y, int flags, int reserved);
+const char* FileRequester(const FileRequesterOptions& options);
 
 // FileRequester opened on `folder` ("" = the current directory) with `pattern`; the folder it
 // showed last, whether a file was picked or not, is put back into `folder` for the next opening.
@@ -27,8 +36,8 @@ const char* FileRequesterIn(char (&folder)[kDrawerSize], const char* pattern, co
 // the next opening rescan.
 void FileRequesterPreset(const char* drawer, const char* file, const char* pattern);
 
-// 1 when the file does not exist or the user agrees to overwrite it, else 0.
-int ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText);
+// True when the file does not exist or the user agrees to overwrite it.
+bool ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText);
 
 // 1 when the file can be opened for reading.
 int FileExists(const char* path);

@@ -38,7 +38,7 @@ struct ListState {
     Gadget rows[kRows];
     Gadget select, cancel, up, down, scroller;
     SavedArea area;  // the screen under the panel
-    int result;      // the line chosen, -1 for none
+    int result;      // the line chosen, or kNoLineChosen
 };
 ListState requester;
 
@@ -323,12 +323,11 @@ const DialogKeyRow kKeyRows[] = {
 
 }  // namespace
 
-int ListRequester(const char* title, const char* selectText, const char* cancelText, int x, int y,
-                  const char* itemFile, int width) {
+int ListRequester(const ListOptions& options, const char* itemFile) {
     CloseFiles();
     requester.index = DosOpen(kIndexName, "wb+");
     if (requester.index == nullptr) {
-        return -1;
+        return kNoLineChosen;
     }
     // The open stream is all the index needs: deleted at once, it is left behind by no way
     // of ending, Ctrl-C in the list included.
@@ -336,7 +335,7 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
     requester.items = DosOpen(itemFile, "rb");
     if (requester.items == nullptr) {
         CloseFiles();
-        return -1;
+        return kNoLineChosen;
     }
     IndexItems();
 
@@ -344,22 +343,23 @@ int ListRequester(const char* title, const char* selectText, const char* cancelT
     requester.cursor.selected = 0;
     requester.cursor.rows = kRows;
     requester.lastTop = 0;
+    const int width = options.width;
     requester.listWidth = int16_t(width < kMinListWidth ? kMinListWidth : width);
     Panel& p = requester.panel;
-    p.Title = title;
+    p.Title = options.title;
     p.Width = int16_t(requester.listWidth + 70);
     p.Height = int16_t(21 * LineHeight - 10);
-    p.X = int16_t(x == -1 ? (ScreenWidth - p.Width) / 2 : x);
-    p.Y = int16_t(y == -1 ? (ScreenHeight - p.Height) / 2 : y);
-    BuildGadgets(selectText, cancelText);
+    p.X = int16_t(options.x == kCentred ? (ScreenWidth - p.Width) / 2 : options.x);
+    p.Y = int16_t(options.y == kCentred ? (ScreenHeight - p.Height) / 2 : options.y);
+    BuildGadgets(options.selectText, options.cancelText);
 
     OffsetGadgets(requester.list, p.X, p.Y);
-    requester.result = -1;
+    requester.result = kNoLineChosen;
     const Dialog dialog = {
         &p,          &requester.area, DrawRequester, requester.list, DialogOrder::kKeyOverGadget,
         kGadgetRows, kKeyRows,
     };
     const bool shown = RunDialog(dialog);
     CloseFiles();
-    return shown ? requester.result : -1;
+    return shown ? requester.result : kNoLineChosen;
 }

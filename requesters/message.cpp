@@ -1,7 +1,6 @@
 // The message requester (every error, warning and question) and the button-less notice.
 #include "requesters/message.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "toolkit/dialog.h"
@@ -19,8 +18,7 @@ constexpr int kMinRequesterWidth = 230;
 constexpr int kTextMargin = 22;
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 26;
-// More lines than this would not fit on the screen; the rest are left out.
-constexpr int kMaxLines = 24;
+constexpr int kMaxLines = kMaxMessageLines;
 constexpr int kMaxNotices = 5;
 // A line cut to the screen's width, its mark and NUL.
 constexpr size_t kCutLineSize = 512;
@@ -34,7 +32,7 @@ struct Requester {
     CutLines cut;                  // lines too wide for the screen, cut
     int lineCount;
     Panel panel;
-    int result;  // 1 accept, 0 dismiss
+    Answer result;
 };
 Requester requester;
 
@@ -65,14 +63,11 @@ const char* FitLine(const char* line, char* cut) {
     return CutTextToWidth(SystemFont, line, pathAt, maxWidth, cut, kCutLineSize);
 }
 
-int CollectLines(const char** lines, CutLines& cut, int lineCount, va_list args) {
+int CollectLines(const char** lines, CutLines& cut, const char* const* given, int count) {
     int n = 0;
-    for (int i = 0; i < lineCount; i++) {
-        const char* line = va_arg(args, const char*);
-        if (n < kMaxLines) {
-            lines[n] = FitLine(line, cut[n]);
-            n++;
-        }
+    for (int i = 0; i < count && n < kMaxLines; i++) {
+        lines[n] = FitLine(given[i], cut[n]);
+        n++;
     }
     return n;
 }
@@ -112,12 +107,12 @@ void DrawRequester() {
 }
 
 DialogAct Dismiss(int) {
-    requester.result = 0;
+    requester.result = Answer::kDismissed;
     return DialogAct::kLeave;
 }
 
 DialogAct Accept(int) {
-    requester.result = 1;
+    requester.result = Answer::kAccepted;
     return DialogAct::kLeave;
 }
 
@@ -133,14 +128,34 @@ const DialogKeyRow kKeyRows[] = {
 
 }  // namespace
 
-int MessageRequester(const char* title, const char* acceptText, const char* dismissText, int x,
-                     int y, int lineCount, ...) {
+MessageOptions Tell(const char* title, const char* okText) {
+    MessageOptions options;
+    options.title = title;
+    options.dismissText = okText;
+    return options;
+}
+
+MessageOptions Ask(const char* title, const char* acceptText, const char* dismissText) {
+    MessageOptions options;
+    options.title = title;
+    options.acceptText = acceptText;
+    options.dismissText = dismissText;
+    return options;
+}
+
+Answer MessageRequester(const MessageOptions& options, std::initializer_list<const char*> lines) {
+    return MessageRequester(options, lines.begin(), int(lines.size()));
+}
+
+Answer MessageRequester(const MessageOptions& options, const char* const* lines, int lineCount) {
     Requester& r = requester;
+    const char* const title = options.title;
+    const char* const acceptText = options.acceptText;
+    const char* const dismissText = options.dismissText;
+    int x = options.x;
+    int y = options.y;
     InitGadgetList(r.list);
-    va_list args;
-    va_start(args, lineCount);
-    r.lineCount = CollectLines(r.lines, r.cut, lineCount, args);
-    va_end(args);
+    r.lineCount = CollectLines(r.lines, r.cut, lines, lineCount);
 
     int width = WidestLine(r.lines, r.lineCount);
     if (Width(title) > width) {
@@ -151,10 +166,10 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
         width = kMinRequesterWidth;
     }
     const int height = LineHeight * (r.lineCount + 5) + 6;
-    if (x == -1) {
+    if (x == kCentred) {
         x = (ScreenWidth - width) / 2;
     }
-    if (y == -1) {
+    if (y == kCentred) {
         y = (ScreenHeight - height) / 2;
     }
 
@@ -174,32 +189,29 @@ int MessageRequester(const char* title, const char* acceptText, const char* dism
     Dialog dialog = {
         &r.panel, &saved, DrawRequester, r.list, DialogOrder::kKeyOverGadget, kGadgetRows, kKeyRows,
     };
-    r.result = 0;
+    r.result = Answer::kDismissed;
     RunDialog(dialog);
     return r.result;
 }
 
-int NoticeOpen(int x, int y, int lineCount, ...) {
+bool NoticeOpen(std::initializer_list<const char*> lines, int x, int y) {
     Notices& n = notices;
     if (n.depth >= kMaxNotices) {
         n.refused++;  // its caller still closes it: that close must not take a shown one
-        return 1;
+        return false;
     }
     n.depth++;
     Panel& panel = n.panels[n.depth - 1];
     SavedArea& saved = n.saved[n.depth - 1];
 
-    va_list args;
-    va_start(args, lineCount);
-    n.lineCount = CollectLines(n.lines, n.cut, lineCount, args);
-    va_end(args);
+    n.lineCount = CollectLines(n.lines, n.cut, lines.begin(), int(lines.size()));
 
     const int width = WidestLine(n.lines, n.lineCount) + kTextMargin;
     const int height = LineHeight * (n.lineCount + 1) + 6;
-    if (x == -1) {
+    if (x == kCentred) {
         x = (ScreenWidth - width) / 2;
     }
-    if (y == -1) {
+    if (y == kCentred) {
         y = (ScreenHeight - height) / 2;
     }
     panel = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(width),
@@ -207,11 +219,11 @@ int NoticeOpen(int x, int y, int lineCount, ...) {
     saved = {};
     if (SaveArea(saved, x, y, width, height) != 0) {
         panel.Width = 0;  // nothing shown: NoticeClose only takes the level away
-        return 1;
+        return false;
     }
     OpenPanel(panel);
     DrawLines(panel, n.lines, n.lineCount, y + LineHeight - 8, ShadowColour, HighlightColour);
-    return 0;
+    return true;
 }
 
 void NoticeClose() {
@@ -233,8 +245,8 @@ void NoticeClose() {
 
 void ShowError(const char* line1, const char* line2) {
     if (line2 != nullptr) {
-        MessageRequester("Error", nullptr, "OK", -1, -1, 2, line1, line2);
+        MessageRequester(Tell("Error"), {line1, line2});
     } else {
-        MessageRequester("Error", nullptr, "OK", -1, -1, 1, line1);
+        MessageRequester(Tell("Error"), {line1});
     }
 }

@@ -1,13 +1,50 @@
 // The message requester and the button-less notice.
 #pragma once
 
-// 1 accept (or Enter), 0 dismiss (or Esc, or the area could not be saved).
-// x or y -1 centres on that axis; lineCount texts follow.
-int MessageRequester(const char* title, const char* acceptText, const char* dismissText, int x,
-                     int y, int lineCount, ...);
+#include <cstddef>
+#include <initializer_list>
 
-// 0 when showing, 1 when not; returns at once.
-int NoticeOpen(int x, int y, int lineCount, ...);
+// A requester's x or y of kCentred centres it on that axis.
+constexpr int kCentred = -1;
+
+enum class Answer {
+    kDismissed,  // the dismiss button, Esc, or the area could not be saved
+    kAccepted,   // the accept button or Enter
+};
+
+struct MessageOptions {
+    const char* title = nullptr;
+    const char* acceptText = nullptr;  // null: the dismiss button alone, in the middle
+    const char* dismissText = "OK";
+    int x = kCentred;
+    int y = kCentred;
+};
+
+// A requester that only tells: one button.
+MessageOptions Tell(const char* title, const char* okText = "OK");
+// One that asks: the accept button on the left, the dismiss button on the right.
+MessageOptions Ask(const char* title, const char* acceptText, const char* dismissText);
+
+// Shows the lines (a null one is an empty row) until a button or Enter or Esc answers.
+Answer MessageRequester(const MessageOptions& options, std::initializer_list<const char*> lines);
+Answer MessageRequester(const MessageOptions& options, const char* const* lines, int lineCount);
+
+// More lines than this would not fit on the screen; the rest are left out.
+constexpr int kMaxMessageLines = 24;
+
+// The first lineCount rows of a table of lines.
+template <size_t N>
+Answer MessageRequester(const MessageOptions& options, const char (*rows)[N], int lineCount) {
+    const char* lines[kMaxMessageLines];
+    int n = 0;
+    for (; n < lineCount && n < kMaxMessageLines; n++) {
+        lines[n] = rows[n];
+    }
+    return MessageRequester(options, lines, n);
+}
+
+// Returns at once; false when nothing could be shown (NoticeClose is still due).
+bool NoticeOpen(std::initializer_list<const char*> lines, int x = kCentred, int y = kCentred);
 void NoticeClose();
 
 // An "Error" requester: no accept button, "OK", centred, the given lines.

@@ -182,9 +182,10 @@ DialogAct PageDown(int) {
 }
 
 DialogAct ShowViewerHelp(int) {
-    MessageRequester("HELP", nullptr, "OK", -1, -1, 4, "Use the cursor keys to move around.",
-                     "Use SPACE for the next page;", "press BACKSPACE for the previous page;",
-                     "Use ENTER or Cursor Down to move to the next line.");
+    MessageRequester(Tell("HELP"),
+                     {"Use the cursor keys to move around.", "Use SPACE for the next page;",
+                      "press BACKSPACE for the previous page;",
+                      "Use ENTER or Cursor Down to move to the next line."});
     return DialogAct::kStay;
 }
 
@@ -296,24 +297,29 @@ void MoveScreenRows(int x1, int x2, int fromY, int toY, int count) {
     ShowPointer();
 }
 
-int TextViewer(const char* title, int x, int y, int columns, int rows, const char* fileName) {
+ViewResult TextViewer(const TextViewerOptions& options, const char* fileName) {
     Viewer& v = viewer;
-    if (x != -1) {
+    const char* const title = options.title;
+    const int columns = options.columns;
+    const int rows = options.rows;
+    int x = options.x;
+    int y = options.y;
+    if (x != kCentred) {
         x &= ~7;
     }
     v.file = DosOpen(fileName, "rb");
     if (v.file == nullptr) {
         char message[kLineBufferSize];
         snprintf(message, sizeof message, "Can't find file '%s'!", fileName);
-        MessageRequester("ERROR", nullptr, "OK", -1, -1, 1, message);
-        return 1;
+        MessageRequester(Tell("ERROR"), {message});
+        return ViewResult::kCannotShow;
     }
     v.lineStarts = static_cast<int32_t*>(malloc(sizeof(int32_t) * kMaxLines));
     if (v.lineStarts == nullptr) {
         fclose(v.file);
-        return 1;
+        return ViewResult::kCannotShow;
     }
-    NoticeOpen(-1, -1, 1, "Scanning...");
+    NoticeOpen({"Scanning..."});
     IndexLines();
     fclose(v.file);
     NoticeClose();
@@ -321,7 +327,7 @@ int TextViewer(const char* title, int x, int y, int columns, int rows, const cha
     if (v.file == nullptr) {
         free(v.lineStarts);
         v.lineStarts = nullptr;
-        return 1;
+        return ViewResult::kCannotShow;
     }
 
     v.top = 0;
@@ -330,10 +336,10 @@ int TextViewer(const char* title, int x, int y, int columns, int rows, const cha
     v.rows = rows;
     int width = kCellWidth * v.columns + 65;
     int height = kRowHeight * rows + 85;
-    if (x == -1) {
+    if (x == kCentred) {
         x = (ScreenWidth - width) / 2;
     }
-    if (y == -1) {
+    if (y == kCentred) {
         y = (ScreenHeight - height) / 2;
     }
     x = (x + 7) & ~7;
@@ -359,5 +365,5 @@ int TextViewer(const char* title, int x, int y, int columns, int rows, const cha
     v.file = nullptr;
     free(v.lineStarts);
     v.lineStarts = nullptr;
-    return 0;
+    return ViewResult::kClosed;
 }

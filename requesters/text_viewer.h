@@ -2,10 +2,23 @@
 // page and sideways. The help screen is one.
 #pragma once
 
-// Shows fileName under title with `columns` x `rows` characters; x or y -1 centres on that
-// axis. 0 after the user closed it, 1 when the file cannot be shown. The screen beneath is
-// not restored: the caller redraws.
-int TextViewer(const char* title, int x, int y, int columns, int rows, const char* fileName);
+#include "requesters/message.h"
+
+struct TextViewerOptions {
+    const char* title = nullptr;
+    int columns = 80;  // characters shown per row
+    int rows = 35;
+    int x = kCentred;  // else rounded down to a multiple of 8
+    int y = kCentred;
+};
+
+enum class ViewResult {
+    kClosed,      // shown until the user closed it
+    kCannotShow,  // the file cannot be opened or indexed (said so where it cannot be opened)
+};
+
+// Shows fileName. The screen beneath is not restored: the caller redraws.
+ViewResult TextViewer(const TextViewerOptions& options, const char* fileName);
 
 // Copies `count` pixel rows of the band x1..x2 (both rounded down to a multiple of 8) from
 // the rows at fromY to the rows at toY, all four planes at once; overlapping ranges are safe.

@@ -17,7 +17,7 @@ constexpr int kMaxDemoName = 8;  // a DOS base name
 
 void SelectRecording() {
     FileRequesterPreset("", "", "*.LMP");
-    const char* path = FileRequester("Select a recording", "Select", "Cancel", -1, -1, 0, 0);
+    const char* path = FileRequester({"Select a recording", "Select", "Cancel"});
     if (path == nullptr) {
         return;
     }

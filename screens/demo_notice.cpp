@@ -39,13 +39,7 @@ int ShowPortDemoNotice(const char* path) {
     char lines[kPortNoticeLines][kDemoNoticeLineSize];
     int count = FormatPortDemoNotice(info, port, marker, name, SkillNames()[info.skill],
                                      PortInstalled, lines);
-    for (int i = count; i < kPortNoticeLines; ++i) {
-        lines[i][0] = '\0';
-    }
-    // The requester takes its lines as arguments: the ones past `count` are not drawn.
-    MessageRequester("Notice", nullptr, "OK", -1, -1, count, lines[0], lines[1], lines[2], lines[3],
-                     lines[4], lines[5], lines[6], lines[7], lines[8], lines[9], lines[10],
-                     lines[11], lines[12], lines[13]);
+    MessageRequester(Tell("Notice"), lines, count);
     return 1;
 }
 
@@ -60,15 +54,13 @@ void ShowDemoNotice(const char* path) {
         return;
     }
     if (ok == 0) {
-        MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
-                         "Fragdock cannot read the header of this demo.",
-                         "It may be damaged, or recorded by another game.");
+        MessageRequester(Tell("Notice"), {"Fragdock cannot read the header of this demo.",
+                                          "It may be damaged, or recorded by another game."});
         return;
     }
     char marker[16];
     const char* name = DemoLevel(info, marker, sizeof marker);
     char lines[kDemoNoticeLines][kDemoNoticeLineSize];
     FormatDemoNotice(info, marker, name, SkillNames()[info.skill], lines);
-    MessageRequester("Notice", nullptr, "OK", -1, -1, kDemoNoticeLines, lines[0], lines[1],
-                     lines[2], lines[3], lines[4], lines[5]);
+    MessageRequester(Tell("Notice"), lines, kDemoNoticeLines);
 }

@@ -9,13 +9,10 @@ void LoadLevelNames() {
     if (fresh == 0) {
         return;
     }
-    static_assert(kMaxSkippedNameLumps == 6, "the requester below gets one argument per lump");
-    const char* shown[kMaxSkippedNameLumps] = {};
+    const char* shown[1 + kMaxSkippedNameLumps] = {
+        "Level names are not read from lumps over 4 MB:"};
     for (int i = 0; i < fresh; ++i) {
-        shown[i] = lines[i];
+        shown[1 + i] = lines[i];
     }
-    // The requester takes the first fresh + 1 lines only.
-    MessageRequester("Notice", nullptr, "OK", -1, -1, fresh + 1,
-                     "Level names are not read from lumps over 4 MB:", shown[0], shown[1], shown[2],
-                     shown[3], shown[4], shown[5]);
+    MessageRequester(Tell("Notice"), shown, 1 + fresh);
 }

@@ -11,7 +11,7 @@
 #include "screens/wad_notices.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
-#include "toolkit/event_loop.h"
+#include "toolkit/dialog.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -34,9 +34,11 @@ struct MapViewState {
     GadgetList list;         // its one gadget, the "OK" button
     Gadget ok;               // ends the view
     char title[kTitleSize];  // "NAME from WAD 'PATH'", the panel's title
+    const MapTables* map;    // of the open window
+    MapFit fit;
 };
 
-MapViewState view = {{}, {}, {}, {}};
+MapViewState view = {};
 
 // A rectangle of screen pixels, corners inclusive.
 struct ClipBox {
@@ -192,6 +194,29 @@ void DrawMapThings(const MapTables& map, const MapFit& fit, int x1, int y1, int 
     }
 }
 
+namespace {
+
+void DrawMapView() {
+    const Panel& panel = view.panel;
+    HidePointer();
+    DrawGadgets(view.list);
+    ShowPointer();
+    const int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
+    HidePointer();
+    DrawMapLines(*view.map, view.fit, x1, y1, x2, y2);
+    DrawMapThings(*view.map, view.fit, x1, y1, x2, y2);
+    ShowPointer();
+}
+
+DialogAct Close(int) {
+    return DialogAct::kLeave;
+}
+
+const DialogGadgetRow kGadgetRows[] = {{&view.ok, Close}};
+const DialogKeyRow kKeyRows[] = {{kKeyEnter, Close}, {kKeyEsc, Close}};
+
+}  // namespace
+
 int ShowMap(const char* wadPath, const char* levelName) {
     MapTables map = {};
     if (LoadMapLumps(wadPath, levelName, map) == 0) {
@@ -222,26 +247,13 @@ int ShowMap(const char* wadPath, const char* levelName) {
     CutTextToWidth(SystemFont, title, size_t(pathAt), kWindowWidth - kTitleMargin, view.title,
                    sizeof view.title);
     panel.Title = view.title;
-    OpenPanel(panel);
-    HidePointer();
-    DrawGadgets(view.list);
-    ShowPointer();
-
-    int x1 = panel.X + 25, y1 = panel.Y + 35, x2 = panel.X + 465, y2 = panel.Y + 355;
-    const MapFit fit = FitMapToArea(map, x1, y1, x2, y2);
-    HidePointer();
-    DrawMapLines(map, fit, x1, y1, x2, y2);
-    DrawMapThings(map, fit, x1, y1, x2, y2);
-    ShowPointer();
-
-    for (;;) {
-        Gadget* g = HandleGadgetEvent(view.list);
-        int key = ReadKey();
-        if (key == kKeyEnter || key == kKeyEsc || g == &view.ok) {
-            break;
-        }
-    }
+    view.map = &map;
+    view.fit = FitMapToArea(map, panel.X + 25, panel.Y + 35, panel.X + 465, panel.Y + 355);
+    const Dialog dialog = {
+        &panel, nullptr, DrawMapView, view.list, DialogOrder::kKeyOverGadget, kGadgetRows, kKeyRows,
+    };
+    RunDialog(dialog);
+    view.map = nullptr;
     FreeMapLumps(map);
-    ClearPanel(panel);
     return 1;
 }

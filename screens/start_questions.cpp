@@ -26,7 +26,8 @@ int NetworkPlayers(int mode, const LaunchSettings& s) {
 }
 
 bool AskStartAnyway(const char* line) {
-    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Start anyway?") == 1;
+    return MessageRequester(Ask("Warning", "Yes", "No"), {line, "Start anyway?"}) ==
+           Answer::kAccepted;
 }
 
 int ConfirmLevelStarts(int mode, const LaunchSettings& s) {
@@ -56,7 +57,7 @@ int DemoNameRefused(const char* name) {
     }
     char line[kLineSize];
     std::snprintf(line, sizeof line, "Invalid demo name \"%s\"!", name);
-    MessageRequester("Error", nullptr, "OK", -1, -1, 2, line, "Demo names cannot hold blanks.");
+    MessageRequester(Tell("Error"), {line, "Demo names cannot hold blanks."});
     return 1;
 }
 
@@ -82,8 +83,10 @@ int ConfirmRecordOver(const LaunchSettings& s) {
     std::fclose(existing);
     char line[kLineSize];
     std::snprintf(line, sizeof line, "The demo %s exists already.", file);
-    return MessageRequester("Warning", "Yes", "No", -1, -1, 2, line, "Record over it?") == 1 ? 1
-                                                                                             : 0;
+    return MessageRequester(Ask("Warning", "Yes", "No"), {line, "Record over it?"}) ==
+                   Answer::kAccepted
+               ? 1
+               : 0;
 }
 
 // The file name of a path, without its folders.
@@ -133,8 +136,8 @@ int TakeDemoAddOns(LaunchSettings& s) {
         used += std::snprintf(line + used, sizeof line - used, "%s %s", i == 0 ? "" : ",", name);
     }
     std::snprintf(line + used, sizeof line - used, "%s", kEnd);
-    MessageRequester("Error", nullptr, "OK", -1, -1, 2, line,
-                     "Add-ons are looked for in the add-on list and the game directory.");
+    MessageRequester(Tell("Error"),
+                     {line, "Add-ons are looked for in the add-on list and the game directory."});
     return 0;
 }
 
@@ -143,8 +146,8 @@ void ReportOverriddenLevels(const char* firstPath, const char* secondPath) {
     if (OverriddenLevels(firstPath, secondPath, list, sizeof list) == 0) {
         return;
     }
-    MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
-                     "The second WAD file overrides these levels of the first:", list);
+    MessageRequester(Tell("Notice"),
+                     {"The second WAD file overrides these levels of the first:", list});
 }
 
 namespace {
@@ -157,7 +160,7 @@ constexpr int kMaxOtherWads = kAddOnCount - 1;
 void ReportSharedLevels(const char* head, const char* wad, const char* const* others, int count,
                         bool wadIsLater) {
     static char lines[kMaxOtherWads][kPwadPathSize + kOverriddenListSize + 4];
-    const char* shown[kMaxOtherWads] = {};
+    const char* shown[1 + kMaxOtherWads] = {head};
     int n = 0;
     for (int i = 0; i < count && n < kMaxOtherWads; ++i) {
         char list[kOverriddenListSize];
@@ -167,16 +170,13 @@ void ReportSharedLevels(const char* head, const char* wad, const char* const* ot
             continue;
         }
         std::snprintf(lines[n], sizeof lines[n], "%s: %s", BaseName(others[i]), list);
-        shown[n] = lines[n];
+        shown[1 + n] = lines[n];
         ++n;
     }
     if (n == 0) {
         return;
     }
-    static_assert(kMaxOtherWads == 15, "the requester below gets one argument per other WAD");
-    MessageRequester("Notice", nullptr, "OK", -1, -1, n + 1, head, shown[0], shown[1], shown[2],
-                     shown[3], shown[4], shown[5], shown[6], shown[7], shown[8], shown[9],
-                     shown[10], shown[11], shown[12], shown[13], shown[14]);
+    MessageRequester(Tell("Notice"), shown, 1 + n);
 }
 
 }  // namespace

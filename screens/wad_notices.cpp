@@ -21,37 +21,31 @@ FILE* OpenWadOrSay(const char* path) {
 }
 
 WadInspectionResult InspectWad(const char* path) {
-    WadInspectionResult result = {false, WadInspectionStart()};
-    FILE* file = OpenWadOrSay(path);
-    if (file == nullptr) {
-        return result;
+    const WadFileInspection inspected = InspectWadFile(path);
+    switch (inspected.status) {
+        case WadFileStatus::kCannotOpen:
+            ShowError("Cannot open WAD file!");
+            break;
+        case WadFileStatus::kNotAWad:
+            ShowError("This is not a PWAD/IWAD file.");
+            break;
+        case WadFileStatus::kRead:
+            break;
     }
-    WadSource src = {file, nullptr, 0};
-    WadInspectionRecord verdict;
-    int ok = InspectWadSource(src, verdict);
-    std::fclose(file);
-    if (!ok) {
-        ShowError("This is not a PWAD/IWAD file.");
-        return result;
-    }
-    return {true, verdict};
+    return {inspected.status == WadFileStatus::kRead, inspected.verdict};
 }
 
 int ReportWadInspection(const WadInspectionRecord& w) {
     if (w.Format == kExMyFormat && IsDoom2) {
-        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
-                         "The specified WAD file was created for Doom I.",
-                         "You cannot use it for Doom II.");
+        MessageRequester(Tell("WARNING"), {"The specified WAD file was created for Doom I.",
+                                           "You cannot use it for Doom II."});
     } else if (w.Format == kMapFormat && !IsDoom2) {
-        MessageRequester("WARNING", nullptr, "OK", -1, -1, 2,
-                         "The specified WAD file was created for Doom II.",
-                         "You cannot use it for Doom I.");
+        MessageRequester(Tell("WARNING"), {"The specified WAD file was created for Doom II.",
+                                           "You cannot use it for Doom I."});
     } else if (w.Format == kNoLevelFormat) {
-        MessageRequester("Warning", nullptr, "OK", -1, -1, 1,
-                         "The specified WAD file doesn't contain any levels.");
+        MessageRequester(Tell("Warning"), {"The specified WAD file doesn't contain any levels."});
     } else if (w.FirstLevel == -1) {
-        MessageRequester("Notice", nullptr, "OK", -1, -1, 1,
-                         "The specified WAD file contains multiple levels.");
+        MessageRequester(Tell("Notice"), {"The specified WAD file contains multiple levels."});
     } else if (w.FirstLevel >= 0 && w.FirstLevel <= kHighestOfferedLevel) {
         if (OfferLevelSelection(w)) {
             return kLevelOfferTaken;
@@ -75,6 +69,8 @@ bool OfferLevelSelection(const WadInspectionRecord& w) {
         std::snprintf(sentence, sizeof sentence, "The specified WAD file %s level E%dM%d.", verb,
                       w.FirstLevel / 10 + 1, w.FirstLevel % 10 + 1);
     }
-    return MessageRequester("Notice", "Yes", "No", -1, -1, 2, sentence,
-                            "Do you wish to reflect this in the level-selection settings?") != 0;
+    return MessageRequester(
+               Ask("Notice", "Yes", "No"),
+               {sentence, "Do you wish to reflect this in the level-selection settings?"}) ==
+           Answer::kAccepted;
 }

@@ -15,7 +15,7 @@ struct WadInspectionResult {
     WadInspectionRecord verdict;  // WadInspectionStart() when not read
 };
 
-// Inspects the WAD at path; says in an "Error" requester when it cannot be opened or is no WAD.
+// InspectWadFile, and an "Error" requester when the file cannot be opened or is no WAD.
 WadInspectionResult InspectWad(const char* path);
 
 // ReportWadInspection's answer when the user wants the first level as the level selection.

@@ -12,10 +12,10 @@
 #include "platform/platform.h"
 #include "requesters/list_requester.h"
 #include "requesters/message.h"
-#include "toolkit/event_loop.h"
-#include "toolkit/field_step.h"
+#include "toolkit/dialog.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
+#include "toolkit/layout.h"
 #include "toolkit/panel.h"
 #include "toolkit/video.h"
 #include "waddb/record_file.h"
@@ -187,7 +187,7 @@ int OpenModemDatabase() {
         CloseModemDatabase();
         return 0;
     }
-    NoticeOpen(-1, -1, 1, "Creating database of modems...");
+    NoticeOpen({"Creating database of modems..."});
     int32_t count = 0;
     uint8_t* records = ReadModemList(list, &count);
     fclose(list);
@@ -261,12 +261,12 @@ int SelectModem() {
         CloseModemDatabase();
         return 0;
     }
-    NoticeOpen(-1, -1, 1, "Scanning...");
+    NoticeOpen({"Scanning..."});
     WriteModemNames(dialog.database, items);
     fflush(items);
     NoticeClose();
 
-    int chosen = ListRequester("Select a modem", "Select", "Cancel", -1, -1, itemFile, 0);
+    int chosen = ListRequester({"Select a modem"}, itemFile);
     DosClose(items);
     if (chosen < 0) {
         CloseModemDatabase();
@@ -284,62 +284,95 @@ int SelectModem() {
     return 1;
 }
 
+namespace {
+
+struct FieldSpec {
+    char* buffer;
+    int maxChars;
+    const char* label;
+};
+const FieldSpec kFieldSpecs[kFieldCount] = {
+    {CurrentModem.name, int(sizeof CurrentModem.name), "Name"},
+    {CurrentModem.init, int(sizeof CurrentModem.init), "Init string"},
+    {CurrentModem.hangup, int(sizeof CurrentModem.hangup), "Hangup string"},
+    {CurrentModem.speed, int(sizeof CurrentModem.speed), "Speed"},
+};
+
+bool cancelled;  // of the open dialog: Cancel left it, not Save or Esc
+
+void DrawModemDialog() {
+    const Panel& p = dialog.panel;
+    HidePointer();
+    DrawGadgets(dialog.list);
+    for (int i = 0; i < kFieldCount; ++i) {
+        DrawLabel(p.X + 15, p.Y + 30 + 20 * i, kFieldSpecs[i].label);
+    }
+    ShowPointer();
+}
+
+DialogAct Save(int) {
+    return DialogAct::kLeave;
+}
+
+DialogAct Select(int) {
+    SelectModem();
+    return DialogAct::kStay;
+}
+
+DialogAct Cancel(int) {
+    cancelled = true;
+    return DialogAct::kLeave;
+}
+
+const DialogGadgetRow kGadgetRows[] = {
+    {&dialog.save, Save},
+    {&dialog.cancel, Cancel},
+    {&dialog.select, Select},
+};
+
+}  // namespace
+
+// Panel-relative, in the order they are built; a field's text is the current modem's.
+const LayoutRow ModemDialogLayout[kModemDialogRows] = {
+    {&dialog.fields[0], StringGadget, 125, 30, 250, 0, 0, nullptr, Borderless},
+    {&dialog.fields[1], StringGadget, 125, 50, 250, 0, 0, nullptr, Borderless},
+    {&dialog.fields[2], StringGadget, 125, 70, 250, 0, 0, nullptr, Borderless},
+    {&dialog.fields[3], StringGadget, 125, 90, 250, 0, 0, nullptr, Borderless},
+    {&dialog.save, ButtonGadget, 15, kModemDialogHeight - 39, 100, 22, 0, "Save", Bevelled},
+    {&dialog.select, ButtonGadget, 120, kModemDialogHeight - 39, 100, 22, 0, "Select", Bevelled},
+    {&dialog.cancel, ButtonGadget, kModemDialogWidth - 120, kModemDialogHeight - 39, 100, 22, 0,
+     "Cancel", Bevelled},
+};
+
 int16_t ModemSetupDialog() {
     if (ReadModemConfig() == 0) {
         return 0;
     }
     Panel& p = dialog.panel;
     p.Title = "Modem setup";
-    p.Width = 400;
-    p.Height = 155;
-    p.X = int16_t(ScreenWidth / 2 - 200);
-    p.Y = int16_t((ScreenHeight - 155) / 2);
+    p.Width = kModemDialogWidth;
+    p.Height = kModemDialogHeight;
+    p.X = int16_t(ScreenWidth / 2 - kModemDialogWidth / 2);
+    p.Y = int16_t((ScreenHeight - kModemDialogHeight) / 2);
 
-    struct FieldSpec {
-        char* buffer;
-        int maxChars;
-        const char* label;
-    };
-    const FieldSpec specs[kFieldCount] = {
-        {CurrentModem.name, int(sizeof CurrentModem.name), "Name"},
-        {CurrentModem.init, int(sizeof CurrentModem.init), "Init string"},
-        {CurrentModem.hangup, int(sizeof CurrentModem.hangup), "Hangup string"},
-        {CurrentModem.speed, int(sizeof CurrentModem.speed), "Speed"},
-    };
     InitGadgetList(dialog.list);
     for (int i = 0; i < kFieldCount; ++i) {
-        AddStringGadget(dialog.fields[i], dialog.list, 125, 30 + 20 * i, 250, specs[i].buffer,
-                        SharedUndoBuffer, specs[i].maxChars, Borderless, 0, nullptr);
+        dialog.fields[i].Buffer = kFieldSpecs[i].buffer;
+        dialog.fields[i].MaxChars = int16_t(kFieldSpecs[i].maxChars);
     }
-    AddButton(dialog.save, dialog.list, 15, 155 - 39, 100, 22, "Save", Bevelled, 0, nullptr);
-    AddButton(dialog.select, dialog.list, 120, 155 - 39, 100, 22, "Select", Bevelled, 0, nullptr);
-    AddButton(dialog.cancel, dialog.list, 400 - 120, 155 - 39, 100, 22, "Cancel", Bevelled, 0,
-              nullptr);
+    BuildLayout(ModemDialogLayout, kModemDialogRows, dialog.list);
     OffsetGadgets(dialog.list, p.X, p.Y);
-    OpenPanel(p);
-    HidePointer();
-    DrawGadgets(dialog.list);
-    for (int i = 0; i < kFieldCount; ++i) {
-        DrawLabel(p.X + 15, p.Y + 30 + 20 * i, specs[i].label);
+    // The fields hold the keyboard; Esc leaves as Save does.
+    Dialog modem = {
+        &p, nullptr, DrawModemDialog, dialog.list, DialogOrder::kFields, kGadgetRows, {},
+    };
+    modem.fields = dialog.fields;
+    modem.fieldCount = kFieldCount;
+    cancelled = false;
+    RunDialog(modem);
+    if (cancelled) {
+        return 0;
     }
-    ShowPointer();
-
-    int n = 0;
-    for (;;) {
-        Gadget* g = nullptr;
-        const FieldStep step = FieldDialogTurn(dialog.list, dialog.fields, kFieldCount, n, &g);
-        if (step == FieldStep::Leave || g == &dialog.save) {
-            break;
-        }
-        if (g == &dialog.cancel) {
-            ClearPanel(p);
-            return 0;
-        }
-        if (g == &dialog.select) {
-            SelectModem();
-        }
-    }
-    ClearPanel(p);
     WriteModemConfig();
     return 1;
 }

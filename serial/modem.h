@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "toolkit/layout.h"
+
 constexpr int kModemRecordSize = 130;      // data bytes of a modem database record
 constexpr int kModemEntrySize = 41 + 130;  // a record with its key: the upper-case name
 
@@ -35,3 +37,10 @@ void CloseModemDatabase();  // closes it when open
 int SelectModem();          // 1 a modem was chosen into CurrentModem
 // 0 without "modem.cfg" or on Cancel; 1 when the configuration was saved.
 int16_t ModemSetupDialog();
+
+// The "Modem setup" dialog's gadgets: the four fields and Save, Select, Cancel, on a centred
+// panel.
+constexpr int kModemDialogRows = 7;
+constexpr int kModemDialogWidth = 400;
+constexpr int kModemDialogHeight = 155;
+extern const LayoutRow ModemDialogLayout[kModemDialogRows];

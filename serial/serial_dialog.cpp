@@ -14,8 +14,8 @@ namespace {
 
 using namespace SettingGadgets;
 
-constexpr int kPanelWidth = 300;
-constexpr int kPanelHeight = 385;
+constexpr int kPanelWidth = kSerialDialogWidth;
+constexpr int kPanelHeight = kSerialDialogHeight;
 
 struct SerialState {
     Panel panel;      // "Serial/Modem parameters"

@@ -4,6 +4,9 @@
 #include "toolkit/layout.h"
 
 constexpr int kSerialDialogRows = 20;
+// The dialog's panel, centred on the screen.
+constexpr int kSerialDialogWidth = 300;
+constexpr int kSerialDialogHeight = 385;
 // The dialog's gadgets: the serial settings records and "OK".
 extern const LayoutRow SerialDialogLayout[kSerialDialogRows];
 

@@ -67,7 +67,7 @@ LaunchSettings TakeLaunchSettings() {
     CopyText(s.recordName, recdemo_s.Buffer);
     CopyText(s.maxDemoText, maxdemo_s.Buffer);
     CopyText(s.playName, playdemo_s.Buffer);
-    s.savegame = Current(SavegameChoice);
+    s.savegame = SavegameChoice.Current;
     CopyText(s.addOn1, PwadPath1);
     CopyText(s.addOn2, PwadPath2);
     for (int i = 0; i < kMoreAddOns; i++) {

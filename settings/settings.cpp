@@ -39,7 +39,7 @@ char PhoneText[kPhoneSize];
 constexpr Gadget Choice(int count) {
     Gadget g{};
     g.Kind = ChoiceGadget;
-    g.MaxChars = static_cast<int16_t>(count);  // Count
+    g.Count = static_cast<int16_t>(count);
     return g;
 }
 

@@ -72,7 +72,7 @@ void SaveSettings(const char* path) {
                 WriteLine(f, e.key, e.text);
                 break;
             case SettingForm::Number:
-                std::fprintf(f, "%s=%d\r\n", e.key, Current(*e.gadget));
+                std::fprintf(f, "%s=%d\r\n", e.key, e.gadget->Current);
                 break;
         }
     }
@@ -114,10 +114,9 @@ void LoadSettings(const char* path) {
                 // The choice holds the entries it was built with (the ports' later slots where
                 // one was saved), at least kSavegameChoiceEntries; anything else would index past
                 // them.
-                const int entries =
-                    Count(*e.gadget) > 0 ? Count(*e.gadget) : kSavegameChoiceEntries;
+                const int entries = e.gadget->Count > 0 ? e.gadget->Count : kSavegameChoiceEntries;
                 int16_t value = IniReadIntIn(image, kSection, e.key, 0);
-                Current(*e.gadget) = value >= 0 && value < entries ? value : 0;
+                e.gadget->Current = value >= 0 && value < entries ? value : 0;
                 break;
             }
         }

@@ -8,8 +8,9 @@ namespace {
 
 const DialogKeyRow* KeyRow(const Dialog& d, int key) {
     for (int i = 0; i < d.keys.count; ++i) {
-        if (d.keys.rows[i].key == key) {
-            return &d.keys.rows[i];
+        const DialogKeyRow& row = d.keys.rows[i];
+        if (key == row.key || (row.lastKey != 0 && key >= row.key && key <= row.lastKey)) {
+            return &row;
         }
     }
     return nullptr;
@@ -71,7 +72,8 @@ bool Pass(const Dialog& d, int& current) {
         }
         case DialogOrder::kFields: {
             Gadget* g = nullptr;
-            if (FieldDialogTurn(d.list, d.fields, d.fieldCount, current, &g) == FieldStep::Leave) {
+            if (FieldDialogTurn(d.list, d.fields, d.fieldCount, current, &g, d.afterEdit,
+                                d.afterEvent) == FieldStep::Leave) {
                 return true;
             }
             return RunGadget(d, g);

@@ -26,8 +26,9 @@ struct DialogGadgetRow {
 
 // What a key does.
 struct DialogKeyRow {
-    int key;        // a KeyCode
-    DialogRun run;  // given the key
+    int key;          // a KeyCode
+    DialogRun run;    // given the key
+    int lastKey = 0;  // non-zero: the row stands for every key from `key` to this one
 };
 
 // The order of the reads in one pass.
@@ -63,7 +64,11 @@ struct Dialog {
     Gadget* typing = nullptr;  // kKeyOverGadget: the field that takes the typing, if any
     Gadget* fields = nullptr;  // kFields: the fields, in one array, the first current at first
     int fieldCount = 0;
-    void (*beginPass)() = nullptr;  // run at the start of every pass
+    void (*afterEdit)(int field) = nullptr;  // kFields: run after each edit, given the field's
+                                             //   index in `fields` (Esc's included)
+    void (*afterEvent)(const Gadget* used) = nullptr;  // kFields: run with the gadget an event
+                                                       //   used, before its row
+    void (*beginPass)() = nullptr;                     // run at the start of every pass
 };
 
 // Runs the dialog (a row may run another one); false, with nothing shown, when the area under

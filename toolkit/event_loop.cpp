@@ -89,7 +89,7 @@ Gadget* RunCheck(GadgetList list, Gadget& g) {
 }
 
 void ClearGroupMate(Gadget& g, int32_t group) {
-    if (FirstKind(g.Kind) == RadioGadget && Group(g) == group && (g.Activation & Selected)) {
+    if (FirstKind(g.Kind) == RadioGadget && g.Group == group && (g.Activation & Selected)) {
         FlipSelected(g);
     }
 }
@@ -101,7 +101,7 @@ Gadget* RunRadio(GadgetList list, Gadget& g) {
     if (!TrackMark(list, g)) {
         return nullptr;
     }
-    const int32_t group = Group(g);
+    const int32_t group = g.Group;
     for (Gadget* o = g.Prev; o != nullptr; o = o->Prev) {
         ClearGroupMate(*o, group);
     }
@@ -118,8 +118,8 @@ int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
 Gadget* RunProp(Gadget& g) {
     const int mx = MouseX();
     const int my = MouseY();
-    const bool horiz = g.Activation & FreeHoriz;
-    const bool vert = g.Activation & FreeVert;
+    const bool horiz = g.Freedom & FreeHoriz;
+    const bool vert = g.Freedom & FreeVert;
     if (mx < g.KnobX || mx > g.KnobX + g.KnobWidth || my < g.KnobY || my > g.KnobY + g.KnobHeight) {
         // Page once per click; holding the button does not repeat.
         if (horiz) {
@@ -158,8 +158,8 @@ Gadget* RunProp(Gadget& g) {
         ShowPointer();
         lastX = nx;
         lastY = ny;
-        if (g.UserData != nullptr) {
-            reinterpret_cast<PropDragCallback>(g.UserData)(&g);
+        if (g.OnDrag != nullptr) {
+            g.OnDrag(&g);
         }
     }
     PotFromKnob(g);
@@ -192,7 +192,7 @@ void DrawChoiceList(const Gadget& g, const ChoiceList& c) {
     DrawRaisedBox(c.x, c.y, c.w, c.h);
     for (int i = 0; i < c.rows; i++) {
         const int entry = c.first + i;
-        if (entry >= g.MaxChars || g.Labels == nullptr) {
+        if (entry >= g.Count || g.Labels == nullptr) {
             break;
         }
         if (g.Labels[entry] != nullptr) {
@@ -204,9 +204,9 @@ void DrawChoiceList(const Gadget& g, const ChoiceList& c) {
 
 Gadget* RunChoice(Gadget& g) {
     const int lh = LineHeight;
-    const int count = Count(g);
+    const int count = g.Count;
     ChoiceList c;
-    c.rows = VisibleRows(g);
+    c.rows = g.VisibleRows;
     // A list taller than the screen could not be placed on it.
     const int maxRows = (ScreenHeight - 8) / lh;
     if (c.rows > maxRows) {
@@ -220,7 +220,7 @@ Gadget* RunChoice(Gadget& g) {
     c.w = g.Width + 8;
     c.h = lh * c.rows + 8;
     c.y = g.Y - half * lh - 4;
-    c.first = Current(g) - half;
+    c.first = g.Current - half;
     if (c.first < 0) {
         c.y += -c.first * lh;
         c.first = 0;
@@ -241,7 +241,7 @@ Gadget* RunChoice(Gadget& g) {
         return nullptr;
     }
     DrawChoiceList(g, c);
-    c.lit = Current(g) - c.first;
+    c.lit = g.Current - c.first;
     if (c.lit < 0 || c.lit >= c.rows || c.first + c.lit >= count) {
         c.lit = kNoRow;  // a current entry outside the list lights nothing
     } else {
@@ -282,7 +282,7 @@ Gadget* RunChoice(Gadget& g) {
         }
     }
     if (c.lit != kNoRow) {
-        Current(g) = static_cast<int16_t>(c.first + c.lit);
+        g.Current = static_cast<int16_t>(c.first + c.lit);
     }
     RestoreArea(saved);
     DrawGadget(g);
@@ -353,11 +353,11 @@ void ToggleHighlight(Gadget& g) {
 }
 
 void PotFromKnob(Gadget& g) {
-    if (g.Activation & FreeHoriz) {
+    if (g.Freedom & FreeHoriz) {
         g.HorizPot =
             g.Width == g.KnobWidth ? kPotMax : (g.KnobX - g.X) * kPotMax / (g.Width - g.KnobWidth);
     }
-    if (g.Activation & FreeVert) {
+    if (g.Freedom & FreeVert) {
         g.VertPot = g.Height == g.KnobHeight
                         ? kPotMax
                         : (g.KnobY - g.Y) * kPotMax / (g.Height - g.KnobHeight);

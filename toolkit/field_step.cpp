@@ -45,13 +45,21 @@ void FollowFieldClick(const Gadget* hit, const Gadget* fields, int count, int& c
     }
 }
 
-FieldStep FieldDialogTurn(GadgetList list, Gadget* fields, int count, int& current, Gadget** used) {
+FieldStep FieldDialogTurn(GadgetList list, Gadget* fields, int count, int& current, Gadget** used,
+                          void (*afterEdit)(int field), void (*afterEvent)(const Gadget* used)) {
     *used = nullptr;
+    const int edited = current;
     FieldStep step = EditCurrentField(list, fields, count, current);
+    if (afterEdit != nullptr) {
+        afterEdit(edited);
+    }
     if (step != FieldStep::Other) {
         return step;
     }
     *used = HandleGadgetEvent(list);
+    if (*used != nullptr && afterEvent != nullptr) {
+        afterEvent(*used);
+    }
     FollowFieldClick(*used, fields, count, current);
     return step;
 }

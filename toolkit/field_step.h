@@ -26,4 +26,8 @@ void FollowFieldClick(const Gadget* hit, const Gadget* fields, int count, int& c
 // One turn of a dialog whose fields hold the keyboard: the current field is edited and, when
 // the edit ends with anything but Esc or a step to another field, the dialog's event is read
 // (a click on a field makes it current). Leave on Esc; else the gadget the event used, or null.
-FieldStep FieldDialogTurn(GadgetList list, Gadget* fields, int count, int& current, Gadget** used);
+// `afterEdit`, when given, runs after the edit with the edited field's index, and `afterEvent`
+// with the gadget an event used.
+FieldStep FieldDialogTurn(GadgetList list, Gadget* fields, int count, int& current, Gadget** used,
+                          void (*afterEdit)(int field) = nullptr,
+                          void (*afterEvent)(const Gadget* used) = nullptr);

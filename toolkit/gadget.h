@@ -37,60 +37,58 @@ constexpr uint16_t Bevelled = 2;    // button: 3-D; string: recessed box
 constexpr uint16_t Borderless = 4;  // string: black field, white text, height LineHeight
 constexpr uint16_t Disabled = 8;    // never hit; still drawn
 
-// Activation
+// Activation (button, choice, radio, check box)
 constexpr uint16_t Immediate = 1;    // button acts on the press
 constexpr uint16_t NoHighlight = 2;  // button shows no press feedback
 constexpr uint16_t Toggle = 4;       // button keeps the state a click leaves
 constexpr uint16_t Selected = 8;     // pressed, chosen, ticked
-constexpr uint16_t FreeHoriz = 2;    // prop: knob moves sideways
-constexpr uint16_t FreeVert = 4;     // prop: knob moves up and down
+
+// Freedom (prop)
+constexpr uint16_t FreeHoriz = 2;  // knob moves sideways
+constexpr uint16_t FreeVert = 4;   // knob moves up and down
 
 struct Gadget;
 using PropDragCallback = void (*)(Gadget* g);
 
+// Every kind has the fields up to Label; each kind's own fields follow under its name, and
+// the other kinds leave them alone.
 struct Gadget {
     int32_t X, Y, Width, Height;  // rectangle on screen
     uint16_t Kind;                // one GadgetKind
     uint16_t Flags;
-    uint16_t Activation;
-    void* UserData;               // caller's value; prop: the PropDragCallback
-    const char* Label;            // button, radio, check box text; null allowed for buttons
-    char* Buffer;                 // string text, NUL-terminated, MaxChars bytes
-    char* UndoBuffer;             // string: copy taken when an edit starts
-    int16_t CursorPos;            // string: from ScrollPos; choice: Current
-    int16_t MaxChars;             // string: capacity with NUL; choice: Count
-    int16_t ScrollPos;            // string: first character shown
-    int16_t VisibleChars;         // string: chars that fit; choice: VisibleRows
-    int32_t HorizPot, VertPot;    // prop: knob position 0..65535
-    int32_t HorizBody, VertBody;  // prop: knob size 0..65535
-    int32_t HorizStep, VertStep;  // prop: pot change of a click beside the knob
-    int32_t KnobX;                // prop: knob left; string: SelStart; radio: Group
-    int32_t KnobY;                // prop: knob top; string: SelEnd
-    int32_t KnobWidth, KnobHeight;
-    const char* const* Labels;  // choice: Count entry texts
+    uint16_t Activation;  // not used by a prop
+    void* UserData;       // the caller's value
+    const char* Label;    // button, radio, check box text; null allowed for buttons
+
+    // string
+    char* Buffer;          // the text, NUL-terminated, MaxChars bytes
+    char* UndoBuffer;      // a copy taken when an edit starts
+    int16_t CursorPos;     // from ScrollPos
+    int16_t MaxChars;      // capacity with NUL
+    int16_t ScrollPos;     // first character shown
+    int16_t VisibleChars;  // characters that fit
+    int32_t SelStart, SelEnd;
+
+    // prop
+    uint16_t Freedom;             // FreeHoriz, FreeVert
+    PropDragCallback OnDrag;      // called as the knob moves; may be null
+    int32_t HorizPot, VertPot;    // knob position 0..65535
+    int32_t HorizBody, VertBody;  // knob size 0..65535
+    int32_t HorizStep, VertStep;  // pot change of a click beside the knob
+    int32_t KnobX, KnobY, KnobWidth, KnobHeight;
+
+    // choice
+    int16_t Current;            // the entry shown
+    int16_t Count;              // of Labels
+    int16_t VisibleRows;        // of the pop-up
+    const char* const* Labels;  // Count entry texts
+
+    // radio
+    int32_t Group;  // one member of a group is on at a time
+
     Gadget* Next;
     Gadget* Prev;
 };
-
-// The other names of the fields that different kinds share.
-inline int16_t& Current(Gadget& g) {
-    return g.CursorPos;
-}
-inline int16_t& Count(Gadget& g) {
-    return g.MaxChars;
-}
-inline int16_t& VisibleRows(Gadget& g) {
-    return g.VisibleChars;
-}
-inline int32_t& SelStart(Gadget& g) {
-    return g.KnobX;
-}
-inline int32_t& SelEnd(Gadget& g) {
-    return g.KnobY;
-}
-inline int32_t& Group(Gadget& g) {
-    return g.KnobX;
-}
 
 // Head of a list: the newest gadget, or null.
 using GadgetList = Gadget*;

@@ -98,8 +98,9 @@ void AddPropGadget(Gadget& g, GadgetList& list, int x, int y, int w, int h, int 
     g.HorizStep = horizStep & 0xFFFF;
     g.VertStep = vertStep & 0xFFFF;
     g.Flags = flags;
-    g.Activation = freedom;
-    g.UserData = reinterpret_cast<void*>(dragCallback);
+    g.Activation = 0;
+    g.Freedom = freedom;
+    g.OnDrag = dragCallback;
     g.Kind = PropGadget;
     if (!(freedom & FreeHoriz)) {
         g.HorizBody = kPotMax;
@@ -115,9 +116,9 @@ void AddChoiceGadget(Gadget& g, GadgetList& list, int x, int y, int w, int visib
                      void* userData) {
     Insert(g, list);
     SetRect(g, x, y, w, LineHeight + 4);
-    VisibleRows(g) = static_cast<int16_t>(visibleRows);
-    Current(g) = static_cast<int16_t>(current);
-    Count(g) = static_cast<int16_t>(count);
+    g.VisibleRows = static_cast<int16_t>(visibleRows);
+    g.Current = static_cast<int16_t>(current);
+    g.Count = static_cast<int16_t>(count);
     g.Labels = labels;
     g.Flags = flags;
     g.Activation = activation;
@@ -129,7 +130,7 @@ void AddRadioButton(Gadget& g, GadgetList& list, int x, int y, int group, const 
                     uint16_t flags, uint16_t activation, void* userData) {
     Insert(g, list);
     SetRect(g, x, y, LabelWidth(label) + 18, LineHeight);
-    Group(g) = group;
+    g.Group = group;
     g.Label = label;
     g.Flags = flags;
     g.Activation = activation;
@@ -171,13 +172,13 @@ void SetPropValues(Gadget& g, int32_t horizPot, int32_t vertPot, int32_t horizBo
 }
 
 void UpdatePropKnob(Gadget& g) {
-    if (g.Activation & FreeHoriz) {
+    if (g.Freedom & FreeHoriz) {
         FitKnob(g.X, g.Width, g.HorizPot, g.HorizBody, g.KnobX, g.KnobWidth);
     } else {
         g.KnobWidth = g.Width;
         g.KnobX = g.X;
     }
-    if (g.Activation & FreeVert) {
+    if (g.Freedom & FreeVert) {
         FitKnob(g.Y, g.Height, g.VertPot, g.VertBody, g.KnobY, g.KnobHeight);
     } else {
         g.KnobHeight = g.Height;

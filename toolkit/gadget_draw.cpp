@@ -219,8 +219,8 @@ void DrawProp(const Gadget& g) {
 void DrawChoice(Gadget& g) {
     DrawRaisedBox(g.X + g.Width - kChoiceArrowBox, g.Y, kChoiceArrowBox, kChoiceArrowBox);
     DrawRaisedBox(g.X, g.Y, g.Width - kChoiceArrowBox, g.Height);
-    const int current = Current(g);
-    if (g.Labels != nullptr && current >= 0 && current < Count(g) && g.Labels[current] != nullptr) {
+    const int current = g.Current;
+    if (g.Labels != nullptr && current >= 0 && current < g.Count && g.Labels[current] != nullptr) {
         // Cut before the face's right bevel: a long savegame title never runs into the arrow
         // box (the shadow, a pixel further right, decides where).
         const int width = g.Width - kChoiceArrowBox - 2 - 5;

@@ -12,7 +12,7 @@ void AddLayoutRow(const LayoutRow& row, GadgetList& list) {
                             row.flags, 0, nullptr);
             break;
         case ChoiceGadget:
-            AddChoiceGadget(g, list, row.x, row.y, row.w, row.group, 0, Count(g), g.Labels,
+            AddChoiceGadget(g, list, row.x, row.y, row.w, row.group, 0, g.Count, g.Labels,
                             row.flags, 0, nullptr);
             break;
         case RadioGadget:

@@ -152,8 +152,8 @@ void Redraw(Gadget& g) {
 }
 
 void MoveRight(Gadget& g) {
-    if (SelEnd(g) > SelStart(g)) {
-        SetCursor(g, SelEnd(g));
+    if (g.SelEnd > g.SelStart) {
+        SetCursor(g, g.SelEnd);
         return;
     }
     if (Absolute(g) < Length(g)) {
@@ -172,13 +172,13 @@ void MoveRight(Gadget& g) {
 
 // One key of the edit that does not end it.
 void ApplyKey(Gadget& g, int key) {
-    const bool selection = SelEnd(g) > SelStart(g);
+    const bool selection = g.SelEnd > g.SelStart;
     if (key == kKeyLeft || key == kKeyBackspace) {
         if (selection) {
             if (key == kKeyBackspace) {
                 DeleteSelection(g);
             }
-            SetCursor(g, SelStart(g));
+            SetCursor(g, g.SelStart);
             return;
         }
         bool moved = true;
@@ -213,7 +213,7 @@ void ApplyKey(Gadget& g, int key) {
     if (key >= 32 && key <= 255) {
         if (selection) {
             DeleteSelection(g);
-            SetCursor(g, SelStart(g));
+            SetCursor(g, g.SelStart);
         }
         if (Length(g) < Capacity(g) - 1) {
             InsertAt(g, Absolute(g), static_cast<char>(key));
@@ -228,7 +228,7 @@ void ApplyKey(Gadget& g, int key) {
     if (key == kKeyDel && Absolute(g) < Length(g)) {
         if (selection) {
             DeleteSelection(g);
-            SetCursor(g, SelStart(g));
+            SetCursor(g, g.SelStart);
         } else {
             RemoveAt(g, Absolute(g));
         }
@@ -269,11 +269,11 @@ void DrawStringCursor(Gadget& g) {
     const Shown s = ShownText(g);
     const bool borderless = g.Flags & Borderless;
     HidePointer();
-    if (SelEnd(g) > SelStart(g)) {
+    if (g.SelEnd > g.SelStart) {
         // Wide arithmetic: the record may hold any selection, and only its sign and its
         // place within the shown text matter.
-        const int64_t start = int64_t{SelStart(g)} - g.ScrollPos;
-        const int64_t end = int64_t{SelEnd(g)} - g.ScrollPos;
+        const int64_t start = int64_t{g.SelStart} - g.ScrollPos;
+        const int64_t end = int64_t{g.SelEnd} - g.ScrollPos;
         const int sx = start < 0 ? g.X : g.X + Prefix(s.text, s.len, Shorten(start));
         int ex;
         if (end >= g.VisibleChars) {
@@ -316,20 +316,20 @@ void SetCursor(Gadget& g, int index) {
     } else {
         g.CursorPos = static_cast<int16_t>(d);
     }
-    SelStart(g) = SelEnd(g) = Absolute(g);
+    g.SelStart = g.SelEnd = Absolute(g);
     Redraw(g);
 }
 
 void SetSelection(Gadget& g, int a, int b) {
-    SelStart(g) = a < b ? a : b;
-    SelEnd(g) = a < b ? b : a;
+    g.SelStart = a < b ? a : b;
+    g.SelEnd = a < b ? b : a;
     Redraw(g);
 }
 
 void DeleteSelection(Gadget& g) {
     const int len = Length(g);
-    int from = SelStart(g) < 0 ? 0 : SelStart(g);
-    int to = SelEnd(g);
+    int from = g.SelStart < 0 ? 0 : g.SelStart;
+    int to = g.SelEnd;
     if (from > len) {
         from = len;
     }
@@ -396,12 +396,12 @@ Gadget* RunStringGadget(GadgetList list, Gadget& g) {
         }
 
         if (SelectAllOnEntry) {
-            SelStart(g) = 0;
-            SelEnd(g) = Length(g);
+            g.SelStart = 0;
+            g.SelEnd = Length(g);
         } else {
             // Drag selection within the shown text; the field does not scroll meanwhile.
             const int anchor = Absolute(g);
-            SelStart(g) = SelEnd(g) = anchor;
+            g.SelStart = g.SelEnd = anchor;
             int last = g.CursorPos;
             while (LeftButtonDown()) {
                 const int pos = PositionUnderPointer(g);

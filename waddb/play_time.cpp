@@ -122,10 +122,11 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         elapsed = 0;
     }
     if (elapsed > kLongRunSeconds &&
-        MessageRequester("Warning", "Continue", "Cancel", -1, -1, 3,
-                         "According to the information in the Fragdock quarters,",
-                         "you have been playing the same WAD for over 4 hours!",
-                         "If this is true, click 'Continue'. Otherwise click 'Cancel'.") == 0) {
+        MessageRequester(Ask("Warning", "Continue", "Cancel"),
+                         {"According to the information in the Fragdock quarters,",
+                          "you have been playing the same WAD for over 4 hours!",
+                          "If this is true, click 'Continue'. Otherwise click 'Cancel'."}) ==
+            Answer::kDismissed) {
         // The answer stands: kept, the file would bring the question back at every start.
         DosRemove(kRunInfoFile);
         RemoveLevelStatFiles();

@@ -7,8 +7,8 @@
 
 #include "platform/platform.h"
 #include "requesters/text_viewer.h"
+#include "toolkit/dialog.h"
 #include "toolkit/event_loop.h"
-#include "toolkit/field_step.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
 #include "toolkit/input.h"
@@ -39,6 +39,8 @@ struct EditorState {
     char rating[kNumberSize];
     char difficulty[kNumberSize];
     WadRecord* record;
+    Panel panel;
+    int result;                    // 1 accepted, 0 dismissed
     const char* note[kNoteLines];  // the lines above the record, or none
     int top;                       // the record's offset below the panel's top
     LevelRecord levelRecords[kMostLevelRecords];
@@ -55,7 +57,7 @@ void ShowLevels(const Panel& panel) {
     if (table != nullptr && WriteLevelTable(table, editor.levelRecords, editor.levelCount)) {
         char title[kRecordNameSize + 16];
         std::snprintf(title, sizeof title, "Levels of %s", editor.record->name);
-        TextViewer(title, (panel.X + 7) & ~7, -1, kLevelColumns, kLevelRows, name);
+        TextViewer({title, kLevelColumns, kLevelRows, (panel.X + 7) & ~7}, name);
     }
     DosClose(table);
 }
@@ -97,8 +99,9 @@ void DrawRule(int x, int y) {
     FillRect(x + 4, y + 1, x + kWidth - 13, y + 1, 0);
 }
 
-void DrawEditor(const Panel& panel) {
-    OpenPanel(panel);
+// What stands on the opened panel.
+void DrawEditor() {
+    const Panel& panel = editor.panel;
     HidePointer();
     int x = panel.X, y = panel.Y + editor.top;
     if (editor.note[0] != nullptr) {
@@ -154,6 +157,40 @@ void SetSelected(Gadget& g, bool on) {
         static_cast<uint16_t>(on ? (g.Activation | Selected) : (g.Activation & ~Selected));
 }
 
+void AfterEvent(const Gadget* used) {
+    ReEvaluate(used == &editor.fields[1] ? 1 : 2);
+}
+
+DialogAct Accept(int) {
+    WadRecord& record = *editor.record;
+    record.flags &= static_cast<uint8_t>(~(kWadSinglePlayer | kWadCooperative | kWadDeathmatch));
+    if (editor.single.Activation & Selected) {
+        record.flags |= kWadSinglePlayer;
+    }
+    if (editor.coop.Activation & Selected) {
+        record.flags |= kWadCooperative;
+    }
+    if (editor.deathmatch.Activation & Selected) {
+        record.flags |= kWadDeathmatch;
+    }
+    editor.result = 1;
+    return DialogAct::kLeave;
+}
+
+DialogAct Dismiss(int) {
+    return DialogAct::kLeave;
+}
+
+DialogAct ShowLevelsOfRecord(int) {
+    ShowLevels(editor.panel);
+    DrawPanel(editor.panel);
+    DrawEditor();
+    return DialogAct::kStay;
+}
+
+const DialogGadgetRow kGadgetRows[] = {
+    {&editor.accept, Accept}, {&editor.dismiss, Dismiss}, {&editor.levels, ShowLevelsOfRecord}};
+
 }  // namespace
 
 int EditWadRecord(WadRecord& record, const char* acceptText, const char* dismissText) {
@@ -193,50 +230,16 @@ int EditWadRecordWithNote(WadRecord& record, const char* title, const char* line
     SetSelected(editor.single, record.flags & kWadSinglePlayer);
     SetSelected(editor.coop, record.flags & kWadCooperative);
     SetSelected(editor.deathmatch, record.flags & kWadDeathmatch);
-    DrawEditor(panel);
-
-    int n = 0;
-    for (;;) {
-        // One field always holds the keyboard.
-        int edited = n;
-        FieldStep step = EditCurrentField(editor.list, editor.fields, kFieldCount, n);
-        ReEvaluate(edited);
-        if (step == FieldStep::Leave) {
-            ClearPanel(panel);
-            return 0;
-        }
-        if (step != FieldStep::Other) {
-            continue;
-        }
-        Gadget* hit = HandleGadgetEvent(editor.list);
-        if (hit == nullptr) {
-            continue;
-        }
-        ReEvaluate(hit == &editor.fields[1] ? 1 : 2);
-        if (hit == &editor.accept) {
-            record.flags &=
-                static_cast<uint8_t>(~(kWadSinglePlayer | kWadCooperative | kWadDeathmatch));
-            if (editor.single.Activation & Selected) {
-                record.flags |= kWadSinglePlayer;
-            }
-            if (editor.coop.Activation & Selected) {
-                record.flags |= kWadCooperative;
-            }
-            if (editor.deathmatch.Activation & Selected) {
-                record.flags |= kWadDeathmatch;
-            }
-            ClearPanel(panel);
-            return 1;
-        }
-        if (hit == &editor.dismiss) {
-            ClearPanel(panel);
-            return 0;
-        }
-        if (hit == &editor.levels) {
-            ShowLevels(panel);
-            DrawEditor(panel);
-            continue;
-        }
-        FollowFieldClick(hit, editor.fields, kFieldCount, n);
-    }
+    editor.panel = panel;
+    // One field always holds the keyboard; Esc leaves as the dismiss button does.
+    Dialog dialog = {
+        &editor.panel, nullptr, DrawEditor, editor.list, DialogOrder::kFields, kGadgetRows, {},
+    };
+    dialog.fields = editor.fields;
+    dialog.fieldCount = kFieldCount;
+    dialog.afterEdit = ReEvaluate;
+    dialog.afterEvent = AfterEvent;
+    editor.result = 0;
+    RunDialog(dialog);
+    return editor.result;
 }

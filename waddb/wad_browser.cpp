@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "requesters/message.h"
+#include "toolkit/dialog.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/font.h"
 #include "toolkit/gadget.h"
@@ -114,14 +115,19 @@ void DrawListAndKnob() {
     SetKnob();
 }
 
-void DrawBrowser() {
-    OpenPanel(browser.panel);
+// What stands on the opened panel.
+void DrawBrowserContents() {
     browser.select.Label = "Select";
     browser.back.Label = "Go Back";
     OffsetGadgets(browser.list, browser.panel.X, browser.panel.Y);
     DrawGadgets(browser.list);
     SetKnob();
     DrawList();
+}
+
+void DrawBrowser() {
+    OpenPanel(browser.panel);
+    DrawBrowserContents();
 }
 
 void RedrawBrowser() {
@@ -223,10 +229,89 @@ void Jump(int key) {
     }
 }
 
-void CloseBrowser() {
-    ClearPanel(browser.panel);
-    RestoreArea(browser.area);
+// The rows of the browser's dialog; `result` is what it answers.
+int32_t result;
+
+DialogAct Choose(int) {
+    result = browser.selected;
+    return DialogAct::kLeave;
 }
+
+DialogAct GoBack(int) {
+    result = -1;
+    return DialogAct::kLeave;
+}
+
+DialogAct NavigateKey(int key) {
+    Navigate(key);
+    return DialogAct::kStay;
+}
+
+DialogAct LineUp(int) {
+    return NavigateKey(kKeyUp);
+}
+
+DialogAct LineDown(int) {
+    return NavigateKey(kKeyDown);
+}
+
+DialogAct EditKey(int) {
+    EditSelected();
+    RedrawBrowser();
+    return DialogAct::kStay;
+}
+
+DialogAct DeleteKey(int) {
+    if (MessageRequester(Ask("Delete WAD record", "Delete", "Cancel"),
+                         {"Are you sure you want to delete this record?"}) == Answer::kAccepted) {
+        DeleteSelected();
+        if (browser.count == 0) {
+            return GoBack(0);
+        }
+        RedrawBrowser();
+    }
+    return DialogAct::kStay;
+}
+
+DialogAct JumpKey(int key) {
+    Jump(key);
+    return DialogAct::kStay;
+}
+
+DialogAct FollowScroller(int) {
+    TopFromKnob();
+    DrawList();
+    return DialogAct::kStay;
+}
+
+// A second click on the chosen row takes it.
+DialogAct ClickRow(int k) {
+    if (browser.top + k >= browser.count) {
+        return DialogAct::kStay;
+    }
+    if (browser.top + k == browser.selected) {
+        return Choose(0);
+    }
+    MoveSelection(browser.top + k);
+    return DialogAct::kStay;
+}
+
+const DialogGadgetRow kGadgetRows[] = {
+    {&browser.up, LineUp},
+    {&browser.down, LineDown},
+    {&browser.select, Choose},
+    {&browser.back, GoBack},
+    {&browser.scroller, FollowScroller},
+    {browser.rows, ClickRow, kBrowserRows},
+};
+
+// A key of the browser wins over the gadget of the same pass.
+const DialogKeyRow kKeyRows[] = {
+    {kKeyUp, NavigateKey},   {kKeyDown, NavigateKey}, {kKeyPgUp, NavigateKey},
+    {kKeyPgDn, NavigateKey}, {kKeyEnter, Choose},     {kKeyEsc, GoBack},
+    {' ', EditKey},          {kKeyDel, DeleteKey},    {'a', JumpKey, 'z'},
+    {'A', JumpKey, 'Z'},     {'0', JumpKey, '9'},
+};
 
 void BuildGadgets() {
     int h = LineH();
@@ -271,7 +356,7 @@ int32_t FindFirstLetter(int key) {
 int32_t RunWadBrowser() {
     browser.count = RecordFile::Count(WadDatabase);
     if (browser.count == 0) {
-        MessageRequester("Warning", nullptr, "OK", -1, -1, 1, "There are no database entries.");
+        MessageRequester(Tell("Warning"), {"There are no database entries."});
         return -1;
     }
     browser.top = 0;
@@ -281,78 +366,15 @@ int32_t RunWadBrowser() {
                           static_cast<int16_t>((ScreenHeight - h) / 2), static_cast<int16_t>(w),
                           static_cast<int16_t>(h)};
     BuildGadgets();
-    if (SaveArea(browser.area, browser.panel.X, browser.panel.Y, w, h) != 0) {
-        return -1;
-    }
-    DrawBrowser();
-
-    for (;;) {
-        Gadget* g = HandleGadgetEvent(browser.list);
-        int key = ReadKey();
-        // A key of the browser wins over the gadget of the same pass.
-        switch (key) {
-            case kKeyUp:
-            case kKeyDown:
-            case kKeyPgUp:
-            case kKeyPgDn:
-                Navigate(key);
-                continue;
-            case kKeyEnter:
-                CloseBrowser();
-                return browser.selected;
-            case kKeyEsc:
-                CloseBrowser();
-                return -1;
-            case ' ':
-                EditSelected();
-                RedrawBrowser();
-                continue;
-            case kKeyDel:
-                if (MessageRequester("Delete WAD record", "Delete", "Cancel", -1, -1, 1,
-                                     "Are you sure you want to delete this record?") == 1) {
-                    DeleteSelected();
-                    if (browser.count == 0) {
-                        CloseBrowser();
-                        return -1;
-                    }
-                    RedrawBrowser();
-                }
-                continue;
-            default:
-                if ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') ||
-                    (key >= '0' && key <= '9')) {
-                    Jump(key);
-                    continue;
-                }
-                break;
-        }
-        if (g == nullptr) {
-            continue;
-        }
-        if (g == &browser.up) {
-            Navigate(kKeyUp);
-        } else if (g == &browser.down) {
-            Navigate(kKeyDown);
-        } else if (g == &browser.select) {
-            CloseBrowser();
-            return browser.selected;
-        } else if (g == &browser.back) {
-            CloseBrowser();
-            return -1;
-        } else if (g == &browser.scroller) {
-            TopFromKnob();
-            DrawList();
-        } else {
-            for (int k = 0; k < kBrowserRows; ++k) {
-                if (g != &browser.rows[k] || browser.top + k >= browser.count) {
-                    continue;
-                }
-                if (browser.top + k == browser.selected) {
-                    CloseBrowser();
-                    return browser.selected;
-                }
-                MoveSelection(browser.top + k);
-            }
-        }
-    }
+    const Dialog dialog = {
+        &browser.panel,
+        &browser.area,
+        DrawBrowserContents,
+        browser.list,
+        DialogOrder::kKeyOverGadget,
+        kGadgetRows,
+        kKeyRows,
+    };
+    result = -1;
+    return RunDialog(dialog) ? result : -1;
 }

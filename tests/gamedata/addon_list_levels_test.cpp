@@ -146,9 +146,9 @@ TEST_F(GamedataAddOnListLevels, StartChecksCountTheLastWadHoldingTheLevel) {
     EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester(
-                                    "Warning", "Yes", "No", -1, -1, 2,
-                                    "MAP01 has only 2 deathmatch starts; the game needs 4.",
-                                    "Start anyway?");
+                                    Ask("Warning", "Yes", "No"),
+                                    {"MAP01 has only 2 deathmatch starts; the game needs 4.",
+                                     "Start anyway?"});
                             },
                             game.dir()));
 }
@@ -158,9 +158,9 @@ TEST_F(GamedataAddOnListLevels, OverriddenNoticeNamesEachEarlierWad) {
     EXPECT_TRUE(ShowsSameAs([&four] { ReportListOverriddenLevels(four, 4); },
                             [] {
                                 MessageRequester(
-                                    "Notice", nullptr, "OK", -1, -1, 3,
-                                    "The WAD file just added overrides these levels of others:",
-                                    "A.WAD: MAP01", "C.WAD: MAP01");
+                                    Tell("Notice"),
+                                    {"The WAD file just added overrides these levels of others:",
+                                     "A.WAD: MAP01", "C.WAD: MAP01"});
                             },
                             game.dir()));
     // Two WADs: the two fields' own notice, as before.
@@ -229,8 +229,8 @@ TEST_F(GamedataAddOnListLevels, EditedListIsWhatTheLevelsAreReadFrom) {
             const std::string question = line;
             EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1, TakeLaunchSettings()); },
                                     [&question] {
-                                        MessageRequester("Warning", "Yes", "No", -1, -1, 2,
-                                                         question.c_str(), "Start anyway?");
+                                        MessageRequester(Ask("Warning", "Yes", "No"),
+                                                         {question.c_str(), "Start anyway?"});
                                     },
                                     game.dir()))
                 << c.what;
@@ -246,8 +246,8 @@ TEST_F(GamedataAddOnListLevels, SecondFieldsNoticeNamesTheWadsLoadedAfterIt) {
     const auto twoFields = [] { ReportOverriddenLevels("A.WAD", "C.WAD"); };
     const auto later = [] {
         MessageRequester(
-            "Notice", nullptr, "OK", -1, -1, 2,
-            "WAD files loaded after this one override these of its levels:", "D.WAD: MAP01");
+            Tell("Notice"),
+            {"WAD files loaded after this one override these of its levels:", "D.WAD: MAP01"});
     };
     const std::function<void()> none;
     const struct {

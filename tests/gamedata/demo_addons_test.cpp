@@ -124,8 +124,9 @@ TEST(GamedataDemoAddOns, MissingOnesAreNamedAndNothingStarts) {
     EXPECT_TRUE(ShowsSameAs(
         [] { EXPECT_EQ(TakeDemoAddOns(s), 0); },
         [] {
-            MessageRequester("Error", nullptr, "OK", -1, -1, 2, "This demo needs A.WAD: not found.",
-                             "Add-ons are looked for in the add-on list and the game directory.");
+            MessageRequester(Tell("Error"),
+                             {"This demo needs A.WAD: not found.",
+                              "Add-ons are looked for in the add-on list and the game directory."});
         },
         game.dir()));
     // The player's own add-ons stay for the next start.
@@ -136,10 +137,10 @@ TEST(GamedataDemoAddOns, MissingOnesAreNamedAndNothingStarts) {
     EXPECT_TRUE(ShowsSameAs(
         [] { EXPECT_EQ(TakeDemoAddOns(s), 0); },
         [] {
-            MessageRequester("Error", nullptr, "OK", -1, -1, 2,
-                             "This demo needs A.WAD, LONGER-NAMED-ADDON-0.WAD and 11 more: "
-                             "not found.",
-                             "Add-ons are looked for in the add-on list and the game directory.");
+            MessageRequester(Tell("Error"),
+                             {"This demo needs A.WAD, LONGER-NAMED-ADDON-0.WAD and 11 more: "
+                              "not found.",
+                              "Add-ons are looked for in the add-on list and the game directory."});
         },
         game.dir()));
     // All there: no question, and the demo's add-ons for this start.

@@ -326,12 +326,12 @@ TEST(GamedataDemoFormats, NoticeAfterPickingAPortDemo) {
         SelectRecording,
         [] {
             DrawPickedDemo("WOOF");
-            MessageRequester("Notice", nullptr, "OK", -1, -1, 11,
-                             "Recorded with version 221 (MBF21)", "Level: MAP07 Dead Simple",
-                             "Skill: Ultra-violence", "Players: 1, single player", "Switches: none",
-                             "Length: 1:15", "Compatibility: -complevel 21",
-                             "Main WAD: freedoom2.wad", "Add-ons: ADDON.WAD",
-                             "Recorded by Woof 10.5.1", "Plays in: woof");
+            MessageRequester(
+                Tell("Notice"),
+                {"Recorded with version 221 (MBF21)", "Level: MAP07 Dead Simple",
+                 "Skill: Ultra-violence", "Players: 1, single player", "Switches: none",
+                 "Length: 1:15", "Compatibility: -complevel 21", "Main WAD: freedoom2.wad",
+                 "Add-ons: ADDON.WAD", "Recorded by Woof 10.5.1", "Plays in: woof"});
         },
         game.dir(), std::string(kBeforeTyping) + "type WOOF.LMP\nkey Enter\nkey 1\n"));
     EXPECT_STREQ(SettingGadgets::playdemo_s.Buffer, "WOOF");

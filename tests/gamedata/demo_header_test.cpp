@@ -154,9 +154,10 @@ TEST(GamedataDemoHeader, NoticeAfterPickingADemo) {
         SelectRecording,
         [] {
             DrawPickedDemo("DM2");
-            MessageRequester("Notice", nullptr, "OK", -1, -1, 6, "Recorded with version 1.9",
-                             "Level: MAP01 Entryway", "Skill: Hey, not too rough.",
-                             "Players: 2, deathmatch", "Switches: no monsters", "Length: 0:07");
+            MessageRequester(
+                Tell("Notice"),
+                {"Recorded with version 1.9", "Level: MAP01 Entryway", "Skill: Hey, not too rough.",
+                 "Players: 2, deathmatch", "Switches: no monsters", "Length: 0:07"});
         },
         game.dir(), std::string(kBeforeTyping) + "type DM2.LMP\nkey Enter\nkey 1\n"));
     EXPECT_STREQ(SettingGadgets::playdemo_s.Buffer, "DM2");
@@ -164,9 +165,8 @@ TEST(GamedataDemoHeader, NoticeAfterPickingADemo) {
         SelectRecording,
         [] {
             DrawPickedDemo("CUT");
-            MessageRequester("Notice", nullptr, "OK", -1, -1, 2,
-                             "Fragdock cannot read the header of this demo.",
-                             "It may be damaged, or recorded by another game.");
+            MessageRequester(Tell("Notice"), {"Fragdock cannot read the header of this demo.",
+                                              "It may be damaged, or recorded by another game."});
         },
         game.dir(), std::string(kBeforeTyping) + "type CUT.LMP\nkey Enter\nkey 1\n"));
     EXPECT_STREQ(SettingGadgets::playdemo_s.Buffer, "CUT");
@@ -184,9 +184,10 @@ TEST(GamedataDemoHeader, NoticeAfterPickingADemo) {
         SelectRecording,
         [] {
             DrawPickedDemo("LONG");
-            MessageRequester("Notice", nullptr, "OK", -1, -1, 6, "Recorded with version 1.9",
-                             "Level: MAP01 Entryway", "Skill: Hey, not too rough.",
-                             "Players: 1, single player", "Switches: none", "Length: 8738:08");
+            MessageRequester(
+                Tell("Notice"),
+                {"Recorded with version 1.9", "Level: MAP01 Entryway", "Skill: Hey, not too rough.",
+                 "Players: 1, single player", "Switches: none", "Length: 8738:08"});
         },
         game.dir(), std::string(kBeforeTyping) + "type LONG.LMP\nkey Enter\nkey 1\n"));
     IsDoom2 = 0;

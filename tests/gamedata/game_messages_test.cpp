@@ -35,9 +35,9 @@ struct ReportCase {
 
 void Message(const ReportCase& c) {
     if (c.line2 == nullptr) {
-        MessageRequester(c.title, c.accept, c.dismiss, -1, -1, 1, c.line1);
+        MessageRequester(Ask(c.title, c.accept, c.dismiss), {c.line1});
     } else {
-        MessageRequester(c.title, c.accept, c.dismiss, -1, -1, 2, c.line1, c.line2);
+        MessageRequester(Ask(c.title, c.accept, c.dismiss), {c.line1, c.line2});
     }
 }
 
@@ -180,7 +180,7 @@ TEST(GamedataGameMessages, ErrorsOfTheWadReaders) {
          "No linedefs in WAD!"},
     };
     for (const Case& c : cases) {
-        auto expected = [&] { MessageRequester("Error", nullptr, "OK", -1, -1, 1, c.line); };
+        auto expected = [&] { MessageRequester(Tell("Error"), {c.line}); };
         EXPECT_TRUE(ShowsSameAs(c.show, expected, game.dir())) << c.what;
     }
     // The texts of the load failures the table above does not reach.
@@ -202,10 +202,10 @@ TEST(GamedataGameMessages, MapNotInTheFirstPwad) {
     }
     std::strcpy(PwadPath1, "ADDON.WAD");
     auto expected = [] {
-        MessageRequester("For your information", "View", "Cancel", -1, -1, 3,
-                         "The map you are about to view is not part of",
-                         "the selected WAD file. The one you will see is loaded",
-                         "straight from the original WAD file.");
+        MessageRequester(Ask("For your information", "View", "Cancel"),
+                         {"The map you are about to view is not part of",
+                          "the selected WAD file. The one you will see is loaded",
+                          "straight from the original WAD file."});
     };
     EXPECT_TRUE(ShowsSameAs([] { ViewSelectedMap(0); }, expected, game.dir()));
     PwadPath1[0] = '\0';
@@ -232,7 +232,7 @@ TEST(GamedataGameMessages, RecordingsRefused) {
          "Recordings in subdirectories are not supported!"},
     };
     for (const Case& c : cases) {
-        auto expected = [&] { MessageRequester("Error", nullptr, "OK", -1, -1, 1, c.line); };
+        auto expected = [&] { MessageRequester(Tell("Error"), {c.line}); };
         EXPECT_TRUE(ShowsSameAs(SelectRecording, expected, game.dir(), c.before)) << c.what;
     }
 }
@@ -240,13 +240,13 @@ TEST(GamedataGameMessages, RecordingsRefused) {
 TEST(GamedataGameMessages, OverwriteQuestion) {
     ScratchDir game("game_messages_overwrite");
     game.Write("THERE.LMP", {1});
-    EXPECT_EQ(ConfirmOverwrite("NOTHERE.LMP", "Message", "Overwrite", "Cancel"), 1);
+    EXPECT_TRUE(ConfirmOverwrite("NOTHERE.LMP", "Message", "Overwrite", "Cancel"));
     auto ask = [] {
-        EXPECT_EQ(ConfirmOverwrite("THERE.LMP", "Message", "Overwrite", "Cancel"), 0);
+        EXPECT_FALSE(ConfirmOverwrite("THERE.LMP", "Message", "Overwrite", "Cancel"));
     };
     auto expected = [] {
-        MessageRequester("Message", "Overwrite", "Cancel", -1, -1, 2,
-                         "\"THERE.LMP\" already exists!", "Do you want to overwrite it?");
+        MessageRequester(Ask("Message", "Overwrite", "Cancel"),
+                         {"\"THERE.LMP\" already exists!", "Do you want to overwrite it?"});
     };
     EXPECT_TRUE(ShowsSameAs(ask, expected, game.dir()));
 }

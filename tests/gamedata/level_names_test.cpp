@@ -186,9 +186,9 @@ TEST(GamedataLevelNames, LumpsTooLargeToReadAreToldOnce) {
         EXPECT_TRUE(ShowsSameAs(
             LoadLevelNames,
             [] {
-                MessageRequester("Notice", nullptr, "OK", -1, -1, 3,
-                                 "Level names are not read from lumps over 4 MB:",
-                                 "UMAPINFO of 'DOOM2.WAD'", "DEHACKED of 'BIG.WAD'");
+                MessageRequester(Tell("Notice"),
+                                 {"Level names are not read from lumps over 4 MB:",
+                                  "UMAPINFO of 'DOOM2.WAD'", "DEHACKED of 'BIG.WAD'"});
             },
             game.dir()));
         EXPECT_STREQ(WadLevelName("MAP01"), "Exact");
@@ -205,9 +205,8 @@ TEST(GamedataLevelNames, LumpsTooLargeToReadAreToldOnce) {
         EXPECT_TRUE(ShowsSameAs(
             LoadLevelNames,
             [] {
-                MessageRequester(
-                    "Notice", nullptr, "OK", -1, -1, 2,
-                    "Level names are not read from lumps over 4 MB:", "UMAPINFO of 'BIG2.WAD'");
+                MessageRequester(Tell("Notice"), {"Level names are not read from lumps over 4 MB:",
+                                                  "UMAPINFO of 'BIG2.WAD'"});
             },
             game.dir()));
         PwadPath1[0] = PwadPath2[0] = '\0';

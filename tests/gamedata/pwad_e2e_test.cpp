@@ -7,14 +7,19 @@
 
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/main_layout.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
 
-// The first PWAD button of the main screen, the list rows and the File field of the centred
-// requester (corner 169, 70), and "Start Single Player".
-constexpr const char* kClickPwad1 = "click 300 355\n";
-constexpr const char* kClickStart = "click 90 440\n";
+// The first PWAD button and "Start Single Player" of the main screen, and the list rows of
+// the centred file requester (corner 169, 70).
+std::string ClickPwad1() {
+    return ClickMainButton("", 0);
+}
+std::string ClickStart() {
+    return ClickMainButton("Start Single Player");
+}
 std::string ClickRow(int k) {
     return "click 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
 }
@@ -59,8 +64,7 @@ TEST(GamedataPwadE2E, PickAnswerYesAndStart) {
 
         // Enter answers the question "Yes"; the wait keeps the script alive while the
         // program shuts down for the start.
-        std::string script =
-            std::string(kClickPwad1) + c.pick + "key Enter\n" + kClickStart + "wait 5000\n";
+        std::string script = ClickPwad1() + c.pick + "key Enter\n" + ClickStart() + "wait 5000\n";
         RunResult r = RunFragdock(dir, Script(script));
         ASSERT_EQ(r.status, 42) << r.err;
         EXPECT_EQ(ReadFile(dir + "/rsp.copy"),

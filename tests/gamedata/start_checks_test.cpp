@@ -135,9 +135,9 @@ TEST_F(GamedataStartQuestions, DeathmatchOnALevelWithTwoStarts) {
     EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(1, TakeLaunchSettings()); },
                             [] {
                                 MessageRequester(
-                                    "Warning", "Yes", "No", -1, -1, 2,
-                                    "MAP01 has only 2 deathmatch starts; the game needs 4.",
-                                    "Start anyway?");
+                                    Ask("Warning", "Yes", "No"),
+                                    {"MAP01 has only 2 deathmatch starts; the game needs 4.",
+                                     "Start anyway?"});
                             },
                             game.dir()));
     EXPECT_EQ(Confirm(1, "key Esc\n", game.dir()), 0);
@@ -161,9 +161,9 @@ TEST_F(GamedataStartQuestions, RecordingOverAnExistingDemo) {
     std::strcpy(SettingGadgets::recdemo_s.Buffer, "MYDEMO");
     EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0, TakeLaunchSettings()); },
                             [] {
-                                MessageRequester("Warning", "Yes", "No", -1, -1, 2,
-                                                 "The demo MYDEMO.LMP exists already.",
-                                                 "Record over it?");
+                                MessageRequester(
+                                    Ask("Warning", "Yes", "No"),
+                                    {"The demo MYDEMO.LMP exists already.", "Record over it?"});
                             },
                             game.dir()));
     EXPECT_EQ(Confirm(0, "key Esc\n", game.dir()), 0);
@@ -196,9 +196,8 @@ TEST_F(GamedataStartQuestions, DemoNameWithABlankIsRefused) {
     SetOn(SettingGadgets::recdemo, true);
     EXPECT_TRUE(ShowsSameAs([] { ConfirmGameStart(0, TakeLaunchSettings()); },
                             [] {
-                                MessageRequester("Error", nullptr, "OK", -1, -1, 2,
-                                                 "Invalid demo name \"my x\"!",
-                                                 "Demo names cannot hold blanks.");
+                                MessageRequester(Tell("Error"), {"Invalid demo name \"my x\"!",
+                                                                 "Demo names cannot hold blanks."});
                             },
                             game.dir()));
     // Only the name of the demo the start uses counts: a recording wins over playing.
@@ -217,14 +216,14 @@ TEST_F(GamedataStartQuestions, SecondWadOverridesLevelsOfTheFirst) {
     game.Write("A.WAD", WadOfNames({"MAP01", "THINGS", "MAP03", "MAP05", "MAP01"}));
     game.Write("B.WAD", WadOfNames({"MAP05", "MAP02", "MAP01"}));
     game.Write("C.WAD", WadOfNames({"MAP09"}));
-    EXPECT_TRUE(ShowsSameAs(
-        [] { ReportOverriddenLevels("A.WAD", "B.WAD"); },
-        [] {
-            MessageRequester(
-                "Notice", nullptr, "OK", -1, -1, 2,
-                "The second WAD file overrides these levels of the first:", "MAP05 MAP01");
-        },
-        game.dir()));
+    EXPECT_TRUE(ShowsSameAs([] { ReportOverriddenLevels("A.WAD", "B.WAD"); },
+                            [] {
+                                MessageRequester(
+                                    Tell("Notice"),
+                                    {"The second WAD file overrides these levels of the first:",
+                                     "MAP05 MAP01"});
+                            },
+                            game.dir()));
     // Nothing shared, or no first WAD: nothing is shown.
     fs::path shot = game.dir() / "polled.png";
     for (const char* first : {"A.WAD", ""}) {

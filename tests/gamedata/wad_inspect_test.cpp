@@ -122,4 +122,29 @@ TEST(GamedataWadInspectVerdict, EachFileGivesItsOwnVerdict) {
     EXPECT_EQ(none.verdict.MultipleLevels, 0);
 }
 
+// The file reader alone, without a screen: what it could read, and the verdict only then.
+TEST(GamedataWadInspectFile, StatusAndVerdictOfEachFile) {
+    ScratchDir game("wad_inspect_file_status");
+    game.Write("E2.WAD", WadOfNames({"E2M4", "THINGS"}));
+    const std::string junk = "not a WAD at all";
+    game.Write("JUNK.WAD", Bytes(junk.begin(), junk.end()));
+    struct Case {
+        const char* path;
+        WadFileStatus status;
+        int16_t format, firstLevel;
+    } cases[] = {
+        {"E2.WAD", WadFileStatus::kRead, kExMyFormat, 13},
+        {"JUNK.WAD", WadFileStatus::kNotAWad, WadInspectionStart().Format,
+         WadInspectionStart().FirstLevel},
+        {"MISSING.WAD", WadFileStatus::kCannotOpen, WadInspectionStart().Format,
+         WadInspectionStart().FirstLevel},
+    };
+    for (const Case& c : cases) {
+        const WadFileInspection got = InspectWadFile(c.path);
+        EXPECT_EQ(got.status, c.status) << c.path;
+        EXPECT_EQ(got.verdict.Format, c.format) << c.path;
+        EXPECT_EQ(got.verdict.FirstLevel, c.firstLevel) << c.path;
+    }
+}
+
 }  // namespace

@@ -8,63 +8,66 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
+#include "tests/support/main_layout.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
 
-// Screen positions of the start buttons (panel at 4, 4).
-constexpr const char* kClickSingle = "click 90 440";
-constexpr const char* kClickIpx = "click 240 440";
-constexpr const char* kClickSerial = "click 390 440";
+std::string ClickSingle() {
+    return ClickMainButton("Start Single Player");
+}
 
 struct StartCase {
     const char* name;
     const char* gameFile;  // "doom2.exe", "Heretic.exe" or null for DOOM
     const char* ini;       // settings file lines after the header
-    const char* action;    // script line that starts the game
+    std::string action;    // script lines that start the game
     const char* rsp;       // expected response file
     const char* command;   // the interpreter's second argument
     bool stuffed;          // an Enter key waits for the game
 };
 
 TEST(LauncherStartE2E, ResponseFileAndCommandForEachStart) {
+    const std::string single = ClickSingle();
+    const std::string ipx = ClickMainButton("Start IPX Game");
+    const std::string serial = ClickMainButton("Start Serial/Modem");
     const StartCase cases[] = {
         {"single", nullptr,
-         "skill2=1\nepisode1=1\nlevel3=1\nnomonsters=1\npwad=C:\\WADS\\MYMAPS.WAD\n", kClickSingle,
+         "skill2=1\nepisode1=1\nlevel3=1\nnomonsters=1\npwad=C:\\WADS\\MYMAPS.WAD\n", single,
          "-skill 3\n-warp 2 4\n-nomonsters\n-file C:\\WADS\\MYMAPS.WAD\n", "DOOM @fragdock.rsp",
          true},
-        {"ipx", nullptr, "players1=1\nport=1\nport_str=$10\n", kClickIpx, "-nodes 3\n-port 16\n",
+        {"ipx", nullptr, "players1=1\nport=1\nport_str=$10\n", ipx, "-nodes 3\n-port 16\n",
          "IPXSETUP @fragdock.rsp", false},
-        {"ipx_key", "Heretic.exe", "players2=1\n", "key ShiftF2", "-nodes 4\n",
+        {"ipx_key", "Heretic.exe", "players2=1\n", "key ShiftF2\n", "-nodes 4\n",
          "IPXSETUP @fragdock.rsp", false},
-        {"serial", nullptr, "dial=1\ndial_phone=5551234\ncom2=1\nbaud38400=1\n", kClickSerial,
+        {"serial", nullptr, "dial=1\ndial_phone=5551234\ncom2=1\nbaud38400=1\n", serial,
          "-dial 5551234\n-com2\n-38400\n", "SERSETUP @fragdock.rsp", false},
-        {"serial_ports", nullptr, "port2F8=1\nport3E8=1\n", "key ShiftF3", "-port 0x3E8\n",
+        {"serial_ports", nullptr, "port2F8=1\nport3E8=1\n", "key ShiftF3\n", "-port 0x3E8\n",
          "SERSETUP @fragdock.rsp", false},
-        {"single_no_network", "doom2.exe", "deathmatch=1\ntimer=1\ntimer_s=10\n", "key ShiftF1", "",
+        {"single_no_network", "doom2.exe", "deathmatch=1\ntimer=1\ntimer_s=10\n", "key ShiftF1\n",
+         "", "DOOM2 @fragdock.rsp", false},
+        {"doom2_warp", "doom2.exe", "episode3=1\nlevel0=1\n", single, "-warp 25\n",
          "DOOM2 @fragdock.rsp", false},
-        {"doom2_warp", "doom2.exe", "episode3=1\nlevel0=1\n", kClickSingle, "-warp 25\n",
-         "DOOM2 @fragdock.rsp", false},
-        {"empty", nullptr, "episode0=1\nlevel0=1\n", kClickSingle, "", "DOOM @fragdock.rsp", false},
-        {"maxdemo128", nullptr, "recdemo=1\nrecdemo_s=DEMO1\nmaxdemo_s=128K\n", kClickSingle,
+        {"empty", nullptr, "episode0=1\nlevel0=1\n", single, "", "DOOM @fragdock.rsp", false},
+        {"maxdemo128", nullptr, "recdemo=1\nrecdemo_s=DEMO1\nmaxdemo_s=128K\n", single,
          "-record DEMO1\n", "DOOM @fragdock.rsp", false},
-        {"maxdemo256", nullptr, "recdemo=1\nrecdemo_s=DEMO1\nmaxdemo_s=256K\n", kClickSingle,
+        {"maxdemo256", nullptr, "recdemo=1\nrecdemo_s=DEMO1\nmaxdemo_s=256K\n", single,
          "-record DEMO1\n-maxdemo 256\n", "DOOM @fragdock.rsp", false},
-        {"loadgame", "Heretic.exe", "loadgame=1\n", kClickSingle, "-loadgame 0\n",
+        {"loadgame", "Heretic.exe", "loadgame=1\n", single, "-loadgame 0\n",
          "HERETIC @fragdock.rsp", false},
-        {"pwad2", nullptr, "pwad2=B.WAD\n", kClickSingle, "-file B.WAD\n", "DOOM @fragdock.rsp",
-         true},
-        {"both_pwads", nullptr, "pwad=A.WAD\npwad2=B.WAD\n", kClickSingle, "-file A.WAD B.WAD\n",
+        {"pwad2", nullptr, "pwad2=B.WAD\n", single, "-file B.WAD\n", "DOOM @fragdock.rsp", true},
+        {"both_pwads", nullptr, "pwad=A.WAD\npwad2=B.WAD\n", single, "-file A.WAD B.WAD\n",
          "DOOM @fragdock.rsp", true},
     };
     for (const StartCase& c : cases) {
         std::string dir = MakeGameDir(std::string("launch-") + c.name, c.gameFile, c.ini);
         // The wait keeps the script alive while the program shuts down for the start.
-        RunResult r = RunFragdock(dir, Script(std::string(c.action) + "\nwait 5000\n"));
+        RunResult r = RunFragdock(dir, Script(c.action + "wait 5000\n"));
         EXPECT_EQ(r.status, 42) << c.name << "\n" << r.err;
         EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf(c.rsp)) << c.name;
         EXPECT_EQ(ReadFile(dir + "/args.txt"), std::string("/C\n") + c.command + "\n") << c.name;
@@ -92,39 +95,35 @@ struct FieldCase {
     const char* expected;  // lines the settings file holds at the start
 };
 
-// Screen positions inside the fields.
-constexpr const char* kClickTimer = "click 459 117";
-constexpr const char* kClickTurbo = "click 519 401";
-constexpr const char* kClickPort = "click 459 237";
-constexpr const char* kClickBuffer = "click 114 381";
-constexpr const char* kClickRecord = "click 114 361";
-constexpr const char* kClickPlay = "click 114 401";
-constexpr const char* kClickNowhere = "click 150 314";
+// A place on the main screen where no gadget is.
+constexpr const char* kClickNowhere = "click 150 314\n";
 
 TEST(LauncherMainScreenE2E, FieldRules) {
-    const std::string timer = kClickTimer, turbo = kClickTurbo, port = kClickPort,
-                      buffer = kClickBuffer, record = kClickRecord, play = kClickPlay,
+    using namespace SettingGadgets;
+    const std::string timer = ClickMainGadget(timer_s), turbo = ClickMainGadget(turbo_s),
+                      port = ClickMainGadget(port_str), buffer = ClickMainGadget(maxdemo_s),
+                      record = ClickMainGadget(recdemo_s), play = ClickMainGadget(playdemo_s),
                       nowhere = kClickNowhere;
     const FieldCase cases[] = {
-        {"timer clamped and ticked by Enter", "", timer + "\ntype 500\nkey Enter\n",
+        {"timer clamped and ticked by Enter", "", timer + "type 500\nkey Enter\n",
          "timer=1\ntimer_s=100\n"},
-        {"timer raised to 1, box untouched by a click", "", timer + "\ntype 0\n" + nowhere + "\n",
+        {"timer raised to 1, box untouched by a click", "", timer + "type 0\n" + nowhere,
          "timer=0\ntimer_s=1\n"},
-        {"turbo clamped by Tab", "", turbo + "\ntype 300\nkey Tab\n", "turbo=1\nturbo_s=250\n"},
-        {"turbo expression", "", turbo + "\ntype $10*2\nkey Enter\n", "turbo=1\nturbo_s=32\n"},
-        {"port never negative", "", port + "\ntype -5\nkey Enter\n", "port=1\nport_str=0\n"},
+        {"turbo clamped by Tab", "", turbo + "type 300\nkey Tab\n", "turbo=1\nturbo_s=250\n"},
+        {"turbo expression", "", turbo + "type $10*2\nkey Enter\n", "turbo=1\nturbo_s=32\n"},
+        {"port never negative", "", port + "type -5\nkey Enter\n", "port=1\nport_str=0\n"},
         {"a ten-digit port is cut to what the field holds", "",
-         port + "\ntype $7FFFFFFF\nkey Enter\n", "port=1\nport_str=999999999\n"},
-        {"buffer in hexadecimal", "", buffer + "\ntype $400\nkey Enter\n",
+         port + "type $7FFFFFFF\nkey Enter\n", "port=1\nport_str=999999999\n"},
+        {"buffer in hexadecimal", "", buffer + "type $400\nkey Enter\n",
          "maxdemo_s=1024K\nrecdemo=0\n"},
-        {"buffer raised to 128", "", buffer + "\ntype 50\n" + nowhere + "\n", "maxdemo_s=128K\n"},
-        {"buffer lowered to 30000", "", buffer + "\ntype 99999\nkey Enter\n", "maxdemo_s=30000K\n"},
-        {"play name selects Play", "nodemo=1\nrecdemo=1\n", play + "\ntype DEMO3\nkey Tab\n",
+        {"buffer raised to 128", "", buffer + "type 50\n" + nowhere, "maxdemo_s=128K\n"},
+        {"buffer lowered to 30000", "", buffer + "type 99999\nkey Enter\n", "maxdemo_s=30000K\n"},
+        {"play name selects Play", "nodemo=1\nrecdemo=1\n", play + "type DEMO3\nkey Tab\n",
          "recdemo=0\nplaydemo=1\nplaydemo_s=DEMO3\nnodemo=0\n"},
-        {"record name selects Record", "playdemo=1\n", record + "\ntype MINE\nkey Enter\n",
+        {"record name selects Record", "playdemo=1\n", record + "type MINE\nkey Enter\n",
          "recdemo=1\nrecdemo_s=MINE\nplaydemo=0\nnodemo=0\n"},
-        {"a name ended by a click changes no choice", "nodemo=1\n",
-         play + "\ntype DEMO3\n" + nowhere + "\n", "playdemo=0\nplaydemo_s=DEMO3\nnodemo=1\n"},
+        {"a name ended by a click changes no choice", "nodemo=1\n", play + "type DEMO3\n" + nowhere,
+         "playdemo=0\nplaydemo_s=DEMO3\nnodemo=1\n"},
     };
     int n = 0;
     for (const FieldCase& c : cases) {
@@ -141,7 +140,7 @@ TEST(LauncherMainScreenE2E, FieldRules) {
 TEST(LauncherStartE2E, RunSetupKeepsTheOtherFilesAndSavesSettings) {
     std::string dir = MakeGameDir("launch-setup", nullptr, "skill4=1\n");
     WriteFile(dir + "/fragdock.rsp", "old");
-    RunResult r = RunFragdock(dir, Script("click 560 240\nwait 5000\n"));
+    RunResult r = RunFragdock(dir, Script(ClickMainButton("Run SETUP") + "wait 5000\n"));
     EXPECT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\nSETUP.EXE\n");
     EXPECT_EQ(ReadFile(dir + "/fragdock.rsp"), "old");
@@ -251,9 +250,10 @@ TEST(LauncherStartE2E, AddOnInAFolderWithABlankReachesTheGameWhole) {
     // The first add-on's button, the requester's Drawer field, a double click on the second
     // row (MAPS.WAD, after ".."); Enter answers the inspection's question.
     RunResult r = RunFragdock(dir,
-                              Script("click 300 355\nclick 300 306\ntype my wads\nkey Enter\n"
+                              Script(ClickMainButton("", 0) +
+                                     "click 300 306\ntype my wads\nkey Enter\n"
                                      "click 200 126\nclick 200 126\nkey Enter\n" +
-                                     std::string(kClickSingle) + "\nwait 5000\n"),
+                                     ClickSingle() + "wait 5000\n"),
                               {}, kWithCommand);
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("\npwad=my wads\\MAPS.WAD\r\n"),

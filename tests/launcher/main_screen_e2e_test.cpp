@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "settings/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
@@ -48,10 +49,10 @@ TEST(LauncherMainScreenE2E, HelpOpensAndEscRedrawsTheMainScreen) {
 }
 
 TEST(LauncherMainScreenE2E, EpisodeButtonRelabelsTheLevels) {
-    // "Level 17-24" is the third block button, at (25, 86) in the panel.
+    // "Level 17-24" is the third block button.
     std::string dir = MakeGameDir("main-episode", "doom2.exe", "episode0=1\nlevel1=1\n");
-    RunResult r = RunFragdock(
-        dir, Script("click 40 98\n" + Shot(dir, "block3.png") + "key ShiftF1\nwait 5000\n"));
+    RunResult r = RunFragdock(dir, Script(ClickMainGadget(SettingGadgets::episode[2]) +
+                                          Shot(dir, "block3.png") + "key ShiftF1\nwait 5000\n"));
     EXPECT_EQ(r.status, 42) << r.err;
     // "Tenements" .. "The Chasm", the second level still chosen.
     EXPECT_TRUE(MatchesGoldenFile("launcher/main-screen-doom2-block3", dir + "/block3.png"));

@@ -94,7 +94,7 @@ TEST_F(LauncherMainScreen, GadgetsAreTheTableWalkedForTheGame) {
                 EXPECT_STREQ(g.Label, r.label) << at;
             }
             if (r.kind == RadioGadget) {
-                EXPECT_EQ(Group(g), r.group) << at;
+                EXPECT_EQ(g.Group, r.group) << at;
             }
         }
         for (int i = 0; i < (game.doom2 ? 4 : 3); i++) {
@@ -107,9 +107,9 @@ TEST_F(LauncherMainScreen, GadgetsAreTheTableWalkedForTheGame) {
             EXPECT_STREQ(skill[i].Label, SkillNames()[i]) << i;
         }
         // The savegame choice: seven rows shown, the first chosen, the savegame labels.
-        EXPECT_EQ(VisibleRows(SavegameChoice), 7);
-        EXPECT_EQ(Count(SavegameChoice), 7);
-        EXPECT_EQ(Current(SavegameChoice), 0);
+        EXPECT_EQ(SavegameChoice.VisibleRows, 7);
+        EXPECT_EQ(SavegameChoice.Count, 7);
+        EXPECT_EQ(SavegameChoice.Current, 0);
         EXPECT_EQ(SavegameChoice.Labels, SavegameLabels);
         // The buttons never shown for this game stay out of the list.
         for (Gadget* g : built) {
@@ -167,11 +167,11 @@ TEST_F(LauncherMainScreen, SavegameChoiceReachesAPortsEighthSlot) {
     WriteFile("woofsav7.dsg", save);
     // The slot chosen last time comes back with the settings.
     Show(true, false, "[GADGETS]\r\nloadgame=8\r\n");
-    EXPECT_EQ(VisibleRows(SavegameChoice), 7);
-    ASSERT_EQ(Count(SavegameChoice), 9);
+    EXPECT_EQ(SavegameChoice.VisibleRows, 7);
+    ASSERT_EQ(SavegameChoice.Count, 9);
     EXPECT_STREQ(SavegameChoice.Labels[8], "MAP01 (DOOM2)FRAG");
     EXPECT_STREQ(SavegameChoice.Labels[7], "<empty slot>");
-    EXPECT_EQ(Current(SavegameChoice), 8);
+    EXPECT_EQ(SavegameChoice.Current, 8);
 }
 
 TEST_F(LauncherMainScreen, LevelLabelsFollowTheEpisode) {

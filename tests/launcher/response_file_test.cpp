@@ -37,7 +37,7 @@ void SetEverything() {
     std::strcpy(playdemo_s.Buffer, "P");
     std::strcpy(PwadPath1, "A.WAD");
     std::strcpy(PwadPath2, "B.WAD");
-    Current(SavegameChoice) = 3;
+    SavegameChoice.Current = 3;
 }
 
 // Recording DEMO1 with `maxdemo` as the buffer's text.
@@ -208,7 +208,7 @@ TEST_F(LauncherResponseFile, LinesForEachMode) {
              std::strcpy(playdemo_s.Buffer, "DEMO2");
          },
          "-playdemo DEMO2\n", "DOOM", 0},
-        {"loadgame 1 is slot 0", kDoom, kSinglePlayer, [] { Current(SavegameChoice) = 1; },
+        {"loadgame 1 is slot 0", kDoom, kSinglePlayer, [] { SavegameChoice.Current = 1; },
          "-loadgame 0\n", "DOOM", 0},
         {"every play switch in order", kHeretic, kSinglePlayer,
          [] {

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "music/music.h"
 #include "tests/support/e2e.h"
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
+#include "tests/support/layout_click.h"
 
 namespace {
 
@@ -27,10 +29,13 @@ TEST(MusicEndToEnd, FirstStartAsksForTheDeviceThenPlaysAndShowsTheSplash) {
     std::string dir = MakeGameDir("music-first-start");
     std::string splash = dir + "/../music-first-start-splash.png";
     // SoundBlaster FM port 240h, OK; the splash until a key; quit.
-    RunResult r = RunFragdock(
-        dir,
-        "click 150 260\nclick 320 300\nwait 200\nshot " + splash + "\nkey 32\nkey Esc\nkey Enter\n",
-        {}, {"SDL_AUDIODRIVER=dummy"});
+    RunResult r = RunFragdock(dir,
+                              ClickLayoutRow(MusicDialogLayout[3], CentredLeft(kMusicDialogWidth),
+                                             CentredTop(kMusicDialogHeight)) +
+                                  ClickLabelIn(MusicDialogLayout, CentredLeft(kMusicDialogWidth),
+                                               CentredTop(kMusicDialogHeight), "OK") +
+                                  "wait 200\nshot " + splash + "\nkey 32\nkey Esc\nkey Enter\n",
+                              {}, {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_NE(ReadFile(dir + "/fragdock.cfg").find("DEVICE=3"), std::string::npos);
     EXPECT_EQ(ReadFile(dir + "/MIDPAK.ADV"), ReadFile(kAssets + "SBFM.ADV"));

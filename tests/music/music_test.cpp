@@ -16,6 +16,7 @@
 #include "settings/game_mode.h"
 #include "settings/ini.h"
 #include "tests/support/golden.h"
+#include "tests/support/layout_click.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
@@ -23,6 +24,12 @@
 #include "toolkit/video_setup.h"
 
 namespace {
+
+// The set-up dialog's radio button of device `device`, from the dialog's table.
+std::string ClickMusicDevice(int device) {
+    return ClickLayoutRow(MusicDialogLayout[device], CentredLeft(kMusicDialogWidth),
+                          CentredTop(kMusicDialogHeight));
+}
 
 const std::string kAssets = std::string(FRAGDOCK_SOURCE_DIR) + "/assets/";
 
@@ -105,7 +112,7 @@ TEST_F(Music, SetupDialogWritesTheDeviceItsDriverAndPort) {
         image[263] = '\x22';
         WriteFile("MIDPAK.COM", image);
         std::remove("fragdock.cfg");
-        std::string script = "click 150 " + std::to_string(200 + 20 * c.choice) + "\nkey Enter\n";
+        std::string script = ClickMusicDevice(c.choice) + "key Enter\n";
         PlatformUseScript(script.c_str());
         MusicSetupDialog();
         EXPECT_EQ(MusicDevice, c.choice);
@@ -127,8 +134,9 @@ TEST_F(Music, ForcedSetupOpensOnNoMusicAndMissingDriverFilesAreSilent) {
     std::remove("MIDPAK.COM");
     const std::string dialog = (dir_ / "dialog.png").string();
     const std::string message = (dir_ / "message.png").string();
-    PlatformUseScript(
-        ("shot " + dialog + "\nclick 150 260\nkey Esc\nshot " + message + "\nkey Enter\n").c_str());
+    PlatformUseScript(("shot " + dialog + "\n" + ClickMusicDevice(3) + "key Esc\nshot " + message +
+                       "\nkey Enter\n")
+                          .c_str());
     StartMusicAndSplash();
     EXPECT_TRUE(MatchesGoldenFile("music/music-setup-dialog", dialog));  // on "No music"
     EXPECT_EQ(MusicDevice, 3);

@@ -9,14 +9,19 @@
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/main_layout.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
 
-// The first PWAD button of the main screen, the list rows of the centred requester (corner
-// 169, 70) and "Start Single Player".
-constexpr const char* kClickPwad1 = "click 300 355\n";
-constexpr const char* kClickStart = "click 90 440\n";
+// The first PWAD button and "Start Single Player" of the main screen, and the list rows of
+// the centred file requester (corner 169, 70).
+std::string ClickPwad1() {
+    return ClickMainButton("", 0);
+}
+std::string ClickStart() {
+    return ClickMainButton("Start Single Player");
+}
 std::string ClickRow(int k) {
     return "click 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
 }
@@ -40,9 +45,8 @@ std::string WadFolder(const std::string& name, const std::string& ini) {
 TEST(RequestersFileRequesterE2E, EachRequesterOpensWhereTheLastGameLeftIt) {
     std::string dir = WadFolder("requester-kept-folder", "");
     // Into SUB, E2.WAD by a double click, Enter answers the level question.
-    RunResult r =
-        RunFragdock(dir, Script(std::string(kClickPwad1) + ClickRow(1) + ClickRow(1) + ClickRow(1) +
-                                "key Enter\n" + kClickStart + "wait 5000\n"));
+    RunResult r = RunFragdock(dir, Script(ClickPwad1() + ClickRow(1) + ClickRow(1) + ClickRow(1) +
+                                          "key Enter\n" + ClickStart() + "wait 5000\n"));
     ASSERT_EQ(r.status, 42) << r.err;
     std::string ini = ReadFile(dir + "/fragdock.ini");
     EXPECT_EQ(ini.substr(ini.find("baud57600=")), Crlf("baud57600=0\npwad_drawer=SUB\n"));
@@ -51,7 +55,7 @@ TEST(RequestersFileRequesterE2E, EachRequesterOpensWhereTheLastGameLeftIt) {
     // list then holds MAPS.WAD alone (its level offer answered No).
     const std::string shot = dir + "/../kept.png";
     r = RunFragdock(
-        dir, Script("wait 30\nclick 475 370\nwait 30\n" + std::string(kClickPwad1) + Shot(shot) +
+        dir, Script("wait 30\nclick 475 370\nwait 30\n" + ClickPwad1() + Shot(shot) +
                     "key Esc\nkey F3\nwait 30\nkey Ins\nwait 30\nkey 1\nup\n"
                     "type MAPS.WAD\nkey Enter\nwait 30\nkey Esc\nwait 30\nkey Esc\nkey ShiftF1\n"
                     "wait 5000\n"));
@@ -68,8 +72,8 @@ TEST(RequestersFileRequesterE2E, AFolderGoneSinceOpensTheGameDirectory) {
     std::string dir = WadFolder("requester-gone-folder", "pwad_drawer=GONE\n");
     const std::string error = dir + "/../error.png";
     RunResult r =
-        RunFragdock(dir, Script(std::string(kClickPwad1) + Shot(error) + "key Esc\n" + ClickRow(2) +
-                                ClickRow(2) + "key Enter\n" + kClickStart + "wait 5000\n"));
+        RunFragdock(dir, Script(ClickPwad1() + Shot(error) + "key Esc\n" + ClickRow(2) +
+                                ClickRow(2) + "key Enter\n" + ClickStart() + "wait 5000\n"));
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_TRUE(MatchesGoldenFile("requesters/file-requester-gone-folder", error));
     const std::string ini = ReadFile(dir + "/fragdock.ini");

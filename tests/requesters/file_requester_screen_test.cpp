@@ -30,7 +30,7 @@ std::string Pick(const std::string& script, const char* pattern = "*.WAD") {
     FileRequesterPreset("", "", pattern);
     std::string full = script + "key F10\n";
     PlatformUseScript(full.c_str());
-    const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
+    const char* path = FileRequester({"Select PWAD file", "OK", "No PWAD"});
     PlatformUseScript(nullptr);
     return path == nullptr ? "(null)" : path;
 }
@@ -138,7 +138,7 @@ TEST_F(RequestersFileRequesterScreen, ReopeningKeepsTheListWithoutRescanning) {
     game_.Write("NEW.WAD", {1});  // would be row 4 after a rescan
     std::string script = ClickRow(4) + ClickRow(4) + "up\nkey Esc\nkey F10\n";
     PlatformUseScript(script.c_str());
-    const char* path = FileRequester("Select PWAD file", "OK", "No PWAD", -1, -1, 0, 0);
+    const char* path = FileRequester({"Select PWAD file", "OK", "No PWAD"});
     PlatformUseScript(nullptr);
     EXPECT_EQ(path, nullptr);
     // A preset that changes something rescans.

@@ -43,7 +43,7 @@ protected:
         // The trailing wait keeps the polls after the last command from ending the script.
         script_ = std::string(script) + "wait 10000\n";
         PlatformUseScript(script_.c_str());
-        int result = ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
+        int result = ListRequester({"Select a modem"}, "items.txt");
         EXPECT_FALSE(fs::exists("SRRQTEMP.TMP"));
         EXPECT_EQ(ReadFile("items.txt"), items) << "the item file is not changed";
         return result;
@@ -176,7 +176,7 @@ TEST_F(RequestersListRequester, ScrollerReachesTheEndOfAVeryLongList) {
 
 TEST_F(RequestersListRequester, MissingItemFileGivesMinusOneAndLeavesNoIndex) {
     PlatformUseScript(nullptr);
-    EXPECT_EQ(ListRequester("t", "Select", "Cancel", -1, -1, "missing.txt", 0), -1);
+    EXPECT_EQ(ListRequester({"t"}, "missing.txt"), -1);
     EXPECT_FALSE(fs::exists("SRRQTEMP.TMP"));
 }
 

@@ -58,29 +58,30 @@ struct AnswerCase {
     const char* name;
     bool withAccept;
     const char* script;
-    int want;
+    Answer want;
 };
 
 TEST_F(RequestersMessage, ButtonsAndKeysGiveTheAnswer) {
     // Centred, 230 x 102: buttons on rows 249..274; one button at 267..366, two at 215..314
     // (accept) and 319..418 (dismiss).
     const AnswerCase cases[] = {
-        {"enter without accept button", false, "key Enter", 1},
-        {"esc", false, "key Esc", 0},
-        {"the only button", false, "click 300 260", 0},
-        {"accept button", true, "click 250 260", 1},
-        {"dismiss button", true, "click 400 260", 0},
-        {"enter", true, "key Enter", 1},
-        {"other keys are dropped", true, "type x\nkey F1\nkey Tab\nkey Enter", 1},
-        {"a click beside the buttons does nothing", true, "click 316 260\nkey Esc", 0},
+        {"enter without accept button", false, "key Enter", Answer::kAccepted},
+        {"esc", false, "key Esc", Answer::kDismissed},
+        {"the only button", false, "click 300 260", Answer::kDismissed},
+        {"accept button", true, "click 250 260", Answer::kAccepted},
+        {"dismiss button", true, "click 400 260", Answer::kDismissed},
+        {"enter", true, "key Enter", Answer::kAccepted},
+        {"other keys are dropped", true, "type x\nkey F1\nkey Tab\nkey Enter", Answer::kAccepted},
+        {"a click beside the buttons does nothing", true, "click 316 260\nkey Esc",
+         Answer::kDismissed},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         FreshScreen(kBackground);
         const std::vector<uint8_t> before = Screen();
         PlatformUseScript(c.script);
-        const int got = MessageRequester("Question", c.withAccept ? "Yes" : nullptr,
-                                         c.withAccept ? "No" : "OK", -1, -1, 1, "Sure?");
+        const Answer got = MessageRequester(
+            c.withAccept ? Ask("Question", "Yes", "No") : Tell("Question"), {"Sure?"});
         PlatformUseScript(nullptr);
         EXPECT_EQ(got, c.want);
         EXPECT_TRUE(Screen() == before);  // the screen beneath is back
@@ -111,10 +112,13 @@ TEST_F(RequestersMessage, WidthHeightAndPlacementFollowTheText) {
         SCOPED_TRACE(c.name);
         FreshScreen(kBackground);
         PlatformUseScript("interrupt\nkey Esc");
+        MessageOptions options = Tell(c.title);
+        options.x = c.x;
+        options.y = c.y;
         if (c.line2 != nullptr) {
-            MessageRequester(c.title, nullptr, "OK", c.x, c.y, 2, c.line1, c.line2);
+            MessageRequester(options, {c.line1, c.line2});
         } else {
-            MessageRequester(c.title, nullptr, "OK", c.x, c.y, 1, c.line1);
+            MessageRequester(options, {c.line1});
         }
         PlatformUseScript(nullptr);
         EXPECT_EQ(openBox.left, c.wantLeft);
@@ -159,14 +163,14 @@ void LookAtLines(int) {
 TEST_F(RequestersMessage, LinesAreCentredBelowTheTitleAndInTheNotice) {
     PlatformSetInterruptHandler(LookAtLines);
     PlatformUseScript("interrupt\nkey Esc");
-    MessageRequester("Error", nullptr, "OK", -1, -1, 2, "I", "IIII");
+    MessageRequester(Tell("Error"), {"I", "IIII"});
     PlatformUseScript(nullptr);
     EXPECT_EQ(openBox.left, 205);
     EXPECT_EQ(openBox.top, 181);
 
     // Notice: 38 x 54 at (301, 213); line i's top is y + 16 i + 16 - 8.
     FreshScreen(kBackground);
-    EXPECT_EQ(NoticeOpen(-1, -1, 2, "I", "IIII"), 0);
+    EXPECT_TRUE(NoticeOpen({"I", "IIII"}));
     const LinePlace notice[2] = {{220, 316, 317, 224, 232}, {236, 310, 323, 240, 248}};
     ExpectLines("notice", 307, 326, notice);
     NoticeClose();
@@ -176,9 +180,9 @@ TEST_F(RequestersMessage, LinesBeyondWhatFitsOnTheScreenAreLeftOut) {
     // 30 lines would make the requester 566 high; the first 24 give 16 x 29 + 6 = 470.
     const char* l = "Line";
     PlatformUseScript("interrupt\nkey Esc");
-    EXPECT_EQ(MessageRequester("Error", nullptr, "OK", -1, -1, 30, l, l, l, l, l, l, l, l, l, l, l,
-                               l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l, l),
-              0);
+    EXPECT_EQ(MessageRequester(Tell("Error"), {l, l, l, l, l, l, l, l, l, l, l, l, l, l, l,
+                                               l, l, l, l, l, l, l, l, l, l, l, l, l, l, l}),
+              Answer::kDismissed);
     PlatformUseScript(nullptr);
     EXPECT_EQ(openBox.top, 5);
     EXPECT_EQ(openBox.Height(), 470);
@@ -192,9 +196,9 @@ TEST_F(RequestersMessage, LinesWiderThanTheScreenAreCutToIt) {
     const std::string plainLine = "A sentence that goes on " + std::string(120, 'z') + " and on";
     const std::string shot = std::string(FRAGDOCK_BINARY_DIR) + "/message-cut-shot.png";
     PlatformUseScript(("interrupt\n" + ShotLine(shot) + "key Enter").c_str());
-    EXPECT_EQ(MessageRequester("Notice", nullptr, "OK", -1, -1, 3, "Short line.", pathLine.c_str(),
-                               plainLine.c_str()),
-              1);
+    EXPECT_EQ(
+        MessageRequester(Tell("Notice"), {"Short line.", pathLine.c_str(), plainLine.c_str()}),
+        Answer::kAccepted);
     PlatformUseScript(nullptr);
     // The whole frame on the screen, the background beside it, as wide as the cut lines need.
     EXPECT_GT(openBox.left, 0);
@@ -205,7 +209,7 @@ TEST_F(RequestersMessage, LinesWiderThanTheScreenAreCutToIt) {
     std::remove(shot.c_str());
 
     // The notice cuts its lines the same way.
-    EXPECT_EQ(NoticeOpen(-1, -1, 1, pathLine.c_str()), 0);
+    EXPECT_TRUE(NoticeOpen({pathLine.c_str()}));
     const Box notice = DrawnBox();
     EXPECT_GT(notice.left, 0);
     EXPECT_LT(notice.right, ScreenWidth - 1);
@@ -221,8 +225,8 @@ TEST_F(RequestersMessage, OneAndTwoButtonRequestersLookRight) {
 
     FreshScreen(FaceColour);
     PlatformUseScript((ShotLine(shot) + "key Esc").c_str());
-    MessageRequester("Delete WAD record", "Delete", "Cancel", -1, -1, 2,
-                     "Are you sure you want to delete this record?", "It cannot be undone.");
+    MessageRequester(Ask("Delete WAD record", "Delete", "Cancel"),
+                     {"Are you sure you want to delete this record?", "It cannot be undone."});
     EXPECT_TRUE(MatchesGoldenFile("requesters/message-question", shot));
     std::remove(shot.c_str());
 }
@@ -232,7 +236,7 @@ TEST_F(RequestersMessage, NoticesStackFiveDeepAndCloseBackToTheScreen) {
     NoticeClose();  // none open: nothing happens
     EXPECT_TRUE(Screen() == before);
 
-    EXPECT_EQ(NoticeOpen(-1, -1, 1, "Scanning..."), 0);
+    EXPECT_TRUE(NoticeOpen({"Scanning..."}));
     const Box first = DrawnBox();
     const int width = TextWidth(SystemFont, "Scanning...") + 22;  // no minimum
     EXPECT_EQ(first.Width(), width);
@@ -242,10 +246,10 @@ TEST_F(RequestersMessage, NoticesStackFiveDeepAndCloseBackToTheScreen) {
 
     std::vector<std::vector<uint8_t>> screens = {Screen()};
     for (int i = 1; i < 5; i++) {
-        EXPECT_EQ(NoticeOpen(20 * i, 20 * i, 2, "Writing driver", "configuration..."), 0);
+        EXPECT_TRUE(NoticeOpen({"Writing driver", "configuration..."}, 20 * i, 20 * i));
         screens.push_back(Screen());
     }
-    EXPECT_EQ(NoticeOpen(300, 300, 1, "Sixth"), 1);
+    EXPECT_FALSE(NoticeOpen({"Sixth"}, 300, 300));
     EXPECT_TRUE(Screen() == screens.back());  // the sixth shows nothing
     NoticeClose();                            // and its caller's close takes nothing away
     EXPECT_TRUE(Screen() == screens.back());

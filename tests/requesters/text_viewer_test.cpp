@@ -46,9 +46,9 @@ protected:
         WriteFile(name, text);
     }
     std::string Shot(const char* name) { return (dir_ / (std::string(name) + ".png")).string(); }
-    int View(const std::string& script, const char* file = "HELP.TXT") {
+    ViewResult View(const std::string& script, const char* file = "HELP.TXT") {
         PlatformUseScript(script.c_str());
-        return TextViewer("Fragdock Help", -1, -1, 80, 35, file);
+        return TextViewer({"Fragdock Help"}, file);
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(RequestersTextViewer, ShortFileDoesNotScroll) {
     const std::string open = Shot("open"), after = Shot("after");
     EXPECT_EQ(View("shot " + open + "\nkey Down\nkey PgDn\nkey End\ntype  \nshot " + after +
                    "\nkey Esc\n"),
-              0);
+              ViewResult::kClosed);
     // Down, PgDn, End and Space leave the screen as it opened; the knob fills its track.
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-20-lines", open));
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-20-lines", after));
@@ -72,7 +72,7 @@ TEST_F(RequestersTextViewer, EndPageUpHomeAndLineSteps) {
                    "\nkey Home\nshot " + home +
                    "\nkey Down\nwait 20\nkey Enter\nwait 20\nkey Up\nwait 20\nshot " + down +
                    "\nkey Up\nwait 20\nshot " + up + "\nkey Esc\n"),
-              0);
+              ViewResult::kClosed);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-top", open));
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-end", end));  // lines 65 to 99
     EXPECT_TRUE(
@@ -90,7 +90,7 @@ TEST_F(RequestersTextViewer, ArrowButtonScrollerAndHelp) {
     EXPECT_EQ(View("click 605 410\nwait 20\nshot " + arrow +
                    "\nmove 605 70\ndown\nmove 605 200\nup\nwait 20\nshot " + drag +
                    "\nkey F1\nshot " + help + "\nkey Enter\nkey Esc\n"),
-              0);
+              ViewResult::kClosed);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-line1", arrow));
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-dragged", drag));
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-help", help));
@@ -101,7 +101,7 @@ TEST_F(RequestersTextViewer, SidewaysScrolling) {
     const std::string right = Shot("right"), home = Shot("home");
     EXPECT_EQ(View("key Right\nwait 20\nkey Right\nwait 20\nkey Right\nwait 20\nshot " + right +
                    "\nkey Home\nshot " + home + "\nkey Esc\n"),
-              0);
+              ViewResult::kClosed);
     EXPECT_TRUE(
         MatchesGoldenFile("requesters/text-viewer-shift-6", right));  // "Line " and "0" gone
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-40-lines", home));
@@ -110,7 +110,7 @@ TEST_F(RequestersTextViewer, SidewaysScrolling) {
 TEST_F(RequestersTextViewer, OnlyTheFirst10000LinesAreIndexed) {
     WriteLines("HELP.TXT", 10003);
     const std::string end = Shot("end");
-    EXPECT_EQ(View("key End\nshot " + end + "\nkey Esc\n"), 0);
+    EXPECT_EQ(View("key End\nshot " + end + "\nkey Esc\n"), ViewResult::kClosed);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-10000-lines-end", end));  // 9965 to 9999
 }
 
@@ -126,7 +126,7 @@ TEST_F(RequestersTextViewer, SidewaysScrollingStopsAt200) {
     const std::string at200 = Shot("at200"), at198 = Shot("at198");
     WriteFile("HELP.TXT", line + "\r\n");
     EXPECT_EQ(View(script + "shot " + at200 + "\nkey Left\nwait 1\nshot " + at198 + "\nkey Esc\n"),
-              0);
+              ViewResult::kClosed);
     // The same screens as the line without its first 200 or 198 characters, unshifted.
     struct Case {
         int cut;
@@ -136,7 +136,7 @@ TEST_F(RequestersTextViewer, SidewaysScrollingStopsAt200) {
         WriteFile("CUT.TXT", line.substr(c.cut) + "\r\n");
         const std::string cut = Shot("cut");
         FillRect(0, 0, 639, 479, 1);  // the closed viewer left its panel behind
-        EXPECT_EQ(View("shot " + cut + "\nkey Esc\n", "CUT.TXT"), 0);
+        EXPECT_EQ(View("shot " + cut + "\nkey Esc\n", "CUT.TXT"), ViewResult::kClosed);
         EXPECT_TRUE(ReadFile(cut) == ReadFile(c.shot)) << "shift " << c.cut;
     }
 }
@@ -149,14 +149,14 @@ TEST_F(RequestersTextViewer, LongLineIsIndexedAsTwo) {
     text += "\r\nafter\r\nno line end";
     WriteFile("HELP.TXT", text);
     const std::string open = Shot("open");
-    EXPECT_EQ(View("shot " + open + "\nkey Esc\n"), 0);
+    EXPECT_EQ(View("shot " + open + "\nkey Esc\n"), ViewResult::kClosed);
     // The second part holds the last 46 characters; the unterminated last line is not shown.
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-long-line", open));
 }
 
 TEST_F(RequestersTextViewer, MissingFileIsReported) {
     const std::string shot = Shot("error");
-    EXPECT_EQ(View("shot " + shot + "\nkey Enter\n", "NOHELP.TXT"), 1);
+    EXPECT_EQ(View("shot " + shot + "\nkey Enter\n", "NOHELP.TXT"), ViewResult::kCannotShow);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-missing-file", shot));
 }
 

@@ -89,14 +89,14 @@ TEST_F(SerialDialogScreens, ListRequesterScrolled) {
     }
     WriteFile("items.txt", items);
     std::string path = Shot("key PgDn\nkey PgDn\nkey Up\n", "key Esc\n");
-    ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
+    ListRequester({"Select a modem"}, "items.txt");
     EXPECT_TRUE(MatchesGoldenFile("requesters/list-requester", path));
 }
 
 TEST_F(SerialDialogScreens, ListRequesterShortListKnobFillsTheTrack) {
     WriteFile("items.txt", "Hayes compatible 2400\r\nUS Robotics Sportster 14400\r\nZoom\r\n");
     std::string path = Shot("key Down\n", "key Esc\n");
-    ListRequester("Select a modem", "Select", "Cancel", -1, -1, "items.txt", 0);
+    ListRequester({"Select a modem"}, "items.txt");
     EXPECT_TRUE(MatchesGoldenFile("requesters/list-requester-short", path));
 }
 

@@ -14,6 +14,7 @@
 #include "requesters/list_requester.h"
 #include "tests/support/e2e.h"
 #include "tests/support/hostile_fs.h"
+#include "tests/support/layout_click.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/screen.h"
 #include "tests/support/script.h"
@@ -21,6 +22,12 @@
 #include "waddb/record_file.h"
 
 namespace {
+
+// The modem dialog's gadget labelled `label`, found in its table.
+std::string ClickModem(const char* label) {
+    return ClickLabelIn(ModemDialogLayout, CentredLeft(kModemDialogWidth),
+                        CentredTop(kModemDialogHeight), label);
+}
 
 namespace fs = std::filesystem;
 
@@ -216,11 +223,10 @@ TEST_F(SerialModem, LongNamesShiftNoLaterModem) {
         WriteFile("modem.str", name + "\r\nAT&F\r\nATH\r\n9600\r\n\r\n" +
                                    "Zed modem\r\nATZ7\r\n+++ATH7\r\n14400\r\nnote\r\n");
         WriteFile("modem.cfg", "ATZ\r\nATH0\r\n2400\r\nOld\r\n\r\n");
-        // "Select" at (120, 116) in the panel at (120, 162); Down picks the second modem; Esc
-        // saves.
-        PlatformUseScript(
-            "wait 30\nclick 290 289\nkey Down\nkey Enter\nwait 30\nkey Esc\n"
-            "wait 10000\n");
+        // Down picks the second modem; Esc saves.
+        const std::string script = "wait 30\n" + ClickModem("Select") +
+                                   "key Down\nkey Enter\nwait 30\nkey Esc\nwait 10000\n";
+        PlatformUseScript(script.c_str());
         ASSERT_EQ(ModemSetupDialog(), 1);
         EXPECT_EQ(ReadFile("modem.cfg"), "ATZ7\r\n+++ATH7\r\n14400\r\nZed modem\r\n\r\n");
         const std::string cut = name.substr(0, 39);
@@ -286,8 +292,7 @@ TEST_F(SerialModem, ListOfAHundredThousandModemsReachesTheLastOne) {
     FreshScreen(0);
     std::string script = shots(".expected");
     PlatformUseScript(script.c_str());
-    ASSERT_EQ(ListRequester("Select a modem", "Select", "Cancel", -1, -1, "expected.txt", 0),
-              kCount - 1);
+    ASSERT_EQ(ListRequester({"Select a modem"}, "expected.txt"), kCount - 1);
 
     FreshScreen(0);
     script = shots("");
@@ -335,9 +340,10 @@ TEST_F(SerialModem, DialogFieldsHoldOneLessThanTheirWidthAndDownWraps) {
 TEST_F(SerialModem, DialogCancelWritesNothing) {
     const std::string config = "ATZ\r\nATH0\r\n14400\r\nOld\r\n\r\n";
     WriteFile("modem.cfg", config);
-    // "Cancel" at (280, 116) in the panel at (120, 162); the click ends the edit first.
+    // The click on Cancel ends the edit first.
     InitMouse();
-    PlatformUseScript("wait 30\ntype New\nclick 450 290\nwait 10000\n");
+    const std::string script = "wait 30\ntype New\n" + ClickModem("Cancel") + "wait 10000\n";
+    PlatformUseScript(script.c_str());
     EXPECT_EQ(ModemSetupDialog(), 0);
     EXPECT_EQ(ReadFile("modem.cfg"), config);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "tests/support/layout_click.h"
 #include "toolkit/input.h"
 
 namespace {
@@ -31,9 +32,6 @@ protected:
         PlatformUseScript(script_.c_str());
     }
     std::string script_;
-    static std::string Click(int x, int y) {
-        return "click " + std::to_string(kX + x + 5) + " " + std::to_string(kY + y + 6) + "\n";
-    }
 };
 
 // The dialog is its table walked onto the centred panel.
@@ -48,7 +46,7 @@ TEST_F(SerialParameterDialog, GadgetsAreTheTableOnThePanel) {
             EXPECT_STREQ(g.Label, r.label) << at;
         }
         if (r.kind == RadioGadget) {
-            EXPECT_EQ(Group(g), r.group) << at;
+            EXPECT_EQ(g.Group, r.group) << at;
         }
     }
     EXPECT_EQ(dial_phone.MaxChars, kPhoneSize);
@@ -56,14 +54,14 @@ TEST_F(SerialParameterDialog, GadgetsAreTheTableOnThePanel) {
 
 TEST_F(SerialParameterDialog, ComPortSelectsItsAddressAndInterrupt) {
     struct Case {
-        int x, y;  // the COM button
+        Gadget* comPort;
         Gadget* port;
         Gadget* irq;
     } cases[] = {
-        {25, 130, &port3F8, &irq4},
-        {155, 130, &port2F8, &irq3},
-        {25, 150, &port3E8, &irq4},
-        {155, 150, &port2E8, &irq3},
+        {&com[0], &port3F8, &irq4},
+        {&com[1], &port2F8, &irq3},
+        {&com[2], &port3E8, &irq4},
+        {&com[3], &port2E8, &irq3},
     };
     Gadget* ports[] = {&port3F8, &port2F8, &port3E8, &port2E8};
     for (const Case& c : cases) {
@@ -73,10 +71,10 @@ TEST_F(SerialParameterDialog, ComPortSelectsItsAddressAndInterrupt) {
         }
         SetOn(port2F8, c.port == &port2E8);  // some other choice beforehand
         SetOn(irq3, c.irq == &irq4);
-        Use(Click(c.x, c.y) + "key Esc\n");
+        Use(ClickGadget(*c.comPort) + "key Esc\n");
         SerialDialog();
         for (Gadget* p : ports) {
-            EXPECT_EQ(IsOn(*p), p == c.port) << p->Label << " after " << c.x << "," << c.y;
+            EXPECT_EQ(IsOn(*p), p == c.port) << p->Label << " after " << c.comPort->Label;
         }
         EXPECT_TRUE(IsOn(*c.irq));
         EXPECT_FALSE(IsOn(c.irq == &irq4 ? irq3 : irq4));
@@ -85,7 +83,7 @@ TEST_F(SerialParameterDialog, ComPortSelectsItsAddressAndInterrupt) {
 
 TEST_F(SerialParameterDialog, ChoosingAPortDirectlyLeavesTheComPort) {
     SetOn(com[0], true);
-    Use(Click(155, 218) + "key Enter\n");
+    Use(ClickGadget(port2E8) + "key Enter\n");
     SerialDialog();
     EXPECT_TRUE(IsOn(port2E8));
     EXPECT_TRUE(IsOn(com[0]));
@@ -100,12 +98,12 @@ TEST_F(SerialParameterDialog, PhoneNumberEndedByEnterOrTabSelectsDial) {
         SetOn(dial, false);
         SetOn(nullmodem, true);
         dial_phone.Buffer[0] = '\0';
-        std::string script = "click " + std::to_string(kX + 80) + " " + std::to_string(kY + 72) +
-                             "\nwait 30\ntype 5551234\nkey " + c.endKey + "\nkey Esc\n";
+        std::string script =
+            ClickGadget(dial_phone) + "wait 30\ntype 5551234\nkey " + c.endKey + "\nkey Esc\n";
         if (!c.dials && std::string(c.endKey) == "Left") {
             // Left moves the cursor and does not end the edit: end it by a click elsewhere.
-            script = "click " + std::to_string(kX + 80) + " " + std::to_string(kY + 72) +
-                     "\nwait 30\ntype 5551234\nkey Left\nclick 600 470\nkey Esc\n";
+            script = ClickGadget(dial_phone) +
+                     "wait 30\ntype 5551234\nkey Left\nclick 600 470\nkey Esc\n";
         }
         Use(script);
         SerialDialog();
@@ -116,8 +114,8 @@ TEST_F(SerialParameterDialog, PhoneNumberEndedByEnterOrTabSelectsDial) {
 }
 
 TEST_F(SerialParameterDialog, PhoneFieldHoldsTwentyNineCharacters) {
-    std::string script = "click " + std::to_string(kX + 80) + " " + std::to_string(kY + 72) +
-                         "\nwait 30\ntype " + std::string(35, '7') + "\nkey Enter\nkey Esc\n";
+    std::string script = ClickGadget(dial_phone) + "wait 30\ntype " + std::string(35, '7') +
+                         "\nkey Enter\nkey Esc\n";
     Use(script);
     SerialDialog();
     EXPECT_EQ(strlen(dial_phone.Buffer), 29u);

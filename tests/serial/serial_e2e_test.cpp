@@ -9,8 +9,12 @@
 #include <set>
 #include <string>
 
+#include "serial/modem.h"
+#include "serial/serial_dialog.h"
+#include "settings/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/main_layout.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -24,21 +28,26 @@ std::set<std::string> Names(const std::string& dir) {
     return names;
 }
 
-// Main screen buttons (panel at 4, 4) and the serial dialog's gadgets (panel at 170, 47).
-constexpr const char* kSetupSerial = "click 560 168\n";
-constexpr const char* kChatMacros = "click 560 216\n";
-constexpr const char* kSetupModem = "click 560 192\n";
-constexpr const char* kCom3 = "click 200 203\n";
-constexpr const char* kPhoneField = "click 250 118\n";
-constexpr const char* kUart8250 = "click 200 295\n";
-constexpr const char* kBaud57600 = "click 330 359\n";
-constexpr const char* kSerialOk = "click 320 401\n";
+// A gadget of the serial or modem dialog, found by its label or record in the dialog's table.
+constexpr int kSerialLeft = CentredLeft(kSerialDialogWidth);
+constexpr int kSerialTop = CentredTop(kSerialDialogHeight);
+std::string ClickModem(const char* label) {
+    return ClickLabelIn(ModemDialogLayout, CentredLeft(kModemDialogWidth),
+                        CentredTop(kModemDialogHeight), label);
+}
+std::string ClickSerial(const char* label) {
+    return ClickLabelIn(SerialDialogLayout, kSerialLeft, kSerialTop, label);
+}
+std::string ClickSerial(const Gadget& record) {
+    return ClickRecordIn(SerialDialogLayout, kSerialLeft, kSerialTop, record);
+}
 
 TEST(SerialE2E, DialogChoicesReachTheResponseFile) {
     std::string dir = MakeGameDir("serial-dialog", "doom2.exe", "com1=1\nport2F8=1\nirq3=1\n");
-    std::string script = std::string(kSetupSerial) + "wait 200\n" + kCom3 + kPhoneField +
-                         "wait 200\ntype 555-0199\nkey Enter\n" + kUart8250 + kBaud57600 +
-                         kSerialOk + "key ShiftF3\nwait 5000\n";
+    std::string script = ClickMainButton("Setup Serial") + "wait 200\n" + ClickSerial("COM3") +
+                         ClickSerial(SettingGadgets::dial_phone) +
+                         "wait 200\ntype 555-0199\nkey Enter\n" + ClickSerial("8250 UART") +
+                         ClickSerial("57,600 bps") + ClickSerial("OK") + "key ShiftF3\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(dir + "/args.txt"), "/C\nSERSETUP @fragdock.rsp\n");
@@ -91,9 +100,9 @@ TEST(SerialE2E, ChatMacrosAndModemAreWrittenFromTheMainScreen) {
     WriteFile(dir + "/fragdock.mdm", "NOT A RECORD FILE, NOT EVEN CLOSE");
     // Chat macros: the first field starts selected, typing replaces it, Esc saves.
     // Modem: "Select" (at 290, 289), Down twice picks the second "zeta", Esc saves.
-    std::string script = std::string(kChatMacros) + "wait 200\ntype said \"hi\"\nkey Esc\n" +
-                         kSetupModem + "wait 200\nclick 290 289\nwait 200\n" +
-                         "key Down\nkey Down\nkey Enter\nwait 200\n" +
+    std::string script = ClickMainButton("Chat macros") + "wait 200\ntype said \"hi\"\nkey Esc\n" +
+                         ClickMainButton("Setup modem") + "wait 200\n" + ClickModem("Select") +
+                         "wait 200\n" + "key Down\nkey Down\nkey Enter\nwait 200\n" +
                          "key Esc\nkey Esc\nkey Enter\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 123) << r.err;
@@ -114,11 +123,11 @@ TEST(SerialE2E, PendingPlayTimeOutlivesChatMacrosAndModemSelect) {
         std::string config;  // default.cfg afterwards
         std::string modem;   // modem.cfg afterwards
     } cases[] = {
-        {"chat macros", std::string(kChatMacros) + "wait 200\ntype said \"hi\"\nkey Esc\n",
+        {"chat macros", ClickMainButton("Chat macros") + "wait 200\ntype said \"hi\"\nkey Esc\n",
          PortConfig(true), "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n"},
         {"modem select",
-         std::string(kSetupModem) + "wait 200\nclick 290 289\nwait 200\nkey Enter\nwait 200\n" +
-             "key Esc\n",
+         ClickMainButton("Setup modem") + "wait 200\n" + ClickModem("Select") +
+             "wait 200\nkey Enter\nwait 200\n" + "key Esc\n",
          PortConfig(false), "AT&F\r\n+++ATH\r\n14400\r\nAlpha 14.4\r\n\r\n"},
     };
     for (const auto& c : cases) {
@@ -161,8 +170,8 @@ TEST(SerialE2E, InterruptInTheModemListLeavesNoIndexFile) {
     std::string dir = MakeGameDir("serial-list-interrupt", nullptr, "");
     WriteFile(dir + "/modem.cfg", "ATZ\r\nATH0\r\n9600\r\nOld modem\r\n\r\n");
     WriteFile(dir + "/modem.str", "Alpha 14.4\r\nAT&F\r\n+++ATH\r\n14400\r\n\r\n");
-    std::string script = std::string(kSetupModem) + "wait 200\nclick 290 289\nwait 200\n" +
-                         "key Down\ninterrupt\nwait 5000\n";
+    std::string script = ClickMainButton("Setup modem") + "wait 200\n" + ClickModem("Select") +
+                         "wait 200\n" + "key Down\ninterrupt\nwait 5000\n";
     RunResult r = RunFragdock(dir, Script(script));
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_EQ(Names(dir), (std::set<std::string>{"COMMAND.COM", "DOOM.EXE", "fragdock.cfg",

@@ -57,7 +57,7 @@ void SetEverything() {
         } else if (e.form == SettingForm::Text) {
             std::snprintf(e.text, static_cast<size_t>(e.size), "v%d", n);
         } else {
-            Current(*e.gadget) = 6;
+            e.gadget->Current = 6;
         }
     }
 }
@@ -74,7 +74,7 @@ TEST_F(SettingsFile, WritesSixtySixLinesInFileOrder) {
     SetOn(skill[2], true);
     SetOn(episode[3], true);
     SetOn(uart8250, true);
-    Current(SavegameChoice) = 3;
+    SavegameChoice.Current = 3;
     std::strcpy(PwadPath1, "C:\\MY WADS\\A.WAD");
     std::strcpy(timer_s.Buffer, "20");
     SaveSettings("fragdock.ini");
@@ -133,7 +133,7 @@ TEST_F(SettingsFile, HandEditedFileReadsLikeTheWrittenForm) {
         EXPECT_FALSE(IsOn(nomonsters));
         EXPECT_FALSE(IsOn(fast));
         EXPECT_FALSE(IsOn(respawn));
-        EXPECT_EQ(Current(SavegameChoice), 4) << start;
+        EXPECT_EQ(SavegameChoice.Current, 4) << start;
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(SettingsFile, MissingKeysTakeTheirDefaults) {
         } else if (e.form == SettingForm::Text) {
             EXPECT_STREQ(e.text, "") << e.key;
         } else {
-            EXPECT_EQ(Current(*e.gadget), 0);
+            EXPECT_EQ(e.gadget->Current, 0);
         }
     }
 
@@ -298,7 +298,7 @@ TEST_F(SettingsFile, BadValuesStayInsideTheirRecords) {
               "timer_s=123456789012345\r\npwad=" +
                   std::string(200, 'P') + "\r\n");
     LoadSettings("fragdock.ini");
-    EXPECT_EQ(Current(SavegameChoice), 0);
+    EXPECT_EQ(SavegameChoice.Current, 0);
     EXPECT_STREQ(recdemo_s.Buffer, "ABCDEFGHI");  // what the buffer holds
     EXPECT_STREQ(timer_s.Buffer, "123456789");
     EXPECT_EQ(std::string(PwadPath1), std::string(127, 'P'));
@@ -314,9 +314,9 @@ TEST_F(SettingsFile, BadValuesStayInsideTheirRecords) {
 
     for (const char* value : {"-1", "65536", "$FFFF"}) {
         WriteFile("fragdock.ini", std::string("[GADGETS]\r\nloadgame=") + value + "\r\n");
-        Current(SavegameChoice) = 5;
+        SavegameChoice.Current = 5;
         LoadSettings("fragdock.ini");
-        EXPECT_EQ(Current(SavegameChoice), 0) << value;
+        EXPECT_EQ(SavegameChoice.Current, 0) << value;
     }
 }
 

@@ -1,29 +1,18 @@
-// Clicks on the main screen's buttons found by their label in its layout table, so a test
-// script follows the screen when a row moves instead of keeping its own coordinates.
+// Clicks on the main screen's gadgets found in its layout table.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <string>
 
 #include "launcher/main_screen.h"
+#include "tests/support/layout_click.h"
 
-// The script line that clicks the middle of the main screen's button labelled `label`; the
-// `index`th one when several share it ("?"). A test failure when there is none.
+// The script line that clicks the main screen's gadget labelled `label` (a button's middle);
+// the `index`th one when several share it ("?"). A test failure when there is none.
 inline std::string ClickMainButton(const char* label, int index = 0) {
-    for (const LayoutRow& row : MainScreenLayout) {
-        if (row.kind != ButtonGadget || row.label == nullptr ||
-            std::strcmp(row.label, label) != 0) {
-            continue;
-        }
-        if (index-- > 0) {
-            continue;
-        }
-        const int x = kMainPanelMargin + row.x + row.w / 2;
-        const int y = kMainPanelMargin + row.y + row.h / 2;
-        return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    }
-    ADD_FAILURE() << "the main screen has no button \"" << label << "\"";
-    return "";
+    return ClickLabelIn(MainScreenLayout, kMainPanelMargin, kMainPanelMargin, label, index);
+}
+
+// The script line that clicks the main screen's gadget `record` (a field `dx` into it).
+inline std::string ClickMainGadget(const Gadget& record, int dx = -1) {
+    return ClickRecordIn(MainScreenLayout, kMainPanelMargin, kMainPanelMargin, record, dx);
 }

@@ -11,7 +11,7 @@ inline void ClearSettings() {
         } else if (e.form == SettingForm::Text) {
             e.text[0] = '\0';
         } else {
-            Current(*e.gadget) = 0;
+            e.gadget->Current = 0;
         }
     }
     for (char* addOn : MoreAddOns) {

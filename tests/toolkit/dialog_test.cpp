@@ -46,6 +46,10 @@ DialogAct EnterKey(int key) {
     t.log += key == kKeyEnter ? "Enter " : "? ";
     return DialogAct::kStay;
 }
+DialogAct LetterKey(int key) {
+    t.log += std::string(1, char(key)) + " ";
+    return DialogAct::kStay;
+}
 DialogAct EscKey(int) {
     t.log += "Esc ";
     return DialogAct::kLeave;
@@ -59,7 +63,7 @@ const DialogGadgetRow kGadgetRows[] = {
     {&t.leave, Leave},
     {t.array, ArrayRow, kArray},
 };
-const DialogKeyRow kKeyRows[] = {{kKeyEnter, EnterKey}, {kKeyEsc, EscKey}};
+const DialogKeyRow kKeyRows[] = {{kKeyEnter, EnterKey}, {kKeyEsc, EscKey}, {'b', LetterKey, 'd'}};
 
 // Buttons at y 100 (A), 130 (B), 160 + 30 i (the array), all x 100..179; the field at y 260.
 void Build() {
@@ -102,6 +106,7 @@ TEST(ToolkitDialogLoop, EachOrderRunsItsRows) {
         {"key first", DialogOrder::kKeyFirst, "click 120 110\nkey Enter\nkey Esc", "A Enter Esc "},
         {"keys without a row do nothing", DialogOrder::kKeyOverGadget, "key F1\ntype x\nkey Esc",
          "Esc "},
+        {"a row over a range of keys", DialogOrder::kKeyFirst, "type abde\nkey Esc", "b d Esc "},
         {"a gadget that leaves", DialogOrder::kGadgetFirst, "click 120 140", "B "},
         {"array rows get the index", DialogOrder::kKeyFirst,
          "click 120 230\nclick 120 170\nclick 120 140", "R2 R0 B "},
@@ -114,6 +119,28 @@ TEST(ToolkitDialogLoop, EachOrderRunsItsRows) {
         Dialog d = {&t.panel, nullptr, Draw, t.list, c.order, kGadgetRows, kKeyRows};
         d.fields = &t.field;
         d.fieldCount = 1;
+        EXPECT_EQ(RunScripted(d, c.script), c.log);
+    }
+}
+
+// The fields' hooks: one after every edit, Esc's included, and one with the gadget of each
+// event before its row.
+TEST(ToolkitDialogLoop, FieldHooksRunAfterTheEditAndBeforeTheRow) {
+    const struct {
+        const char* script;
+        const char* log;
+    } cases[] = {
+        {"click 120 110\nclick 120 140", "E0 U(A) A E0 U B "},
+        {"@type x\nkey Esc", "E0 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Build();
+        Dialog d = {&t.panel, nullptr, Draw, t.list, DialogOrder::kFields, kGadgetRows, kKeyRows};
+        d.fields = &t.field;
+        d.fieldCount = 1;
+        d.afterEdit = [](int field) { t.log += "E" + std::to_string(field) + " "; };
+        d.afterEvent = [](const Gadget* used) { t.log += used == &t.stay ? "U(A) " : "U "; };
         EXPECT_EQ(RunScripted(d, c.script), c.log);
     }
 }

@@ -27,7 +27,7 @@ TEST_F(ToolkitGadgetBuild, NewestGadgetHeadsTheListAndLinksRunBothWays) {
     EXPECT_EQ(b.Next, &a);
     EXPECT_EQ(a.Prev, &b);
     EXPECT_EQ(a.Next, nullptr);
-    EXPECT_EQ(Group(c), 7);
+    EXPECT_EQ(c.Group, 7);
 }
 
 TEST_F(ToolkitGadgetBuild, ConstructorsSizeTheirGadgets) {
@@ -46,25 +46,25 @@ TEST_F(ToolkitGadgetBuild, ConstructorsSizeTheirGadgets) {
 
     AddChoiceGadget(g, list, 0, 0, 120, 7, 1, 3, nullptr, 0, 0, nullptr);
     EXPECT_EQ(g.Height, LineHeight + 4);
-    EXPECT_EQ(VisibleRows(g), 7);
-    EXPECT_EQ(Current(g), 1);
-    EXPECT_EQ(Count(g), 3);
+    EXPECT_EQ(g.VisibleRows, 7);
+    EXPECT_EQ(g.Current, 1);
+    EXPECT_EQ(g.Count, 3);
 }
 
 TEST_F(ToolkitGadgetBuild, StringGadgetHeightFollowsItsStyleAndKeepsItsSelection) {
     static Gadget g;
     static char text[16] = "abc";
     GadgetList list = nullptr;
-    SelStart(g) = 1;
-    SelEnd(g) = 2;
+    g.SelStart = 1;
+    g.SelEnd = 2;
     g.ScrollPos = 5;
     g.CursorPos = 3;
     AddStringGadget(g, list, 0, 0, 100, text, SharedUndoBuffer, 16, Bevelled, 0, nullptr);
     EXPECT_EQ(g.Height, LineHeight + 8);
     EXPECT_EQ(g.ScrollPos, 0);
     EXPECT_EQ(g.CursorPos, 0);
-    EXPECT_EQ(SelStart(g), 1);  // fields the constructor does not name are left alone
-    EXPECT_EQ(SelEnd(g), 2);
+    EXPECT_EQ(g.SelStart, 1);  // fields the constructor does not name are left alone
+    EXPECT_EQ(g.SelEnd, 2);
     AddStringGadget(g, list, 0, 0, 100, text, SharedUndoBuffer, 16, Borderless, 0, nullptr);
     EXPECT_EQ(g.Height, LineHeight);
 }
@@ -99,7 +99,7 @@ TEST_F(ToolkitGadgetBuild, KnobsAreAtLeastTwentyPixelsAndFixedAxesFillTheTrack) 
         EXPECT_EQ(g.KnobHeight, c.wantKnobHeight);
         EXPECT_EQ(g.KnobX, 10);
         EXPECT_EQ(g.KnobY, 30);
-        EXPECT_EQ(g.Activation, c.freedom);
+        EXPECT_EQ(g.Freedom, c.freedom);
     }
 }
 

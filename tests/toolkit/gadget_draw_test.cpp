@@ -63,12 +63,12 @@ GadgetList BuildSheet() {
     }
     t[3].ScrollPos = 6;  // scrolled: "ick brown ..." shows from the left edge
     for (Gadget* g : {&t[0], &t[1], &t[2], &t[3], &t[6], &t[7]}) {
-        SelStart(*g) = SelEnd(*g) = 0;
+        g->SelStart = g->SelEnd = 0;
     }
-    SelStart(t[4]) = 2;
-    SelEnd(t[4]) = 8;
-    SelStart(t[5]) = 4;
-    SelEnd(t[5]) = 40;  // past the visible end: the highlight runs to the field's edge
+    t[4].SelStart = 2;
+    t[4].SelEnd = 8;
+    t[5].SelStart = 4;
+    t[5].SelEnd = 40;  // past the visible end: the highlight runs to the field's edge
     t[6].CursorPos = 3;
     t[7].CursorPos = 3;
 

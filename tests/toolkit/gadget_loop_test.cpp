@@ -268,7 +268,7 @@ TEST_F(ToolkitGadgetLoop, ChoicePopUpPicksTheRowReleasedOn) {
         AddChoiceGadget(g, list, 200, 200, 120, 7, c.current, c.count, kEntries, 0, 0, nullptr);
         DrawGadgets(list);
         EXPECT_EQ(RunScreen(list, c.script.c_str()), Used{&g});
-        EXPECT_EQ(Current(g), c.wantCurrent);
+        EXPECT_EQ(g.Current, c.wantCurrent);
         EXPECT_EQ(PixelAt(200 - 4, 200 - 40), FaceColour);  // the list is gone again
     }
 }
@@ -285,7 +285,7 @@ TEST_F(ToolkitGadgetLoop, ChoiceNearTheBottomOpensMovedUpToTheLastRow) {
     EXPECT_EQ(RunScreen(list, script.c_str()), Used{&g});
     EXPECT_TRUE(MatchesGoldenFile("toolkit/choice-popup-bottom", shot));
     std::remove(shot.c_str());
-    EXPECT_EQ(Current(g), 6);  // the list ends at row 479, so 465 is in its row 6
+    EXPECT_EQ(g.Current, 6);  // the list ends at row 479, so 465 is in its row 6
 }
 
 // The pop-up's left edge column, read while the list is open: its top and bottom rows.

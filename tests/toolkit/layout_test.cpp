@@ -20,9 +20,9 @@ TEST(ToolkitLayout, EachRowBuildsItsGadgetInTableOrder) {
     field.MaxChars = 9;
     field.CursorPos = 3;
     choice = Gadget{};
-    Count(choice) = 3;
+    choice.Count = 3;
     choice.Labels = entries;
-    Current(choice) = 2;
+    choice.Current = 2;
     radio.Activation = Selected;  // a record built afresh starts unselected
     preset = Gadget{};
     preset.Label = "Own label";
@@ -65,11 +65,11 @@ TEST(ToolkitLayout, EachRowBuildsItsGadgetInTableOrder) {
     EXPECT_EQ(field.CursorPos, 0);
     // The choice keeps its count and labels, shows the row's number of rows, starts at 0.
     EXPECT_EQ(choice.Width, 100);
-    EXPECT_EQ(Count(choice), 3);
-    EXPECT_EQ(VisibleRows(choice), 2);
-    EXPECT_EQ(Current(choice), 0);
+    EXPECT_EQ(choice.Count, 3);
+    EXPECT_EQ(choice.VisibleRows, 2);
+    EXPECT_EQ(choice.Current, 0);
     EXPECT_EQ(choice.Labels, entries);
-    EXPECT_EQ(Group(radio), 1234);
+    EXPECT_EQ(radio.Group, 1234);
     EXPECT_STREQ(radio.Label, "Radio");
     EXPECT_EQ(radio.Width, TextWidth(SystemFont, "Radio") + 18);
     EXPECT_STREQ(check.Label, "Check");

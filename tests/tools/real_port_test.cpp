@@ -12,6 +12,7 @@
 
 #include "tests/support/e2e.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/main_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +20,6 @@ namespace {
 
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 constexpr const char* kGames = "/usr/games";
-
-// Main-screen positions (panel at 4, 4).
-constexpr const char* kClickChatMacros = "click 562 217";
-constexpr const char* kClickRunSetup = "click 562 241";
 
 // The launch settings of every start: skill 4, MAP07, a demo with the smallest buffer, no
 // mouse (which Woof lacks) and an add-on WAD.
@@ -142,8 +139,8 @@ TEST_F(ToolsRealPort, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
             // The README's directory as a player finds it: the music set-up at the first start
             // (before the splash), the help text, the chat macros.
             script = std::string("key Enter\nkey 32\nshot ") + root_ + "/main.png\nkey F1\nshot " +
-                     root_ + "/help.png\nkey Esc\n" + kClickChatMacros +
-                     "\ntype Hello\nkey Esc\nkey ShiftF1\nwait 30000\n";
+                     root_ + "/help.png\nkey Esc\n" + ClickMainButton("Chat macros") +
+                     "type Hello\nkey Esc\nkey ShiftF1\nwait 30000\n";
         } else {
             WriteFile(dir + "/fragdock.cfg", "[Music]\r\nDevice=0\r\n");
         }
@@ -224,7 +221,7 @@ TEST_F(ToolsRealPort, RunSetupStartsThePortsOwnSetupProgram) {
         }
         std::string dir = MakeDir(c.port, c.heretic);
         WriteFile(dir + "/fragdock.cfg", "[Music]\r\nDevice=0\r\n");
-        std::string script = std::string("key 32\n") + kClickRunSetup + "\nwait 30000\n";
+        std::string script = "key 32\n" + ClickMainButton("Run SETUP") + "wait 30000\n";
         // The set-up program waits for its user: its command line, read while it runs, tells
         // what was started.
         std::string seen;

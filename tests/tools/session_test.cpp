@@ -10,6 +10,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/main_layout.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ TEST(ToolsSession, FragdockComesBackAfterEveryGameUntilTheQuit) {
 // After SETUP (which leaves no RunInfo file) Fragdock comes back on the main screen: the
 // splash belongs to the session's first start only.
 TEST(ToolsSession, FragdockComesBackAfterSetupWithoutTheSplash) {
-    const Session s = MakeSession("setup", {"key 32\nclick 560 240\nwait 5000\n", ""});
+    const Session s =
+        MakeSession("setup", {"key 32\n" + ClickMainButton("Run SETUP") + "wait 5000\n", ""});
     const std::string shot = s.dir + ".png";
     WriteHostFile(s.script + ".1", "shot " + shot + "\nkey Esc\nkey Enter\nwait 5000\n");
     const RunResult r = RunSession(s, "");

@@ -14,18 +14,23 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/main_layout.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
 namespace {
 
-constexpr const char* kClickSingle = "click 90 440";
+std::string ClickSingle() {
+    return ClickMainButton("Start Single Player");
+}
 // The editor's buttons, held down a moment: a click that ends a text edit must still be down
 // when the editor looks for the button.
 constexpr const char* kClickSave = "move 160 370\ndown\nwait 30\nup";
 constexpr const char* kClickForget = "move 475 370\ndown\nwait 30\nup";
-constexpr const char* kClickDatabase1 = "click 399 355";  // "?" beside the first PWAD field
-constexpr const char* kClickDatabase2 = "click 399 395";  // "?" beside the second
+// The "?" beside PWAD field k (the main screen's first "?" is the recording's).
+std::string ClickDatabase(int k) {
+    return ClickMainButton("?", 1 + k);
+}
 constexpr const char* kQuit = "key Esc\nwait 30\nkey Enter\nwait 5000\n";
 
 // A PWAD with the given lump names, each lump empty.
@@ -145,7 +150,7 @@ TEST(WaddbPlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
 
     // The start: "FRAGINFO", the path in 80 bytes, the time.
     const int32_t before = static_cast<int32_t>(std::time(nullptr));
-    RunResult r = RunFragdock(dir, Script(std::string(kClickSingle) + "\nwait 5000\n"), {}, env);
+    RunResult r = RunFragdock(dir, Script(ClickSingle() + "wait 5000\n"), {}, env);
     const int32_t after = static_cast<int32_t>(std::time(nullptr));
     ASSERT_EQ(r.status, 42) << r.err;
     std::string bytes = ReadFile(runInfo);
@@ -162,7 +167,7 @@ TEST(WaddbPlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
     const std::string shot = dir + "/../waddb-runs-editor.png";
     r = RunFragdock(dir,
                     "wait 300\nshot " + shot + "\nwait 30\n" + kClickSave + "\nwait 30\n" +
-                        kClickSingle + "\nwait 5000\n",
+                        ClickSingle() + "wait 5000\n",
                     {}, env);
     ASSERT_EQ(r.status, 42) << r.err;
     // The date of the run is today's: the golden picture leaves it out.
@@ -201,7 +206,7 @@ TEST(WaddbPlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
     ASSERT_NE(ini.find(old), std::string::npos);
     ini.replace(ini.find(old), old.size(), "pwad=maps.wad\r\n");
     WriteFile(dir + "/fragdock.ini", ini);
-    r = RunFragdock(dir, Script(std::string(kClickSingle) + "\nwait 5000\n"), {}, env);
+    r = RunFragdock(dir, Script(ClickSingle() + "wait 5000\n"), {}, env);
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(runInfo).substr(0, 88), RunInfoBytes("maps.wad", 0).substr(0, 88));
     ShiftStartTime(runInfo, -60);
@@ -285,8 +290,7 @@ TEST(WaddbPlayTimeE2E, ARefusedStartIsNoPlay) {
         const std::string empty = MakeScratchDir("waddb-refused-path");
         const std::vector<std::string> env = {"COMSPEC=" FRAGDOCK_BINARY_DIR "/fragdock-command",
                                               "PATH=" + empty};
-        RunResult start =
-            RunFragdock(dir, Script(std::string(kClickSingle) + "\nwait 5000\n"), {}, env);
+        RunResult start = RunFragdock(dir, Script(ClickSingle() + "wait 5000\n"), {}, env);
         EXPECT_EQ(start.status, 1) << c.name << "\n" << start.err;
         ASSERT_EQ(ReadFile(dir + "/fragdock.msg").rfind("Error\r\n", 0), 0u) << c.name;
 
@@ -351,7 +355,7 @@ std::vector<WadRecord> Numbered(int n) {
 // the next start writes. Each warning about the chosen WAD is dismissed with Esc: were it
 // missing, Esc would open the quit question, the start key would not start, and the run fail.
 TEST(WaddbWadBrowserE2E, ChoicesReachTheSettingsFile) {
-    const std::string db1 = kClickDatabase1, db2 = kClickDatabase2;
+    const std::string db1 = ClickDatabase(0), db2 = ClickDatabase(1);
     // A DOOM WAD starting at E2M3, among others; a DOOM II WAD.
     std::vector<WadRecord> mixed = Numbered(3);
     mixed.push_back(Record("EPISODE", 12, kWadExMyLevels));
@@ -361,41 +365,41 @@ TEST(WaddbWadBrowserE2E, ChoicesReachTheSettingsFile) {
         // Two PgDn from the start with 25 records: record 24; its file holds no level.
         {"page down",
          Numbered(25),
-         db1 + "\nkey PgDn\nkey PgDn\nkey Enter\nwait 30\nkey Esc\n",
+         db1 + "key PgDn\nkey PgDn\nkey Enter\nwait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD24.WAD", "pwad2="},
          25},
         // m jumps to the first name with M: a DOOM II WAD chosen for DOOM warns.
         {"jump",
          mixed,
-         db2 + "\ntype m\nwait 30\nkey Enter\nwait 30\nkey Esc\n",
+         db2 + "type m\nwait 30\nkey Enter\nwait 30\nkey Esc\n",
          {"pwad=OLD.WAD", "pwad2=C:\\WADS\\MAPS.WAD"},
          6},
         // The level offered is taken into the level selection.
         {"select button and level",
          mixed,
-         db1 + "\ntype e\nwait 30\nclick 54 418\nwait 30\nkey Enter\n",
+         db1 + "type e\nwait 30\nclick 54 418\nwait 30\nkey Enter\n",
          {"pwad=C:\\WADS\\EPISODE.WAD", "episode1=1", "level2=1"},
          6},
         // A click on the selected row chooses it.
         {"click on the selected row",
          Numbered(3),
-         db1 + "\nkey Down\nclick 200 96\nwait 30\nkey Esc\n",
+         db1 + "key Down\nclick 200 96\nwait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD01.WAD"},
          3},
         // Deleting the only record closes the browser and leaves the field alone.
         {"delete the only record",
          Numbered(1),
-         db1 + "\nkey Del\nwait 30\nkey Enter\n",
+         db1 + "key Del\nwait 30\nkey Enter\n",
          {"pwad=OLD.WAD"},
          0},
         // Deleting the selected last record starts the list again at the first.
         {"delete the last record",
          Numbered(3),
-         db1 + "\nkey PgDn\nkey Del\nwait 30\nkey Enter\nwait 30\nkey Enter\nwait 30\nkey Esc\n",
+         db1 + "key PgDn\nkey Del\nwait 30\nkey Enter\nwait 30\nkey Enter\nwait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD00.WAD"},
          2},
         // Esc chooses nothing.
-        {"go back", Numbered(3), db2 + "\nkey Down\nkey Esc\n", {"pwad=OLD.WAD", "pwad2="}, 3},
+        {"go back", Numbered(3), db2 + "key Down\nkey Esc\n", {"pwad=OLD.WAD", "pwad2="}, 3},
     };
     int n = 0;
     for (const BrowserCase& c : cases) {
@@ -422,9 +426,9 @@ TEST(WaddbWadBrowserE2E, ARecordWhosePathHasLineEndsIsNotChosen) {
     std::snprintf(damaged.path, sizeof damaged.path, "X.WAD\r\n-devparm\r\n-warp 31");
     WriteDatabase(dir, {damaged});
     // Enter chooses the record, the next Enter dismisses the "Error".
-    RunResult r = RunFragdock(
-        dir, Script(std::string(kClickDatabase1) + "\nkey Enter\nwait 30\nkey Enter\nwait 30\n" +
-                    "key ShiftF1\nwait 5000\n"));
+    RunResult r =
+        RunFragdock(dir, Script(ClickDatabase(0) + "key Enter\nwait 30\nkey Enter\nwait 30\n" +
+                                "key ShiftF1\nwait 5000\n"));
     EXPECT_EQ(r.status, 42) << r.err;
     const std::string rsp = ReadFile(dir + "/fragdock.rsp");
     EXPECT_NE(rsp.find("-file OLD.WAD\r\n"), std::string::npos) << rsp;
