@@ -68,7 +68,7 @@ TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
             "(cd " + ShellQuoted(dir) +
             " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
             " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-            " exec " FRAGDOCK_BINARY_DIR
+            " exec setsid " FRAGDOCK_BINARY_DIR
             "/fragdock </dev/null >/dev/null 2>&1) & pid=$!\n"
             "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
             "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
@@ -77,7 +77,11 @@ TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
             "  grep -q -e '-deh .*Y.BEX' " +
             seen +
             " && break; sleep 0.1; i=$((i + 1)); done\n"
-            "kill -TERM $pid 2>/dev/null; wait $pid; echo status $?\n";
+            "kill -TERM $pid 2>/dev/null\n"
+            // A port that missed the signal in its start-up must not hold the test.
+            "i=0; while [ $i -lt 100 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); "
+            "done\n"
+            "kill -KILL -- -$pid 2>/dev/null; wait $pid; echo status $?\n";
         RunResult r = RunShell(root, root, "{\n" + line + "}");
         const std::string lines = ReadFile(root + "/seen.txt");
         const std::string expected = "-file " + dir + "/A.WAD " + dir + "/B.WAD " + dir +
@@ -154,7 +158,7 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
             "(cd " + ShellQuoted(dir) +
             " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
             " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-            " exec " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" + out +
+            " exec setsid " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" + out +
             " 2>&1) & pid=$!\n"
             "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
             "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
@@ -163,7 +167,11 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
             "  [ \"$(grep -c -F -e " +
             applied + " " + out + ")\" -ge " + std::to_string(c.count) +
             " ] && { sleep 1; break; }; sleep 0.1; i=$((i + 1)); done\n"
-            "kill -TERM $pid 2>/dev/null; wait $pid; echo status $?\n";
+            "kill -TERM $pid 2>/dev/null\n"
+            // A port that missed the signal in its start-up must not hold the test.
+            "i=0; while [ $i -lt 100 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); "
+            "done\n"
+            "kill -KILL -- -$pid 2>/dev/null; wait $pid; echo status $?\n";
         RunResult r = RunShell(root, root, "{\n" + line + "}");
         const std::string said = ReadFile(root + "/out.txt");
         SCOPED_TRACE(r.out + "\n" + said);
