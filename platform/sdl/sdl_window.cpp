@@ -610,6 +610,22 @@ void OnText(const char* text) {
     }
 }
 
+// Whether after this window event what the screen shows may not be the last frame presented:
+// a window mapped or restored late got its presents while it was not on the screen (and a
+// restore need not come with an exposure), a resized one has new pixels.
+bool ShowsStale(uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void MouseTo(int x, int y) {
     // In mode 0x13 the driver counts 200 rows over the picture's height.
     MouseMoveTo(x, PlatformCurrentMode() == 0x13 ? y * kLinearHeight / kFrameHeight : y);
@@ -623,8 +639,7 @@ void SdlHandleEvent(const SDL_Event& e) {
             RaiseInterrupt();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (ShowsStale(e.window.event)) {
                 sdl.clock.forced = true;
             }
             break;
@@ -787,6 +802,11 @@ void SdlPumpEvents(PollKind kind) {
         while (SDL_PollEvent(&e)) {
             news = true;
             SdlHandleEvent(e);
+        }
+        // The window came back while the program waits for a key: the frame goes out now,
+        // whether or not the program polls again before its next wait.
+        if (sdl.clock.forced) {
+            SdlPresentIfDue(true);
         }
     }
     sdl.pollsSinceWake = 0;
