@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/common/platform_internal.h"
@@ -34,11 +35,11 @@ struct SdlState {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;  // 640x480, or 320x200 in mode 0x13
     int textureHeight = 0;
-    std::vector<uint32_t> pixels;  // the converted frame
-    VideoMemory shown;             // video memory as last presented
-    int shownMode = -1;            // mode of the last present
-    PresentClock clock;            // when the next comparison is due
-    uint32_t lastNews = 0;         // ticks of the last event
+    std::unique_ptr<uint32_t[]> pixels;  // a changed band converted, at its rows of a frame
+    VideoMemory shown;                   // video memory as last presented
+    int shownMode = -1;                  // mode of the last present
+    PresentClock clock;                  // when the next comparison is due
+    uint32_t lastNews = 0;               // ticks of the last event
     bool cursorVisible = true;
     bool keyPolled = false;      // the program has asked for a key (its screen is drawn)
     bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
@@ -391,9 +392,13 @@ Dirty PlanarChange(const VideoMemory& shown, const VideoMemory& now) {
 // copied, and only the window's pixels it covers sent to the screen (the software renderer's
 // present sends the whole window, most of the cost at a large scale).
 void PresentPart(const Dirty& dirty) {
-    FrameRowsToArgb(sdl.pixels.data(), dirty.y, dirty.y + dirty.h);
+    if (sdl.pixels == nullptr) {
+        // Left uninitialised: only the pages of rows converted are ever touched.
+        sdl.pixels.reset(new uint32_t[static_cast<size_t>(kFrameWidth) * kFrameHeight]);
+    }
+    FrameRowsToArgb(sdl.pixels.get(), dirty.y, dirty.y + dirty.h);
     const SDL_Rect rect{dirty.x, dirty.y, dirty.w, dirty.h};
-    SDL_UpdateTexture(sdl.texture, &rect, sdl.pixels.data() + dirty.y * kFrameWidth + dirty.x,
+    SDL_UpdateTexture(sdl.texture, &rect, sdl.pixels.get() + dirty.y * kFrameWidth + dirty.x,
                       kFrameWidth * 4);
     SDL_RenderCopy(sdl.renderer, sdl.texture, &rect, &rect);
     SDL_RenderFlush(sdl.renderer);
@@ -427,9 +432,6 @@ void PresentPart(const Dirty& dirty) {
 // Shows video memory: only the changed rectangle of a planar frame, else the whole window
 // (a new mode, a palette change, an expose, a resize, full screen).
 void Present(bool whole, const Dirty& dirty) {
-    int width = 0;
-    int height = 0;
-    sdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
     if (!whole && sdl.texture != nullptr && sdl.textureWidth == kFrameWidth &&
         sdl.textureHeight == kFrameHeight) {
         if (dirty.w > 0) {
@@ -438,7 +440,9 @@ void Present(bool whole, const Dirty& dirty) {
         ReportFrameForBenchmark();
         return;
     }
-    FrameToArgb(sdl.pixels.data(), &width, &height);
+    const bool linear = PlatformCurrentMode() == 0x13;
+    int width = linear ? kLinearWidth : kFrameWidth;
+    int height = linear ? kLinearHeight : kFrameHeight;
     if (sdl.texture == nullptr || sdl.textureWidth != width || sdl.textureHeight != height) {
         if (sdl.texture != nullptr) {
             SDL_DestroyTexture(sdl.texture);
@@ -451,7 +455,24 @@ void Present(bool whole, const Dirty& dirty) {
             return;
         }
     }
-    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), width * 4);
+    // Converted straight into the texture: no frame-sized copy on the way, which at the start
+    // would also be a frame-sized buffer's first touch of every page.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl.texture, nullptr, &locked, &pitch) != 0) {
+        return;
+    }
+    if (pitch == width * 4) {
+        FrameToArgb(static_cast<uint32_t*>(locked), &width, &height);
+    } else {
+        std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
+        FrameToArgb(frame.data(), &width, &height);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(static_cast<uint8_t*>(locked) + static_cast<size_t>(y) * pitch,
+                        frame.data() + static_cast<size_t>(y) * width, width * 4u);
+        }
+    }
+    SDL_UnlockTexture(sdl.texture);
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
