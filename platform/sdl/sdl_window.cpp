@@ -32,6 +32,7 @@ struct SdlState {
     bool started = false;          // SDL video is initialised
     SDL_Window* window = nullptr;  // open in the graphics modes
     SDL_Renderer* renderer = nullptr;
+    bool softwareRenderer = false;  // the renderer draws into the window's own surface
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;  // 640x480, or 320x200 in mode 0x13
     int textureHeight = 0;
@@ -158,6 +159,7 @@ void CloseWindow() {
     }
     sdl.texture = nullptr;
     sdl.renderer = nullptr;
+    sdl.softwareRenderer = false;
     sdl.window = nullptr;
     sdl.xFd = -1;
     sdl.textureWidth = 0;
@@ -304,6 +306,9 @@ bool OpenWindow() {
         CloseWindow();
         return false;
     }
+    SDL_RendererInfo rendererInfo;
+    sdl.softwareRenderer = SDL_GetRendererInfo(sdl.renderer, &rendererInfo) == 0 &&
+                           (rendererInfo.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_RenderSetLogicalSize(sdl.renderer, kFrameWidth, kFrameHeight);
     SDL_RenderSetIntegerScale(sdl.renderer, SDL_TRUE);
     SDL_SysWMinfo info;
@@ -388,6 +393,24 @@ Dirty PlanarChange(const VideoMemory& shown, const VideoMemory& now) {
     return d;
 }
 
+// The window's surface when a planar frame can be written into it as it is: a window of the
+// frame's size (scale 1, not full screen) whose pixels are 32-bit RGB in the frame's byte
+// order, drawn by the software renderer. Null otherwise: the frame goes through the texture
+// and the renderer's scaling. At scale 1 that spares the texture, its copy and the blit.
+SDL_Surface* SurfaceOfFrameSize() {
+    if (!sdl.softwareRenderer || PlatformCurrentMode() == 0x13) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (surface == nullptr || surface->w != kFrameWidth || surface->h != kFrameHeight ||
+        surface->pitch != kFrameWidth * 4 ||
+        (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+         surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        return nullptr;
+    }
+    return surface;
+}
+
 // Shows a change of `dirty` alone: its rows converted, its part of the texture updated and
 // copied, and only the window's pixels it covers sent to the screen (the software renderer's
 // present sends the whole window, most of the cost at a large scale).
@@ -432,6 +455,21 @@ void PresentPart(const Dirty& dirty) {
 // Shows video memory: only the changed rectangle of a planar frame, else the whole window
 // (a new mode, a palette change, an expose, a resize, full screen).
 void Present(bool whole, const Dirty& dirty) {
+    if (SDL_Surface* surface = SurfaceOfFrameSize()) {
+        uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
+        if (whole) {
+            int width = 0;
+            int height = 0;
+            FrameToArgb(pixels, &width, &height);
+            SDL_UpdateWindowSurface(sdl.window);
+        } else if (dirty.w > 0) {
+            FrameRowsToArgb(pixels, dirty.y, dirty.y + dirty.h);
+            const SDL_Rect rect{dirty.x, dirty.y, dirty.w, dirty.h};
+            SDL_UpdateWindowSurfaceRects(sdl.window, &rect, 1);
+        }
+        ReportFrameForBenchmark();
+        return;
+    }
     if (!whole && sdl.texture != nullptr && sdl.textureWidth == kFrameWidth &&
         sdl.textureHeight == kFrameHeight) {
         if (dirty.w > 0) {
