@@ -39,16 +39,18 @@ std::vector<std::string> WindowEnv() {
     return env;
 }
 
-// Microseconds from the start of `argv` to the first frame it reports, or -1.
+// Microseconds from the start of `argv` to the first frame it reports (with `mainScreen`, to
+// the main screen's pixels presented as it waits for a key), or -1.
 int64_t StartToFirstFrame(const std::vector<std::string>& argv, const std::string& dir,
-                          std::vector<std::string> env) {
+                          std::vector<std::string> env, bool mainScreen = false) {
     const std::string err = gBench.root + "/first-frame.err";
-    env.push_back("FRAGDOCK_EXIT_AFTER_FIRST_FRAME=1");
+    env.push_back(mainScreen ? "FRAGDOCK_EXIT_AFTER_MAIN_SCREEN=1"
+                             : "FRAGDOCK_EXIT_AFTER_FIRST_FRAME=1");
     const int64_t start = NowUs();
     if (RunFor(argv, dir, env, err, 10000) < 0) {
         return -1;
     }
-    const int64_t shown = StampAfter(err, "first frame ");
+    const int64_t shown = StampAfter(err, mainScreen ? "main screen " : "first frame ");
     return shown < 0 ? -1 : shown - start;
 }
 
@@ -78,6 +80,39 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.SetLabel("goal: fragdock_ms < 100; empty window: the software renderer, as fragdock's");
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// To the main screen's pixels, each run beside an empty window's start; the median runs.
+void BM_StartToMainScreen(benchmark::State& state) {
+    if (!gBench.error.empty()) {
+        state.SkipWithError(gBench.error.c_str());
+        return;
+    }
+    RatioRuns fragdock;
+    RatioRuns empty;
+    for (auto _ : state) {
+        const int64_t f =
+            StartToFirstFrame({gBench.build + "/fragdock"}, gBench.game, WindowEnv(), true);
+        const int64_t e = EmptyWindowStart();
+        if (f < 0 || e < 0) {
+            state.SkipWithError("a run did not report its main screen or first frame");
+            return;
+        }
+        state.SetIterationTime(f / 1e6);
+        fragdock.Add(static_cast<double>(f));
+        empty.Add(static_cast<double>(e));
+    }
+    const double ratio = fragdock.Median() / empty.Median();
+    state.counters["fragdock_ms"] = fragdock.Median() / 1e3;
+    state.counters["empty_window_ms"] = empty.Median() / 1e3;
+    state.counters["ratio"] = ratio;
+    static bool reported = false;
+    if (!reported) {
+        AddBenchRow("start to the main screen's pixels / an empty window's first frame", ratio,
+                    1.1);
+        reported = true;
+    }
+}
+BENCHMARK(BM_StartToMainScreen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // fragdock on its main screen in a game directory whose COMMAND.COM is this program; the
 // pid, or -1 when the main screen did not come.
@@ -139,6 +174,9 @@ BENCHMARK(BM_ClickToExec)->UseManualTime()->Iterations(10)->Unit(benchmark::kMil
 // The baseline: an empty SDL2 window made the way fragdock makes its window, on the same
 // (software) renderer, one frame: like with like, no GL context to set up on either side.
 int EmptyWindow() {
+    // As fragdock: the software renderer draws into the window's own surface; without this
+    // SDL would back that surface with a GL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return 1;
     }

@@ -89,9 +89,10 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result) {
         size_t got = ReadWadBytes(src, at, bytes, static_cast<size_t>(want) * kWadEntrySize);
         int32_t whole = static_cast<int32_t>(got / kWadEntrySize);
         for (int32_t i = 0; i < whole; ++i) {
-            // Only names starting with 'M' or 'E' can be markers; decode just those.
+            // Only names starting "MAP" or "E?M" can be markers; decode just those.
             const uint8_t* name = bytes + i * kWadEntrySize + 8;
-            if (name[0] == 'M' || name[0] == 'E') {
+            if ((name[0] == 'M' && name[1] == 'A' && name[2] == 'P') ||
+                (name[0] == 'E' && name[2] == 'M')) {
                 WadEntry entry;
                 DecodeWadEntry(bytes + i * kWadEntrySize, entry);
                 ScanWadEntries(&entry, 1, result);

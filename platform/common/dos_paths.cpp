@@ -38,49 +38,60 @@ bool IsWithin(const std::string& path, const std::string& root) {
            (path.size() == root.size() || path[root.size()] == '/');
 }
 
+// What a look-up saw of the name it found, without asking again.
+enum class Seen {
+    kUnknown,    // a link in a listing, or nothing found: stat when it matters
+    kRegular,    // a regular file (a link to one counts when it was followed)
+    kDirectory,  // a folder (likewise)
+    kOther,      // something else
+};
+
 // The host name in `dir` that the DOS name `name` stands for: the same name, else one equal
 // to it without regard to case, else the entry whose alias it is; "" when there is none.
-std::string FindInDirectory(const std::string& dir, const std::string& name,
-                            bool* regular = nullptr) {
-    // Whether the name found is a regular file, as far as the look-up saw it: an open need not
-    // ask again before it opens (the open's own check closes the race either way).
-    bool seenRegular = false;
-    std::string found;
+// `seen` says what the look-up saw there: an open or a walk need not ask again (the open's own
+// check, or the next step's, closes the race either way).
+std::string FindInDirectory(const std::string& dir, const std::string& name, Seen* seen) {
+    *seen = Seen::kUnknown;
     // A listing kept from before that still holds answers the exact spelling too (it holds
-    // every name); without one, a look at the exact name spares reading the folder.
+    // every name); without one, a look at the exact name spares reading the folder. The look
+    // follows links, so that it also says what an open would find; a name it cannot follow
+    // (a dangling link) is found in the listing.
     std::shared_ptr<const Listing> listing = GetListing(dir, true);
     struct stat st;
-    if (listing == nullptr && lstat(Join(dir, name).c_str(), &st) == 0) {
-        seenRegular = S_ISREG(st.st_mode);
-        found = name;
-    } else if (listing != nullptr || (listing = GetListing(dir)) != nullptr) {
-        const std::vector<Entry>& entries = listing->entries;
-        const Entry* entry = nullptr;
-        auto exact =
-            std::lower_bound(entries.begin(), entries.end(), name,
-                             [](const Entry& e, const std::string& n) { return e.host < n; });
-        if (exact != entries.end() && exact->host == name) {
-            entry = &*exact;
-        } else {
-            const std::string upper = UpperString(name);
-            auto same = listing->byUpper.find(upper);
-            auto alias =
-                same == listing->byUpper.end() ? listing->byDos.find(upper) : listing->byDos.end();
-            if (same != listing->byUpper.end()) {
-                entry = &entries[same->second];
-            } else if (alias != listing->byDos.end()) {
-                entry = &entries[alias->second];
-            }
-        }
-        if (entry != nullptr) {
-            seenRegular = entry->kind == kKindRegular;
-            found = entry->host;
+    if (listing == nullptr && stat(Join(dir, name).c_str(), &st) == 0) {
+        *seen = S_ISREG(st.st_mode)   ? Seen::kRegular
+                : S_ISDIR(st.st_mode) ? Seen::kDirectory
+                                      : Seen::kOther;
+        return name;
+    }
+    if (listing == nullptr && (listing = GetListing(dir)) == nullptr) {
+        return std::string();
+    }
+    const std::vector<Entry>& entries = listing->entries;
+    const Entry* entry = nullptr;
+    auto exact = std::lower_bound(entries.begin(), entries.end(), name,
+                                  [](const Entry& e, const std::string& n) { return e.host < n; });
+    if (exact != entries.end() && exact->host == name) {
+        entry = &*exact;
+    } else {
+        const std::string upper = UpperString(name);
+        auto same = listing->byUpper.find(upper);
+        auto alias =
+            same == listing->byUpper.end() ? listing->byDos.find(upper) : listing->byDos.end();
+        if (same != listing->byUpper.end()) {
+            entry = &entries[same->second];
+        } else if (alias != listing->byDos.end()) {
+            entry = &entries[alias->second];
         }
     }
-    if (regular != nullptr) {
-        *regular = seenRegular;
+    if (entry == nullptr) {
+        return std::string();
     }
-    return found;
+    *seen = entry->kind == kKindRegular     ? Seen::kRegular
+            : entry->kind == kKindDirectory ? Seen::kDirectory
+            : entry->kind == kKindOther     ? Seen::kOther
+                                            : Seen::kUnknown;
+    return entry->host;
 }
 
 }  // namespace
@@ -240,17 +251,19 @@ bool Resolve(const char* dosPath, bool mayCreate, Resolved* out) {
         if (name.find_first_of("*?") != std::string::npos) {
             return false;
         }
-        regular = false;
-        std::string found = FindInDirectory(host, name, &regular);
+        Seen seen;
+        std::string found = FindInDirectory(host, name, &seen);
+        regular = seen == Seen::kRegular;
         if (found.empty()) {
             if (!last || !mayCreate) {
                 return false;
             }
             found = name;
             exists = false;
-        } else if (!last) {
+        } else if (!last && seen != Seen::kDirectory) {
             struct stat st;
-            if (stat(Join(host, found).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            if (seen != Seen::kUnknown || stat(Join(host, found).c_str(), &st) != 0 ||
+                !S_ISDIR(st.st_mode)) {
                 return false;
             }
         }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/common/platform_internal.h"
@@ -31,14 +32,15 @@ struct SdlState {
     bool started = false;          // SDL video is initialised
     SDL_Window* window = nullptr;  // open in the graphics modes
     SDL_Renderer* renderer = nullptr;
+    bool softwareRenderer = false;  // the renderer draws into the window's own surface
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;  // 640x480, or 320x200 in mode 0x13
     int textureHeight = 0;
-    std::vector<uint32_t> pixels;  // the converted frame
-    VideoMemory shown;             // video memory as last presented
-    int shownMode = -1;            // mode of the last present
-    PresentClock clock;            // when the next comparison is due
-    uint32_t lastNews = 0;         // ticks of the last event
+    std::unique_ptr<uint32_t[]> pixels;  // a changed band converted, at its rows of a frame
+    VideoMemory shown;                   // video memory as last presented
+    int shownMode = -1;                  // mode of the last present
+    PresentClock clock;                  // when the next comparison is due
+    uint32_t lastNews = 0;               // ticks of the last event
     bool cursorVisible = true;
     bool keyPolled = false;      // the program has asked for a key (its screen is drawn)
     bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
@@ -157,6 +159,7 @@ void CloseWindow() {
     }
     sdl.texture = nullptr;
     sdl.renderer = nullptr;
+    sdl.softwareRenderer = false;
     sdl.window = nullptr;
     sdl.xFd = -1;
     sdl.textureWidth = 0;
@@ -303,6 +306,9 @@ bool OpenWindow() {
         CloseWindow();
         return false;
     }
+    SDL_RendererInfo rendererInfo;
+    sdl.softwareRenderer = SDL_GetRendererInfo(sdl.renderer, &rendererInfo) == 0 &&
+                           (rendererInfo.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_RenderSetLogicalSize(sdl.renderer, kFrameWidth, kFrameHeight);
     SDL_RenderSetIntegerScale(sdl.renderer, SDL_TRUE);
     SDL_SysWMinfo info;
@@ -387,13 +393,35 @@ Dirty PlanarChange(const VideoMemory& shown, const VideoMemory& now) {
     return d;
 }
 
+// The window's surface when a planar frame can be written into it as it is: a window of the
+// frame's size (scale 1, not full screen) whose pixels are 32-bit RGB in the frame's byte
+// order, drawn by the software renderer. Null otherwise: the frame goes through the texture
+// and the renderer's scaling. At scale 1 that spares the texture, its copy and the blit.
+SDL_Surface* SurfaceOfFrameSize() {
+    if (!sdl.softwareRenderer || PlatformCurrentMode() == 0x13) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (surface == nullptr || surface->w != kFrameWidth || surface->h != kFrameHeight ||
+        surface->pitch != kFrameWidth * 4 ||
+        (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+         surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        return nullptr;
+    }
+    return surface;
+}
+
 // Shows a change of `dirty` alone: its rows converted, its part of the texture updated and
 // copied, and only the window's pixels it covers sent to the screen (the software renderer's
 // present sends the whole window, most of the cost at a large scale).
 void PresentPart(const Dirty& dirty) {
-    FrameRowsToArgb(sdl.pixels.data(), dirty.y, dirty.y + dirty.h);
+    if (sdl.pixels == nullptr) {
+        // Left uninitialised: only the pages of rows converted are ever touched.
+        sdl.pixels.reset(new uint32_t[static_cast<size_t>(kFrameWidth) * kFrameHeight]);
+    }
+    FrameRowsToArgb(sdl.pixels.get(), dirty.y, dirty.y + dirty.h);
     const SDL_Rect rect{dirty.x, dirty.y, dirty.w, dirty.h};
-    SDL_UpdateTexture(sdl.texture, &rect, sdl.pixels.data() + dirty.y * kFrameWidth + dirty.x,
+    SDL_UpdateTexture(sdl.texture, &rect, sdl.pixels.get() + dirty.y * kFrameWidth + dirty.x,
                       kFrameWidth * 4);
     SDL_RenderCopy(sdl.renderer, sdl.texture, &rect, &rect);
     SDL_RenderFlush(sdl.renderer);
@@ -427,9 +455,21 @@ void PresentPart(const Dirty& dirty) {
 // Shows video memory: only the changed rectangle of a planar frame, else the whole window
 // (a new mode, a palette change, an expose, a resize, full screen).
 void Present(bool whole, const Dirty& dirty) {
-    int width = 0;
-    int height = 0;
-    sdl.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    if (SDL_Surface* surface = SurfaceOfFrameSize()) {
+        uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
+        if (whole) {
+            int width = 0;
+            int height = 0;
+            FrameToArgb(pixels, &width, &height);
+            SDL_UpdateWindowSurface(sdl.window);
+        } else if (dirty.w > 0) {
+            FrameRowsToArgb(pixels, dirty.y, dirty.y + dirty.h);
+            const SDL_Rect rect{dirty.x, dirty.y, dirty.w, dirty.h};
+            SDL_UpdateWindowSurfaceRects(sdl.window, &rect, 1);
+        }
+        ReportFrameForBenchmark();
+        return;
+    }
     if (!whole && sdl.texture != nullptr && sdl.textureWidth == kFrameWidth &&
         sdl.textureHeight == kFrameHeight) {
         if (dirty.w > 0) {
@@ -438,7 +478,9 @@ void Present(bool whole, const Dirty& dirty) {
         ReportFrameForBenchmark();
         return;
     }
-    FrameToArgb(sdl.pixels.data(), &width, &height);
+    const bool linear = PlatformCurrentMode() == 0x13;
+    int width = linear ? kLinearWidth : kFrameWidth;
+    int height = linear ? kLinearHeight : kFrameHeight;
     if (sdl.texture == nullptr || sdl.textureWidth != width || sdl.textureHeight != height) {
         if (sdl.texture != nullptr) {
             SDL_DestroyTexture(sdl.texture);
@@ -451,7 +493,24 @@ void Present(bool whole, const Dirty& dirty) {
             return;
         }
     }
-    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), width * 4);
+    // Converted straight into the texture: no frame-sized copy on the way, which at the start
+    // would also be a frame-sized buffer's first touch of every page.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl.texture, nullptr, &locked, &pitch) != 0) {
+        return;
+    }
+    if (pitch == width * 4) {
+        FrameToArgb(static_cast<uint32_t*>(locked), &width, &height);
+    } else {
+        std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
+        FrameToArgb(frame.data(), &width, &height);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(static_cast<uint8_t*>(locked) + static_cast<size_t>(y) * pitch,
+                        frame.data() + static_cast<size_t>(y) * width, width * 4u);
+        }
+    }
+    SDL_UnlockTexture(sdl.texture);
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     // Mode 0x13 fills the 4:3 picture as the monitor stretched it.
@@ -610,6 +669,22 @@ void OnText(const char* text) {
     }
 }
 
+// Whether after this window event what the screen shows may not be the last frame presented:
+// a window mapped or restored late got its presents while it was not on the screen (and a
+// restore need not come with an exposure), a resized one has new pixels.
+bool ShowsStale(uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void MouseTo(int x, int y) {
     // In mode 0x13 the driver counts 200 rows over the picture's height.
     MouseMoveTo(x, PlatformCurrentMode() == 0x13 ? y * kLinearHeight / kFrameHeight : y);
@@ -623,8 +698,7 @@ void SdlHandleEvent(const SDL_Event& e) {
             RaiseInterrupt();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (ShowsStale(e.window.event)) {
                 sdl.clock.forced = true;
             }
             break;
@@ -787,6 +861,11 @@ void SdlPumpEvents(PollKind kind) {
         while (SDL_PollEvent(&e)) {
             news = true;
             SdlHandleEvent(e);
+        }
+        // The window came back while the program waits for a key: the frame goes out now,
+        // whether or not the program polls again before its next wait.
+        if (sdl.clock.forced) {
+            SdlPresentIfDue(true);
         }
     }
     sdl.pollsSinceWake = 0;

@@ -1,15 +1,21 @@
 // From the splash to the main screen in the real window: started many times at once, each
 // window must come to show the main screen a headless run draws, with nobody touching it;
-// and a window the window manager hid while the splash ended must show the main screen
-// once it is shown again.
+// a window the window manager hid while the splash ended must show the main screen once it
+// is shown again; and so must a window whose pixels were lost while the main screen waits,
+// once it comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/x_client.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -127,6 +133,48 @@ TEST_F(SplashEnd, WindowHiddenWhileTheSplashEndsShowsTheMainScreenAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kSplashEndMs));
     ASSERT_EQ(state("_NET_WM_STATE_ABOVE"), 0);
     EXPECT_TRUE(Shows(x, window, main, dir + ".png"));
+}
+
+// The main screen is up and waiting for a key; its window's pixels are lost (drawn over, as a
+// window not on the screen loses them) and the window comes back. Without an exposure (the
+// window manager's state alone) only the window's coming back says the pixels are stale.
+TEST_F(SplashEnd, WindowBackWhileTheMainScreenWaitsShowsItWhole) {
+    if (!OnPath("xprop") || !xclient::HaveXlib()) {
+        GTEST_SKIP() << "xprop or the X library is missing";
+    }
+    struct Way {
+        const char* what;
+        std::vector<std::vector<std::string>> commands;  // run in turn, as they are
+    };
+    const Way ways[] = {
+        {"unmapped and mapped again",
+         {{"xdotool", "windowunmap", "--sync", "%w"}, {"xdotool", "windowmap", "--sync", "%w"}}},
+        {"hidden and restored by the window manager's state, without an exposure",
+         {{"xprop", "-id", "%w", "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE",
+           "_NET_WM_STATE_HIDDEN"},
+          {"xprop", "-id", "%w", "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE",
+           "_NET_WM_STATE_ABOVE"}}},
+    };
+    const Picture main = MainScreen();
+    servers_.resize(std::size(ways));
+    for (size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(ways[i].what);
+        XServer& x = servers_[i];
+        ASSERT_TRUE(StartXvfb(&x, "800x600x24"));
+        const std::string dir = GameDir("back" + std::to_string(i));
+        const std::string window = Start(x, dir);
+        ASSERT_FALSE(window.empty()) << ReadFile(dir + ".err");
+        ASSERT_TRUE(Shows(x, window, main, dir + ".png"));
+        // Long enough quiet for the main screen's loop to wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(xclient::Blacken(x.display, window));
+        for (std::vector<std::string> command : ways[i].commands) {
+            std::replace(command.begin(), command.end(), std::string("%w"), window);
+            ASSERT_EQ(xdisplay::Run(command, {"DISPLAY=" + x.display}, 10000), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        EXPECT_TRUE(Shows(x, window, main, dir + ".png"));
+    }
 }
 
 }  // namespace

@@ -146,6 +146,34 @@ TEST_F(PlatformDosFiles, OpensThroughCaseAliasesDrivesAndRelativePaths) {
     EXPECT_EQ(DosOpen("MAPS.WAD", nullptr), nullptr);
 }
 
+// Links open as what they point at, as the last name or a folder on the way, both before the
+// folder was ever listed (the exact spelling is looked at alone) and after (the listing
+// answers, and cannot tell what a link points at).
+TEST_F(PlatformDosFiles, LinksOpenAsWhatTheyPointAtListedOrNot) {
+    fs::create_directory_symlink(game_ / "WADS" / "sub", game_ / "linked");
+    fs::create_symlink(game_ / "MAPS.WAD", game_ / "towad.wad");
+    fs::create_symlink(game_ / "nothing.wad", game_ / "gone.wad");
+    const struct {
+        const char* dosPath;
+        const char* content;  // "(null)" when the open must fail
+    } cases[] = {
+        {"linked\\x.wad", "deep"},  {"LINKED\\X.WAD", "deep"}, {"towad.wad", "upper"},
+        {"TOWAD.WAD", "upper"},     {"gone.wad", "(null)"},    {"linked", "(null)"},
+        {"towad.wad\\x", "(null)"}, {"gone.wad\\x", "(null)"},
+    };
+    for (const char* when : {"not listed", "listed"}) {
+        if (std::string(when) == "listed") {
+            ASSERT_FALSE(Find("*.*", kDosAttrDirectory).empty());
+        }
+        for (const auto& c : cases) {
+            EXPECT_EQ(ReadDos(c.dosPath), c.content) << c.dosPath << ", " << when;
+        }
+    }
+    char host[4096];
+    ASSERT_TRUE(DosToHostPath("GONE.WAD", host, sizeof host));
+    EXPECT_EQ(fs::path(host), game_ / "gone.wad");
+}
+
 TEST_F(PlatformDosFiles, SearchesShowShortNamesAsDosMatchesThem) {
     using Names = std::vector<std::string>;
     struct Case {

@@ -1,6 +1,6 @@
 // What xdotool cannot do, done with the X libraries loaded at run time (the tests do not link
-// them): ask a window to close as a window manager's close button does, and read whether the
-// pointer shows. Header-only, beside x_display.h.
+// them): ask a window to close as a window manager's close button does, read whether the
+// pointer shows, and draw over a window as another client may. Header-only, beside x_display.h.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -21,6 +21,10 @@ struct XLibs {
     int (*flush)(Display*) = nullptr;
     int (*free)(void*) = nullptr;
     XFixesCursorImage* (*cursorImage)(Display*) = nullptr;
+    GC (*createGc)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
+    int (*fillRectangle)(Display*, Drawable, GC, int, int, unsigned, unsigned) = nullptr;
+    int (*freeGc)(Display*, GC) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
 };
 
 inline const XLibs& Libs() {
@@ -36,6 +40,11 @@ inline const XLibs& Libs() {
             l.sendEvent = reinterpret_cast<decltype(l.sendEvent)>(dlsym(x11, "XSendEvent"));
             l.flush = reinterpret_cast<decltype(l.flush)>(dlsym(x11, "XFlush"));
             l.free = reinterpret_cast<decltype(l.free)>(dlsym(x11, "XFree"));
+            l.createGc = reinterpret_cast<decltype(l.createGc)>(dlsym(x11, "XCreateGC"));
+            l.fillRectangle =
+                reinterpret_cast<decltype(l.fillRectangle)>(dlsym(x11, "XFillRectangle"));
+            l.freeGc = reinterpret_cast<decltype(l.freeGc)>(dlsym(x11, "XFreeGC"));
+            l.sync = reinterpret_cast<decltype(l.sync)>(dlsym(x11, "XSync"));
         }
         if (fixes != nullptr) {
             l.cursorImage =
@@ -48,7 +57,8 @@ inline const XLibs& Libs() {
 
 inline bool HaveXlib() {
     const XLibs& l = Libs();
-    return l.openDisplay && l.closeDisplay && l.internAtom && l.sendEvent && l.flush && l.free;
+    return l.openDisplay && l.closeDisplay && l.internAtom && l.sendEvent && l.flush && l.free &&
+           l.createGc && l.fillRectangle && l.freeGc && l.sync;
 }
 
 inline bool HaveXfixes() {
@@ -74,6 +84,23 @@ inline bool CloseButton(const std::string& display, const std::string& window) {
     l.flush(d);
     l.closeDisplay(d);
     return sent;
+}
+
+// Fills `window` black, as the pixels of a window lost while it was not on the screen: the
+// window is told nothing (no exposure). False when the display could not be opened.
+inline bool Blacken(const std::string& display, const std::string& window) {
+    const XLibs& l = Libs();
+    Display* d = HaveXlib() ? l.openDisplay(display.c_str()) : nullptr;
+    if (d == nullptr) {
+        return false;
+    }
+    const Window w = std::strtoul(window.c_str(), nullptr, 10);
+    GC gc = l.createGc(d, w, 0, nullptr);  // the default foreground is pixel 0: black
+    l.fillRectangle(d, w, gc, 0, 0, 4096, 4096);
+    l.freeGc(d, gc);
+    l.sync(d, False);
+    l.closeDisplay(d);
+    return true;
 }
 
 // 1 when the pointer the server now draws has a visible pixel, 0 when it is blank (hidden),
