@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "screens/wad_notices.h"
+#include "settings/addon_archives.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ bool OpenArchiveAddOns(const char* dosPath, ArchiveAddOns& out) {
             return Refuse("its unpacked path is too long", file.name);
         }
         std::memcpy(out.paths[out.count++], dos, std::strlen(dos) + 1);
+        RememberAddOnArchive(dos, dosPath);
     }
     return true;
 }
