@@ -333,6 +333,8 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
     BuildLayout(kAddOnLayout, sizeof kAddOnLayout / sizeof kAddOnLayout[0], dialog.list);
     OffsetGadgets(dialog.list, p.X, p.Y);
 
+    // An emptied archive cache is filled again before the list shows its files.
+    RestoreArchiveAddOns(false);
     AddOnList list = GatherAddOns();
     int selected = 0;
     // The level offer a WAD added was given, taken once the panel is gone: the level buttons
