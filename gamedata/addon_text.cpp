@@ -7,6 +7,7 @@
 
 #include "platform/archive.h"
 #include "platform/platform.h"
+#include "settings/addon_archives.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ bool StartsWithTitle(const char* p, const char* end) {
     return true;
 }
 
+const char* BaseName(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':') {
+            name = p + 1;
+        }
+    }
+    return name;
+}
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -35,6 +46,28 @@ bool AddOnTextPath(const char* dosPath, char* textDosPath, size_t capacity) {
     char host[kHostPathSize], text[kArchivePathBytes];
     return DosToHostPath(dosPath, host, sizeof host) && ArchiveTextOf(host, text, sizeof text) &&
            HostToDosPath(text, textDosPath, capacity);
+}
+
+bool AddOnArchiveLabel(const char* dosPath, char* label, size_t capacity, size_t* entryAt) {
+    const char* remembered = AddOnArchiveOf(dosPath);
+    static ArchiveOrigin origin;  // too large for the stack
+    char host[kHostPathSize];
+    const bool unpacked =
+        DosToHostPath(dosPath, host, sizeof host) && ArchiveOriginOf(host, &origin);
+    if (remembered == nullptr && !unpacked) {
+        return false;
+    }
+    // The archive as the player keeps it; the cache's word for it when the settings lack it.
+    char archive[kDosPathSize];
+    if (remembered == nullptr || !DosHostName(remembered, archive, sizeof archive)) {
+        std::snprintf(archive, sizeof archive, "%s",
+                      remembered != nullptr ? BaseName(remembered) : origin.archive);
+    }
+    const char* entry = unpacked ? origin.entry : BaseName(dosPath);
+    const int n = archive[0] != '\0' ? std::snprintf(label, capacity, "%s: %s", archive, entry)
+                                     : std::snprintf(label, capacity, "%s", entry);
+    *entryAt = archive[0] != '\0' ? std::strlen(archive) + 2 : 0;
+    return n > 0 && size_t(n) < capacity;
 }
 
 bool DescriptionTitle(const char* text, size_t length, char* title, size_t capacity) {

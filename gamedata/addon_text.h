@@ -8,6 +8,12 @@
 // when the add-on came from no archive, the archive had no text or the path does not fit.
 bool AddOnTextPath(const char* dosPath, char* textDosPath, size_t capacity);
 
+// What a player knows an add-on unpacked from an archive by: the archive's own name, ": ", and
+// the add-on's name in it ("MEGA.ZIP: MEGA.WAD"), as CP437 text; *entryAt is where the
+// add-on's name starts. Also for one whose unpacked copy is gone. False for an add-on of no
+// archive or a label that does not fit.
+bool AddOnArchiveLabel(const char* dosPath, char* label, size_t capacity, size_t* entryAt);
+
 // The title in a description text's lines: the value of its first "Title : ..." line (the
 // name in any case, blanks around the colon and the value dropped), cut to `capacity`. False
 // when no line gives one.

@@ -16,6 +16,7 @@
 #include "toolkit/input.h"
 #include "toolkit/layout.h"
 #include "toolkit/panel.h"
+#include "toolkit/text_cut.h"
 #include "toolkit/video.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int kSelectedColour = 1;
 constexpr int kTextColour = 0, kSelectedTextColour = 15;
 constexpr int kTextMarkWidth = 64;  // "text (T)" at a row's end: a description came with it
 constexpr int kDosPathBytes = 256;
+constexpr int kLabelBytes = 520;  // an archive's name, ": " and an entry's name
 // The description viewer, inside the panel: the list beneath it is all it covers.
 constexpr int kTextColumns = 76, kTextRows = 30;
 
@@ -72,8 +74,17 @@ void DrawRow(const AddOnList& list, int row, int selected) {
     DrawText(SystemFont, x + 32, y + 2, kind, colour);
     char text[kDosPathBytes];
     const bool described = AddOnTextPath(path, text, sizeof text);
-    DrawTextClipped(SystemFont, x + 80, y + 2, path, colour,
-                    kRowsWidth - 90 - (described ? kTextMarkWidth : 0));
+    const int width = kRowsWidth - 90 - (described ? kTextMarkWidth : 0);
+    // A file unpacked from an archive goes by the archive's name and its own, not by the path
+    // of its copy in the cache.
+    char label[kLabelBytes], cut[kLabelBytes];
+    size_t entryAt = 0;
+    if (AddOnArchiveLabel(path, label, sizeof label, &entryAt)) {
+        DrawText(SystemFont, x + 80, y + 2,
+                 CutTextToWidth(SystemFont, label, entryAt, width - 1, cut, sizeof cut), colour);
+    } else {
+        DrawTextClipped(SystemFont, x + 80, y + 2, path, colour, width);
+    }
     if (described) {
         DrawText(SystemFont, x + kRowsWidth - 8 - kTextMarkWidth, y + 2, "text (T)", colour);
     }
@@ -322,6 +333,8 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
     BuildLayout(kAddOnLayout, sizeof kAddOnLayout / sizeof kAddOnLayout[0], dialog.list);
     OffsetGadgets(dialog.list, p.X, p.Y);
 
+    // An emptied archive cache is filled again before the list shows its files.
+    RestoreArchiveAddOns(false);
     AddOnList list = GatherAddOns();
     int selected = 0;
     // The level offer a WAD added was given, taken once the panel is gone: the level buttons

@@ -1,12 +1,16 @@
 #include "launcher/archive_addons.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/addon_text.h"
 #include "launcher/response_file.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "screens/wad_notices.h"
+#include "settings/addon_archives.h"
 
 namespace {
 
@@ -77,7 +81,103 @@ bool ProgramLoadsPk3(int mode) {
     return false;
 }
 
+// The last two names of a path, its folder's and its own ("02\\MEGA.WAD"): where a file lies
+// inside an archive's cache folder.
+const char* PlaceInFolder(const char* path) {
+    const char* own = BaseName(path);
+    if (own == path) {
+        return own;
+    }
+    const char* folder = own - 1;  // the separator before the file's own name
+    while (folder > path && folder[-1] != '\\' && folder[-1] != '/' && folder[-1] != ':') {
+        --folder;
+    }
+    return folder;
+}
+
+// Unpacks the archive of the add-on at `path` again; into `renewed` the add-on's DOS path now.
+// Else the reason it cannot be had.
+const char* UnpackAgain(const char* path, const char* archive, char (&renewed)[kPwadPathSize]) {
+    char host[kHostPathSize];
+    static ArchiveContents contents;  // too large for the stack
+    if (!DosToHostPath(archive, host, sizeof host) ||
+        ArchiveOpen(host, &contents) == ArchiveStatus::CannotRead) {
+        return nullptr;
+    }
+    if (contents.status != ArchiveStatus::Ok) {
+        return ArchiveStatusText(contents.status);
+    }
+    // The same place of the same archive's cache folder; a changed archive, unpacked into a
+    // folder of its own, still holds it where its order and the name are the same.
+    for (int i = 0; i < contents.fileCount; ++i) {
+        char dos[kHostPathSize];
+        if (contents.files[i].kind != ArchiveFileKind::Text &&
+            HostToDosPath(contents.files[i].hostPath, dos, sizeof dos) &&
+            std::strlen(dos) < sizeof renewed &&
+            strcasecmp(PlaceInFolder(dos), PlaceInFolder(path)) == 0) {
+            std::memcpy(renewed, dos, std::strlen(dos) + 1);
+            return "";
+        }
+    }
+    return "the archive no longer holds it";
+}
+
+bool FileIsThere(const char* dosPath) {
+    FILE* f = DosOpen(dosPath, "rb");
+    if (f != nullptr) {
+        DosClose(f);
+    }
+    return f != nullptr;
+}
+
+// Says that the add-on at `path`, of the archive at `archive`, cannot be had again.
+void ReportMissing(const char* path, const char* archive, const char* why) {
+    char label[kShownNameSize * 2], line[kShownNameSize * 2 + 24], reason[kShownNameSize + 48];
+    size_t entryAt = 0;
+    char shown[kShownNameSize];
+    ShownName(AddOnArchiveLabel(path, label, sizeof label, &entryAt) ? label : BaseName(path),
+              shown);
+    std::snprintf(line, sizeof line, "The add-on %s is missing;", shown);
+    ShownName(archive, shown);
+    if (why == nullptr) {
+        std::snprintf(reason, sizeof reason, "its archive %s is not there.", shown);
+    } else {
+        std::snprintf(reason, sizeof reason, "%s: %s.", shown, why);
+    }
+    MessageRequester(Tell("Error"), {line, reason, "Remove it from the add-on list (F3)."});
+}
+
 }  // namespace
+
+bool RestoreArchiveAddOns(bool reportMissing) {
+    char* paths[2 + kMoreAddOns] = {PwadPath1, PwadPath2};
+    int count = 2;
+    while (count - 2 < kMoreAddOns && MoreAddOns[count - 2][0] != '\0') {
+        paths[count] = MoreAddOns[count - 2];
+        count++;
+    }
+    for (int i = 0; i < count; i++) {
+        char* path = paths[i];
+        const char* remembered = AddOnArchiveOf(path);
+        if (remembered == nullptr || FileIsThere(path)) {
+            continue;
+        }
+        char archive[kPwadPathSize];
+        std::snprintf(archive, sizeof archive, "%s", remembered);
+        char renewed[kPwadPathSize];
+        const char* why = UnpackAgain(path, archive, renewed);
+        if (why != nullptr && why[0] == '\0') {
+            std::memcpy(path, renewed, sizeof renewed);
+            RememberAddOnArchive(path, archive);
+            continue;
+        }
+        if (reportMissing) {
+            ReportMissing(path, archive, why);
+            return false;
+        }
+    }
+    return true;
+}
 
 bool OpenArchiveAddOns(const char* dosPath, ArchiveAddOns& out) {
     out.count = 0;
@@ -109,6 +209,7 @@ bool OpenArchiveAddOns(const char* dosPath, ArchiveAddOns& out) {
             return Refuse("its unpacked path is too long", file.name);
         }
         std::memcpy(out.paths[out.count++], dos, std::strlen(dos) + 1);
+        RememberAddOnArchive(dos, dosPath);
     }
     return true;
 }

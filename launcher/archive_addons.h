@@ -23,6 +23,12 @@ bool OpenArchiveAddOns(const char* dosPath, ArchiveAddOns& out);
 // kLevelOfferTaken with its inspection in `first`. 1 when the archive holds no WAD.
 int InspectArchiveWads(const ArchiveAddOns& archive, WadInspectionRecord& first);
 
+// Add-ons unpacked from an archive whose copy is gone from the cache (an emptied cache): each
+// unpacked again from its archive while that is there, the settings given its path anew when
+// the cache gives it another. With `reportMissing`, one that cannot be had again is named in
+// an "Error" and false is returned; true otherwise.
+bool RestoreArchiveAddOns(bool reportMissing);
+
 // Whether the start in `mode` may go ahead: false, after a Notice, when the add-ons hold a
 // port's pk3 and the program that mode starts does not load pk3 archives.
 bool ArchivesFitTheGame(int mode, const LaunchSettings& s);

@@ -99,6 +99,10 @@ void LaunchCommandLine(const LaunchPlan& plan, char (&command)[kLaunchCommandSiz
 }
 
 CommandResult StartGame(int mode) {
+    // The game is given what an emptied archive cache held, or told of nothing missing.
+    if (!RestoreArchiveAddOns(true)) {
+        return {};
+    }
     LaunchSettings settings = TakeLaunchSettings();
     // A demo plays in step only with the add-ons it was recorded with.
     if (!ArchivesFitTheGame(mode, settings) || ConfirmGameStart(mode, settings) == 0 ||

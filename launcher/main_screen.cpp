@@ -7,6 +7,7 @@
 #include "gamedata/savegames.h"
 #include "gamedata/wad_inspect.h"
 #include "launcher/addon_list.h"
+#include "launcher/archive_addons.h"
 #include "launcher/demo_format.h"
 #include "launcher/launch.h"
 #include "launcher/main_commands.h"
@@ -361,6 +362,8 @@ void BuildMainScreen() {
     BuildGadgets();
     OffsetGadgets(MainGadgetList, MainPanel.X, MainPanel.Y);
     LoadSettings(kSettingsFileName);
+    // The level names come from the add-ons: an emptied archive cache is filled again first.
+    RestoreArchiveAddOns(false);
     LoadLevelNames();
     SetLevelLabels(0);
     DrawMainGadgets();

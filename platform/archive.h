@@ -47,7 +47,9 @@ struct ArchiveContents {
     ArchiveStatus status;
     char entry[kArchiveNameBytes];  // the entry the status is about; "" when none is
     bool unpacked;                  // this call unpacked the files (false: the cache had them)
-    int fileCount;                  // files[0..fileCount), only when the status is Ok
+    char archiveName[kArchiveNameBytes];  // the name of the archive the cache's files came
+                                          // from; "" when an older cache does not say
+    int fileCount;                        // files[0..fileCount), only when the status is Ok
     ArchiveFile files[kArchiveMaxFiles];
 };
 
@@ -71,6 +73,16 @@ const char* ArchiveStatusText(ArchiveStatus status);
 // (its first .txt), into textHostPath; false when the file came from no archive of the cache,
 // the archive had no text or the path does not fit `capacity`.
 bool ArchiveTextOf(const char* hostPath, char* textHostPath, size_t capacity);
+
+// Where an unpacked file of the cache came from, as CP437 text for showing.
+struct ArchiveOrigin {
+    char entry[kArchiveNameBytes];    // its name in the archive, folders included
+    char archive[kArchiveNameBytes];  // the archive's own file name; "" when its cache, written
+                                      // before the name was kept, does not say
+};
+
+// Where the unpacked file at `hostPath` came from; false when it is no file of the cache.
+bool ArchiveOriginOf(const char* hostPath, ArchiveOrigin* origin);
 
 // The line a game program (the script fragdock-port writes) holds when the port it starts
 // loads pk3 archives: Fragdock passes a port's pk3 whole only to such a program.

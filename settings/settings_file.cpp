@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "settings/addon_archives.h"
 #include "settings/ini.h"
 #include "settings/settings.h"
 
@@ -15,6 +16,24 @@ constexpr const char* kSection = "Gadgets";
 // The key of MoreAddOns[i]: the add-ons are numbered from the two WAD paths on.
 void MoreAddOnKey(int i, char (&key)[16]) {
     std::snprintf(key, sizeof key, "addon%d", i + 3);
+}
+
+// The key of the archive the add-on of key number `number` came from ("pwad" is 1, "pwad2" 2).
+void ArchiveKey(int number, char (&key)[16]) {
+    std::snprintf(key, sizeof key, "archive%d", number);
+}
+
+// Remembers the archive the settings file gives for the add-on of key number `number`.
+void ReadArchive(const IniImage& image, int number, const char* path) {
+    if (path[0] == '\0') {
+        return;
+    }
+    char key[16], archive[kPwadPathSize];
+    ArchiveKey(number, key);
+    IniReadStringIn(image, kSection, key, "", archive, sizeof archive);
+    if (!HasControlCharacter(archive)) {
+        RememberAddOnArchive(path, archive);
+    }
 }
 
 // The requesters' folders, in file order.
@@ -82,6 +101,21 @@ void SaveSettings(const char* path) {
         MoreAddOnKey(i, key);
         WriteLine(f, key, MoreAddOns[i]);
     }
+    // Only for add-ons unpacked from an archive: a file without any stays as it was.
+    const char* numbered[2 + kMoreAddOns] = {PwadPath1, PwadPath2};
+    int written = 2;
+    while (written - 2 < kMoreAddOns && MoreAddOns[written - 2][0] != '\0') {
+        numbered[written] = MoreAddOns[written - 2];
+        written++;
+    }
+    for (int i = 0; i < written; i++) {
+        const char* archive = AddOnArchiveOf(numbered[i]);
+        if (archive != nullptr) {
+            char key[16];
+            ArchiveKey(i + 1, key);
+            WriteLine(f, key, archive);
+        }
+    }
     for (const FolderKey& k : kFolderKeys) {
         if (k.folder[0] != '\0') {
             WriteLine(f, k.key, k.folder);
@@ -129,6 +163,9 @@ void LoadSettings(const char* path) {
         SetOn(SettingGadgets::skill[2], true);
         SetOn(SettingGadgets::nodemo, true);
     }
+    ForgetAddOnArchives();
+    ReadArchive(image, 1, PwadPath1);
+    ReadArchive(image, 2, PwadPath2);
     // Kept in order, without the gaps a hand-edited file may leave, and no more than the
     // add-on list holds with the two WAD paths.
     const int room = kAddOnCount - (PwadPath1[0] != '\0') - (PwadPath2[0] != '\0');
@@ -141,6 +178,7 @@ void LoadSettings(const char* path) {
             MoreAddOns[n][0] = '\0';
         }
         if (MoreAddOns[n][0] != '\0') {
+            ReadArchive(image, i + 3, MoreAddOns[n]);
             n++;
         }
     }

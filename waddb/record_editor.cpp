@@ -141,11 +141,11 @@ void DrawEditor() {
     DrawLabel(x + 125, y + 216, text);
     FormatLevel(text, sizeof text, r);
     DrawLabel(x + 125, y + 236, text);
-    // A path can be wider than the panel; what the panel cannot hold would stay on the
-    // screen beneath after the editor closes.
+    // A path can be wider than the panel (what the panel cannot hold would stay on the screen
+    // beneath after the editor closes): it shows its end, the file name.
     const int pathWidth = kWidth - 125 - 12;
-    DrawTextClipped(SystemFont, x + 126, y + 257, r.path, ShadowColour, pathWidth);
-    DrawTextClipped(SystemFont, x + 125, y + 256, r.path, HighlightColour, pathWidth);
+    DrawTextEnd(SystemFont, x + 126, y + 257, r.path, ShadowColour, pathWidth);
+    DrawTextEnd(SystemFont, x + 125, y + 256, r.path, HighlightColour, pathWidth);
     WriteNumber(editor.rating, r.rating);
     WriteNumber(editor.difficulty, r.difficulty);
     DrawGadgets(editor.list);

@@ -29,6 +29,9 @@ namespace {
 
 constexpr char kManifestName[] = "manifest";
 constexpr char kManifestHeader[] = "fragdock archive cache 1";  // a new layout changes it
+// The line after the files' that names the archive unpacked; a manifest written before it was
+// added lacks it and reads as before.
+constexpr char kManifestArchive[] = "A ";
 constexpr char kUnpackingPrefix[] = ".unpacking-";
 constexpr size_t kBlockBytes = 1 << 20;   // read and copy in blocks of this size
 constexpr size_t kManifestBytes = 32768;  // kArchiveMaxFiles lines of a name and two numbers
@@ -360,6 +363,14 @@ bool ReadCache(const std::string& folder, ArchiveContents* contents) {
             return false;
         }
     }
+    contents->archiveName[0] = '\0';
+    line = end + 1;
+    end = std::strchr(line, '\n');
+    const size_t mark = std::strlen(kManifestArchive);
+    if (end != nullptr && std::strncmp(line, kManifestArchive, mark) == 0) {
+        *end = '\0';
+        std::snprintf(contents->archiveName, sizeof contents->archiveName, "%s", line + mark);
+    }
     contents->fileCount = count;
     return true;
 }
@@ -489,7 +500,7 @@ ArchiveStatus Commit(const std::string& unpacking, const std::string& folder,
 // there; contents->files is filled on success.
 ArchiveStatus Unpack(zip_t* archive, const std::vector<Planned>& plan, const std::string& root,
                      const std::string& folder, int archiveFd, const FileStamp& stamp,
-                     ArchiveContents* contents) {
+                     const char* archivePath, ArchiveContents* contents) {
     if (!MakeFolders(root)) {
         return ArchiveStatus::CacheFailed;
     }
@@ -499,6 +510,13 @@ ArchiveStatus Unpack(zip_t* archive, const std::vector<Planned>& plan, const std
     if (dir < 0) {
         return ArchiveStatus::CacheFailed;
     }
+    // The archive's own name, one line whatever bytes it holds.
+    const char* slash = std::strrchr(archivePath, '/');
+    std::string own = slash != nullptr ? slash + 1 : archivePath;
+    for (char& c : own) {
+        c = static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+    }
+    own.resize(std::min(own.size(), kArchiveNameBytes - 1));
     std::vector<uint8_t> block(kBlockBytes);
     std::string manifest = std::string(kManifestHeader) + "\n" + std::to_string(plan.size()) + "\n";
     ArchiveStatus status = ArchiveStatus::Ok;
@@ -536,6 +554,7 @@ ArchiveStatus Unpack(zip_t* archive, const std::vector<Planned>& plan, const std
         manifest += " " + std::to_string(file.bytes) + " " + name + "\n";
     }
     if (status == ArchiveStatus::Ok) {
+        manifest += kManifestArchive + own + "\n";
         const int out = openat(dir, kManifestName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         const bool written =
             out >= 0 && WriteAll(out, manifest.data(), manifest.size()) && fsync(out) == 0;
@@ -566,6 +585,7 @@ ArchiveStatus Unpack(zip_t* archive, const std::vector<Planned>& plan, const std
     if (contents->fileCount == 0) {
         contents->fileCount = int(plan.size());
         contents->unpacked = true;
+        std::snprintf(contents->archiveName, sizeof contents->archiveName, "%s", own.c_str());
     }
     return ArchiveStatus::Ok;
 }
@@ -705,7 +725,7 @@ ArchiveStatus OpenFrom(int fd, const char* hostPath, ArchiveContents* contents) 
     ArchiveStatus status = Plan(archive, hostPath, &plan, contents);
     if (status == ArchiveStatus::Ok) {
         status = root.empty() ? ArchiveStatus::CacheFailed
-                              : Unpack(archive, plan, root, folder, fd, stamp, contents);
+                              : Unpack(archive, plan, root, folder, fd, stamp, hostPath, contents);
     }
     zip_discard(archive);
     return status;
@@ -735,6 +755,7 @@ bool ArchiveCacheFolder(char* hostPath, size_t capacity) {
 
 ArchiveStatus ArchiveOpen(const char* hostPath, ArchiveContents* contents) {
     contents->entry[0] = '\0';
+    contents->archiveName[0] = '\0';
     contents->unpacked = false;
     contents->fileCount = 0;
     // Non-blocking: a FIFO under the name must not hang the open.
@@ -780,13 +801,17 @@ const char* ArchiveStatusText(ArchiveStatus status) {
     return "unknown";
 }
 
-bool ArchiveTextOf(const char* hostPath, char* textHostPath, size_t capacity) {
+namespace {
+
+// The cache's manifest of the archive the unpacked file at `hostPath` came from, read into
+// `contents`, and the file's real path; false when the file is not in the cache.
+bool ReadCacheOf(const char* hostPath, ArchiveContents* contents, std::string* file) {
     // "<cache>/<key>/NN/<name>": the archive's folder is two above the file.
     char* real = realpath(hostPath, nullptr);
     if (real == nullptr) {
         return false;
     }
-    const std::string file = real;
+    *file = real;
     std::free(real);
     const std::string root = CacheFolder();
     char* realRoot = root.empty() ? nullptr : realpath(root.c_str(), nullptr);
@@ -795,22 +820,44 @@ bool ArchiveTextOf(const char* hostPath, char* textHostPath, size_t capacity) {
     }
     const std::string cache = realRoot;
     std::free(realRoot);
-    if (file.compare(0, cache.size(), cache) != 0 || file.size() <= cache.size() ||
-        file[cache.size()] != '/') {
+    if (file->compare(0, cache.size(), cache) != 0 || file->size() <= cache.size() ||
+        (*file)[cache.size()] != '/') {
         return false;
     }
-    const size_t keyEnd = file.find('/', cache.size() + 1);
-    if (keyEnd == std::string::npos) {
-        return false;
-    }
+    const size_t keyEnd = file->find('/', cache.size() + 1);
+    return keyEnd != std::string::npos && ReadCache(file->substr(0, keyEnd), contents);
+}
+
+}  // namespace
+
+bool ArchiveTextOf(const char* hostPath, char* textHostPath, size_t capacity) {
     static ArchiveContents contents;  // too large for the stack
-    if (!ReadCache(file.substr(0, keyEnd), &contents)) {
+    std::string file;
+    if (!ReadCacheOf(hostPath, &contents, &file)) {
         return false;
     }
     for (int i = 0; i < contents.fileCount; ++i) {
         if (contents.files[i].kind == ArchiveFileKind::Text) {
             const int n = std::snprintf(textHostPath, capacity, "%s", contents.files[i].hostPath);
             return n > 0 && size_t(n) < capacity;
+        }
+    }
+    return false;
+}
+
+bool ArchiveOriginOf(const char* hostPath, ArchiveOrigin* origin) {
+    static ArchiveContents contents;  // too large for the stack
+    std::string file;
+    if (!ReadCacheOf(hostPath, &contents, &file)) {
+        return false;
+    }
+    for (int i = 0; i < contents.fileCount; ++i) {
+        if (file == contents.files[i].hostPath) {
+            const std::string entry = HostNameToCp437(contents.files[i].name);
+            const std::string archive = HostNameToCp437(contents.archiveName);
+            std::snprintf(origin->entry, sizeof origin->entry, "%s", entry.c_str());
+            std::snprintf(origin->archive, sizeof origin->archive, "%s", archive.c_str());
+            return true;
         }
     }
     return false;

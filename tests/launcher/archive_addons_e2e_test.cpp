@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -131,12 +132,12 @@ TEST(LauncherArchiveE2E, ZipJoinsTheListInItsOrderUnpackedOnce) {
         WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
         MakeZip(dir + "/MEGA.ZIP", MegaZip());
         // The first WAD's level is offered as a WAD's alone is: Enter takes it.
-        RunResult r = RunFragdock(
-            dir,
-            Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\nkey Enter\n" +
-                   Shot(dir + "-list.png") + "type t\n" + Shot(dir + "-text.png") +
-                   "key Esc\nkey Esc\nkey ShiftF1\nwait 5000\n"),
-            {}, {"XDG_CACHE_HOME=" + cache});
+        RunResult r =
+            RunFragdock(dir,
+                        Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\nkey Enter\n" +
+                               Shot(dir + "-list.png") + "type t\n" + Shot(dir + "-text.png") +
+                               "key Esc\nkey Esc\nkey ShiftF1\nwait 5000\n"),
+                        {}, {"XDG_CACHE_HOME=" + cache});
         ASSERT_EQ(r.status, 42) << r.err;
         EXPECT_TRUE(MatchesGoldenFile("launcher/addon-list-archive", dir + "-list.png"));
         EXPECT_TRUE(MatchesGoldenFile("launcher/addon-archive-text", dir + "-text.png"));
@@ -196,12 +197,12 @@ TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
         if (c.cut > 0) {
             fs::resize_file(dir + "/MEGA.ZIP", fs::file_size(dir + "/MEGA.ZIP") - c.cut);
         }
-        RunResult r = RunFragdock(
-            dir,
-            Script("key F3\n" + Shot(dir + "-before.png") + kAdd + "MEGA.ZIP\nkey Enter\n" +
-                   Shot(dir + "-notice.png") + "key Enter\n" + Shot(dir + "-after.png") +
-                   "key Esc\nkey ShiftF1\nwait 5000\n"),
-            {}, {"XDG_CACHE_HOME=" + cache});
+        RunResult r =
+            RunFragdock(dir,
+                        Script("key F3\n" + Shot(dir + "-before.png") + kAdd +
+                               "MEGA.ZIP\nkey Enter\n" + Shot(dir + "-notice.png") + "key Enter\n" +
+                               Shot(dir + "-after.png") + "key Esc\nkey ShiftF1\nwait 5000\n"),
+                        {}, {"XDG_CACHE_HOME=" + cache});
         ASSERT_EQ(r.status, 42) << r.err;
         EXPECT_TRUE(
             MatchesGoldenFile((std::string("launcher/addon-archive-refused-") + c.name).c_str(),
@@ -224,8 +225,7 @@ TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
                "key Enter\nkey Esc\nkey ShiftF1\nwait 5000\n"),
         {}, {"XDG_CACHE_HOME=" + cache});
     ASSERT_EQ(r.status, 42) << r.err;
-    EXPECT_TRUE(
-        MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "-notice.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "-notice.png"));
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
 }
 
@@ -257,6 +257,54 @@ TEST(LauncherArchiveE2E, PortPk3GoesOnlyToAPortThatLoadsIt) {
     r = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"), {}, {"XDG_CACHE_HOME=" + cache});
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file PORT.PK3\n"));
+}
+
+// The settings keep each unpacked add-on's archive, so that an emptied cache is filled again
+// from it before the start; with the archive gone too, the start names the add-on missing and
+// nothing runs.
+TEST(LauncherArchiveE2E, AnEmptiedCacheIsFilledAgainFromTheArchive) {
+    const std::string cache = FreshCache("arcgone");
+    const std::string dir = MakeGameDir("archive-cache-emptied", "doom2.exe", "");
+    MakeZip(dir + "/MEGA.ZIP", MegaZip());
+    const std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache};
+    RunResult r = RunFragdock(dir,
+                              Script("click 300 355\nkey 1\nup\ntype MEGA.ZIP\nkey Enter\n"
+                                     "key Enter\nkey Enter\nkey ShiftF1\nwait 5000\n"),
+                              {}, env);
+    ASSERT_EQ(r.status, 42) << r.err;
+    const std::string rsp = ReadFile(dir + "/rsp.copy");
+    const std::string ini = ReadFile(dir + "/fragdock.ini");
+    // After the add-ons, the archive's path as the requester gave it.
+    EXPECT_NE(ini.find(".WAD\r\narchive1=MEGA.ZIP\r\narchive3=MEGA.ZIP\r\narchive4=MEGA.ZIP\r\n"),
+              std::string::npos)
+        << ini;
+    EXPECT_EQ(ini.find("archive2="), std::string::npos) << ini;
+
+    fs::remove_all(cache);
+    fs::remove(dir + "/rsp.copy");
+    fs::remove(dir + "/fragdock.___");  // no record of the game played to offer
+    r = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"), {}, env);
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), rsp);
+    const std::vector<std::string> lines = Lines(rsp);
+    ASSERT_EQ(lines.size(), 4u) << rsp;
+    const std::vector<std::string> wads = Words(lines[2].substr(0, lines[2].size() - 1));
+    ASSERT_EQ(wads.size(), 3u) << rsp;
+    EXPECT_EQ(ReadFile(HostOf(wads[1])), AsString(kMegaWad));
+    EXPECT_EQ(ReadFile(HostOf(wads[2])), AsString(kMusicWad));
+
+    fs::remove_all(cache);
+    fs::remove(dir + "/rsp.copy");
+    fs::remove(dir + "/fragdock.___");  // no record of the game played to offer
+    fs::remove(dir + "/MEGA.ZIP");
+    r = RunFragdock(dir,
+                    // The WAD field's file is gone, as any WAD's may be: the notice of that first.
+                    Script("wait 30\nkey Enter\nkey ShiftF1\n" + Shot(dir + "-missing.png") +
+                           "key Enter\nkey Esc\nwait 30\nkey Enter\nwait 5000\n"),
+                    {}, env);
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-archive-addon-missing", dir + "-missing.png"));
+    EXPECT_FALSE(fs::exists(dir + "/rsp.copy"));
 }
 
 // Picked for the first WAD field: the archive's first WAD fills it, the rest joins the list

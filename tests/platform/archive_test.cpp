@@ -451,6 +451,36 @@ TEST_F(PlatformArchive, CacheIsKeyedByTheArchivesBytes) {
     EXPECT_EQ(ReadFile(firstPath), Body("one"));
 }
 
+// An unpacked file tells where it came from: its name in the archive and the archive's own
+// name, from the cache alone. A manifest written before the archive's name was kept reads as
+// before, without it; a file outside the cache came from no archive.
+TEST_F(PlatformArchive, UnpackedFilesKnowTheirArchive) {
+    const fs::path zip = dir_ / "Mega Pack.zip";
+    MakeZip(zip, {{"Mega/maps/MEGA.WAD", Body("mega")}, {"fix.deh", "Patch File\n"}});
+    ASSERT_EQ(Open(zip), ArchiveStatus::Ok);
+    EXPECT_STREQ(C().archiveName, "Mega Pack.zip");
+    const std::string wad = C().files[0].hostPath;
+    ArchiveOrigin origin{};
+    ASSERT_TRUE(ArchiveOriginOf(C().files[1].hostPath, &origin));
+    EXPECT_STREQ(origin.entry, "fix.deh");
+    EXPECT_STREQ(origin.archive, "Mega Pack.zip");
+
+    const fs::path manifest = fs::path(wad).parent_path().parent_path() / "manifest";
+    std::string older = ReadFile(manifest.string());
+    const size_t named = older.find("\nA ");
+    ASSERT_NE(named, std::string::npos) << older;
+    older.resize(named + 1);
+    ASSERT_TRUE(WriteFile(manifest.string(), older));
+    ASSERT_EQ(Open(zip), ArchiveStatus::Ok);
+    EXPECT_FALSE(C().unpacked);
+    EXPECT_STREQ(C().archiveName, "");
+    ASSERT_TRUE(ArchiveOriginOf(wad.c_str(), &origin));
+    EXPECT_STREQ(origin.entry, "Mega/maps/MEGA.WAD");
+    EXPECT_STREQ(origin.archive, "");
+
+    EXPECT_FALSE(ArchiveOriginOf(zip.c_str(), &origin));
+}
+
 // A cache folder missing a file, with a file of another size or an unreadable manifest is
 // not trusted: the archive is unpacked again over it.
 TEST_F(PlatformArchive, DamagedCacheIsUnpackedAgain) {

@@ -9,6 +9,7 @@
 
 #include "launcher/main_screen.h"
 #include "serial/serial_dialog.h"
+#include "settings/addon_archives.h"
 #include "settings/settings.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/scratch_dir.h"
@@ -400,6 +401,34 @@ TEST_F(SettingsFile, MoreAddOnsFollowEveryOtherKeyInLoadOrder) {
     LoadSettings("fragdock.ini");
     EXPECT_STREQ(MoreAddOns[13], "F16.WAD");
     EXPECT_STREQ(MoreAddOns[14], "");
+}
+
+// The archive an add-on was unpacked from is read with it and written after the add-ons under
+// the add-on's number, which a gap in a hand-edited file changes; a damaged one is none.
+TEST_F(SettingsFile, ArchivesFollowTheirAddOns) {
+    WriteFile("fragdock.ini",
+              "[GADGETS]\r\npwad=C:\\CACHE\\01\\A.WAD\r\naddon5=C:\\CACHE\\02\\C.DEH\r\n"
+              "addon3=B.WAD\r\naddon6=D.WAD\r\narchive1=MEGA.ZIP\r\narchive5=D:\\GET\\MEGA.ZIP\r\n"
+              "archive3=\r\narchive6=BAD\rVALUE\r\narchive4=STRAY.ZIP\r\nbaud57600=1\r\n");
+    LoadSettings("fragdock.ini");
+    ASSERT_STREQ(MoreAddOns[1], "C:\\CACHE\\02\\C.DEH");
+    ASSERT_NE(AddOnArchiveOf(PwadPath1), nullptr);
+    EXPECT_STREQ(AddOnArchiveOf(PwadPath1), "MEGA.ZIP");
+    ASSERT_NE(AddOnArchiveOf(MoreAddOns[1]), nullptr);
+    EXPECT_STREQ(AddOnArchiveOf(MoreAddOns[1]), "D:\\GET\\MEGA.ZIP");
+    EXPECT_EQ(AddOnArchiveOf(MoreAddOns[0]), nullptr);
+    EXPECT_EQ(AddOnArchiveOf(MoreAddOns[2]), nullptr);
+
+    SaveSettings("fragdock.ini");
+    const std::string written = ReadFile("fragdock.ini");
+    EXPECT_EQ(written.substr(written.find("baud57600=1\r\n")),
+              "baud57600=1\r\naddon3=B.WAD\r\naddon4=C:\\CACHE\\02\\C.DEH\r\naddon5=D.WAD\r\n"
+              "archive1=MEGA.ZIP\r\narchive4=D:\\GET\\MEGA.ZIP\r\n");
+
+    // Read afresh: a file without them forgets them.
+    WriteFile("fragdock.ini", "[GADGETS]\r\npwad=C:\\CACHE\\01\\A.WAD\r\n");
+    LoadSettings("fragdock.ini");
+    EXPECT_EQ(AddOnArchiveOf(PwadPath1), nullptr);
 }
 
 }  // namespace

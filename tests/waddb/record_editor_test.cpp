@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,28 @@ TEST_F(WaddbRecordEditor, ALongPathStaysInsideThePanel) {
         }
     }
     EXPECT_EQ(drawn, 0);
+}
+
+// A path too long for the Filename row shows its end, the file name, after the mark: two paths
+// that differ only in their file name look different, two that differ only in their start alike.
+TEST_F(WaddbRecordEditor, ALongPathShowsItsFileName) {
+    const std::string folders = "\\MEGAWADS\\COMMUNITY\\CHAPTERS\\EPISODES\\ARCHIVE\\";
+    ScratchDir dir("dir-record-editor-long-path");
+    int shots = 0;
+    // The Filename row alone, from a shot taken while the editor is open.
+    auto row = [&](const std::string& path) {
+        FreshScreen(0);  // a closed editor leaves its shadow
+        std::snprintf(record.path, sizeof record.path, "%s", path.c_str());
+        const std::string png = "row" + std::to_string(shots++) + ".png";
+        UseScript("wait 20\n" + ShotLine(png) + "key Esc\n");
+        EditWadRecord(record, "Save", "Forget it");
+        EXPECT_TRUE(BlankRect(png, 0, 0, 639, 333) && BlankRect(png, 0, 352, 639, 479) &&
+                    BlankRect(png, 0, 334, 214, 351) && BlankRect(png, 540, 334, 639, 351));
+        return ReadFile(png);
+    };
+    const std::string first = row("C:" + folders + "FIRST.WAD");
+    EXPECT_NE(first, row("C:" + folders + "SECOND.WAD"));
+    EXPECT_EQ(first, row("D:" + folders + "FIRST.WAD"));
 }
 
 // A record with level results has a "Levels" button between the two (at 267, 358): it shows
