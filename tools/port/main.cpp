@@ -1011,11 +1011,13 @@ int main(int argc, char** argv) {
         }
     }
     ok = WriteScript(dir, "SETUP.EXE", tag + setupBody) && ok;
+    // Not one player's, whatever the environment holds.
+    const std::string network = head + "one_player=\n";
     ok = WriteScript(dir, "IPXSETUP.EXE",
-                     head + IpxSetupScript(port->name, game.title, "start_port", FindProgram)) &&
+                     network + IpxSetupScript(port->name, game.title, "start_port", FindProgram)) &&
          ok;
     ok = WriteScript(dir, "SERSETUP.EXE",
-                     head + SerSetupScript(port->name, game.title, "start_port", FindProgram)) &&
+                     network + SerSetupScript(port->name, game.title, "start_port", FindProgram)) &&
          ok;
     if (!ok) {
         std::fprintf(stderr, "fragdock-port: cannot write the programs into %s\n", dirName);
