@@ -377,6 +377,9 @@ TEST_F(ToolsPort, DemoFormatsBecomeThePortsOwnSwitch) {
          "-levelstat -record D -complevel mbf;$(>pwned) `>pwned`", nullptr},
         {"woof", "doom2.wad", "DOOM2.EXE -record D -complevel '$(>pwned)' -dehlump",
          "-levelstat -record D -complevel $(>pwned)", "woof has no -dehlump; dropped"},
+        // An empty value stays an argument (the two blanks of `args`).
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel '' -nomonsters",
+         "-levelstat -record D -complevel  -nomonsters", nullptr},
         {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel '-x;' -dehlump",
          "-levelstat -record D -complevel -x;", "dsda-doom has no -dehlump; dropped"},
     };

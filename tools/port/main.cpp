@@ -744,7 +744,11 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
             complevel =
                 "        -complevel) level=1; take 1 \"$@\"; v=${d#-complevel}; v=${v# }\n"
                 "            case $v in " +
-                values + "esac\n            set -- \"$@\" -complevel ${v:+\"$v\"} ;;\n";
+                values +
+                "esac\n"
+                // A value taken stays one argument, an empty one too.
+                "            if [ \"$skip\" -gt 0 ]; then set -- \"$@\" -complevel \"$v\"; "
+                "else set -- \"$@\" -complevel; fi ;;\n";
         }
         // Read by fragdock, which offers these.
         formats = "# Demo formats:";
