@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> title(capacity + 1, 'x');
     if (DescriptionTitle(text.data(), text.size(), title.data(), capacity)) {
         const void* end = std::memchr(title.data(), '\0', capacity);
-        if (capacity == 0 || end == nullptr || title[0] == '\0' ||
+        if (capacity == 0 || end == nullptr || (capacity > 1 && title[0] == '\0') ||
             std::memchr(title.data(), '\n', std::strlen(title.data())) != nullptr) {
             std::abort();
         }
