@@ -91,7 +91,9 @@ bool DescriptionTitle(const char* text, size_t length, char* title, size_t capac
                 while (p < lineEnd && IsBlank(*p)) {
                     ++p;
                 }
-                const char* last = lineEnd;
+                // A NUL ends the value: what follows it would never be shown.
+                const void* nul = std::memchr(p, '\0', size_t(lineEnd - p));
+                const char* last = nul != nullptr ? static_cast<const char*>(nul) : lineEnd;
                 while (last > p && (IsBlank(last[-1]) || last[-1] == '\r')) {
                     --last;
                 }

@@ -103,14 +103,20 @@ DemoAddOns FindDemoAddOns(const LaunchSettings& s) {
     if (s.recordDemo || !s.playDemo || s.playName[0] == '\0' || !ReadFooter(s.playName, footer)) {
         return out;
     }
-    // Only the names the footer keeps can be looked for.
-    const int named = footer.files < kDemoFooterFiles ? footer.files : kDemoFooterFiles;
-    for (int i = 0; i < named && i < kAddOnCount; ++i) {
+    // Only the names the footer keeps can be looked for; those past them, and a name that
+    // cannot be looked for, are never found, so the demo's add-ons are not loaded in part.
+    out.named = footer.files;
+    const int kept = footer.files < kDemoFooterFiles ? footer.files : kDemoFooterFiles;
+    for (int i = 0; i < kept && i < kAddOnCount; ++i) {
         const char* name = footer.file[i];
         if (name[0] == '\0') {
             continue;
         }
-        ++out.named;
+        // A name as long as the footer keeps may have been cut: it would find another file.
+        if (std::strlen(name) + 1 >= sizeof footer.file[i]) {
+            CopyPath(out.missing[out.missingCount++], name);
+            continue;
+        }
         const char* listed = ListedAddOn(s, name);
         if (listed != nullptr) {
             CopyPath(out.paths[out.found++], listed);
@@ -124,7 +130,7 @@ DemoAddOns FindDemoAddOns(const LaunchSettings& s) {
 }
 
 bool LoadDemoAddOns(const DemoAddOns& found, LaunchSettings& s) {
-    if (found.named == 0 || found.missingCount > 0) {
+    if (found.named == 0 || found.missingCount > 0 || found.found < found.named) {
         return false;
     }
     LaunchSettings wanted = s;

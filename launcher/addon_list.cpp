@@ -50,8 +50,11 @@ const LayoutRow kAddOnLayout[] = {
     {&dialog.ok, ButtonGadget, 489, kButtonY, 85, 22, 0, "OK", Bevelled},
 };
 
+// Every path given fits: the list's rows and the settings' fields are all this long.
 void CopyPath(char (&out)[kPwadPathSize], const char* path) {
-    std::snprintf(out, sizeof out, "%s", path);
+    const size_t n = strnlen(path, sizeof out - 1);
+    std::memcpy(out, path, n);
+    out[n] = '\0';
 }
 
 int RowTop(int row) {

@@ -1,6 +1,6 @@
 #include "settings/launch_settings.h"
 
-#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "settings/labels.h"
@@ -33,9 +33,12 @@ MemberSet Members(std::initializer_list<const Gadget*> group) {
     return on;
 }
 
+// Each text fits the field it is copied to (the add-on rows end within their own row).
 template <size_t N>
 void CopyText(char (&out)[N], const char* text) {
-    std::snprintf(out, N, "%s", text);
+    const size_t n = strnlen(text, N - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "settings/settings_file.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -48,12 +47,22 @@ const FolderKey kFolderKeys[] = {
 
 constexpr const char* kDemoFormatKey = "demo_format";
 
+bool SameWordNoCase(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
 // A demo format is one of its words, in any case as a hand may write it; anything else is the
 // port's default.
 void TakeDemoFormat(const char* value) {
     RecordingFormat[0] = '\0';
     for (const char* word : kDemoFormatWords) {
-        if (strcasecmp(value, word) == 0) {
+        if (SameWordNoCase(value, word)) {
             std::snprintf(RecordingFormat, sizeof RecordingFormat, "%s", word);
         }
     }

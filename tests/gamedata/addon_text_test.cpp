@@ -25,6 +25,8 @@ TEST(GamedataAddOnText, TitleLine) {
         {"Title : At the end, no line end", "At the end, no line end"},
         {"Title : " + longTitle + "yyyy\n", longTitle.c_str()},
         {"", nullptr},
+        // A NUL ends the value as it ends the text shown: a value of nothing before it is none.
+        {std::string("Title : \0\0 hidden\nTitle : Later\n", 32), "Later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

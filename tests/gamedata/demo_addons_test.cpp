@@ -63,6 +63,18 @@ TEST(GamedataDemoAddOns, FoundInTheListThenTheGameDirectoryAndLoadedInTheFooters
     for (const char* file : {"b.wad", "x.deh", "c.wad", "wads/A.WAD", "wads/B.WAD"}) {
         game.Write(file, {'P', 'W', 'A', 'D'});
     }
+    // More add-ons than a footer keeps the names of, every one of them here.
+    std::string seventeen = "-file";
+    for (int i = 0; i < 17; ++i) {
+        seventeen += " F" + std::to_string(i) + ".WAD";
+        game.Write("F" + std::to_string(i) + ".WAD", {'P', 'W', 'A', 'D'});
+    }
+    game.Write("MANY.LMP", DemoWithFooter(seventeen));
+    // A name longer than a footer keeps, and a file named as its cut start.
+    const std::string longName = std::string(70, 'L') + ".WAD";
+    const std::string cutName = longName.substr(0, kDemoFooterNameSize - 1);
+    game.Write("LONG.LMP", DemoWithFooter("-file B.WAD " + longName));
+    game.Write(cutName, {'P', 'W', 'A', 'D'});
     struct Case {
         const char* why;
         LaunchSettings s;
@@ -88,6 +100,8 @@ TEST(GamedataDemoAddOns, FoundInTheListThenTheGameDirectoryAndLoadedInTheFooters
          Playing("TWO", {"B.WAD", "A.WAD", "X.DEH"}),
          "",
          {"a.wad"}},
+        {"more than a footer keeps: never loaded in part", Playing("MANY", {"C.WAD"}), "", {}},
+        {"a name cut by the footer finds no other file", Playing("LONG", {}), "", {cutName}},
         {"the footer names none", Playing("NONE", {"C.WAD"}), "", {}},
         {"no footer", Playing("PLAIN", {"C.WAD"}), "", {}},
         {"no such demo", Playing("GONE", {"C.WAD"}), "", {}},

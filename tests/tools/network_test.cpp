@@ -152,6 +152,11 @@ TEST_F(ToolsNetworkScript, StartsJoinTheGameTheyFindElseHostOne) {
          "FRAGDOCK_NET_JOIN=auto",
          Started({"-autojoin", "-nodes", "2"}),
          {}},
+        // The game program's mark of a start for one player is not taken from the environment.
+        {"IPXSETUP.EXE -nodes 2",
+         "FRAGDOCK_NET_JOIN=auto one_player=1",
+         Started({"-autojoin", "-nodes", "2"}),
+         {}},
 
         // Serial starts: the serial-line settings are named and dropped.
         {"SERSETUP.EXE -dial 10.0.0.3 -com2 -irq4 -8250 -port 0x2F8 -38400 -skill 3",
@@ -177,6 +182,7 @@ TEST_F(ToolsNetworkScript, StartsJoinTheGameTheyFindElseHostOne) {
          Host(std::string(kSerial) + " #N", "2", {"-port", "17"}),
          {}},
         {"SERSETUP.EXE", "FRAGDOCK_NET_JOIN=10.0.0.2:17", Started({"-connect", "10.0.0.2:17"}), {}},
+        {"SERSETUP.EXE -dial 10.0.0.3", "one_player=1", Started({"-connect", "10.0.0.3:2342"}), {}},
     };
     for (const Case& c : cases) {
         RunResult run = Wrapper(c.line, c.env);

@@ -67,6 +67,20 @@ TEST_F(ToolsPort, WrappersStartThePortWithTheGameDirectorysFiles) {
          "",
          with({"-statdump", "statdump.txt", "-warp", "7", "a b", "$x;"}),
          {}},
+        // What the statistics switch, the -complevel drop and the -dehlump line look at is
+        // never run and never splits an argument.
+        {"DOOM2.EXE -complevel '$(>pwned)' ';x' -file '-y z.wad' '`>pwned`' -dehlump",
+         "",
+         with({"-statdump", "statdump.txt", ";x", "-file", "-y z.wad", "`>pwned`", "-dehlump"}),
+         {"one format only; -complevel $(>pwned) dropped"}},
+        {"DOOM2.EXE -playdemo '$(>pwned) -x' -complevel",
+         "",
+         with({"-playdemo", "$(>pwned) -x"}),
+         {"one format only; -complevel dropped"}},
+        {"DOOM2.EXE -file '-playdemo;' \"$(printf 'a\\tb')\"",
+         "",
+         with({"-statdump", "statdump.txt", "-file", "-playdemo;", "a\tb"}),
+         {}},
     };
     for (const Case& c : cases) {
         RunResult run = Wrapper(c.line, c.env);
@@ -77,6 +91,7 @@ TEST_F(ToolsPort, WrappersStartThePortWithTheGameDirectorysFiles) {
         if (c.complaints.empty()) {
             EXPECT_EQ(run.err, "") << c.line;
         }
+        EXPECT_FALSE(fs::exists(game_ / "pwned")) << c.line;
     }
     RunResult setup = Wrapper("SETUP.EXE");
     std::vector<std::string> expected = {"ran chocolate-doom-setup", "-config", "default.cfg",
@@ -357,6 +372,16 @@ TEST_F(ToolsPort, DemoFormatsBecomeThePortsOwnSwitch) {
         {"crispy-heretic", "heretic.wad", "HERETIC.EXE -record D -complevel mbf",
          "-levelstat -record D",
          "crispy-heretic records demos in one format only; -complevel mbf dropped"},
+        // A value that is none of the words goes through as one argument, never run.
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel 'mbf;$(>pwned)' '`>pwned`'",
+         "-levelstat -record D -complevel mbf;$(>pwned) `>pwned`", nullptr},
+        {"woof", "doom2.wad", "DOOM2.EXE -record D -complevel '$(>pwned)' -dehlump",
+         "-levelstat -record D -complevel $(>pwned)", "woof has no -dehlump; dropped"},
+        // An empty value stays an argument (the two blanks of `args`).
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel '' -nomonsters",
+         "-levelstat -record D -complevel  -nomonsters", nullptr},
+        {"dsda-doom", "doom2.wad", "DOOM2.EXE -record D -complevel '-x;' -dehlump",
+         "-levelstat -record D -complevel -x;", "dsda-doom has no -dehlump; dropped"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.port) + ": " + c.line);
@@ -375,9 +400,11 @@ TEST_F(ToolsPort, DemoFormatsBecomeThePortsOwnSwitch) {
         } else {
             EXPECT_EQ(run.err, "");
         }
+        EXPECT_FALSE(fs::exists(game_ / "pwned"));
         const std::string program = ReadFile(game_ / Words(c.line)[0]);
-        EXPECT_EQ(program.find("\n# Demo formats: vanilla boom mbf mbf21\n") != std::string::npos,
-                  c.dropped == nullptr);
+        EXPECT_EQ(
+            program.find("\n# Demo formats: vanilla boom mbf mbf21\n") != std::string::npos,
+            c.dropped == nullptr || std::string(c.dropped).find("-dehlump") != std::string::npos);
     }
 }
 

@@ -744,7 +744,11 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
             complevel =
                 "        -complevel) level=1; take 1 \"$@\"; v=${d#-complevel}; v=${v# }\n"
                 "            case $v in " +
-                values + "esac\n            set -- \"$@\" -complevel ${v:+\"$v\"} ;;\n";
+                values +
+                "esac\n"
+                // A value taken stays one argument, an empty one too.
+                "            if [ \"$skip\" -gt 0 ]; then set -- \"$@\" -complevel \"$v\"; "
+                "else set -- \"$@\" -complevel; fi ;;\n";
         }
         // Read by fragdock, which offers these.
         formats = "# Demo formats:";
@@ -1011,11 +1015,13 @@ int main(int argc, char** argv) {
         }
     }
     ok = WriteScript(dir, "SETUP.EXE", tag + setupBody) && ok;
+    // Not one player's, whatever the environment holds.
+    const std::string network = head + "one_player=\n";
     ok = WriteScript(dir, "IPXSETUP.EXE",
-                     head + IpxSetupScript(port->name, game.title, "start_port", FindProgram)) &&
+                     network + IpxSetupScript(port->name, game.title, "start_port", FindProgram)) &&
          ok;
     ok = WriteScript(dir, "SERSETUP.EXE",
-                     head + SerSetupScript(port->name, game.title, "start_port", FindProgram)) &&
+                     network + SerSetupScript(port->name, game.title, "start_port", FindProgram)) &&
          ok;
     if (!ok) {
         std::fprintf(stderr, "fragdock-port: cannot write the programs into %s\n", dirName);
