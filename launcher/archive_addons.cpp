@@ -40,16 +40,6 @@ bool Refuse(const char* why, const char* entry) {
     return false;
 }
 
-const char* BaseName(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') {
-            name = p + 1;
-        }
-    }
-    return name;
-}
-
 // Whether the game program of `mode` in the game directory declares that its port loads pk3s.
 bool ProgramLoadsPk3(int mode) {
     static char head[kProgramHeadBytes + 1];
@@ -155,7 +145,7 @@ bool ArchivesFitTheGame(int mode, const LaunchSettings& s) {
         return true;
     }
     char shown[kShownNameSize], line[kShownNameSize + 40];
-    ShownName(BaseName(whole), shown);
+    ShownName(DosLastName(whole), shown);
     std::snprintf(line, sizeof line, "%s is a pk3 that only a port", shown);
     MessageRequester(Tell("Notice"), {line, "with pk3 support can use; this game does not load",
                                       "pk3 archives. Remove it from the add-on list (F3)."});
