@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kPanelWidth = 600;
-constexpr int kPanelHeight = 420;
+constexpr int kPanelWidth = kAddOnListWidth;
+constexpr int kPanelHeight = kAddOnListHeight;
 constexpr int kRowsX = 20, kRowsY = 34, kRowsWidth = 554;
 constexpr int kRowHeight = 18;
 constexpr int kButtonY = kPanelHeight - 46;
@@ -39,7 +39,9 @@ struct AddOnDialog {
 };
 AddOnDialog dialog;
 
-const LayoutRow kAddOnLayout[] = {
+}  // namespace
+
+const LayoutRow AddOnListLayout[kAddOnListButtons] = {
     {&dialog.add, ButtonGadget, 20, kButtonY, 85, 22, 0, "Add", Bevelled},
     {&dialog.remove, ButtonGadget, 113, kButtonY, 85, 22, 0, "Remove", Bevelled},
     {&dialog.up, ButtonGadget, 206, kButtonY, 85, 22, 0, "Move up", Bevelled},
@@ -47,6 +49,8 @@ const LayoutRow kAddOnLayout[] = {
     {&dialog.empty, ButtonGadget, 392, kButtonY, 85, 22, 0, "Empty", Bevelled},
     {&dialog.ok, ButtonGadget, 489, kButtonY, 85, 22, 0, "OK", Bevelled},
 };
+
+namespace {
 
 void CopyPath(char (&out)[kPwadPathSize], const char* path) {
     std::snprintf(out, sizeof out, "%s", path);
@@ -319,7 +323,7 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
     p.X = static_cast<int16_t>((ScreenWidth - kPanelWidth) / 2);
     p.Y = static_cast<int16_t>((ScreenHeight - kPanelHeight) / 2);
     InitGadgetList(dialog.list);
-    BuildLayout(kAddOnLayout, sizeof kAddOnLayout / sizeof kAddOnLayout[0], dialog.list);
+    BuildLayout(AddOnListLayout, kAddOnListButtons, dialog.list);
     OffsetGadgets(dialog.list, p.X, p.Y);
 
     AddOnList list = GatherAddOns();

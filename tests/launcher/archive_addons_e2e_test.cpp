@@ -17,6 +17,7 @@
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/main_layout.h"
 #include "tests/support/wad_builder.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
@@ -131,12 +132,12 @@ TEST(LauncherArchiveE2E, ZipJoinsTheListInItsOrderUnpackedOnce) {
         WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
         MakeZip(dir + "/MEGA.ZIP", MegaZip());
         // The first WAD's level is offered as a WAD's alone is: Enter takes it.
-        RunResult r = RunFragdock(
-            dir,
-            Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\nkey Enter\n" +
-                   Shot(dir + "-list.png") + "type t\n" + Shot(dir + "-text.png") +
-                   "key Esc\nkey Esc\nkey ShiftF1\nwait 5000\n"),
-            {}, {"XDG_CACHE_HOME=" + cache});
+        RunResult r =
+            RunFragdock(dir,
+                        Script("key F3\nwait 30\n" + kAdd + "MEGA.ZIP\nkey Enter\nkey Enter\n" +
+                               Shot(dir + "-list.png") + "type t\n" + Shot(dir + "-text.png") +
+                               "key Esc\nkey Esc\nkey ShiftF1\nwait 5000\n"),
+                        {}, {"XDG_CACHE_HOME=" + cache});
         ASSERT_EQ(r.status, 42) << r.err;
         EXPECT_TRUE(MatchesGoldenFile("launcher/addon-list-archive", dir + "-list.png"));
         EXPECT_TRUE(MatchesGoldenFile("launcher/addon-archive-text", dir + "-text.png"));
@@ -196,12 +197,12 @@ TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
         if (c.cut > 0) {
             fs::resize_file(dir + "/MEGA.ZIP", fs::file_size(dir + "/MEGA.ZIP") - c.cut);
         }
-        RunResult r = RunFragdock(
-            dir,
-            Script("key F3\n" + Shot(dir + "-before.png") + kAdd + "MEGA.ZIP\nkey Enter\n" +
-                   Shot(dir + "-notice.png") + "key Enter\n" + Shot(dir + "-after.png") +
-                   "key Esc\nkey ShiftF1\nwait 5000\n"),
-            {}, {"XDG_CACHE_HOME=" + cache});
+        RunResult r =
+            RunFragdock(dir,
+                        Script("key F3\n" + Shot(dir + "-before.png") + kAdd +
+                               "MEGA.ZIP\nkey Enter\n" + Shot(dir + "-notice.png") + "key Enter\n" +
+                               Shot(dir + "-after.png") + "key Esc\nkey ShiftF1\nwait 5000\n"),
+                        {}, {"XDG_CACHE_HOME=" + cache});
         ASSERT_EQ(r.status, 42) << r.err;
         EXPECT_TRUE(
             MatchesGoldenFile((std::string("launcher/addon-archive-refused-") + c.name).c_str(),
@@ -224,8 +225,7 @@ TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
                "key Enter\nkey Esc\nkey ShiftF1\nwait 5000\n"),
         {}, {"XDG_CACHE_HOME=" + cache});
     ASSERT_EQ(r.status, 42) << r.err;
-    EXPECT_TRUE(
-        MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "-notice.png"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "-notice.png"));
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
 }
 
@@ -269,7 +269,8 @@ TEST(LauncherArchiveE2E, ZipInAWadFieldFillsItAndTitlesTheRecord) {
     // The first field's requester; its offer of MAP03 taken; the notice; the start.
     RunResult r =
         RunFragdock(dir,
-                    Script("click 300 355\nkey 1\nup\ntype MEGA.ZIP\nkey Enter\n"
+                    Script(ClickMainButton("", 0) +
+                           "key 1\nup\ntype MEGA.ZIP\nkey Enter\n"
                            "key Enter\n" +
                            Shot(dir + "-notice.png") + "key Enter\nkey ShiftF1\nwait 5000\n"),
                     {}, env);

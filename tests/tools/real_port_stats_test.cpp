@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "gamedata/level_stats.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/exit_map.h"
 #include "tests/support/golden.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/main_layout.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -202,13 +204,12 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
         }
         // The WAD database ("?" beside the first add-on), Space on the record, "Levels".
         const std::string shot = root_ + "/" + port + "-levels.png";
-        RunFragdock(dir,
-                    "key 32\nwait 300\nclick 399 355\nwait 300\nkey 32\nwait 300\n"
-                    "click 317 370\nwait 300\nshot " +
-                        shot +
-                        "\nkey Esc\nwait 30\nkey Esc\n"
-                        "wait 30\nkey Esc\nwait 30\n" +
-                        kQuit);
+        RunFragdock(
+            dir, "key 32\nwait 300\n" + ClickMainButton("?", 1) + "wait 300\nkey 32\nwait 300\n" +
+                     ClickRecordEditor(RecordEditorPart::kLevels) + "wait 300\nshot " + shot +
+                     "\nkey Esc\nwait 30\nkey Esc\n"
+                     "wait 30\nkey Esc\nwait 30\n" +
+                     kQuit);
         EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-record-editor-levels", shot));
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
@@ -377,13 +378,14 @@ TEST(WaddbWadBrowserE2E, ChoicesReachTheSettingsFile) {
         // The level offered is taken into the level selection.
         {"select button and level",
          mixed,
-         db1 + "type e\nwait 30\nclick 54 418\nwait 30\nkey Enter\n",
+         db1 + "type e\nwait 30\n" + ClickWadBrowser(WadBrowserPart::kSelect) +
+             "wait 30\nkey Enter\n",
          {"pwad=C:\\WADS\\EPISODE.WAD", "episode1=1", "level2=1"},
          6},
         // A click on the selected row chooses it.
         {"click on the selected row",
          Numbered(3),
-         db1 + "key Down\nclick 200 96\nwait 30\nkey Esc\n",
+         db1 + "key Down\n" + ClickWadBrowser(WadBrowserPart::kRow, 1) + "wait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD01.WAD"},
          3},
         // Deleting the only record closes the browser and leaves the field alone.
