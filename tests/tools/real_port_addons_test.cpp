@@ -13,6 +13,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/real_port.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +46,8 @@ TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
             GTEST_SKIP() << port << " is not installed";
         }
         const std::string dir = root + "/" + port;
-        fs::create_directories(dir);
         fs::create_directories(root + "/home");
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-        RunResult made = RunShell(root, dir,
-                                  "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                      FRAGDOCK_BINARY_DIR "/fragdock-port . " + port);
+        RunResult made = MakeRealPortDir(root, dir, port);
         ASSERT_EQ(made.status, 0) << made.err;
         for (const char* wad : {"A.WAD", "B.WAD", "C.WAD", "D.WAD"}) {
             WriteFile(dir + "/" + wad, SmallWad());
@@ -65,17 +62,9 @@ TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
         const std::string seen = ShellQuoted(root + "/seen.txt");
         WriteFile(root + "/seen.txt", "");
         const std::string line =
-            "(cd " + ShellQuoted(dir) +
-            " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
-            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-            " exec " FRAGDOCK_BINARY_DIR
-            "/fragdock </dev/null >/dev/null 2>&1) & pid=$!\n"
-            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
-            "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
-            ShellQuoted(dir) + " ] && { tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen +
-            "; done 2>/dev/null\n"
-            "  grep -q -e '-deh .*Y.BEX' " +
-            seen +
+            StartFragdockLine(dir, root + "/script", root + "/home", ">/dev/null 2>&1") +
+            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
+            NoteCommandLinesLine(dir, seen) + "  grep -q -e '-deh .*Y.BEX' " + seen +
             " && break; sleep 0.1; i=$((i + 1)); done\n"
             "kill -TERM $pid 2>/dev/null; wait $pid; echo status $?\n";
         RunResult r = RunShell(root, root, "{\n" + line + "}");
@@ -133,11 +122,7 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
             continue;
         }
         const std::string dir = root + "/" + c.port;
-        fs::create_directories(dir);
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-        RunResult made = RunShell(root, dir,
-                                  "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                      FRAGDOCK_BINARY_DIR "/fragdock-port . " + c.port);
+        RunResult made = MakeRealPortDir(root, dir, c.port);
         ASSERT_EQ(made.status, 0) << made.err;
         WriteFile(dir + "/DEH.WAD", wad);
         // A demo of the smallest buffer ends the ports that take -maxdemo by themselves.
@@ -151,17 +136,10 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
         WriteFile(root + "/seen.txt", "");
         const std::string applied = ShellQuoted(c.applied);
         const std::string line =
-            "(cd " + ShellQuoted(dir) +
-            " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
-            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-            " exec " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" + out +
-            " 2>&1) & pid=$!\n"
-            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
-            "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
-            ShellQuoted(dir) + " ] && { tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen +
-            "; done 2>/dev/null\n"
-            "  [ \"$(grep -c -F -e " +
-            applied + " " + out + ")\" -ge " + std::to_string(c.count) +
+            StartFragdockLine(dir, root + "/script", root + "/home", ">" + out + " 2>&1") +
+            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
+            NoteCommandLinesLine(dir, seen) + "  [ \"$(grep -c -F -e " + applied + " " + out +
+            ")\" -ge " + std::to_string(c.count) +
             " ] && { sleep 1; break; }; sleep 0.1; i=$((i + 1)); done\n"
             "kill -TERM $pid 2>/dev/null; wait $pid; echo status $?\n";
         RunResult r = RunShell(root, root, "{\n" + line + "}");

@@ -16,6 +16,8 @@
 #include "tests/support/golden.h"
 #include "tests/support/host_shell.h"
 #include "tests/support/main_layout.h"
+#include "tests/support/real_port.h"
+#include "tests/support/waddb.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -42,11 +44,7 @@ protected:
     // A game directory of Freedoom's DOOM II for `port`, with the add-on EXIT.WAD.
     std::string MakeDir(const std::string& port) {
         std::string dir = root_ + "/" + port;
-        fs::create_directories(dir);
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-        RunResult r = RunShell(root_, dir,
-                               "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                   FRAGDOCK_BINARY_DIR "/fragdock-port . " + port);
+        RunResult r = MakeRealPortDir(root_, dir, port);
         EXPECT_EQ(r.status, 0) << r.err;
         WriteFile(dir + "/EXIT.WAD", exit_map::Wad());
         WriteFile(dir + "/fragdock.cfg", "[Music]\r\nDevice=0\r\n");
@@ -125,20 +123,13 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
                   "[GADGETS]\r\nskill2=1\r\nepisode0=1\r\nlevel0=1\r\n"
                   "nomouse=1\r\npwad=EXIT.WAD\r\n");
         {
-            RecordFile* f =
-                RecordFile::Create((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
-            ASSERT_NE(f, nullptr);
             WadRecord r{};
             std::strcpy(r.name, "EXIT");
             std::strcpy(r.path, "EXIT.WAD");
             std::strcpy(r.description, "One room");
             r.level = 0;
             r.flags = kWadMapLevels;
-            uint8_t data[kWadRecordSize];
-            EncodeWadRecord(r, data);
-            char key[kWadKeySize] = "EXIT";
-            RecordFile::Insert(f, key, data);
-            RecordFile::Close(f);
+            WriteWadDatabase(dir + "/fragdock.wdb", {r});
         }
         WriteFile(root_ + "/script", "key 32\nkey ShiftF1\nwait 60000\n");
         // The level ends by itself after four seconds of play; the port is interrupted once it

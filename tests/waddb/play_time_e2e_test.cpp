@@ -16,6 +16,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/host_shell.h"
 #include "tests/support/main_layout.h"
+#include "tests/support/waddb.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -104,17 +105,7 @@ std::vector<Stored> ReadDatabase(const std::string& dir) {
 }
 
 void WriteDatabase(const std::string& dir, const std::vector<WadRecord>& records) {
-    RecordFile* f =
-        RecordFile::Create((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
-    ASSERT_NE(f, nullptr);
-    for (const WadRecord& r : records) {
-        char key[kWadKeySize] = {};
-        std::snprintf(key, sizeof key, "%s", r.name);
-        uint8_t data[kWadRecordSize];
-        EncodeWadRecord(r, data);
-        RecordFile::Insert(f, key, data);
-    }
-    RecordFile::Close(f);
+    WriteWadDatabase(dir + "/fragdock.wdb", records);
 }
 
 WadRecord Record(const char* name, int8_t level, uint8_t flags) {

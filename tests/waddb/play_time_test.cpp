@@ -43,7 +43,6 @@ protected:
     }
 
     static void MakeDatabaseWithMaps() {
-        RecordFile* f = RecordFile::Create(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
         WadRecord r{};
         std::strcpy(r.name, "MAPS");
         std::strcpy(r.path, "C:\\WADS\\MAPS.WAD");
@@ -53,11 +52,7 @@ protected:
         r.fileSize = 4321;
         r.level = 0;
         r.flags = kWadExMyLevels;
-        uint8_t data[kWadRecordSize];
-        EncodeWadRecord(r, data);
-        char key[kWadKeySize] = "MAPS";
-        RecordFile::Insert(f, key, data);
-        RecordFile::Close(f);
+        WriteWadDatabase(kWadDatabaseFile, {r});
     }
 
     static WadRecord StoredRecord(int index) {
