@@ -2,6 +2,8 @@
 // as the tests of the real ports set them up.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -10,6 +12,15 @@
 
 inline constexpr const char* kRealPortGames = "/usr/games";
 inline constexpr const char* kRealPortFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
+
+// True, and a test failure, when `port` is not installed in kRealPortGames.
+inline bool RealPortMissing(const std::string& port) {
+    if (std::filesystem::exists(std::string(kRealPortGames) + "/" + port)) {
+        return false;
+    }
+    ADD_FAILURE() << port << " is not installed (scripts/install-deps.sh installs it)";
+    return true;
+}
 
 // Makes `dir` a game directory of Freedoom's DOOM II data for `port` with fragdock-port (the
 // README's step), its output in `root`.

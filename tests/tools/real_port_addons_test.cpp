@@ -117,8 +117,7 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
     fs::create_directories(root + "/home");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port);
-        if (!fs::exists(std::string(kGames) + "/" + c.port)) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         const std::string dir = root + "/" + c.port;

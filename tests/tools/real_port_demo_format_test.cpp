@@ -72,8 +72,7 @@ TEST(ToolsRealPortDemoFormat, EachPortRecordsTheChosenFormatAndTheNoticeNamesIt)
     fs::create_directories(root + "/home");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.port) + " " + c.format);
-        if (!fs::exists(std::string(kGames) + "/" + c.port)) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         const std::string dir = root + "/" + c.port;

@@ -83,8 +83,7 @@ TEST_F(ToolsRealPortStats, WhatEachPortWritesIsReadAsTheLevelItCounted) {
         {"dsda-doom", "-levelstat", "levelstat.txt", "MAP01 369 K0/1 I0/1 S0/0"},
     };
     for (const Case& c : cases) {
-        if (!fs::exists(Installed(c.port))) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         std::string dir = MakeDir(c.port);
@@ -113,8 +112,7 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
         GTEST_SKIP() << "freedoom not installed";
     }
     for (const char* port : {"woof", "dsda-doom"}) {
-        if (!fs::exists(Installed(port))) {
-            ADD_FAILURE() << port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(port)) {
             continue;
         }
         std::string dir = MakeDir(port);

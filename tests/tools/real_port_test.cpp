@@ -121,8 +121,7 @@ TEST_F(ToolsRealPort, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
         {"dsda-doom", Check::kDemoOnExit, nullptr, nullptr},
     };
     for (const PortCase& c : cases) {
-        if (!fs::exists(std::string(kGames) + "/" + c.port)) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         std::string dir = MakeDir(c.port);
