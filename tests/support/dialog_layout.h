@@ -1,12 +1,13 @@
-// Clicks on the gadgets of the dialogs that say where they build them (the file requester, the
-// record editor, the WAD browser, the add-on list), each centred on the screen as it opens, so a
-// test script follows a dialog when a gadget moves.
+// Clicks on the gadgets of the dialogs that say where they build them (the file and list
+// requesters, the record editor, the WAD browser, the add-on list), each centred on the screen as
+// it opens, so a test script follows a dialog when a gadget moves.
 #pragma once
 
 #include <string>
 
 #include "launcher/addon_list.h"
 #include "requesters/file_requester.h"
+#include "requesters/list_requester.h"
 #include "tests/support/layout_click.h"
 #include "waddb/record_editor.h"
 #include "waddb/wad_browser.h"
@@ -34,4 +35,22 @@ inline std::string ClickWadBrowser(WadBrowserPart part, int index = 0) {
 inline std::string ClickAddOnList(const char* label) {
     return ClickLabelIn(AddOnListLayout, CentredLeft(kAddOnListWidth), CentredTop(kAddOnListHeight),
                         label);
+}
+
+// The list requester's `part` (the `index`th row), for a ListOptions::width of `width`.
+inline std::string ClickListRequester(ListRequesterPart part, int index = 0, int width = 0) {
+    return ClickLayoutRow(ListRequesterLayout(part, index, width),
+                          CentredLeft(ListRequesterWidth(width)),
+                          CentredTop(ListRequesterHeight(kLayoutLineHeight)));
+}
+
+// The list requester's knob grabbed at the top of its track and dragged below the panel, to the
+// screen's last rows: the list's end.
+inline std::string DragListToEnd(int width = 0) {
+    const LayoutRow bar = ListRequesterLayout(ListRequesterPart::kScroller, 0, width);
+    const std::string x =
+        std::to_string(CentredLeft(ListRequesterWidth(width)) + bar.x + bar.w / 2);
+    const int top = CentredTop(ListRequesterHeight(kLayoutLineHeight)) + bar.y;
+    return "move " + x + " " + std::to_string(top + 2) + "\ndown\nmove " + x + " " +
+           std::to_string(top + bar.h) + "\nmove " + x + " 470\nup\nwait 30\n";
 }
