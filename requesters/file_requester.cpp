@@ -514,36 +514,33 @@ bool ConfirmOverwrite(const char* path, const char* title, const char* yesText,
 }
 
 LayoutRow FileRequesterLayout(FileRequesterPart part, int index) {
+    auto row = [](uint16_t kind, int x, int y, int w, int h, const char* label,
+                  uint16_t flags) -> LayoutRow {
+        return {nullptr, kind, int16_t(x), int16_t(y), int16_t(w), int16_t(h), 0, label, flags};
+    };
     using Part = FileRequesterPart;
     switch (part) {
         case Part::kDrive:
-            return {nullptr, ButtonGadget, int16_t(12 + 46 * index), 200, 42, 22, 0,
-                    nullptr, Bevelled};
+            return row(ButtonGadget, 12 + 46 * index, 200, 42, 22, nullptr, Bevelled);
         case Part::kRow:
-            return {nullptr, ButtonGadget, 15, int16_t(32 + kRowHeight * index), 236, kRowHeight,
-                    0,       nullptr,      0};
+            return row(ButtonGadget, 15, 32 + kRowHeight * index, 236, kRowHeight, nullptr, 0);
         case Part::kAccept:
-            return {nullptr, ButtonGadget, 12, kHeight - 44, 80, 26, 0, nullptr, Bevelled};
+            return row(ButtonGadget, 12, kHeight - 44, 80, 26, nullptr, Bevelled);
         case Part::kCancel:
-            return {nullptr, ButtonGadget, kWidth - 98, kHeight - 44, 80, 26, 0, nullptr, Bevelled};
+            return row(ButtonGadget, kWidth - 98, kHeight - 44, 80, 26, nullptr, Bevelled);
         case Part::kUp:
-            return {nullptr, ButtonGadget, kWidth - 42, 2 * kRowHeight - 3, 24, 24,
-                    0,       "\x18",       Bevelled};
+            return row(ButtonGadget, kWidth - 42, 2 * kRowHeight - 3, 24, 24, "\x18", Bevelled);
         case Part::kDown:
-            return {nullptr, ButtonGadget, kWidth - 42, 11 * kRowHeight - 5, 24, 24,
-                    0,       "\x19",       Bevelled};
+            return row(ButtonGadget, kWidth - 42, 11 * kRowHeight - 5, 24, 24, "\x19", Bevelled);
         case Part::kDrawer:
-            return {nullptr, StringGadget, 78, 14 * kRowHeight + 5, 204, 0, 0, nullptr, Borderless};
+            return row(StringGadget, 78, 14 * kRowHeight + 5, 204, 0, nullptr, Borderless);
         case Part::kPattern:
-            return {nullptr, StringGadget, 78,        15 * kRowHeight + 10, 204, 0,
-                    0,       nullptr,      Borderless};
+            return row(StringGadget, 78, 15 * kRowHeight + 10, 204, 0, nullptr, Borderless);
         case Part::kFile:
-            return {nullptr, StringGadget, 78,        16 * kRowHeight + 15, 204, 0,
-                    0,       nullptr,      Borderless};
+            return row(StringGadget, 78, 16 * kRowHeight + 15, 204, 0, nullptr, Borderless);
         case Part::kScroller:
-            return {nullptr, PropGadget,         kWidth - 42, 2 * kRowHeight + 25,
-                    24,      7 * kRowHeight - 2, 0,           nullptr,
-                    0};
+            return row(PropGadget, kWidth - 42, 2 * kRowHeight + 25, 24, 7 * kRowHeight - 2,
+                       nullptr, 0);
     }
     return {};
 }
