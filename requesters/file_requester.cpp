@@ -493,18 +493,9 @@ void FileRequesterPreset(const char* drawer, const char* file, const char* patte
     }
 }
 
-int FileExists(const char* path) {
-    FILE* file = DosOpen(path, "rb");
-    if (file == nullptr) {
-        return 0;
-    }
-    std::fclose(file);
-    return 1;
-}
-
 bool ConfirmOverwrite(const char* path, const char* title, const char* yesText,
                       const char* noText) {
-    if (!FileExists(path)) {
+    if (!DosFileExists(path)) {
         return true;
     }
     char line[132];

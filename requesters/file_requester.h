@@ -61,9 +61,6 @@ void FileRequesterPreset(const char* drawer, const char* file, const char* patte
 // True when the file does not exist or the user agrees to overwrite it.
 bool ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText);
 
-// 1 when the file can be opened for reading.
-int FileExists(const char* path);
-
 // Pattern matching as the list does it: "!" negates the rest, "*" and "?" as usual,
 // parentheses are ignored, other characters compare without regard to case. Time linear in
 // the pattern for a given name; a name longer than kMaxMatchedName never matches (a search
