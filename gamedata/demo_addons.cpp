@@ -1,6 +1,5 @@
 #include "gamedata/demo_addons.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -10,41 +9,12 @@
 
 namespace {
 
-bool SameNameNoCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b))) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
-const char* BaseName(const char* path) {
-    const char* name = path;
-    for (const char* c = path; *c != '\0'; ++c) {
-        if (*c == '/' || *c == '\\' || *c == ':') {
-            name = c + 1;
-        }
-    }
-    return name;
-}
-
-bool FileOpens(const char* path) {
-    FILE* f = DosOpen(path, "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    DosClose(f);
-    return true;
-}
-
 // The footer of the demo file the game is given for `name`: the name itself, or with ".LMP"
 // when it has no extension, as the ports look for it.
 bool ReadFooter(const char* name, DemoFooter& footer) {
     char path[kDemoNameSize + 8];
     std::snprintf(path, sizeof path, "%s", name);
-    if (!FileOpens(path) && std::strchr(BaseName(name), '.') == nullptr) {
+    if (!DosFileExists(path) && std::strchr(DosLastName(name), '.') == nullptr) {
         std::snprintf(path, sizeof path, "%s.LMP", name);
     }
     DemoInfo info;
@@ -60,12 +30,12 @@ bool ReadFooter(const char* name, DemoFooter& footer) {
 const char* ListedAddOn(const LaunchSettings& s, const char* name) {
     const LoadedAddOns loaded = LoadedAddOnsOf(s);
     for (int i = 0; i < loaded.wadCount; ++i) {
-        if (SameNameNoCase(BaseName(loaded.wads[i]), name) && FileOpens(loaded.wads[i])) {
+        if (DosSameName(DosLastName(loaded.wads[i]), name) && DosFileExists(loaded.wads[i])) {
             return loaded.wads[i];
         }
     }
     for (int i = 0; i < loaded.patchCount; ++i) {
-        if (SameNameNoCase(BaseName(loaded.patches[i]), name) && FileOpens(loaded.patches[i])) {
+        if (DosSameName(DosLastName(loaded.patches[i]), name) && DosFileExists(loaded.patches[i])) {
             return loaded.patches[i];
         }
     }
@@ -120,7 +90,7 @@ DemoAddOns FindDemoAddOns(const LaunchSettings& s) {
         const char* listed = ListedAddOn(s, name);
         if (listed != nullptr) {
             CopyPath(out.paths[out.found++], listed);
-        } else if (FileOpens(name)) {
+        } else if (DosFileExists(name)) {
             CopyPath(out.paths[out.found++], name);
         } else {
             CopyPath(out.missing[out.missingCount++], name);

@@ -1,6 +1,5 @@
 #include "gamedata/wad_inspect.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,20 +136,6 @@ bool FirstLevelButtons(const WadInspectionRecord& w, int& episode, int& level) {
     return w.FirstLevel >= 0 && episode < layout.episodes && level < layout.levels;
 }
 
-namespace {
-
-bool SameLumpName(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b))) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
-}  // namespace
-
 bool WadSourceHoldsLump(const WadSource& src, const char* name) {
     WadHeader header;
     if (!ReadWadHeader(src, header)) {
@@ -161,7 +146,7 @@ bool WadSourceHoldsLump(const WadSource& src, const char* name) {
     for (int32_t first = 0; first < header.EntryCount; first += kChunk) {
         const int32_t got = ReadWadEntries(src, header, first, entries, kChunk);
         for (int32_t i = 0; i < got; ++i) {
-            if (SameLumpName(entries[i].Name, name)) {
+            if (DosSameName(entries[i].Name, name)) {
                 return true;
             }
         }

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kPanelWidth = 600;
-constexpr int kPanelHeight = 420;
+constexpr int kPanelWidth = kAddOnListWidth;
+constexpr int kPanelHeight = kAddOnListHeight;
 constexpr int kRowsX = 20, kRowsY = 34, kRowsWidth = 554;
 constexpr int kRowHeight = 18;
 constexpr int kButtonY = kPanelHeight - 46;
@@ -41,7 +41,9 @@ struct AddOnDialog {
 };
 AddOnDialog dialog;
 
-const LayoutRow kAddOnLayout[] = {
+}  // namespace
+
+const LayoutRow AddOnListLayout[kAddOnListButtons] = {
     {&dialog.add, ButtonGadget, 20, kButtonY, 85, 22, 0, "Add", Bevelled},
     {&dialog.remove, ButtonGadget, 113, kButtonY, 85, 22, 0, "Remove", Bevelled},
     {&dialog.up, ButtonGadget, 206, kButtonY, 85, 22, 0, "Move up", Bevelled},
@@ -49,6 +51,8 @@ const LayoutRow kAddOnLayout[] = {
     {&dialog.empty, ButtonGadget, 392, kButtonY, 85, 22, 0, "Empty", Bevelled},
     {&dialog.ok, ButtonGadget, 489, kButtonY, 85, 22, 0, "OK", Bevelled},
 };
+
+namespace {
 
 // Every path given fits: the list's rows and the settings' fields are all this long.
 void CopyPath(char (&out)[kPwadPathSize], const char* path) {
@@ -333,7 +337,7 @@ void EditAddOnList(void (*takeLevel)(const WadInspectionRecord&)) {
     p.X = static_cast<int16_t>((ScreenWidth - kPanelWidth) / 2);
     p.Y = static_cast<int16_t>((ScreenHeight - kPanelHeight) / 2);
     InitGadgetList(dialog.list);
-    BuildLayout(kAddOnLayout, sizeof kAddOnLayout / sizeof kAddOnLayout[0], dialog.list);
+    BuildLayout(AddOnListLayout, kAddOnListButtons, dialog.list);
     OffsetGadgets(dialog.list, p.X, p.Y);
 
     // An emptied archive cache is filled again before the list shows its files.

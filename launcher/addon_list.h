@@ -5,6 +5,7 @@
 
 #include "gamedata/wad_inspect.h"
 #include "settings/settings.h"
+#include "toolkit/layout.h"
 
 struct AddOnList {
     char paths[kAddOnCount][kPwadPathSize];
@@ -21,6 +22,13 @@ void StoreAddOns(const AddOnList& list);
 
 // The add-ons beyond the two WAD paths: what the main screen does not show.
 int MoreAddOnCount();
+
+constexpr int kAddOnListWidth = 600;
+constexpr int kAddOnListHeight = 420;
+
+// The buttons of the list's panel (centred on the screen), from its top-left corner.
+constexpr int kAddOnListButtons = 6;
+extern const LayoutRow AddOnListLayout[kAddOnListButtons];
 
 // Edits the list on a panel of its own until OK, Enter or Esc; the settings hold the result.
 // A WAD added is inspected first (one that cannot be read is not added); when the user takes

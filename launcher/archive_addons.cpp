@@ -44,16 +44,6 @@ bool Refuse(const char* why, const char* entry) {
     return false;
 }
 
-const char* BaseName(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') {
-            name = p + 1;
-        }
-    }
-    return name;
-}
-
 // Whether the game program of `mode` in the game directory declares that its port loads pk3s.
 bool ProgramLoadsPk3(int mode) {
     static char head[kProgramHeadBytes + 1];
@@ -84,7 +74,7 @@ bool ProgramLoadsPk3(int mode) {
 // The last two names of a path, its folder's and its own ("02\\MEGA.WAD"): where a file lies
 // inside an archive's cache folder.
 const char* PlaceInFolder(const char* path) {
-    const char* own = BaseName(path);
+    const char* own = DosLastName(path);
     if (own == path) {
         return own;
     }
@@ -135,7 +125,7 @@ void ReportMissing(const char* path, const char* archive, const char* why) {
     char label[kShownNameSize * 2], line[kShownNameSize * 2 + 24], reason[kShownNameSize + 48];
     size_t entryAt = 0;
     char shown[kShownNameSize];
-    ShownName(AddOnArchiveLabel(path, label, sizeof label, &entryAt) ? label : BaseName(path),
+    ShownName(AddOnArchiveLabel(path, label, sizeof label, &entryAt) ? label : DosLastName(path),
               shown);
     std::snprintf(line, sizeof line, "The add-on %s is missing;", shown);
     ShownName(archive, shown);
@@ -256,7 +246,7 @@ bool ArchivesFitTheGame(int mode, const LaunchSettings& s) {
         return true;
     }
     char shown[kShownNameSize], line[kShownNameSize + 40];
-    ShownName(BaseName(whole), shown);
+    ShownName(DosLastName(whole), shown);
     std::snprintf(line, sizeof line, "%s is a pk3 that only a port", shown);
     MessageRequester(Tell("Notice"), {line, "with pk3 support can use; this game does not load",
                                       "pk3 archives. Remove it from the add-on list (F3)."});

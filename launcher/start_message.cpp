@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gamedata/savegames.h"
+#include "platform/dos_text.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "waddb/play_time.h"
@@ -50,19 +51,16 @@ void ShowStartMessage() {
     int count = 0;
     char line[kReadLineSize];
     bool haveTitle = false;
-    while (count < kMessageLines && std::fgets(line, sizeof line, f) != nullptr) {
-        const bool whole = std::strchr(line, '\n') != nullptr;
-        line[std::strcspn(line, "\r\n")] = '\0';
+    bool tooLong = false;
+    // The rest of a line longer than any message is dropped, not shown as a line.
+    while (count < kMessageLines && ReadLineThrough(f, line, sizeof line, &tooLong)) {
+        line[std::strcspn(line, "\r")] = '\0';
         SanitizeText(line);
         if (!haveTitle) {
             std::snprintf(title, sizeof title, "%s", line);
             haveTitle = true;
         } else {
             AddWrapped(line, lines, &count);
-        }
-        // The rest of a line longer than any message is dropped, not shown as a line.
-        int c = 0;
-        while (!whole && (c = std::fgetc(f)) != EOF && c != '\n') {
         }
     }
     std::fclose(f);

@@ -5,6 +5,7 @@
 
 #include "gamedata/map_data.h"
 #include "launcher/addon_list.h"
+#include "platform/platform.h"
 #include "requesters/message.h"
 #include "settings/labels.h"
 #include "settings/launch_settings.h"
@@ -81,16 +82,6 @@ const char* FirstWad(const LaunchSettings& s) {
     return "";
 }
 
-const char* FileName(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') {
-            name = p + 1;
-        }
-    }
-    return name;
-}
-
 int Clamp(int v, int count) {
     return v < count ? v : count - 1;
 }
@@ -139,13 +130,13 @@ int DescribeChanges(const WadSetUp& remembered, const WadSetUp& now,
                     char (&lines)[kQuestionLines][kQuestionLineSize]) {
     int n = 0;
     std::snprintf(lines[n++], kQuestionLineSize, "Restore how %s was played last?",
-                  FileName(remembered.wad));
+                  DosLastName(remembered.wad));
     lines[n++][0] = '\0';
     if (!SameAddOns(remembered, now)) {
         std::snprintf(lines[n], kQuestionLineSize, "Add-ons:");
         for (int i = 0; i < remembered.addOnCount; i++) {
             Append(lines[n], i == 0 ? " " : ", ");
-            Append(lines[n], FileName(remembered.addOns[i]));
+            Append(lines[n], DosLastName(remembered.addOns[i]));
         }
         n++;
     }

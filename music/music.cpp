@@ -101,15 +101,6 @@ void FreeSong() {
     music.songSize = 0;
 }
 
-bool FileExists(const char* name) {
-    FILE* f = DosOpen(name, "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    fclose(f);
-    return true;
-}
-
 void FailStart(const char* line) {
     PrepareDesktop();
     // Said at a session's first start; a return after each game would say it again and again.
@@ -158,11 +149,11 @@ bool StartSong() {
 
 void ShowSplash() {
     // After a game the RunInfo file is there; a session's return after SETUP also counts.
-    if (FileExists(kRunInfoFile) || PlatformSessionReturn()) {
+    if (DosFileExists(kRunInfoFile) || PlatformSessionReturn()) {
         return;
     }
     // Without its picture a splash would be seconds of a black window.
-    if (!FileExists(kSplashFile)) {
+    if (!DosFileExists(kSplashFile)) {
         return;
     }
     SetVideoMode(0x13);
@@ -242,7 +233,7 @@ const LayoutRow MusicDialogLayout[kMusicDialogRows] = {
 };
 
 void StartMusicAndSplash() {
-    if (ForceMusicSetup == 1 || !FileExists(kConfigFile)) {
+    if (ForceMusicSetup == 1 || !DosFileExists(kConfigFile)) {
         MusicSetupDialog();
     } else {
         MusicDevice = int8_t(IniReadInt("Music", "Device", 0, kConfigFile));

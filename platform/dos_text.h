@@ -15,3 +15,8 @@ char* DosGets(char* buffer, int size, FILE* file);
 
 // Removes a trailing line end (LF, CR LF or a lone CR) in place.
 void StripLineEnd(char* text);
+
+// Reads the next line of a binary stream into `line` (`size` bytes) without its end (LF, or CR
+// LF); false at the end of the file. A line too long for `line` is read through to its end and
+// `tooLong` set, its start kept in `line`.
+bool ReadLineThrough(FILE* file, char* line, int size, bool* tooLong);

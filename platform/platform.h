@@ -152,6 +152,16 @@ int DosClaimGameDirectory();
 int DosRemove(const char* dosPath);
 int DosRename(const char* fromDosPath, const char* toDosPath);
 
+// Whether a regular file opens at a DOS path (names matched without regard to case).
+bool DosFileExists(const char* dosPath);
+
+// The last name of a DOS path: what follows its last '\', '/' or ':' (all of it when none).
+const char* DosLastName(const char* dosPath);
+
+// Whether two names are the same but for the case of ASCII letters, as DOS matches file names
+// and the games match lump names.
+bool DosSameName(const char* a, const char* b);
+
 constexpr uint8_t kDosAttrHidden = 0x02;  // host names starting with "."
 constexpr uint8_t kDosAttrDirectory = 0x10;
 

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kWidth = 302;
-constexpr int kHeight = 340;
-constexpr int kDrives = 6;
+constexpr int kWidth = kFileRequesterWidth;
+constexpr int kHeight = kFileRequesterHeight;
+constexpr int kDrives = kRequesterDrives;
 constexpr int kEntryNameSize = 13;  // 8.3 name and NUL
 constexpr int kRowHeight = 16;      // LineHeight of the 640 x 480 mode
 
@@ -229,32 +229,34 @@ void ScanDrawer(bool opening) {
 }
 
 void BuildGadgets(const char* okText, const char* cancelText) {
+    using Part = FileRequesterPart;
     InitGadgetList(requester.list);
+    auto button = [](Gadget& g, const LayoutRow& r, const char* label) {
+        AddButton(g, requester.list, r.x, r.y, r.w, r.h, label, r.flags, 0, nullptr);
+    };
+    auto field = [](Gadget& g, Part part, char* buffer, int size) {
+        const LayoutRow r = FileRequesterLayout(part);
+        AddStringGadget(g, requester.list, r.x, r.y, r.w, buffer, requester.undo, size, r.flags, 0,
+                        nullptr);
+    };
     for (int j = 0; j < kDrives; ++j) {
         std::snprintf(requester.driveLabels[j], sizeof requester.driveLabels[j], "%c:\\", 'C' + j);
-        AddButton(requester.drives[j], requester.list, 12 + 46 * j, 200, 42, 22,
-                  requester.driveLabels[j], Bevelled, 0, nullptr);
+        button(requester.drives[j], FileRequesterLayout(Part::kDrive, j), requester.driveLabels[j]);
     }
     for (int k = 0; k < kRequesterRows; ++k) {
-        AddButton(requester.rows[k], requester.list, 15, 32 + kRowHeight * k, 236, kRowHeight,
-                  nullptr, 0, 0, nullptr);
+        button(requester.rows[k], FileRequesterLayout(Part::kRow, k), nullptr);
     }
-    AddButton(requester.accept, requester.list, 12, kHeight - 44, 80, 26, okText, Bevelled, 0,
-              nullptr);
-    AddButton(requester.cancel, requester.list, kWidth - 98, kHeight - 44, 80, 26, cancelText,
-              Bevelled, 0, nullptr);
-    AddButton(requester.up, requester.list, kWidth - 42, 2 * kRowHeight - 3, 24, 24, "\x18",
-              Bevelled, 0, nullptr);
-    AddButton(requester.down, requester.list, kWidth - 42, 11 * kRowHeight - 5, 24, 24, "\x19",
-              Bevelled, 0, nullptr);
-    AddStringGadget(requester.drawerField, requester.list, 78, 14 * kRowHeight + 5, 204,
-                    requester.drawer, requester.undo, kDrawerSize, Borderless, 0, nullptr);
-    AddStringGadget(requester.patternField, requester.list, 78, 15 * kRowHeight + 10, 204,
-                    requester.pattern, requester.undo, kPatternSize, Borderless, 0, nullptr);
-    AddStringGadget(requester.fileField, requester.list, 78, 16 * kRowHeight + 15, 204,
-                    requester.file, requester.undo, kFileNameSize, Borderless, 0, nullptr);
-    AddPropGadget(requester.scroller, requester.list, kWidth - 42, 2 * kRowHeight + 25, 24,
-                  7 * kRowHeight - 2, 0, 0, 8192, 8192, 4096, 4096, 0, FreeVert, OnScrollerDrag);
+    button(requester.accept, FileRequesterLayout(Part::kAccept), okText);
+    button(requester.cancel, FileRequesterLayout(Part::kCancel), cancelText);
+    const LayoutRow up = FileRequesterLayout(Part::kUp), down = FileRequesterLayout(Part::kDown);
+    button(requester.up, up, up.label);
+    button(requester.down, down, down.label);
+    field(requester.drawerField, Part::kDrawer, requester.drawer, kDrawerSize);
+    field(requester.patternField, Part::kPattern, requester.pattern, kPatternSize);
+    field(requester.fileField, Part::kFile, requester.file, kFileNameSize);
+    const LayoutRow bar = FileRequesterLayout(Part::kScroller);
+    AddPropGadget(requester.scroller, requester.list, bar.x, bar.y, bar.w, bar.h, 0, 0, 8192, 8192,
+                  4096, 4096, 0, FreeVert, OnScrollerDrag);
 }
 
 void DrawRequester() {
@@ -491,24 +493,47 @@ void FileRequesterPreset(const char* drawer, const char* file, const char* patte
     }
 }
 
-int FileExists(const char* path) {
-    FILE* file = DosOpen(path, "rb");
-    if (file == nullptr) {
-        return 0;
-    }
-    std::fclose(file);
-    return 1;
-}
-
 bool ConfirmOverwrite(const char* path, const char* title, const char* yesText,
                       const char* noText) {
-    if (!FileExists(path)) {
+    if (!DosFileExists(path)) {
         return true;
     }
     char line[132];
     std::snprintf(line, sizeof line, "\"%s\" already exists!", path);
     return MessageRequester(Ask(title, yesText, noText), {line, "Do you want to overwrite it?"}) ==
            Answer::kAccepted;
+}
+
+LayoutRow FileRequesterLayout(FileRequesterPart part, int index) {
+    auto row = [](uint16_t kind, int x, int y, int w, int h, const char* label,
+                  uint16_t flags) -> LayoutRow {
+        return {nullptr, kind, int16_t(x), int16_t(y), int16_t(w), int16_t(h), 0, label, flags};
+    };
+    using Part = FileRequesterPart;
+    switch (part) {
+        case Part::kDrive:
+            return row(ButtonGadget, 12 + 46 * index, 200, 42, 22, nullptr, Bevelled);
+        case Part::kRow:
+            return row(ButtonGadget, 15, 32 + kRowHeight * index, 236, kRowHeight, nullptr, 0);
+        case Part::kAccept:
+            return row(ButtonGadget, 12, kHeight - 44, 80, 26, nullptr, Bevelled);
+        case Part::kCancel:
+            return row(ButtonGadget, kWidth - 98, kHeight - 44, 80, 26, nullptr, Bevelled);
+        case Part::kUp:
+            return row(ButtonGadget, kWidth - 42, 2 * kRowHeight - 3, 24, 24, "\x18", Bevelled);
+        case Part::kDown:
+            return row(ButtonGadget, kWidth - 42, 11 * kRowHeight - 5, 24, 24, "\x19", Bevelled);
+        case Part::kDrawer:
+            return row(StringGadget, 78, 14 * kRowHeight + 5, 204, 0, nullptr, Borderless);
+        case Part::kPattern:
+            return row(StringGadget, 78, 15 * kRowHeight + 10, 204, 0, nullptr, Borderless);
+        case Part::kFile:
+            return row(StringGadget, 78, 16 * kRowHeight + 15, 204, 0, nullptr, Borderless);
+        case Part::kScroller:
+            return row(PropGadget, kWidth - 42, 2 * kRowHeight + 25, 24, 7 * kRowHeight - 2,
+                       nullptr, 0);
+    }
+    return {};
 }
 
 const char* FileRequester(const FileRequesterOptions& options) {

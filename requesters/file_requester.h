@@ -5,12 +5,34 @@
 #include <cstddef>
 
 #include "requesters/message.h"
+#include "toolkit/layout.h"
 
 constexpr int kDrawerSize = 128;    // Drawer field: 127 characters
 constexpr int kPatternSize = 15;    // Pattern field: 14 characters
 constexpr int kFileNameSize = 128;  // File field: a name, or a host path typed in
 constexpr int kRequesterPathSize = kDrawerSize + kFileNameSize;  // Drawer, a backslash and File
 constexpr int kRequesterRows = 10;
+constexpr int kFileRequesterWidth = 302;
+constexpr int kFileRequesterHeight = 340;
+constexpr int kRequesterDrives = 6;  // C: to H:
+
+// The requester's gadgets, as they are built and where a click finds them.
+enum class FileRequesterPart {
+    kDrive,   // the `index`th drive button, C: first
+    kRow,     // the `index`th row of the list
+    kAccept,  // the OK button (the caller's okText)
+    kCancel,  // the caller's cancelText
+    kUp,      // the list's arrows
+    kDown,
+    kDrawer,  // the three fields
+    kPattern,
+    kFile,
+    kScroller,  // the list's scroll bar, a PropGadget
+};
+
+// The row that places `part`, from the requester's top-left corner; no record, and no label
+// where the caller gives it.
+LayoutRow FileRequesterLayout(FileRequesterPart part, int index = 0);
 
 struct FileRequesterOptions {
     const char* title = nullptr;
@@ -38,9 +60,6 @@ void FileRequesterPreset(const char* drawer, const char* file, const char* patte
 
 // True when the file does not exist or the user agrees to overwrite it.
 bool ConfirmOverwrite(const char* path, const char* title, const char* yesText, const char* noText);
-
-// 1 when the file can be opened for reading.
-int FileExists(const char* path);
 
 // Pattern matching as the list does it: "!" negates the rest, "*" and "?" as usual,
 // parentheses are ignored, other characters compare without regard to case. Time linear in

@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr int kRows = 15;
-constexpr int kMinListWidth = 150;
+constexpr int kRows = kListRequesterRows;
 constexpr int kLineBufferSize = 256;  // a line as read: at most 254 characters
 const char kIndexName[] = "SRRQTEMP.TMP";
 
@@ -249,19 +248,23 @@ DialogAct Navigate(int key) {
 }
 
 void BuildGadgets(const char* selectText, const char* cancelText) {
-    const int L = requester.listWidth;
+    using Part = ListRequesterPart;
     InitGadgetList(requester.list);
+    auto button = [](Gadget& g, Part part, int index, const char* label) {
+        const LayoutRow r = ListRequesterLayout(part, index, requester.listWidth);
+        AddButton(g, requester.list, r.x, r.y, r.w, r.h, label != nullptr ? label : r.label,
+                  r.flags, 0, nullptr);
+    };
     for (int k = 0; k < kRows; ++k) {
-        AddButton(requester.rows[k], requester.list, 14, 16 * k + 36, L + 4, 16, nullptr, 0, 0,
-                  nullptr);
+        button(requester.rows[k], Part::kRow, k, nullptr);
     }
-    AddButton(requester.select, requester.list, 10, 284, 80, 26, selectText, Bevelled, 0, nullptr);
-    AddButton(requester.cancel, requester.list, L - 26, 284, 80, 26, cancelText, Bevelled, 0,
-              nullptr);
-    AddButton(requester.up, requester.list, L + 30, 32, 24, 24, "\x18", Bevelled, 0, nullptr);
-    AddButton(requester.down, requester.list, L + 30, 256, 24, 24, "\x19", Bevelled, 0, nullptr);
-    AddPropGadget(requester.scroller, requester.list, L + 30, 60, 24, 192, 0, 0, 65535, 8192, 0,
-                  4096, 0, FreeVert, OnScrollerDrag);
+    button(requester.select, Part::kSelect, 0, selectText);
+    button(requester.cancel, Part::kCancel, 0, cancelText);
+    button(requester.up, Part::kUp, 0, nullptr);
+    button(requester.down, Part::kDown, 0, nullptr);
+    const LayoutRow bar = ListRequesterLayout(Part::kScroller, 0, requester.listWidth);
+    AddPropGadget(requester.scroller, requester.list, bar.x, bar.y, bar.w, bar.h, 0, 0, 65535, 8192,
+                  0, 4096, 0, FreeVert, OnScrollerDrag);
 }
 
 void DrawRequester() {
@@ -323,6 +326,32 @@ const DialogKeyRow kKeyRows[] = {
 
 }  // namespace
 
+LayoutRow ListRequesterLayout(ListRequesterPart part, int index, int width) {
+    const int L = ListRequesterListWidth(width);
+    auto row = [](int x, int y, int w, int h, const char* label, uint16_t flags) -> LayoutRow {
+        return {nullptr, ButtonGadget, int16_t(x), int16_t(y), int16_t(w), int16_t(h),
+                0,       label,        flags};
+    };
+    switch (part) {
+        case ListRequesterPart::kRow:
+            return row(14, 16 * index + 36, L + 4, 16, nullptr, 0);
+        case ListRequesterPart::kSelect:
+            return row(10, 284, 80, 26, nullptr, Bevelled);
+        case ListRequesterPart::kCancel:
+            return row(L - 26, 284, 80, 26, nullptr, Bevelled);
+        case ListRequesterPart::kUp:
+            return row(L + 30, 32, 24, 24, "\x18", Bevelled);
+        case ListRequesterPart::kDown:
+            return row(L + 30, 256, 24, 24, "\x19", Bevelled);
+        case ListRequesterPart::kScroller: {
+            LayoutRow bar = row(L + 30, 60, 24, 192, nullptr, 0);
+            bar.kind = PropGadget;
+            return bar;
+        }
+    }
+    return {};
+}
+
 int ListRequester(const ListOptions& options, const char* itemFile) {
     CloseFiles();
     requester.index = DosOpen(kIndexName, "wb+");
@@ -344,11 +373,11 @@ int ListRequester(const ListOptions& options, const char* itemFile) {
     requester.cursor.rows = kRows;
     requester.lastTop = 0;
     const int width = options.width;
-    requester.listWidth = int16_t(width < kMinListWidth ? kMinListWidth : width);
+    requester.listWidth = int16_t(ListRequesterListWidth(width));
     Panel& p = requester.panel;
     p.Title = options.title;
-    p.Width = int16_t(requester.listWidth + 70);
-    p.Height = int16_t(21 * LineHeight - 10);
+    p.Width = int16_t(ListRequesterWidth(width));
+    p.Height = int16_t(ListRequesterHeight(LineHeight));
     p.X = int16_t(options.x == kCentred ? (ScreenWidth - p.Width) / 2 : options.x);
     p.Y = int16_t(options.y == kCentred ? (ScreenHeight - p.Height) / 2 : options.y);
     BuildGadgets(options.selectText, options.cancelText);

@@ -89,17 +89,6 @@ int ConfirmRecordOver(const LaunchSettings& s) {
                : 0;
 }
 
-// The file name of a path, without its folders.
-const char* BaseName(const char* path) {
-    const char* name = path;
-    for (const char* c = path; *c != '\0'; ++c) {
-        if (*c == '/' || *c == '\\' || *c == ':') {
-            name = c + 1;
-        }
-    }
-    return name;
-}
-
 }  // namespace
 
 int ConfirmGameStart(int mode, const LaunchSettings& s) {
@@ -169,7 +158,7 @@ void ReportSharedLevels(const char* head, const char* wad, const char* const* ot
         if (shared == 0) {
             continue;
         }
-        std::snprintf(lines[n], sizeof lines[n], "%s: %s", BaseName(others[i]), list);
+        std::snprintf(lines[n], sizeof lines[n], "%s: %s", DosLastName(others[i]), list);
         shown[1 + n] = lines[n];
         ++n;
     }

@@ -11,16 +11,6 @@ uint8_t HasFourthEpisode;
 
 namespace {
 
-bool Exists(const char* name) {
-    // Only existence counts; the DOS view matches the names without regard to case.
-    FILE* f = DosOpen(name, "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    std::fclose(f);
-    return true;
-}
-
 // The main WADs that name a game, in a folder without its programs.
 const char* const kDoom2Wads[] = {"DOOM2.WAD", "PLUTONIA.WAD", "TNT.WAD", "FREEDOOM2.WAD",
                                   "FREEDM.WAD"};
@@ -30,7 +20,7 @@ const char* const kDoomWads[] = {"DOOM.WAD", "DOOM1.WAD", "FREEDOOM1.WAD"};
 template <size_t N>
 bool AnyExists(const char* const (&names)[N]) {
     for (const char* name : names) {
-        if (Exists(name)) {
+        if (DosFileExists(name)) {
             return true;
         }
     }
@@ -46,15 +36,15 @@ void DetectGame() {
     // Again after a folder is set up: the game found then replaces the one taken before.
     IsDoom2 = 0;
     IsHeretic = 0;
-    if (Exists("DOOM2.exe")) {
+    if (DosFileExists("DOOM2.exe")) {
         IsDoom2 = 1;
         return;
     }
-    if (Exists("HERETIC.EXE")) {
+    if (DosFileExists("HERETIC.EXE")) {
         IsHeretic = 1;
         return;
     }
-    if (Exists("DOOM.EXE")) {
+    if (DosFileExists("DOOM.EXE")) {
         return;
     }
     // No program to tell by: a main WAD of one game only names it (a folder not set up yet).

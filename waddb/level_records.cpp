@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/dos_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -78,21 +79,12 @@ bool ParseLine(char* line, char* key, LevelRecord* r) {
 // The next line of f into line (kLineSize bytes, line end removed); a longer line is read
 // through and given as empty. False at the end of the file.
 bool NextLine(FILE* f, char* line) {
-    if (std::fgets(line, kLineSize, f) == nullptr) {
+    bool tooLong = false;
+    if (!ReadLineThrough(f, line, kLineSize, &tooLong)) {
         return false;
     }
-    size_t len = std::strlen(line);
-    if (len > 0 && line[len - 1] == '\n') {
-        line[--len] = 0;
-    } else if (!std::feof(f)) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
-        line[0] = 0;
-        return true;
-    }
-    if (len > 0 && line[len - 1] == '\r') {
-        line[--len] = 0;
+    if (tooLong) {
+        line[0] = '\0';
     }
     return true;
 }

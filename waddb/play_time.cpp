@@ -30,12 +30,7 @@ ReturnState returned;
 
 // A WAD new to the database: the record editor says what it is, for the first game.
 int OfferNewRecord(WadRecord& record) {
-    const char* name = record.path;
-    for (const char* p = record.path; *p != 0; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') {
-            name = p + 1;
-        }
-    }
+    const char* name = DosLastName(record.path);
     char played[96];
     FormatPlayingTime(played, sizeof played, record.playingTime);
     char line1[kRecordPathSize + 64];

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 320;
+constexpr int kWidth = kRecordEditorWidth;
+constexpr int kHeight = kRecordEditorHeight;
 constexpr int kNumberSize = 3;  // "10" and its NUL
 constexpr int kValueTextSize = 96;
 constexpr int kFieldCount = 3;
@@ -211,20 +211,32 @@ int EditWadRecordWithNote(WadRecord& record, const char* title, const char* line
     editor.rating[0] = editor.difficulty[0] = 0;
 
     InitGadgetList(editor.list);
-    AddStringGadget(editor.fields[0], editor.list, 125, 50, 300, record.description,
-                    SharedUndoBuffer, kRecordDescriptionSize, Borderless, 0, nullptr);
-    AddStringGadget(editor.fields[1], editor.list, 125, 70, 300, editor.rating, SharedUndoBuffer,
-                    kNumberSize, Borderless, 0, nullptr);
-    AddStringGadget(editor.fields[2], editor.list, 125, 90, 300, editor.difficulty,
-                    SharedUndoBuffer, kNumberSize, Borderless, 0, nullptr);
-    AddCheckBox(editor.single, editor.list, 125, 112, "Single player", 0, 0, nullptr);
-    AddCheckBox(editor.coop, editor.list, 125, 132, "Cooperative", 0, 0, nullptr);
-    AddCheckBox(editor.deathmatch, editor.list, 125, 152, "Deathmatch", 0, 0, nullptr);
-    AddButton(editor.accept, editor.list, 15, 278, 100, 25, acceptText, Bevelled, 0, nullptr);
-    AddButton(editor.dismiss, editor.list, 330, 278, 100, 25, dismissText, Bevelled, 0, nullptr);
+    using Part = RecordEditorPart;
+    auto field = [](Gadget& g, Part part, char* buffer, int size) {
+        const LayoutRow r = RecordEditorLayout(part);
+        AddStringGadget(g, editor.list, r.x, r.y, r.w, buffer, SharedUndoBuffer, size, r.flags, 0,
+                        nullptr);
+    };
+    auto check = [](Gadget& g, Part part) {
+        const LayoutRow r = RecordEditorLayout(part);
+        AddCheckBox(g, editor.list, r.x, r.y, r.label, r.flags, 0, nullptr);
+    };
+    auto button = [](Gadget& g, Part part, const char* label) {
+        const LayoutRow r = RecordEditorLayout(part);
+        AddButton(g, editor.list, r.x, r.y, r.w, r.h, label != nullptr ? label : r.label, r.flags,
+                  0, nullptr);
+    };
+    field(editor.fields[0], Part::kDescription, record.description, kRecordDescriptionSize);
+    field(editor.fields[1], Part::kRating, editor.rating, kNumberSize);
+    field(editor.fields[2], Part::kDifficulty, editor.difficulty, kNumberSize);
+    check(editor.single, Part::kSingle);
+    check(editor.coop, Part::kCoop);
+    check(editor.deathmatch, Part::kDeathmatch);
+    button(editor.accept, Part::kAccept, acceptText);
+    button(editor.dismiss, Part::kDismiss, dismissText);
     editor.levelCount = LoadLevelRecords(record.name, editor.levelRecords, kMostLevelRecords);
     if (editor.levelCount > 0) {
-        AddButton(editor.levels, editor.list, 172, 278, 100, 25, "Levels", Bevelled, 0, nullptr);
+        button(editor.levels, Part::kLevels, nullptr);
     }
     OffsetGadgets(editor.list, panel.X, panel.Y + editor.top);
     SetSelected(editor.single, record.flags & kWadSinglePlayer);
@@ -242,4 +254,19 @@ int EditWadRecordWithNote(WadRecord& record, const char* title, const char* line
     editor.result = 0;
     RunDialog(dialog);
     return editor.result;
+}
+
+LayoutRow RecordEditorLayout(RecordEditorPart part) {
+    static const LayoutRow kRows[] = {
+        {nullptr, StringGadget, 125, 50, 300, 0, 0, nullptr, Borderless},
+        {nullptr, StringGadget, 125, 70, 300, 0, 0, nullptr, Borderless},
+        {nullptr, StringGadget, 125, 90, 300, 0, 0, nullptr, Borderless},
+        {nullptr, CheckGadget, 125, 112, 0, 0, 0, "Single player", 0},
+        {nullptr, CheckGadget, 125, 132, 0, 0, 0, "Cooperative", 0},
+        {nullptr, CheckGadget, 125, 152, 0, 0, 0, "Deathmatch", 0},
+        {nullptr, ButtonGadget, 15, 278, 100, 25, 0, nullptr, Bevelled},
+        {nullptr, ButtonGadget, 172, 278, 100, 25, 0, "Levels", Bevelled},
+        {nullptr, ButtonGadget, 330, 278, 100, 25, 0, nullptr, Bevelled},
+    };
+    return kRows[static_cast<int>(part)];
 }

@@ -12,23 +12,6 @@ char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-bool SameIgnoringCase(const char* a, const char* b) {
-    for (; *a != '\0' && UpperAscii(*a) == UpperAscii(*b); ++a, ++b) {
-    }
-    return *a == '\0' && *b == '\0';
-}
-
-// The last name of a DOS path: after its last '\', '/' or ':'.
-const char* LastName(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') {
-            name = p + 1;
-        }
-    }
-    return name;
-}
-
 // Drops the host name's extension where the alias keeps it (".wad" of MYLONG~1.WAD): the
 // stored names of 8.3 files have none either.
 void DropAliasExtension(char* host, const char* alias) {
@@ -52,9 +35,8 @@ char* RecordShownName(const WadRecord& r, char* out, size_t capacity) {
         return out;
     }
     char host[kShownNameSize];
-    const char* alias = LastName(r.path);
-    if (alias[0] == '\0' || !DosHostName(r.path, host, sizeof host) ||
-        SameIgnoringCase(host, alias)) {
+    const char* alias = DosLastName(r.path);
+    if (alias[0] == '\0' || !DosHostName(r.path, host, sizeof host) || DosSameName(host, alias)) {
         std::snprintf(out, capacity, "%s", r.name);
         return out;
     }

@@ -26,7 +26,7 @@ const int16_t kBrowserTabStops[kBrowserTabStopCount] = {90, 120, 150, 180, 250, 
 
 namespace {
 
-constexpr int kListWidth = 562;  // L
+constexpr int kListWidth = kWadBrowserListWidth;  // L
 constexpr int kRowTextSize = 256;
 constexpr int kNameColumnWidth = 84;  // the first tab stop less a gap
 constexpr int32_t kPotMax = 65535;
@@ -314,18 +314,21 @@ const DialogKeyRow kKeyRows[] = {
 };
 
 void BuildGadgets() {
-    int h = LineH();
-    int w = browser.panel.Width, ht = browser.panel.Height;
+    using Part = WadBrowserPart;
     InitGadgetList(browser.list);
+    auto button = [](Gadget& g, Part part, int index) {
+        const LayoutRow r = WadBrowserLayout(part, index, LineH());
+        AddButton(g, browser.list, r.x, r.y, r.w, r.h, r.label, r.flags, 0, nullptr);
+    };
     for (int k = 0; k < kBrowserRows; ++k) {
-        AddButton(browser.rows[k], browser.list, 14, (k + 3) * h - 12, kListWidth + 4, h, nullptr,
-                  0, 0, nullptr);
+        button(browser.rows[k], Part::kRow, k);
     }
-    AddButton(browser.select, browser.list, 10, ht - 42, 80, 26, "Select", Bevelled, 0, nullptr);
-    AddButton(browser.back, browser.list, w - 96, ht - 42, 80, 26, "Go Back", Bevelled, 0, nullptr);
-    AddButton(browser.up, browser.list, w - 40, 2 * h, 24, 24, kUpArrow, Bevelled, 0, nullptr);
-    AddButton(browser.down, browser.list, w - 40, 21 * h, 24, 24, kDownArrow, Bevelled, 0, nullptr);
-    AddPropGadget(browser.scroller, browser.list, w - 40, 4 * h - 4, 24, 17 * h, 0, 0, 0, 8192, 0,
+    button(browser.select, Part::kSelect, 0);
+    button(browser.back, Part::kBack, 0);
+    button(browser.up, Part::kUp, 0);
+    button(browser.down, Part::kDown, 0);
+    const LayoutRow bar = WadBrowserLayout(Part::kScroller, 0, LineH());
+    AddPropGadget(browser.scroller, browser.list, bar.x, bar.y, bar.w, bar.h, 0, 0, 0, 8192, 0,
                   4096, 0, FreeVert, OnScrollerDrag);
 }
 
@@ -361,7 +364,7 @@ int32_t RunWadBrowser() {
     }
     browser.top = 0;
     browser.selected = 0;
-    int w = kListWidth + 70, h = 26 * LineH() - 10;
+    int w = kWadBrowserWidth, h = WadBrowserHeight(LineH());
     browser.panel = Panel{kTitle, static_cast<int16_t>((ScreenWidth - w) / 2),
                           static_cast<int16_t>((ScreenHeight - h) / 2), static_cast<int16_t>(w),
                           static_cast<int16_t>(h)};
@@ -377,4 +380,31 @@ int32_t RunWadBrowser() {
     };
     result = -1;
     return RunDialog(dialog) ? result : -1;
+}
+
+LayoutRow WadBrowserLayout(WadBrowserPart part, int index, int lineHeight) {
+    const int h = lineHeight, w = kWadBrowserWidth, ht = WadBrowserHeight(lineHeight);
+    auto row = [](int x, int y, int width, int height, const char* label,
+                  uint16_t flags) -> LayoutRow {
+        return {nullptr, ButtonGadget, int16_t(x), int16_t(y), int16_t(width), int16_t(height),
+                0,       label,        flags};
+    };
+    switch (part) {
+        case WadBrowserPart::kRow:
+            return row(14, (index + 3) * h - 12, kListWidth + 4, h, nullptr, 0);
+        case WadBrowserPart::kSelect:
+            return row(10, ht - 42, 80, 26, "Select", Bevelled);
+        case WadBrowserPart::kBack:
+            return row(w - 96, ht - 42, 80, 26, "Go Back", Bevelled);
+        case WadBrowserPart::kUp:
+            return row(w - 40, 2 * h, 24, 24, kUpArrow, Bevelled);
+        case WadBrowserPart::kDown:
+            return row(w - 40, 21 * h, 24, 24, kDownArrow, Bevelled);
+        case WadBrowserPart::kScroller: {
+            LayoutRow bar = row(w - 40, 4 * h - 4, 24, 17 * h, nullptr, 0);
+            bar.kind = PropGadget;
+            return bar;
+        }
+    }
+    return {};
 }

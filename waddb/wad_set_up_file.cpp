@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos_text.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 
@@ -23,16 +24,6 @@ struct RememberState {
     WadSetUpList written;  // the new set-up first, then the others
 };
 RememberState remember;
-
-bool SamePath(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b))) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
 
 // A decimal number of one or two digits within lo..hi; false for anything else.
 bool ReadNumber(const char* text, int lo, int hi, int& out) {
@@ -116,7 +107,7 @@ void Finish(const WadSetUp& s, WadSetUpList& list) {
         return;
     }
     for (int i = 0; i < list.count; i++) {
-        if (SamePath(list.setUps[i].wad, s.wad)) {
+        if (DosSameName(list.setUps[i].wad, s.wad)) {
             return;
         }
     }
@@ -127,22 +118,6 @@ void StartBlock(const char* key, WadSetUp& s) {
     s = WadSetUp{};
     s.skill = -1;
     std::memcpy(s.wad, key, strnlen(key, sizeof s.wad - 1));
-}
-
-// Reads the next line without its end into `line`; false at the end of the file. A line too
-// long for the buffer is read to its end and reported as `tooLong`, its start in `line`.
-bool NextLine(FILE* f, char (&line)[kLineSize], bool& tooLong) {
-    if (std::fgets(line, sizeof line, f) == nullptr) {
-        return false;
-    }
-    tooLong = std::strchr(line, '\n') == nullptr && !std::feof(f);
-    if (tooLong) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
-    }
-    line[std::strcspn(line, "\r\n")] = '\0';
-    return true;
 }
 
 }  // namespace
@@ -157,7 +132,8 @@ void ReadWadSetUps(const char* path, WadSetUpList& list) {
     bool inBlock = false;  // lines before the first key, or after a damaged one, are no one's
     char line[kLineSize];
     bool tooLong = false;
-    while (list.count < kWadSetUpsKept && NextLine(f, line, tooLong)) {
+    while (list.count < kWadSetUpsKept && ReadLineThrough(f, line, sizeof line, &tooLong)) {
+        line[std::strcspn(line, "\r")] = '\0';
         const size_t n = std::strlen(line);
         const bool header = line[0] == '[';
         if (header && inBlock) {
@@ -217,7 +193,7 @@ int WriteWadSetUps(const char* path, const WadSetUpList& list) {
 bool FindWadSetUp(const char* path, const char* wad, WadSetUp& out) {
     ReadWadSetUps(path, remember.read);
     for (int i = 0; i < remember.read.count; i++) {
-        if (SamePath(remember.read.setUps[i].wad, wad)) {
+        if (DosSameName(remember.read.setUps[i].wad, wad)) {
             out = remember.read.setUps[i];
             return true;
         }
@@ -234,7 +210,7 @@ int RememberWadSetUp(const char* path, const WadSetUp& setUp) {
     out.setUps[0] = setUp;
     out.count = 1;
     for (int i = 0; i < remember.read.count && out.count < kWadSetUpsKept; i++) {
-        if (!SamePath(remember.read.setUps[i].wad, setUp.wad)) {
+        if (!DosSameName(remember.read.setUps[i].wad, setUp.wad)) {
             out.setUps[out.count++] = remember.read.setUps[i];
         }
     }

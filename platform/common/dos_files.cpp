@@ -278,3 +278,12 @@ int DosRename(const char* fromDosPath, const char* toDosPath) {
     }
     return std::rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : -1;
 }
+
+bool DosFileExists(const char* dosPath) {
+    FILE* f = DosOpen(dosPath, "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    DosClose(f);
+    return true;
+}

@@ -8,6 +8,7 @@
 
 #include "platform/common/dos_files_internal.h"
 #include "platform/host.h"
+#include "platform/platform.h"
 
 namespace dos_view {
 
@@ -121,4 +122,20 @@ void NameEntries(std::vector<Entry>* entries) {
 
 bool DosIsShortName(const char* name) {
     return name != nullptr && dos_view::IsShortName(name);
+}
+
+const char* DosLastName(const char* dosPath) {
+    const char* name = dosPath;
+    for (const char* p = dosPath; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':') {
+            name = p + 1;
+        }
+    }
+    return name;
+}
+
+bool DosSameName(const char* a, const char* b) {
+    for (; *a != '\0' && dos_view::Upper(*a) == dos_view::Upper(*b); ++a, ++b) {
+    }
+    return *a == '\0' && *b == '\0';
 }

@@ -1,6 +1,7 @@
 // DOS text-mode reading over a binary stream.
 #include "platform/dos_text.h"
 
+#include <cstdio>
 #include <cstring>
 
 int DosReadPiece(FILE* file, char* buffer, int size, bool keepCr) {
@@ -42,4 +43,24 @@ void StripLineEnd(char* text) {
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) {
         text[--length] = '\0';
     }
+}
+
+bool ReadLineThrough(FILE* file, char* line, int size, bool* tooLong) {
+    if (std::fgets(line, size, file) == nullptr) {
+        return false;
+    }
+    *tooLong = std::strchr(line, '\n') == nullptr && !std::feof(file);
+    if (*tooLong) {
+        int c;
+        while ((c = std::fgetc(file)) != EOF && c != '\n') {
+        }
+    }
+    size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') {
+        line[--length] = '\0';
+    }
+    if (length > 0 && line[length - 1] == '\r') {
+        line[--length] = '\0';
+    }
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "screens/wad_notices.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/game.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
@@ -220,15 +221,15 @@ TEST(GamedataGameMessages, RecordingsRefused) {
         // The requester's part of the script; the key 1 after it is read by the message,
         // so that the shot comes when the message is up rather than while the requester
         // closes.
-        const char* before;
+        std::string before;
         const char* line;
     };
     const Case cases[] = {
         {"a base name of nine characters", "up\ntype MYDEMO.V2.LMP\nkey Enter\nkey 1\n",
          "Invalid filename!"},
         {"another drawer",
-         "up\ntype X.LMP\nclick 300 307\nkey 1\nup\ntype SUB\nkey Enter\nkey 1\nup\nkey Enter\nkey "
-         "1\n",
+         "up\ntype X.LMP\n" + ClickFileRequester(FileRequesterPart::kDrawer) +
+             "key 1\nup\ntype SUB\nkey Enter\nkey 1\nup\nkey Enter\nkey 1\n",
          "Recordings in subdirectories are not supported!"},
     };
     for (const Case& c : cases) {

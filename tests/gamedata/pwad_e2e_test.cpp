@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/main_layout.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // The first PWAD button and "Start Single Player" of the main screen, and the list rows of
-// the centred file requester (corner 169, 70).
+// the centred file requester.
 std::string ClickPwad1() {
     return ClickMainButton("", 0);
 }
@@ -21,7 +22,7 @@ std::string ClickStart() {
     return ClickMainButton("Start Single Player");
 }
 std::string ClickRow(int k) {
-    return "click 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
+    return ClickFileRequester(FileRequesterPart::kRow, k);
 }
 
 void WriteWad(const std::string& path, const std::vector<std::string>& markers) {

@@ -9,6 +9,7 @@
 #include "screens/demo_choice.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
 
@@ -141,7 +142,7 @@ TEST(GamedataSavegames, FileNamesOfEachPort) {
 
 struct RecordingCase {
     const char* what;
-    const char* script;  // typed into the requester; Enter there, then Enter for a message
+    std::string script;  // typed into the requester; Enter there, then Enter for a message
     const char* name;    // playdemo_s afterwards
     bool play;           // "Play" selected afterwards
 };
@@ -152,8 +153,8 @@ TEST(GamedataSavegames, SelectRecording) {
         {"no extension", "up\ntype RUN\nkey Enter\n", "RUN", true},
         {"nine characters", "up\ntype MYDEMO.V2.LMP\nkey Enter\nkey Enter\n", "OLD", false},
         {"another drawer",
-         "up\ntype X.LMP\nclick 300 307\nkey 1\nup\ntype SUB\nkey Enter\nkey 1\nup\nkey "
-         "Enter\nkey Enter\n",
+         "up\ntype X.LMP\n" + ClickFileRequester(FileRequesterPart::kDrawer) +
+             "key 1\nup\ntype SUB\nkey Enter\nkey 1\nup\nkey Enter\nkey Enter\n",
          "OLD", false},
         {"cancelled", "up\nkey Esc\n", "OLD", false},
     };
@@ -167,7 +168,7 @@ TEST(GamedataSavegames, SelectRecording) {
         SetOn(SettingGadgets::recdemo, false);
         SetOn(SettingGadgets::playdemo, false);
 
-        std::string script = std::string(c.script) + "key F10\n";
+        std::string script = c.script + "key F10\n";
         PlatformUseScript(script.c_str());
         SelectRecording();
         PlatformUseScript(nullptr);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
@@ -70,10 +71,10 @@ TEST(LauncherAddOnListE2E, TwoWadsStayAsTheyWere) {
     EXPECT_EQ(ReadFile(dir + "/fragdock.ini"), plainIni);
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), plainRsp);
 
-    // "Empty" (panel at 20, 30).
+    // "Empty".
     dir = MakeGameDir("addon-list-emptied", nullptr, ini);
-    r = RunFragdock(dir,
-                    Script("key F3\nwait 30\nclick 450 415\nkey Esc\nkey ShiftF1\nwait 5000\n"));
+    r = RunFragdock(dir, Script("key F3\nwait 30\n" + ClickAddOnList("Empty") +
+                                "key Esc\nkey ShiftF1\nwait 5000\n"));
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-skill 2\n-warp 1 1\n"));
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("\r\npwad=\r\npwad2=\r\n"), std::string::npos);

@@ -18,6 +18,7 @@
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/main_layout.h"
 #include "tests/support/wad_builder.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
@@ -317,7 +318,8 @@ TEST(LauncherArchiveE2E, ZipInAWadFieldFillsItAndTitlesTheRecord) {
     // The first field's requester; its offer of MAP03 taken; the notice; the start.
     RunResult r =
         RunFragdock(dir,
-                    Script("click 300 355\nkey 1\nup\ntype MEGA.ZIP\nkey Enter\n"
+                    Script(ClickMainButton("", 0) +
+                           "key 1\nup\ntype MEGA.ZIP\nkey Enter\n"
                            "key Enter\n" +
                            Shot(dir + "-notice.png") + "key Enter\nkey ShiftF1\nwait 5000\n"),
                     {}, env);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
@@ -249,12 +250,13 @@ TEST(LauncherStartE2E, AddOnInAFolderWithABlankReachesTheGameWhole) {
     WriteFile(dir + "/MAPS.WAD", "another file");  // what a split path would name
     // The first add-on's button, the requester's Drawer field, a double click on the second
     // row (MAPS.WAD, after ".."); Enter answers the inspection's question.
-    RunResult r = RunFragdock(dir,
-                              Script(ClickMainButton("", 0) +
-                                     "click 300 306\ntype my wads\nkey Enter\n"
-                                     "click 200 126\nclick 200 126\nkey Enter\n" +
-                                     ClickSingle() + "wait 5000\n"),
-                              {}, kWithCommand);
+    RunResult r = RunFragdock(
+        dir,
+        Script(ClickMainButton("", 0) + ClickFileRequester(FileRequesterPart::kDrawer) +
+               "type my wads\nkey Enter\n" + ClickFileRequester(FileRequesterPart::kRow, 1) +
+               ClickFileRequester(FileRequesterPart::kRow, 1) + "key Enter\n" + ClickSingle() +
+               "wait 5000\n"),
+        {}, kWithCommand);
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_NE(ReadFile(dir + "/fragdock.ini").find("\npwad=my wads\\MAPS.WAD\r\n"),
               std::string::npos);

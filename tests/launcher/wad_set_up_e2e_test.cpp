@@ -16,6 +16,7 @@
 #include "tests/support/main_layout.h"
 #include "tests/support/spawn.h"
 #include "tests/support/wad_builder.h"
+#include "tests/support/waddb.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -110,19 +111,12 @@ TEST(LauncherWadSetUpE2E, PickingAPlayedWadRestoresHowItWasPlayed) {
 
 TEST(LauncherWadSetUpE2E, ChoosingAPlayedWadFromTheDatabaseRestoresIt) {
     Played p = PlayOnce("wad-set-up-database");
-    RecordFile* f =
-        RecordFile::Create((p.dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
-    ASSERT_NE(f, nullptr);
     WadRecord record{};
     std::snprintf(record.name, sizeof record.name, "A");
     std::snprintf(record.path, sizeof record.path, "A.WAD");
     record.level = 0;
     record.flags = kWadExMyLevels;
-    uint8_t data[kWadRecordSize];
-    EncodeWadRecord(record, data);
-    char key[kWadKeySize] = "A";
-    RecordFile::Insert(f, key, data);
-    RecordFile::Close(f);
+    WriteWadDatabase(p.dir + "/fragdock.wdb", {record});
 
     // The "?" beside the first WAD field (the first "?" is the demo's): Enter uses the record,
     // Enter answers the notice of its level, Enter restores.

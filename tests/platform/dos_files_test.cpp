@@ -139,6 +139,7 @@ TEST_F(PlatformDosFiles, OpensThroughCaseAliasesDrivesAndRelativePaths) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadDos(c.dosPath), c.content) << c.dosPath;
+        EXPECT_EQ(DosFileExists(c.dosPath), std::string(c.content) != "(null)") << c.dosPath;
     }
     EXPECT_EQ(DosOpen(std::string(5000, 'A').c_str(), "rb"), nullptr);
     EXPECT_EQ(DosOpen(nullptr, "rb"), nullptr);

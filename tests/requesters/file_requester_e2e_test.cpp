@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // The first PWAD button and "Start Single Player" of the main screen, and the list rows of
-// the centred file requester (corner 169, 70).
+// the centred file requester.
 std::string ClickPwad1() {
     return ClickMainButton("", 0);
 }
@@ -23,7 +24,7 @@ std::string ClickStart() {
     return ClickMainButton("Start Single Player");
 }
 std::string ClickRow(int k) {
-    return "click 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
+    return ClickFileRequester(FileRequesterPart::kRow, k);
 }
 
 std::string Shot(const std::string& png) {
@@ -55,7 +56,8 @@ TEST(RequestersFileRequesterE2E, EachRequesterOpensWhereTheLastGameLeftIt) {
     // list then holds MAPS.WAD alone (its level offer answered No).
     const std::string shot = dir + "/../kept.png";
     r = RunFragdock(
-        dir, Script("wait 30\nclick 475 370\nwait 30\n" + ClickPwad1() + Shot(shot) +
+        dir, Script("wait 30\n" + ClickRecordEditor(RecordEditorPart::kDismiss) + "wait 30\n" +
+                    ClickPwad1() + Shot(shot) +
                     "key Esc\nkey F3\nwait 30\nkey Ins\nwait 30\nkey 1\nup\n"
                     "type MAPS.WAD\nkey Enter\nwait 30\nkey Esc\nwait 30\nkey Esc\nkey ShiftF1\n"
                     "wait 5000\n"));

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "requesters/file_requester.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/files.h"
 #include "tests/support/game_data.h"
 #include "tests/support/hostile_fs.h"
@@ -18,10 +19,10 @@ namespace {
 
 using namespace game_data_test;
 
-// A click on list row k of the centred requester (corner 169, 70): it ends the File
-// field's edit and is still down for the list.
+// A click on list row k of the centred requester: it ends the File field's edit and is
+// still down for the list.
 std::string ClickRow(int k) {
-    return "click 200 " + std::to_string(70 + 32 + 16 * k + 8) + "\n";
+    return ClickFileRequester(FileRequesterPart::kRow, k);
 }
 
 // Runs the requester with a script; F10 at the end stays unread unless the requester is
@@ -113,8 +114,8 @@ TEST_F(RequestersFileRequesterScreen, TypedHostPathsInFileAndDrawer) {
     // The Drawer field is clicked, typed in and left with Enter; "..", then in C:'s root
     // (SUBDIR, MAPS.WAD, MAPS2.WAD) MAPS.WAD twice.
     const std::string typedDrawer =
-        Pick("click 300 307\nwait 20\ntype " + host + "/SUBDIR\nkey Enter\nwait 20\n" +
-             ClickRow(0) + ClickRow(1) + ClickRow(1));
+        Pick(ClickFileRequester(FileRequesterPart::kDrawer) + "wait 20\ntype " + host +
+             "/SUBDIR\nkey Enter\nwait 20\n" + ClickRow(0) + ClickRow(1) + ClickRow(1));
     if (old != nullptr) {
         setenv("FRAGDOCK_DRIVE_C", savedC.c_str(), 1);
     } else {
@@ -151,13 +152,22 @@ namespace {
 
 // Fifteen files A00.WAD .. A14.WAD after "..": sixteen entries, ten rows, top 0 to 6. The
 // knob's body and a page are 655350 / 16 = 40959 of the scroller's 65535; the knob is about
-// 69 of its 110 pixels (screen y 127 to 236).
-constexpr const char* kDown = "click 440 252\n";
-constexpr const char* kUp = "click 440 110\n";
-constexpr const char* kBelowKnobAtTop = "click 440 225\n";
-constexpr const char* kAboveKnobAtBottom = "click 440 140\n";
+// 69 of its 110 pixels.
+const std::string kDown = ClickFileRequester(FileRequesterPart::kDown);
+const std::string kUp = ClickFileRequester(FileRequesterPart::kUp);
 
-std::string Times(int n, const char* line) {
+// The point in the middle of the scroll bar's width `dy` pixels below its top (above its
+// bottom when negative), as "X Y".
+std::string AtScroller(int dy) {
+    const LayoutRow bar = FileRequesterLayout(FileRequesterPart::kScroller);
+    const int x = CentredLeft(kFileRequesterWidth) + bar.x + bar.w / 2;
+    const int y = CentredTop(kFileRequesterHeight) + bar.y + (dy >= 0 ? dy : bar.h + dy);
+    return std::to_string(x) + " " + std::to_string(y);
+}
+const std::string kBelowKnobAtTop = "click " + AtScroller(-12) + "\n";
+const std::string kAboveKnobAtBottom = "click " + AtScroller(13) + "\n";
+
+std::string Times(int n, const std::string& line) {
     std::string s;
     for (int i = 0; i < n; ++i) {
         s += line;
@@ -208,8 +218,8 @@ TEST(RequestersFileRequesterScroll, TheLastOfTenThousandIsReached) {
     }
     FileRequesterPreset("X", nullptr, nullptr);
     // The press ends the File field's edit first; the knob is grabbed once that is done.
-    const std::string toEnd =
-        "move 440 135\ndown\nwait 20\nmove 440 200\nmove 440 300\nup\nwait 20\n";
+    const std::string toEnd = "move " + AtScroller(8) + "\ndown\nwait 20\nmove " + AtScroller(73) +
+                              "\nmove " + AtScroller(173) + "\nup\nwait 20\n";
     EXPECT_EQ(Pick(toEnd + ClickRow(9) + ClickRow(9)), "W09999.WAD");
     EXPECT_EQ(Pick(toEnd + kDown + ClickRow(8) + ClickRow(8)), "W09998.WAD");
 }

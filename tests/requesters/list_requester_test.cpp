@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screen.h"
 #include "tests/support/script.h"
@@ -133,8 +134,8 @@ TEST_F(RequestersListRequester, LinesAcrossBlockEndsListWhole) {
         lf += line + "\n";
     }
     const int lines = int(std::count(lf.begin(), lf.end(), '\n'));
-    const std::string drag = "move 402 139\ndown\nmove 402 300\nmove 402 470\nup\nwait 30\n";
-    const std::string row14 = "click 250 " + std::to_string(77 + 36 + 16 * 14 + 8) + "\n";
+    const std::string drag = DragListToEnd();
+    const std::string row14 = ClickListRequester(ListRequesterPart::kRow, 14);
     const std::string shot = (dir_ / "last.png").string();
     const std::string script = drag + ShotLine(shot) + row14 + row14;
     FreshScreen(0);
@@ -147,28 +148,23 @@ TEST_F(RequestersListRequester, LinesAcrossBlockEndsListWhole) {
 }
 
 TEST_F(RequestersListRequester, ClicksOnRows) {
-    // Centred: width 150 + 70 = 220 at x 210, height 326 at y 77; row k at y 77 + 36 + 16k.
-    const int rowX = 210 + 40;
-    auto rowY = [](int k) { return std::to_string(77 + 36 + 16 * k + 8); };
-    std::string x = std::to_string(rowX);
+    auto row = [](int k) { return ClickListRequester(ListRequesterPart::kRow, k); };
     // A click on another row selects it; a second click on it chooses it.
-    std::string twice = "click " + x + " " + rowY(2) + "\nclick " + x + " " + rowY(2) + "\n";
+    std::string twice = row(2) + row(2);
     EXPECT_EQ(Run(Lines(5), twice.c_str()), 2);
     // A row past the last line does nothing.
-    std::string past = "click " + x + " " + rowY(7) + "\nkey Enter\n";
+    std::string past = row(7) + "key Enter\n";
     EXPECT_EQ(Run(Lines(5), past.c_str()), 0);
-    // The cancel button at (L - 26, 284) from the corner.
-    std::string cancel =
-        "click " + std::to_string(210 + 124 + 40) + " " + std::to_string(77 + 284 + 13) + "\n";
+    std::string cancel = ClickListRequester(ListRequesterPart::kCancel);
     EXPECT_EQ(Run(Lines(5), cancel.c_str()), -1);
 }
 
 TEST_F(RequestersListRequester, ScrollerReachesTheEndOfAVeryLongList) {
-    // 40000 lines: the last page starts past line 32767. The scroller (x 390..414) is dragged
-    // from its knob at the top of the track (y 137) below the panel; then row 14 is clicked
-    // twice, and in a second run Up scrolls one line back from the last line.
-    const std::string drag = "move 402 139\ndown\nmove 402 300\nmove 402 470\nup\nwait 30\n";
-    const std::string row14 = "click 250 " + std::to_string(77 + 36 + 16 * 14 + 8) + "\n";
+    // 40000 lines: the last page starts past line 32767. The scroller is dragged from its knob
+    // at the top of the track below the panel; then row 14 is clicked twice, and in a second
+    // run Up scrolls one line back from the last line.
+    const std::string drag = DragListToEnd();
+    const std::string row14 = ClickListRequester(ListRequesterPart::kRow, 14);
     EXPECT_EQ(Run(Lines(40000), (drag + row14 + row14).c_str()), 39999);
     const std::string upFromLast = drag + row14 + "key Down\nkey Up\nkey Up\nkey Enter\n";
     EXPECT_EQ(Run(Lines(40000), upFromLast.c_str()), 39997);

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "requesters/list_requester.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/layout_click.h"
@@ -283,8 +284,8 @@ TEST_F(SerialModem, ListOfAHundredThousandModemsReachesTheLastOne) {
     // The first page, and the last after the scroller is dragged to the end (as in the list
     // requester's own tests); row 14 then holds the last modem.
     const std::string first = (dir_ / "first.png").string(), last = (dir_ / "last.png").string();
-    const std::string drag = "move 402 139\ndown\nmove 402 300\nmove 402 470\nup\nwait 30\n";
-    const std::string row14 = "click 250 " + std::to_string(77 + 36 + 16 * 14 + 8) + "\n";
+    const std::string drag = DragListToEnd();
+    const std::string row14 = ClickListRequester(ListRequesterPart::kRow, 14);
     auto shots = [&](const std::string& suffix) {
         return "wait 1\n" + ShotLine(first + suffix) + drag + ShotLine(last + suffix) + row14 +
                row14 + "wait 10000\n";

@@ -1,14 +1,18 @@
 // What the WAD database's tests share: a scratch game directory with the screen, the mouse
-// and the keyboard ready, and the record of the examples.
+// and the keyboard ready, the record of the examples, and a database written whole.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tests/support/screen.h"
 #include "toolkit/font.h"
 #include "toolkit/input.h"
 #include "toolkit/video.h"
+#include "waddb/record_file.h"
 #include "waddb/wad_database.h"
 #include "waddb/wad_record.h"
 
@@ -35,4 +39,18 @@ inline WadRecord MyMapsRecord() {
     r.timesPlayed = 3;
     std::strcpy(r.description, "Lots of rooms");
     return r;
+}
+
+// A new WAD database at `path` holding `records`, each under its name.
+inline void WriteWadDatabase(const std::string& path, const std::vector<WadRecord>& records) {
+    RecordFile* f = RecordFile::Create(path.c_str(), kWadKeyLength, kWadRecordSize);
+    ASSERT_NE(f, nullptr);
+    for (const WadRecord& r : records) {
+        char key[kWadKeySize] = {};
+        std::snprintf(key, sizeof key, "%s", r.name);
+        uint8_t data[kWadRecordSize];
+        EncodeWadRecord(r, data);
+        RecordFile::Insert(f, key, data);
+    }
+    RecordFile::Close(f);
 }

@@ -14,6 +14,7 @@
 #include "settings/game_mode.h"
 #include "tests/support/e2e.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/real_port.h"
 #include "tests/support/x_display.h"
 
 namespace fs = std::filesystem;
@@ -102,16 +103,11 @@ TEST(ToolsPortSavegames, WrittenByEachPortListedAndLoadedAgain) {
     ASSERT_TRUE(xdisplay::StartXvfb(&x, "800x600x24"));
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.port);
-        if (!fs::exists(std::string(kGames) + "/" + c.port)) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         const std::string dir = root + "/" + c.port;
-        fs::create_directories(dir);
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-        RunResult made = RunShell(root, dir,
-                                  "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                      FRAGDOCK_BINARY_DIR "/fragdock-port . " + c.port);
+        RunResult made = MakeRealPortDir(root, dir, c.port);
         ASSERT_EQ(made.status, 0) << made.err;
 
         EXPECT_EQ(SaveWithThePortsMenu(x, dir, home, c.slot, c.file), "");

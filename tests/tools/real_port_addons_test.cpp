@@ -13,6 +13,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/real_port.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +46,8 @@ TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
             GTEST_SKIP() << port << " is not installed";
         }
         const std::string dir = root + "/" + port;
-        fs::create_directories(dir);
         fs::create_directories(root + "/home");
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-        RunResult made = RunShell(root, dir,
-                                  "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                      FRAGDOCK_BINARY_DIR "/fragdock-port . " + port);
+        RunResult made = MakeRealPortDir(root, dir, port);
         ASSERT_EQ(made.status, 0) << made.err;
         for (const char* wad : {"A.WAD", "B.WAD", "C.WAD", "D.WAD"}) {
             WriteFile(dir + "/" + wad, SmallWad());
@@ -65,17 +62,9 @@ TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
         const std::string seen = ShellQuoted(root + "/seen.txt");
         WriteFile(root + "/seen.txt", "");
         const std::string line =
-            "(cd " + ShellQuoted(dir) +
-            " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
-            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-            " exec setsid " FRAGDOCK_BINARY_DIR
-            "/fragdock </dev/null >/dev/null 2>&1) & pid=$!\n"
-            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
-            "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
-            ShellQuoted(dir) + " ] && { tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen +
-            "; done 2>/dev/null\n"
-            "  grep -q -e '-deh .*Y.BEX' " +
-            seen +
+            StartFragdockLine(dir, root + "/script", root + "/home", ">/dev/null 2>&1", "setsid ") +
+            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
+            NoteCommandLinesLine(dir, seen) + "  grep -q -e '-deh .*Y.BEX' " + seen +
             " && break; sleep 0.1; i=$((i + 1)); done\n"
             "kill -TERM $pid 2>/dev/null\n"
             // A port that missed the signal in its start-up must not hold the test.
@@ -132,16 +121,11 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
     fs::create_directories(root + "/home");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port);
-        if (!fs::exists(std::string(kGames) + "/" + c.port)) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         const std::string dir = root + "/" + c.port;
-        fs::create_directories(dir);
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-        RunResult made = RunShell(root, dir,
-                                  "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                      FRAGDOCK_BINARY_DIR "/fragdock-port . " + c.port);
+        RunResult made = MakeRealPortDir(root, dir, c.port);
         ASSERT_EQ(made.status, 0) << made.err;
         WriteFile(dir + "/DEH.WAD", wad);
         // A demo of the smallest buffer ends the ports that take -maxdemo by themselves.
@@ -155,18 +139,14 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
         WriteFile(root + "/seen.txt", "");
         const std::string applied = ShellQuoted(c.applied);
         const std::string line =
-            "(cd " + ShellQuoted(dir) +
-            " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
-            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-            " exec setsid " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" + out +
-            " 2>&1) & pid=$!\n"
-            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
-            "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
-            ShellQuoted(dir) + " ] && { tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen +
-            "; done 2>/dev/null\n"
-            "  [ \"$(grep -c -F -e " +
-            applied + " " + out + ")\" -ge " + std::to_string(c.count) +
-            " ] && { sleep 1; break; }; sleep 0.1; i=$((i + 1)); done\n"
+            StartFragdockLine(dir, root + "/script", root + "/home", ">" + out + " 2>&1",
+                              "setsid ") +
+            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
+            NoteCommandLinesLine(dir, seen) + "  [ \"$(grep -c -F -e " + applied + " " + out +
+            ")\" -ge " + std::to_string(c.count) +
+            // The port's output can come before its command line was noted.
+            " ] && grep -q '^" + std::string(kGames) + "/" + c.port + " ' " + seen +
+            " && { sleep 1; break; }; sleep 0.1; i=$((i + 1)); done\n"
             "kill -TERM $pid 2>/dev/null\n"
             // A port that missed the signal in its start-up must not hold the test.
             "i=0; while [ $i -lt 100 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); "

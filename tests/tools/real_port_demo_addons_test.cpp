@@ -16,6 +16,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/real_port.h"
 #include "tests/support/spawn.h"
 
 namespace fs = std::filesystem;
@@ -70,14 +71,10 @@ std::string PortCommandLine(const std::string& root, const std::string& dir,
     const std::string inDir =
         "for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " + ShellQuoted(dir) + " ] && ";
     const std::string line =
-        "(cd " + ShellQuoted(dir) +
-        " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
-        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-        " exec setsid " FRAGDOCK_BINARY_DIR
-        "/fragdock </dev/null >/dev/null 2>&1) & pid=$!\n"
-        "i=0; while [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do\n  " +
-        inDir + "{ tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen + "; done 2>/dev/null\n" +
-        "  grep -q '^" + kDsda + " .*-playdemo' " + seen +
+        StartFragdockLine(dir, root + "/script", root + "/home", ">/dev/null 2>&1", "setsid ") +
+        "i=0; while [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do\n  " + inDir +
+        "{ tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen + "; done 2>/dev/null\n" + "  grep -q '^" +
+        kDsda + " .*-playdemo' " + seen +
         " && break; sleep 0.1; i=$((i + 1)); done\n"
         "kill -TERM -- -$pid 2>/dev/null; wait $pid\n"
         "i=0; while [ $i -lt 100 ] && ( " +

@@ -10,6 +10,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/real_port.h"
 
 namespace fs = std::filesystem;
 
@@ -29,11 +30,7 @@ std::string RecordFromTheMainScreen(const std::string& root, const std::string& 
     WriteFile(root + "/script", "key 32\nkey ShiftF1\nwait 30000\n");
     const std::string out = ShellQuoted(root + "/out.txt");
     const std::string line =
-        "(cd " + ShellQuoted(dir) +
-        " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root + "/script") +
-        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root + "/home") +
-        " exec " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" + out +
-        " 2>&1) & pid=$!\n"
+        StartFragdockLine(dir, root + "/script", root + "/home", ">" + out + " 2>&1") +
         "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
         "  grep -q -F -e " +
         ShellQuoted(until) + " " + out + " && { sleep " + std::to_string(grace) +
@@ -75,17 +72,12 @@ TEST(ToolsRealPortDemoFormat, EachPortRecordsTheChosenFormatAndTheNoticeNamesIt)
     fs::create_directories(root + "/home");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.port) + " " + c.format);
-        if (!fs::exists(std::string(kGames) + "/" + c.port)) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         const std::string dir = root + "/" + c.port;
         if (!fs::exists(dir)) {
-            fs::create_directories(dir);
-            fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-            RunResult made = RunShell(root, dir,
-                                      "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                          FRAGDOCK_BINARY_DIR "/fragdock-port . " + c.port);
+            RunResult made = MakeRealPortDir(root, dir, c.port);
             ASSERT_EQ(made.status, 0) << made.err;
             WriteFile(dir + "/fragdock.cfg", "[Music]\r\nDevice=0\r\n");
         }

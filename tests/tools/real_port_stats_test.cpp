@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "gamedata/level_stats.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/exit_map.h"
 #include "tests/support/golden.h"
 #include "tests/support/host_shell.h"
+#include "tests/support/main_layout.h"
+#include "tests/support/real_port.h"
+#include "tests/support/waddb.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -40,11 +44,7 @@ protected:
     // A game directory of Freedoom's DOOM II for `port`, with the add-on EXIT.WAD.
     std::string MakeDir(const std::string& port) {
         std::string dir = root_ + "/" + port;
-        fs::create_directories(dir);
-        fs::create_symlink(kFreedoom2, dir + "/freedoom2.wad");
-        RunResult r = RunShell(root_, dir,
-                               "FRAGDOCK_PORT_PATH=" + std::string(kGames) + " " +
-                                   FRAGDOCK_BINARY_DIR "/fragdock-port . " + port);
+        RunResult r = MakeRealPortDir(root_, dir, port);
         EXPECT_EQ(r.status, 0) << r.err;
         WriteFile(dir + "/EXIT.WAD", exit_map::Wad());
         WriteFile(dir + "/fragdock.cfg", "[Music]\r\nDevice=0\r\n");
@@ -83,8 +83,7 @@ TEST_F(ToolsRealPortStats, WhatEachPortWritesIsReadAsTheLevelItCounted) {
         {"dsda-doom", "-levelstat", "levelstat.txt", "MAP01 369 K0/1 I0/1 S0/0"},
     };
     for (const Case& c : cases) {
-        if (!fs::exists(Installed(c.port))) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         std::string dir = MakeDir(c.port);
@@ -113,8 +112,7 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
         GTEST_SKIP() << "freedoom not installed";
     }
     for (const char* port : {"woof", "dsda-doom"}) {
-        if (!fs::exists(Installed(port))) {
-            ADD_FAILURE() << port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(port)) {
             continue;
         }
         std::string dir = MakeDir(port);
@@ -123,20 +121,13 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
                   "[GADGETS]\r\nskill2=1\r\nepisode0=1\r\nlevel0=1\r\n"
                   "nomouse=1\r\npwad=EXIT.WAD\r\n");
         {
-            RecordFile* f =
-                RecordFile::Create((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
-            ASSERT_NE(f, nullptr);
             WadRecord r{};
             std::strcpy(r.name, "EXIT");
             std::strcpy(r.path, "EXIT.WAD");
             std::strcpy(r.description, "One room");
             r.level = 0;
             r.flags = kWadMapLevels;
-            uint8_t data[kWadRecordSize];
-            EncodeWadRecord(r, data);
-            char key[kWadKeySize] = "EXIT";
-            RecordFile::Insert(f, key, data);
-            RecordFile::Close(f);
+            WriteWadDatabase(dir + "/fragdock.wdb", {r});
         }
         WriteFile(root_ + "/script", "key 32\nkey ShiftF1\nwait 60000\n");
         // The level ends by itself after four seconds of play; the port is interrupted once it
@@ -202,13 +193,12 @@ TEST_F(ToolsRealPortStats, AGamesLevelsReachTheRecordAndItsEditor) {
         }
         // The WAD database ("?" beside the first add-on), Space on the record, "Levels".
         const std::string shot = root_ + "/" + port + "-levels.png";
-        RunFragdock(dir,
-                    "key 32\nwait 300\nclick 399 355\nwait 300\nkey 32\nwait 300\n"
-                    "click 317 370\nwait 300\nshot " +
-                        shot +
-                        "\nkey Esc\nwait 30\nkey Esc\n"
-                        "wait 30\nkey Esc\nwait 30\n" +
-                        kQuit);
+        RunFragdock(
+            dir, "key 32\nwait 300\n" + ClickMainButton("?", 1) + "wait 300\nkey 32\nwait 300\n" +
+                     ClickRecordEditor(RecordEditorPart::kLevels) + "wait 300\nshot " + shot +
+                     "\nkey Esc\nwait 30\nkey Esc\n"
+                     "wait 30\nkey Esc\nwait 30\n" +
+                     kQuit);
         EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-e2e-record-editor-levels", shot));
     }
 }

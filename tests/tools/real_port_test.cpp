@@ -1,6 +1,8 @@
 // Game directories made by fragdock-port for the real Debian ports, started from fragdock's main
 // screen, headless, with SDL's dummy drivers. Each port is checked by what it reports or records
 // itself; a port that is not installed is skipped.
+#include "tests/support/real_port.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -80,18 +82,10 @@ protected:
         std::string lines = ShellQuoted(root_ + "/seen.txt");
         WriteFile(root_ + "/seen.txt", "");
         std::string line =
-            "(cd " + ShellQuoted(dir) +
-            " && FRAGDOCK_VIDEO=headless FRAGDOCK_SCRIPT=" + ShellQuoted(root_ + "/script") +
-            " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + ShellQuoted(root_ + "/home") +
-            " exec " FRAGDOCK_BINARY_DIR "/fragdock </dev/null >" + out + " 2>" + err +
-            ") & pid=$!\n"
-            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n"
-            "  for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = " +
-            ShellQuoted(dir) + " ] && { tr '\\0' ' ' <$p/cmdline; echo; } >>" + lines +
-            "; done 2>/dev/null\n"
-            "  grep -q -e " +
-            ShellQuoted(until) + " " + out + " " + err + " " + lines + " && { sleep " +
-            std::to_string(grace) +
+            StartFragdockLine(dir, root_ + "/script", root_ + "/home", ">" + out + " 2>" + err) +
+            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
+            NoteCommandLinesLine(dir, lines) + "  grep -q -e " + ShellQuoted(until) + " " + out +
+            " " + err + " " + lines + " && { sleep " + std::to_string(grace) +
             "; break; }; sleep 0.1; i=$((i + 1)); done\n"
             "kill -TERM $pid 2>/dev/null; wait $pid; echo status $?\n";
         // The watching shell runs outside `dir`, so that only the started programs are seen.
@@ -127,8 +121,7 @@ TEST_F(ToolsRealPort, StartFromTheMainScreenPlaysTheChosenMapSkillAndAddOn) {
         {"dsda-doom", Check::kDemoOnExit, nullptr, nullptr},
     };
     for (const PortCase& c : cases) {
-        if (!fs::exists(std::string(kGames) + "/" + c.port)) {
-            ADD_FAILURE() << c.port << " is not installed (scripts/install-deps.sh installs it)";
+        if (RealPortMissing(c.port)) {
             continue;
         }
         std::string dir = MakeDir(c.port);

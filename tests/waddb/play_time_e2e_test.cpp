@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
 #include "tests/support/host_shell.h"
 #include "tests/support/main_layout.h"
+#include "tests/support/waddb.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
 
@@ -103,17 +105,7 @@ std::vector<Stored> ReadDatabase(const std::string& dir) {
 }
 
 void WriteDatabase(const std::string& dir, const std::vector<WadRecord>& records) {
-    RecordFile* f =
-        RecordFile::Create((dir + "/fragdock.wdb").c_str(), kWadKeyLength, kWadRecordSize);
-    ASSERT_NE(f, nullptr);
-    for (const WadRecord& r : records) {
-        char key[kWadKeySize] = {};
-        std::snprintf(key, sizeof key, "%s", r.name);
-        uint8_t data[kWadRecordSize];
-        EncodeWadRecord(r, data);
-        RecordFile::Insert(f, key, data);
-    }
-    RecordFile::Close(f);
+    WriteWadDatabase(dir + "/fragdock.wdb", records);
 }
 
 WadRecord Record(const char* name, int8_t level, uint8_t flags) {
@@ -377,13 +369,14 @@ TEST(WaddbWadBrowserE2E, ChoicesReachTheSettingsFile) {
         // The level offered is taken into the level selection.
         {"select button and level",
          mixed,
-         db1 + "type e\nwait 30\nclick 54 418\nwait 30\nkey Enter\n",
+         db1 + "type e\nwait 30\n" + ClickWadBrowser(WadBrowserPart::kSelect) +
+             "wait 30\nkey Enter\n",
          {"pwad=C:\\WADS\\EPISODE.WAD", "episode1=1", "level2=1"},
          6},
         // A click on the selected row chooses it.
         {"click on the selected row",
          Numbered(3),
-         db1 + "key Down\nclick 200 96\nwait 30\nkey Esc\n",
+         db1 + "key Down\n" + ClickWadBrowser(WadBrowserPart::kRow, 1) + "wait 30\nkey Esc\n",
          {"pwad=C:\\WADS\\WAD01.WAD"},
          3},
         // Deleting the only record closes the browser and leaves the field alone.

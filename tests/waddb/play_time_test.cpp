@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/golden.h"
 #include "tests/support/hostile_fs.h"
 #include "tests/support/script.h"
@@ -42,7 +43,6 @@ protected:
     }
 
     static void MakeDatabaseWithMaps() {
-        RecordFile* f = RecordFile::Create(kWadDatabaseFile, kWadKeyLength, kWadRecordSize);
         WadRecord r{};
         std::strcpy(r.name, "MAPS");
         std::strcpy(r.path, "C:\\WADS\\MAPS.WAD");
@@ -52,11 +52,7 @@ protected:
         r.fileSize = 4321;
         r.level = 0;
         r.flags = kWadExMyLevels;
-        uint8_t data[kWadRecordSize];
-        EncodeWadRecord(r, data);
-        char key[kWadKeySize] = "MAPS";
-        RecordFile::Insert(f, key, data);
-        RecordFile::Close(f);
+        WriteWadDatabase(kWadDatabaseFile, {r});
     }
 
     static WadRecord StoredRecord(int index) {
@@ -183,7 +179,7 @@ TEST_F(WaddbPlayTime, FirstRunOffersANewRecord) {
     EXPECT_EQ(StoredRecord(0).timesPlayed, 0);
 
     WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 600);
-    UseScript("wait 20\ntype Two rooms\nclick 160 370\n");  // "Save"
+    UseScript("wait 20\ntype Two rooms\n" + ClickRecordEditor(RecordEditorPart::kAccept));
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     EXPECT_EQ(Redraws, 3);
     WadRecord r = StoredRecord(0);
@@ -244,7 +240,7 @@ TEST_F(WaddbPlayTime, TheRunEndsAtTheNotedReturn) {
     while (PlatformTimeSeconds() == back) {
     }
     const std::string shot = (dir_ / "new-record.png").string();
-    UseScript("wait 20\nshot " + shot + "\nclick 160 370\n");  // "Save"
+    UseScript("wait 20\nshot " + shot + "\n" + ClickRecordEditor(RecordEditorPart::kAccept));
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
     ASSERT_TRUE(BlankRect(shot, 216, 274, 530, 293));  // today's date
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-first-run-new-record", shot));
@@ -288,7 +284,8 @@ TEST_F(WaddbPlayTime, NewRecordOnAFullDiskLosesNothing) {
     ASSERT_TRUE(fs.Fill());
 
     const std::string shot = (dir_ / "not-added.png").string();
-    UseScript("wait 20\nclick 160 370\nwait 20\nshot " + shot + "\nkey Enter\n");  // "Save"
+    UseScript("wait 20\n" + ClickRecordEditor(RecordEditorPart::kAccept) + "wait 20\nshot " + shot +
+              "\nkey Enter\n");
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 0);
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-record-not-added", shot));
     const std::vector<uint8_t> after = ReadAll(kWadDatabaseFile);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
@@ -48,8 +49,7 @@ protected:
     WadRecord record{};
 };
 
-// The editor sits at 95, 80: Deathmatch box at 220, 232, accept at 110, 358, dismiss at 425, 358.
-constexpr const char* kClickDeathmatch = "click 224 238\n";
+const std::string kClickDeathmatch = ClickRecordEditor(RecordEditorPart::kDeathmatch);
 
 TEST_F(WaddbRecordEditor, EnterMovesOnAndNumbersAreClampedWhenLeft) {
     // Each field flushes waiting keys when it takes the keyboard, as typing ahead is dropped.
@@ -83,11 +83,11 @@ TEST_F(WaddbRecordEditor, Screen) {
 }
 
 TEST_F(WaddbRecordEditor, PlayKindsChangeOnlyOnAccept) {
-    UseScript(std::string(kClickDeathmatch) + "click 430 370\n");
+    UseScript(kClickDeathmatch + ClickRecordEditor(RecordEditorPart::kDismiss));
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
     EXPECT_EQ(record.flags, kWadSinglePlayer | kWadExMyLevels | kWadMoreLevels);
 
-    UseScript(std::string(kClickDeathmatch) + "click 160 370\n");
+    UseScript(kClickDeathmatch + ClickRecordEditor(RecordEditorPart::kAccept));
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 1);
     EXPECT_EQ(record.flags, kWadSinglePlayer | kWadDeathmatch | kWadExMyLevels | kWadMoreLevels);
 }
@@ -160,8 +160,9 @@ TEST_F(WaddbRecordEditor, LevelResultsAreShownInsideThePanel) {
               "MYMAPS\tE1M1\t3\t369\t512\t0\t1\t1\t1\t0\t0\r\n"
               "MYMAPS\tE1M2\t1\t6112\t6112\t25\t31\t7\t9\t2\t3\r\n"
               "OTHER\tMAP01\t1\t100\t100\t0\t0\t0\t0\t0\t0\r\n");
-    UseScript("wait 20\n" + ShotLine("editor.png") + "click 317 370\nwait 20\n" +
-              ShotLine("levels.png") + "key Esc\nwait 20\n" + ShotLine("back.png") + "key Esc\n");
+    UseScript("wait 20\n" + ShotLine("editor.png") + ClickRecordEditor(RecordEditorPart::kLevels) +
+              "wait 20\n" + ShotLine("levels.png") + "key Esc\nwait 20\n" + ShotLine("back.png") +
+              "key Esc\n");
     EXPECT_EQ(EditWadRecord(record, "Save", "Forget it"), 0);
     EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-record-editor-levels", "levels.png"));
     EXPECT_EQ(ReadFile("back.png"), ReadFile("editor.png"));

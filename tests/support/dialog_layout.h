@@ -1,0 +1,56 @@
+// Clicks on the gadgets of the dialogs that say where they build them (the file and list
+// requesters, the record editor, the WAD browser, the add-on list), each centred on the screen as
+// it opens, so a test script follows a dialog when a gadget moves.
+#pragma once
+
+#include <string>
+
+#include "launcher/addon_list.h"
+#include "requesters/file_requester.h"
+#include "requesters/list_requester.h"
+#include "tests/support/layout_click.h"
+#include "waddb/record_editor.h"
+#include "waddb/wad_browser.h"
+
+// The file requester's `part` (the `index`th list row or drive); a field `dx` into it.
+inline std::string ClickFileRequester(FileRequesterPart part, int index = 0, int dx = -1) {
+    return ClickLayoutRow(FileRequesterLayout(part, index), CentredLeft(kFileRequesterWidth),
+                          CentredTop(kFileRequesterHeight), dx);
+}
+
+// The record editor's `part`; its record keeps its place whether a note stands above or not.
+inline std::string ClickRecordEditor(RecordEditorPart part) {
+    return ClickLayoutRow(RecordEditorLayout(part), CentredLeft(kRecordEditorWidth),
+                          CentredTop(kRecordEditorHeight));
+}
+
+// The WAD browser's `part` (the `index`th row of the list).
+inline std::string ClickWadBrowser(WadBrowserPart part, int index = 0) {
+    return ClickLayoutRow(WadBrowserLayout(part, index, kLayoutLineHeight),
+                          CentredLeft(kWadBrowserWidth),
+                          CentredTop(WadBrowserHeight(kLayoutLineHeight)));
+}
+
+// The add-on list's button labelled `label`.
+inline std::string ClickAddOnList(const char* label) {
+    return ClickLabelIn(AddOnListLayout, CentredLeft(kAddOnListWidth), CentredTop(kAddOnListHeight),
+                        label);
+}
+
+// The list requester's `part` (the `index`th row), for a ListOptions::width of `width`.
+inline std::string ClickListRequester(ListRequesterPart part, int index = 0, int width = 0) {
+    return ClickLayoutRow(ListRequesterLayout(part, index, width),
+                          CentredLeft(ListRequesterWidth(width)),
+                          CentredTop(ListRequesterHeight(kLayoutLineHeight)));
+}
+
+// The list requester's knob grabbed at the top of its track and dragged below the panel, to the
+// screen's last rows: the list's end.
+inline std::string DragListToEnd(int width = 0) {
+    const LayoutRow bar = ListRequesterLayout(ListRequesterPart::kScroller, 0, width);
+    const std::string x =
+        std::to_string(CentredLeft(ListRequesterWidth(width)) + bar.x + bar.w / 2);
+    const int top = CentredTop(ListRequesterHeight(kLayoutLineHeight)) + bar.y;
+    return "move " + x + " " + std::to_string(top + 2) + "\ndown\nmove " + x + " " +
+           std::to_string(top + bar.h) + "\nmove " + x + " 470\nup\nwait 30\n";
+}
