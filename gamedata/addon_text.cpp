@@ -26,16 +26,6 @@ bool StartsWithTitle(const char* p, const char* end) {
     return true;
 }
 
-const char* BaseName(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') {
-            name = p + 1;
-        }
-    }
-    return name;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -61,9 +51,9 @@ bool AddOnArchiveLabel(const char* dosPath, char* label, size_t capacity, size_t
     char archive[kDosPathSize];
     if (remembered == nullptr || !DosHostName(remembered, archive, sizeof archive)) {
         std::snprintf(archive, sizeof archive, "%s",
-                      remembered != nullptr ? BaseName(remembered) : origin.archive);
+                      remembered != nullptr ? DosLastName(remembered) : origin.archive);
     }
-    const char* entry = unpacked ? origin.entry : BaseName(dosPath);
+    const char* entry = unpacked ? origin.entry : DosLastName(dosPath);
     const int n = archive[0] != '\0' ? std::snprintf(label, capacity, "%s: %s", archive, entry)
                                      : std::snprintf(label, capacity, "%s", entry);
     *entryAt = archive[0] != '\0' ? std::strlen(archive) + 2 : 0;
@@ -92,7 +82,7 @@ bool DescriptionTitle(const char* text, size_t length, char* title, size_t capac
                     ++p;
                 }
                 // A NUL ends the value: what follows it would never be shown.
-                const void* nul = std::memchr(p, '\0', size_t(lineEnd - p));
+                const void* nul = p < lineEnd ? std::memchr(p, '\0', size_t(lineEnd - p)) : nullptr;
                 const char* last = nul != nullptr ? static_cast<const char*>(nul) : lineEnd;
                 while (last > p && (IsBlank(last[-1]) || last[-1] == '\r')) {
                     --last;
@@ -104,6 +94,9 @@ bool DescriptionTitle(const char* text, size_t length, char* title, size_t capac
                     return true;
                 }
             }
+        }
+        if (lineEnd == end) {
+            break;
         }
         line = lineEnd + 1;
     }
