@@ -65,12 +65,7 @@ TEST(ToolsRealPortAddOns, EveryWadAndPatchInLoadOrder) {
             StartFragdockLine(dir, root + "/script", root + "/home", ">/dev/null 2>&1", "setsid ") +
             "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
             NoteCommandLinesLine(dir, seen) + "  grep -q -e '-deh .*Y.BEX' " + seen +
-            " && break; sleep 0.1; i=$((i + 1)); done\n"
-            "kill -TERM $pid 2>/dev/null\n"
-            // A port that missed the signal in its start-up must not hold the test.
-            "i=0; while [ $i -lt 100 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); "
-            "done\n"
-            "kill -KILL -- -$pid 2>/dev/null; wait $pid; echo status $?\n";
+            " && break; sleep 0.1; i=$((i + 1)); done\n" + EndFragdockLine();
         RunResult r = RunShell(root, root, "{\n" + line + "}");
         const std::string lines = ReadFile(root + "/seen.txt");
         const std::string expected = "-file " + dir + "/A.WAD " + dir + "/B.WAD " + dir +
@@ -138,20 +133,15 @@ TEST(ToolsRealPortAddOns, DehackedLumpOfAnAddOnIsAppliedByEveryPort) {
         const std::string seen = ShellQuoted(root + "/seen.txt");
         WriteFile(root + "/seen.txt", "");
         const std::string applied = ShellQuoted(c.applied);
-        const std::string line =
-            StartFragdockLine(dir, root + "/script", root + "/home", ">" + out + " 2>&1",
-                              "setsid ") +
-            "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
-            NoteCommandLinesLine(dir, seen) + "  [ \"$(grep -c -F -e " + applied + " " + out +
-            ")\" -ge " + std::to_string(c.count) +
-            // The port's output can come before its command line was noted.
-            " ] && grep -q '^" + std::string(kGames) + "/" + c.port + " ' " + seen +
-            " && { sleep 1; break; }; sleep 0.1; i=$((i + 1)); done\n"
-            "kill -TERM $pid 2>/dev/null\n"
-            // A port that missed the signal in its start-up must not hold the test.
-            "i=0; while [ $i -lt 100 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); "
-            "done\n"
-            "kill -KILL -- -$pid 2>/dev/null; wait $pid; echo status $?\n";
+        const std::string line = StartFragdockLine(dir, root + "/script", root + "/home",
+                                                   ">" + out + " 2>&1", "setsid ") +
+                                 "i=0; while [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do\n" +
+                                 NoteCommandLinesLine(dir, seen) + "  [ \"$(grep -c -F -e " +
+                                 applied + " " + out + ")\" -ge " + std::to_string(c.count) +
+                                 // The port's output can come before its command line was noted.
+                                 " ] && grep -q '^" + std::string(kGames) + "/" + c.port + " ' " +
+                                 seen + " && { sleep 1; break; }; sleep 0.1; i=$((i + 1)); done\n" +
+                                 EndFragdockLine();
         RunResult r = RunShell(root, root, "{\n" + line + "}");
         const std::string said = ReadFile(root + "/out.txt");
         SCOPED_TRACE(r.out + "\n" + said);
