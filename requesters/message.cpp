@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr int kMinRequesterWidth = 230;
 constexpr int kTextMargin = 22;
-constexpr int kButtonWidth = 100;
-constexpr int kButtonHeight = 26;
 constexpr int kMaxLines = kMaxMessageLines;
 constexpr int kMaxNotices = 5;
 // A line cut to the screen's width, its mark and NUL.
@@ -162,10 +159,10 @@ Answer MessageRequester(const MessageOptions& options, const char* const* lines,
         width = Width(title);
     }
     width += kTextMargin;
-    if (width < kMinRequesterWidth) {
-        width = kMinRequesterWidth;
+    if (width < kMinMessageWidth) {
+        width = kMinMessageWidth;
     }
-    const int height = LineHeight * (r.lineCount + 5) + 6;
+    const int height = MessageRequesterHeight(r.lineCount, LineHeight);
     if (x == kCentred) {
         x = (ScreenWidth - width) / 2;
     }
@@ -173,13 +170,14 @@ Answer MessageRequester(const MessageOptions& options, const char* const* lines,
         y = (ScreenHeight - height) / 2;
     }
 
-    const int buttonY = height - 42;
-    const int dismissX = acceptText != nullptr ? width - 116 : width / 2 - 53;
-    AddButton(r.dismissButton, r.list, dismissX, buttonY, kButtonWidth, kButtonHeight, dismissText,
-              Bevelled, 0, nullptr);
-    if (acceptText != nullptr) {
-        AddButton(r.acceptButton, r.list, 10, buttonY, kButtonWidth, kButtonHeight, acceptText,
-                  Bevelled, 0, nullptr);
+    const bool asks = acceptText != nullptr;
+    auto button = [&](Gadget& g, MessagePart part, const char* text) {
+        const LayoutRow b = MessageRequesterLayout(part, asks, width, height);
+        AddButton(g, r.list, b.x, b.y, b.w, b.h, text, b.flags, 0, nullptr);
+    };
+    button(r.dismissButton, MessagePart::kDismiss, dismissText);
+    if (asks) {
+        button(r.acceptButton, MessagePart::kAccept, acceptText);
     }
     OffsetGadgets(r.list, x, y);
 
@@ -192,6 +190,17 @@ Answer MessageRequester(const MessageOptions& options, const char* const* lines,
     r.result = Answer::kDismissed;
     RunDialog(dialog);
     return r.result;
+}
+
+LayoutRow MessageRequesterLayout(MessagePart part, bool asks, int width, int height) {
+    constexpr int kButtonWidth = 100;
+    constexpr int kButtonHeight = 26;
+    int x = 10;
+    if (part == MessagePart::kDismiss) {
+        x = asks ? width - 116 : width / 2 - 53;
+    }
+    return {nullptr, ButtonGadget, int16_t(x), int16_t(height - 42), kButtonWidth, kButtonHeight,
+            0,       nullptr,      Bevelled};
 }
 
 bool NoticeOpen(std::initializer_list<const char*> lines, int x, int y) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "toolkit/layout.h"
+
 // A requester's x or y of kCentred centres it on that axis.
 constexpr int kCentred = -1;
 
@@ -19,6 +21,24 @@ struct MessageOptions {
     int x = kCentred;
     int y = kCentred;
 };
+
+// The requester's buttons, as they are built and where a click finds them.
+enum class MessagePart {
+    kAccept,   // only when it asks
+    kDismiss,  // the right or only button
+};
+
+// The narrowest requester; a wider line or title widens it.
+constexpr int kMinMessageWidth = 230;
+
+// The height of a requester of `lineCount` lines, for a text line height of `lineHeight`.
+constexpr int MessageRequesterHeight(int lineCount, int lineHeight) {
+    return lineHeight * (lineCount + 5) + 6;
+}
+
+// The row that places `part` on a requester of that size, from its top-left corner; `asks`: it
+// has an accept button. No record and no label: the caller gives the texts.
+LayoutRow MessageRequesterLayout(MessagePart part, bool asks, int width, int height);
 
 // A requester that only tells: one button.
 MessageOptions Tell(const char* title, const char* okText = "OK");

@@ -22,9 +22,9 @@ namespace {
 constexpr int kMaxLines = 10000;      // lines indexed; the rest of a longer file is not shown
 constexpr int kLineBufferSize = 256;  // one line as read
 constexpr int kMaxLineChars = 254;    // characters a read takes; longer lines wrap
-constexpr int kRowHeight = 11;        // pixel rows of one text row
-constexpr int kCellWidth = 7;         // FixedFont cell
-constexpr int kMaxShift = 200;        // sideways scrolling limit
+constexpr int kRowHeight = kTextViewerRowHeight;
+constexpr int kCellWidth = kTextViewerCellWidth;
+constexpr int kMaxShift = 200;  // sideways scrolling limit
 constexpr int kShiftStep = 2;
 constexpr int32_t kPotMax = 65535;
 constexpr int32_t kMinKnobBody = 8192;
@@ -297,6 +297,26 @@ void MoveScreenRows(int x1, int x2, int fromY, int toY, int count) {
     ShowPointer();
 }
 
+LayoutRow TextViewerLayout(TextViewerPart part, int width, int height) {
+    auto row = [](uint16_t kind, int x, int y, int w, int h, const char* label) -> LayoutRow {
+        const uint16_t flags = kind == ButtonGadget ? Bevelled : 0;
+        return {nullptr, kind, int16_t(x), int16_t(y), int16_t(w), int16_t(h), 0, label, flags};
+    };
+    switch (part) {
+        case TextViewerPart::kHelp:
+            return row(ButtonGadget, 12, height - 45, 80, 25, "Help/F1");
+        case TextViewerPart::kExit:
+            return row(ButtonGadget, width - 95, height - 45, 80, 25, "Exit/ESC");
+        case TextViewerPart::kUp:
+            return row(ButtonGadget, width - 40, 26, 24, 24, "\x18");
+        case TextViewerPart::kDown:
+            return row(ButtonGadget, width - 40, height - 76, 24, 24, "\x19");
+        case TextViewerPart::kScroller:
+            break;
+    }
+    return row(PropGadget, width - 40, 54, 24, height - 134, nullptr);
+}
+
 ViewResult TextViewer(const TextViewerOptions& options, const char* fileName) {
     Viewer& v = viewer;
     const char* const title = options.title;
@@ -334,8 +354,8 @@ ViewResult TextViewer(const TextViewerOptions& options, const char* fileName) {
     v.shift = 0;
     v.columns = columns < kMaxLineChars ? columns : kMaxLineChars;
     v.rows = rows;
-    int width = kCellWidth * v.columns + 65;
-    int height = kRowHeight * rows + 85;
+    const int width = TextViewerWidth(v.columns);
+    const int height = TextViewerHeight(rows);
     if (x == kCentred) {
         x = (ScreenWidth - width) / 2;
     }
@@ -349,11 +369,16 @@ ViewResult TextViewer(const TextViewerOptions& options, const char* fileName) {
     Panel panel{title, int16_t(x), int16_t(y), int16_t(width), int16_t(height)};
     ViewerGadgets& gs = gadgets;
     InitGadgetList(gs.list);
-    AddButton(gs.help, gs.list, 12, height - 45, 80, 25, "Help/F1", Bevelled, 0, nullptr);
-    AddButton(gs.exit, gs.list, width - 95, height - 45, 80, 25, "Exit/ESC", Bevelled, 0, nullptr);
-    AddButton(gs.up, gs.list, width - 40, 26, 24, 24, "\x18", Bevelled, 0, nullptr);
-    AddButton(gs.down, gs.list, width - 40, height - 76, 24, 24, "\x19", Bevelled, 0, nullptr);
-    AddPropGadget(gs.scroller, gs.list, width - 40, 54, 24, height - 134, 0, 0, 0, 8192, 0, 4096, 0,
+    auto button = [&](Gadget& g, TextViewerPart part) {
+        const LayoutRow b = TextViewerLayout(part, width, height);
+        AddButton(g, gs.list, b.x, b.y, b.w, b.h, b.label, b.flags, 0, nullptr);
+    };
+    button(gs.help, TextViewerPart::kHelp);
+    button(gs.exit, TextViewerPart::kExit);
+    button(gs.up, TextViewerPart::kUp);
+    button(gs.down, TextViewerPart::kDown);
+    const LayoutRow bar = TextViewerLayout(TextViewerPart::kScroller, width, height);
+    AddPropGadget(gs.scroller, gs.list, bar.x, bar.y, bar.w, bar.h, 0, 0, 0, 8192, 0, 4096, 0,
                   FreeVert, FollowKnob);
     OffsetGadgets(gs.list, x, y);
     const Dialog dialog = {

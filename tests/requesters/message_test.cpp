@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dialog_layout.h"
 #include "tests/support/gadgets.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
@@ -57,29 +58,39 @@ protected:
 struct AnswerCase {
     const char* name;
     bool withAccept;
-    const char* script;
+    std::string script;
     Answer want;
 };
 
+// A click in the gap between the accept and the dismiss button.
+std::string ClickBetweenButtons() {
+    const int height = MessageRequesterHeight(1, kLayoutLineHeight);
+    const LayoutRow accept =
+        MessageRequesterLayout(MessagePart::kAccept, true, kMinMessageWidth, height);
+    const LayoutRow dismiss =
+        MessageRequesterLayout(MessagePart::kDismiss, true, kMinMessageWidth, height);
+    const int x = CentredLeft(kMinMessageWidth) + (accept.x + accept.w + dismiss.x) / 2;
+    const int y = CentredTop(height) + accept.y + accept.h / 2;
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
 TEST_F(RequestersMessage, ButtonsAndKeysGiveTheAnswer) {
-    // Centred, 230 x 102: buttons on rows 249..274; one button at 267..366, two at 215..314
-    // (accept) and 319..418 (dismiss).
     const AnswerCase cases[] = {
         {"enter without accept button", false, "key Enter", Answer::kAccepted},
         {"esc", false, "key Esc", Answer::kDismissed},
-        {"the only button", false, "click 300 260", Answer::kDismissed},
-        {"accept button", true, "click 250 260", Answer::kAccepted},
-        {"dismiss button", true, "click 400 260", Answer::kDismissed},
+        {"the only button", false, ClickMessage(MessagePart::kDismiss, false), Answer::kDismissed},
+        {"accept button", true, ClickMessage(MessagePart::kAccept, true), Answer::kAccepted},
+        {"dismiss button", true, ClickMessage(MessagePart::kDismiss, true), Answer::kDismissed},
         {"enter", true, "key Enter", Answer::kAccepted},
         {"other keys are dropped", true, "type x\nkey F1\nkey Tab\nkey Enter", Answer::kAccepted},
-        {"a click beside the buttons does nothing", true, "click 316 260\nkey Esc",
+        {"a click beside the buttons does nothing", true, ClickBetweenButtons() + "key Esc",
          Answer::kDismissed},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         FreshScreen(kBackground);
         const std::vector<uint8_t> before = Screen();
-        PlatformUseScript(c.script);
+        PlatformUseScript(c.script.c_str());
         const Answer got = MessageRequester(
             c.withAccept ? Ask("Question", "Yes", "No") : Tell("Question"), {"Sure?"});
         PlatformUseScript(nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/font.h"
@@ -86,11 +87,15 @@ TEST_F(RequestersTextViewer, EndPageUpHomeAndLineSteps) {
 TEST_F(RequestersTextViewer, ArrowButtonScrollerAndHelp) {
     WriteLines("HELP.TXT", 100);
     const std::string arrow = Shot("arrow"), drag = Shot("drag"), help = Shot("help");
-    // The window is at (8, 5), 625 x 470: the down arrow at (593, 399), the knob at (593, 59).
-    EXPECT_EQ(View("click 605 410\nwait 20\nshot " + arrow +
-                   "\nmove 605 70\ndown\nmove 605 200\nup\nwait 20\nshot " + drag +
-                   "\nkey F1\nshot " + help + "\nkey Enter\nkey Esc\n"),
-              ViewResult::kClosed);
+    // The knob, at the top of its track, grabbed and dragged 130 pixels down.
+    const LayoutRow bar = TextViewerOnScreen(TextViewerPart::kScroller);
+    const std::string x = std::to_string(bar.x + bar.w / 2);
+    const int grab = bar.y + 11;
+    EXPECT_EQ(
+        View(ClickTextViewer(TextViewerPart::kDown) + "wait 20\nshot " + arrow + "\nmove " + x +
+             " " + std::to_string(grab) + "\ndown\nmove " + x + " " + std::to_string(grab + 130) +
+             "\nup\nwait 20\nshot " + drag + "\nkey F1\nshot " + help + "\nkey Enter\nkey Esc\n"),
+        ViewResult::kClosed);
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-100-lines-line1", arrow));
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-dragged", drag));
     EXPECT_TRUE(MatchesGoldenFile("requesters/text-viewer-help", help));

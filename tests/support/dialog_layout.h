@@ -1,5 +1,6 @@
 // Clicks on the gadgets of the dialogs that say where they build them (the file and list
-// requesters, the record editor, the WAD browser, the add-on list), each centred on the screen as
+// requesters, the record editor, the WAD browser, the add-on list, the message requester, the
+// text viewer), each centred on the screen as
 // it opens, so a test script follows a dialog when a gadget moves.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include "launcher/addon_list.h"
 #include "requesters/file_requester.h"
 #include "requesters/list_requester.h"
+#include "requesters/message.h"
+#include "requesters/text_viewer.h"
 #include "tests/support/layout_click.h"
 #include "waddb/record_editor.h"
 #include "waddb/wad_browser.h"
@@ -53,4 +56,26 @@ inline std::string DragListToEnd(int width = 0) {
     const int top = CentredTop(ListRequesterHeight(kLayoutLineHeight)) + bar.y;
     return "move " + x + " " + std::to_string(top + 2) + "\ndown\nmove " + x + " " +
            std::to_string(top + bar.h) + "\nmove " + x + " 470\nup\nwait 30\n";
+}
+
+// The message requester's `part` on a centred requester of `lineCount` lines no wider than its
+// least width; `asks`: it has an accept button.
+inline std::string ClickMessage(MessagePart part, bool asks, int lineCount = 1) {
+    const int height = MessageRequesterHeight(lineCount, kLayoutLineHeight);
+    return ClickLayoutRow(MessageRequesterLayout(part, asks, kMinMessageWidth, height),
+                          CentredLeft(kMinMessageWidth), CentredTop(height));
+}
+
+// Where the text viewer's `part` stands on the screen, for a centred window of 80 x 35: centred
+// and then moved right onto a whole byte of the planes, as the viewer places it.
+inline LayoutRow TextViewerOnScreen(TextViewerPart part) {
+    const int width = TextViewerWidth(80), height = TextViewerHeight(35);
+    LayoutRow row = TextViewerLayout(part, width, height);
+    row.x = int16_t(row.x + (((640 - width) / 2 + 7) & ~7));
+    row.y = int16_t(row.y + CentredTop(height));
+    return row;
+}
+
+inline std::string ClickTextViewer(TextViewerPart part) {
+    return ClickLayoutRow(TextViewerOnScreen(part), 0, 0);
 }
