@@ -17,6 +17,7 @@
 #include "screens/start_questions.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
 #include "toolkit/command.h"
@@ -187,7 +188,7 @@ std::string Times(int n, const std::string& line) {
 // the list is kept from before: each reads the settings the panel leaves.
 TEST_F(GamedataAddOnListLevels, EditedListIsWhatTheLevelsAreReadFrom) {
     // The panel's Empty button, the list being [A, B, C, X.DEH, D] from the top.
-    const std::string empty = "move 452 415\ndown\nwait 20\nup\nwait 20\n";
+    const std::string empty = ClickAddOnList("Empty") + "wait 20\n";
     const struct {
         const char* what;
         std::string keys;

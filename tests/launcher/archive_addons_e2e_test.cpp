@@ -14,6 +14,7 @@
 
 #include "platform/archive.h"
 #include "platform/platform.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/e2e.h"
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
@@ -268,10 +269,11 @@ TEST(LauncherArchiveE2E, AnEmptiedCacheIsFilledAgainFromTheArchive) {
     const std::string dir = MakeGameDir("archive-cache-emptied", "doom2.exe", "");
     MakeZip(dir + "/MEGA.ZIP", MegaZip());
     const std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache};
-    RunResult r = RunFragdock(dir,
-                              Script("click 300 355\nkey 1\nup\ntype MEGA.ZIP\nkey Enter\n"
-                                     "key Enter\nkey Enter\nkey ShiftF1\nwait 5000\n"),
-                              {}, env);
+    RunResult r = RunFragdock(
+        dir,
+        Script(ClickMainButton("", 0) + "key 1\nup\ntype MEGA.ZIP\nkey Enter\n"
+                                        "key Enter\nkey Enter\nkey ShiftF1\nwait 5000\n"),
+        {}, env);
     ASSERT_EQ(r.status, 42) << r.err;
     const std::string rsp = ReadFile(dir + "/rsp.copy");
     const std::string ini = ReadFile(dir + "/fragdock.ini");
@@ -343,8 +345,8 @@ TEST(LauncherArchiveE2E, ZipInAWadFieldFillsItAndTitlesTheRecord) {
 
     // Back from the game: the new record is saved as the editor offers it.
     r = RunFragdock(dir,
-                    "wait 300\nmove 160 370\ndown\nwait 30\nup\nwait 30\n"
-                    "key Esc\nwait 30\nkey Enter\nwait 5000\n",
+                    "wait 300\n" + ClickRecordEditor(RecordEditorPart::kAccept) +
+                        "wait 30\nkey Esc\nwait 30\nkey Enter\nwait 5000\n",
                     {}, env);
     EXPECT_EQ(r.status, 123) << r.err;
     RecordFile* db =

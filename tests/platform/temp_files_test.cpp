@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "tests/support/e2e.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/main_layout.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/spawn.h"
 
@@ -126,11 +127,11 @@ TEST(PlatformTempFilesE2E, WhatAKillLeftIsGoneAtTheNextStart) {
         std::set<std::string> made;  // the files the run may leave besides
     } cases[] = {
         {"game start",
-         "key 32\nclick 90 440\nwait 5000\n",
+         "key 32\n" + ClickMainButton("Start Single Player") + "wait 5000\n",
          "fragdock.ini",
          {"fragdock.rsp", "fragdock.___", "fragdock.ini"}},
         {"chat macros",
-         "key 32\nclick 560 216\nwait 200\ntype new\nkey Esc\nwait 5000\n",
+         "key 32\n" + ClickMainButton("Chat macros") + "wait 200\ntype new\nkey Esc\nwait 5000\n",
          "default.cfg",
          {}},
     };

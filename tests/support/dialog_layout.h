@@ -34,6 +34,22 @@ inline std::string ClickWadBrowser(WadBrowserPart part, int index = 0) {
                           CentredTop(WadBrowserHeight(kLayoutLineHeight)));
 }
 
+// The WAD browser's knob grabbed at the top of its track and dragged below the panel: the
+// list's end.
+inline std::string DragWadBrowserToEnd() {
+    const LayoutRow bar = WadBrowserLayout(WadBrowserPart::kScroller, 0, kLayoutLineHeight);
+    const int top = CentredTop(WadBrowserHeight(kLayoutLineHeight)) + bar.y;
+    const std::string x = std::to_string(CentredLeft(kWadBrowserWidth) + bar.x + bar.w / 2);
+    return "move " + x + " " + std::to_string(top + 2) + "\ndown\nmove " + x + " " +
+           std::to_string(top + bar.h) + "\nmove " + x + " 470\nup\nwait 20\n";
+}
+
+// The WAD browser's `index`th row clicked twice: the record it shows chosen.
+inline std::string ChooseWadBrowserRow(int index) {
+    const std::string row = ClickWadBrowser(WadBrowserPart::kRow, index);
+    return row + "wait 20\n" + row;
+}
+
 // The add-on list's button labelled `label`.
 inline std::string ClickAddOnList(const char* label) {
     return ClickLabelIn(AddOnListLayout, CentredLeft(kAddOnListWidth), CentredTop(kAddOnListHeight),

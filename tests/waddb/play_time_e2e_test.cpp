@@ -27,8 +27,6 @@ std::string ClickSingle() {
 }
 // The editor's buttons, held down a moment: a click that ends a text edit must still be down
 // when the editor looks for the button.
-constexpr const char* kClickSave = "move 160 370\ndown\nwait 30\nup";
-constexpr const char* kClickForget = "move 475 370\ndown\nwait 30\nup";
 // The "?" beside PWAD field k (the main screen's first "?" is the recording's).
 std::string ClickDatabase(int k) {
     return ClickMainButton("?", 1 + k);
@@ -158,8 +156,9 @@ TEST(WaddbPlayTimeE2E, RunsAreAccountedToTheRecordOfTheWad) {
     ShiftStartTime(runInfo, 1000);
     const std::string shot = dir + "/../waddb-runs-editor.png";
     r = RunFragdock(dir,
-                    "wait 300\nshot " + shot + "\nwait 30\n" + kClickSave + "\nwait 30\n" +
-                        ClickSingle() + "wait 5000\n",
+                    "wait 300\nshot " + shot + "\nwait 30\n" +
+                        ClickRecordEditor(RecordEditorPart::kAccept) + "wait 30\n" + ClickSingle() +
+                        "wait 5000\n",
                     {}, env);
     ASSERT_EQ(r.status, 42) << r.err;
     // The date of the run is today's: the golden picture leaves it out.
@@ -219,8 +218,8 @@ TEST(WaddbPlayTimeE2E, ForgetItAddsNothing) {
     WriteFile(dir + "/fragdock.___",
               RunInfoBytes("NEW.WAD", static_cast<int32_t>(std::time(nullptr))));
     // The dismiss button of the editor, then quit.
-    RunResult r =
-        RunFragdock(dir, std::string("wait 300\n") + kClickForget + "\nwait 30\n" + kQuit);
+    RunResult r = RunFragdock(
+        dir, "wait 300\n" + ClickRecordEditor(RecordEditorPart::kDismiss) + "wait 30\n" + kQuit);
     EXPECT_EQ(r.status, 123) << r.err;
     EXPECT_TRUE(ReadDatabase(dir).empty());
     EXPECT_EQ(ReadFile(dir + "/fragdock.wdb").size(), 16u);

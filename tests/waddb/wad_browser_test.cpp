@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "settings/game_mode.h"
 #include "settings/settings.h"
+#include "tests/support/dialog_layout.h"
 #include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "tests/support/script.h"
@@ -87,7 +88,7 @@ TEST_F(WaddbWadBrowser, KeysChooseTheRecord) {
     const struct {
         const char* what;
         int records;
-        const char* script;
+        std::string script;
         int32_t chosen;
     } cases[] = {
         {"Enter at once", 3, "key Enter\n", 0},
@@ -100,11 +101,9 @@ TEST_F(WaddbWadBrowser, KeysChooseTheRecord) {
         {"Up at the first record stays", 25, "key Up\nkey Enter\n", 0},
         // The knob dragged to the bottom (top 30) leaves record 2 out of view; Up moves it.
         {"Up with the selection out of view", 50,
-         "key Down\nkey Down\nmove 608 99\ndown\nmove 608 300\nmove 608 470\nup\nwait 20\n"
-         "key Up\nkey Enter\n",
-         1},
-        {"PgDn with the selection out of view", 50,
-         "move 608 99\ndown\nmove 608 470\nup\nwait 20\nkey PgDn\nkey Enter\n", 49},
+         "key Down\nkey Down\n" + DragWadBrowserToEnd() + "key Up\nkey Enter\n", 1},
+        {"PgDn with the selection out of view", 50, DragWadBrowserToEnd() + "key PgDn\nkey Enter\n",
+         49},
     };
     for (const auto& c : cases) {
         MakeDatabase(Numbered(c.records));
@@ -140,9 +139,9 @@ TEST_F(WaddbWadBrowser, AHundredThousandRecordsAreReachedToTheEnd) {
     RecordFile::Close(RecordFile::Build(kWadDatabaseFile, kWadKeyLength, kWadRecordSize,
                                         records.data(), kRecords));
     ASSERT_EQ(OpenWadDatabase(), 1);
-    const std::string drag = "move 608 99\ndown\nmove 608 470\nup\nwait 20\n";
-    const std::string clickRow0 = "move 100 80\ndown\nup\nwait 20\ndown\nup\n";
-    const std::string clickRow19 = "move 100 385\ndown\nup\nwait 20\ndown\nup\n";
+    const std::string drag = DragWadBrowserToEnd();
+    const std::string clickRow0 = ChooseWadBrowserRow(0);
+    const std::string clickRow19 = ChooseWadBrowserRow(19);
     const struct {
         const char* what;
         std::string script;
