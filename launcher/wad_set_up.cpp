@@ -7,6 +7,7 @@
 #include "launcher/addon_list.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
+#include "settings/addon_archives.h"
 #include "settings/labels.h"
 #include "settings/launch_settings.h"
 #include "settings/settings.h"
@@ -181,18 +182,23 @@ int DescribeChanges(const WadSetUp& remembered, const WadSetUp& now,
 WadSetUp WadSetUpOf(const LaunchSettings& settings) {
     WadSetUp s{};
     CopyText(s.wad, FirstWad(settings));
-    for (const char* path : {settings.addOn1, settings.addOn2}) {
-        if (path[0] != '\0' && s.addOnCount < kAddOnCount) {
+    auto add = [&s](const char* path) {
+        if (s.addOnCount < kAddOnCount) {
+            const char* archive = AddOnArchiveOf(path);
+            CopyText(s.archives[s.addOnCount], archive != nullptr ? archive : "");
             CopyText(s.addOns[s.addOnCount++], path);
+        }
+    };
+    for (const char* path : {settings.addOn1, settings.addOn2}) {
+        if (path[0] != '\0') {
+            add(path);
         }
     }
     for (const auto& path : settings.moreAddOns) {
         if (path[0] == '\0') {
             break;
         }
-        if (s.addOnCount < kAddOnCount) {
-            CopyText(s.addOns[s.addOnCount++], path);
-        }
+        add(path);
     }
     const LevelChoice level = ChosenLevel(settings);
     s.episode = level.episode;
@@ -214,6 +220,12 @@ void ApplyWadSetUp(const WadSetUp& setUp) {
     }
     list.count = setUp.addOnCount;
     StoreAddOns(list);
+    // With the list in the settings, so that making room in the archive table keeps these.
+    for (int i = 0; i < list.count; i++) {
+        if (setUp.archives[i][0] != '\0') {
+            RememberAddOnArchive(setUp.addOns[i], setUp.archives[i]);
+        }
+    }
 
     const LevelChoice level = ShownLevel(setUp);
     for (int i = 0; i < kEpisodeRecords; i++) {

@@ -66,8 +66,11 @@ bool FitsText(const char* value) {
     return std::strlen(value) < N && !HasControlCharacter(value);
 }
 
-// One "key=value" line of a block; a damaged one changes nothing.
-void ReadLine(char* line, WadSetUp& s) {
+// One "key=value" line of a block; a damaged one changes nothing. `lastAddOn` is the add-on
+// the line before gave, -1 when it gave none: an archive line belongs to it alone.
+void ReadLine(char* line, WadSetUp& s, int& lastAddOn) {
+    const int before = lastAddOn;
+    lastAddOn = -1;
     char* equals = std::strchr(line, '=');
     if (equals == nullptr) {
         return;
@@ -78,7 +81,12 @@ void ReadLine(char* line, WadSetUp& s) {
     int number = 0;
     if (std::strcmp(key, "addon") == 0) {
         if (value[0] != '\0' && FitsText<kPwadPathSize>(value) && s.addOnCount < kAddOnCount) {
+            lastAddOn = s.addOnCount;
             std::memcpy(s.addOns[s.addOnCount++], value, std::strlen(value) + 1);
+        }
+    } else if (std::strcmp(key, "archive") == 0) {
+        if (before >= 0 && value[0] != '\0' && FitsText<kPwadPathSize>(value)) {
+            std::memcpy(s.archives[before], value, std::strlen(value) + 1);
         }
     } else if (std::strcmp(key, "episode") == 0) {
         if (ReadNumber(value, 1, kEpisodeRecords, number)) {
@@ -130,6 +138,7 @@ void ReadWadSetUps(const char* path, WadSetUpList& list) {
     }
     WadSetUp current{};
     bool inBlock = false;  // lines before the first key, or after a damaged one, are no one's
+    int lastAddOn = -1;
     char line[kLineSize];
     bool tooLong = false;
     while (list.count < kWadSetUpsKept && ReadLineThrough(f, line, sizeof line, &tooLong)) {
@@ -141,6 +150,7 @@ void ReadWadSetUps(const char* path, WadSetUpList& list) {
             inBlock = false;
         }
         if (tooLong) {
+            lastAddOn = -1;
             continue;
         }
         if (header) {
@@ -151,8 +161,9 @@ void ReadWadSetUps(const char* path, WadSetUpList& list) {
             if (inBlock) {
                 StartBlock(line + 1, current);
             }
+            lastAddOn = -1;
         } else if (inBlock) {
-            ReadLine(line, current);
+            ReadLine(line, current, lastAddOn);
         }
     }
     if (inBlock) {
@@ -172,6 +183,9 @@ int WriteWadSetUps(const char* path, const WadSetUpList& list) {
         std::fprintf(f, "\r\n[%s]\r\n", s.wad);
         for (int a = 0; a < s.addOnCount; a++) {
             std::fprintf(f, "addon=%s\r\n", s.addOns[a]);
+            if (s.archives[a][0] != '\0') {
+                std::fprintf(f, "archive=%s\r\n", s.archives[a]);
+            }
         }
         std::fprintf(f, "episode=%d\r\nlevel=%d\r\nskill=%d\r\nswitches=", s.episode + 1,
                      s.level + 1, s.skill + 1);

@@ -15,6 +15,9 @@ extern const char* const SetUpSwitchKeys[kSetUpSwitchCount];
 struct WadSetUp {
     char wad[kPwadPathSize];                  // the key: the first add-on WAD of the list
     char addOns[kAddOnCount][kPwadPathSize];  // the whole add-on list in load order
+    // The archive each add-on was unpacked from, "" for one of none: an emptied cache is
+    // filled again from it after a restore. Written as an "archive=" line after its add-on.
+    char archives[kAddOnCount][kPwadPathSize];
     int addOnCount;
     int episode;  // 0-based button index (DOOM II: the block of eight maps)
     int level;    // 0-based button index

@@ -310,6 +310,48 @@ TEST(LauncherArchiveE2E, AnEmptiedCacheIsFilledAgainFromTheArchive) {
     EXPECT_FALSE(fs::exists(dir + "/rsp.copy"));
 }
 
+// A set-up remembered with an archive's add-ons: after the list was changed (the settings no
+// longer name the archive) and the cache emptied, picking its WAD again and restoring it fills
+// the cache again, and the start loads the same files.
+TEST(LauncherArchiveE2E, ARestoredSetUpFillsAnEmptiedCacheAgain) {
+    const std::string cache = FreshCache("arcsetup");
+    const std::string dir = MakeGameDir("archive-set-up", "doom2.exe", "pwad=A.WAD\n");
+    WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
+    MakeZip(dir + "/MEGA.ZIP", MegaZip());
+    const std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache};
+    RunResult r = RunFragdock(dir,
+                              Script("key F3\nwait 30\n" + kAdd +
+                                     "MEGA.ZIP\nkey Enter\nkey Enter\nkey Esc\nkey ShiftF1\n"
+                                     "wait 5000\n"),
+                              {}, env);
+    ASSERT_EQ(r.status, 42) << r.err;
+    const std::string rsp = ReadFile(dir + "/rsp.copy");
+    ASSERT_EQ(Lines(rsp).size(), 3u) << rsp;
+    EXPECT_NE(ReadFile(dir + "/fragdock.wds").find("\r\narchive=MEGA.ZIP\r\n"), std::string::npos);
+
+    WriteFile(dir + "/fragdock.ini", Crlf("[GADGETS]\npwad=B.WAD\n"));
+    WriteAll(dir + "/B.WAD", WadOfNames({"MAP01"}));
+    fs::remove_all(cache);
+    fs::remove(dir + "/rsp.copy");
+    fs::remove(dir + "/fragdock.___");  // no record of the game played to offer
+    // A.WAD in the first field, its level taken, the set-up restored.
+    r = RunFragdock(dir,
+                    Script(ClickMainButton("", 0) +
+                           "wait 30\nup\ntype A.WAD\nkey Enter\nwait 30\nkey Enter\nwait 30\n"
+                           "key Enter\nwait 30\nkey ShiftF1\nwait 5000\n"),
+                    {}, env);
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), rsp);
+    const std::vector<std::string> lines = Lines(rsp);
+    const std::vector<std::string> wads = Words(lines[1].substr(0, lines[1].size() - 1));
+    ASSERT_EQ(wads.size(), 4u) << rsp;
+    EXPECT_EQ(ReadFile(HostOf(wads[2])), AsString(kMegaWad));
+    EXPECT_EQ(ReadFile(HostOf(wads[3])), AsString(kMusicWad));
+    const std::vector<std::string> patches = Words(lines[2].substr(0, lines[2].size() - 1));
+    ASSERT_EQ(patches.size(), 2u) << rsp;
+    EXPECT_EQ(ReadFile(HostOf(patches[1])), kPatch);
+}
+
 // Picked for the first WAD field: the archive's first WAD fills it, the rest joins the list
 // (a notice says so). After the game, the new WAD record is described by the text's title.
 TEST(LauncherArchiveE2E, ZipInAWadFieldFillsItAndTitlesTheRecord) {

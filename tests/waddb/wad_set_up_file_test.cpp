@@ -34,6 +34,7 @@ void ExpectSame(const WadSetUp& a, const WadSetUp& b) {
     ASSERT_EQ(a.addOnCount, b.addOnCount) << a.wad;
     for (int i = 0; i < a.addOnCount; i++) {
         EXPECT_STREQ(a.addOns[i], b.addOns[i]) << a.wad << " add-on " << i;
+        EXPECT_STREQ(a.archives[i], b.archives[i]) << a.wad << " add-on " << i;
     }
     EXPECT_EQ(a.episode, b.episode) << a.wad;
     EXPECT_EQ(a.level, b.level) << a.wad;
@@ -71,6 +72,9 @@ TEST_F(WaddbWadSetUpFile, WhatIsWrittenReadsBack) {
     ASSERT_EQ(longest.size(), size_t(kPwadPathSize - 1));
     std::memcpy(full.addOns[kAddOnCount - 1], longest.c_str(), longest.size() + 1);
     full.addOnCount = kAddOnCount;
+    // Archives on the second and the last add-on only.
+    std::snprintf(full.archives[1], sizeof full.archives[1], "D:\\GET\\MEGA.ZIP");
+    std::memcpy(full.archives[kAddOnCount - 1], longest.c_str(), longest.size() + 1);
     full.episode = kEpisodeRecords - 1;
     full.level = kLevelRecords - 1;
     full.skill = kSkillRecords - 1;
@@ -91,6 +95,11 @@ TEST_F(WaddbWadSetUpFile, WhatIsWrittenReadsBack) {
         ExpectSame(back.setUps[i], list.setUps[i]);
     }
     const std::string text = ReadFile(kFile);
+    EXPECT_NE(text.find("\r\naddon=C:\\WADS\\ADDON00.WAD\r\naddon=C:\\WADS\\ADDON01.WAD\r\n"
+                        "archive=D:\\GET\\MEGA.ZIP\r\naddon=C:\\WADS\\ADDON02.DEH\r\n"),
+              std::string::npos)
+        << text;
+    // A set-up of no archive is written as before there were archive lines.
     EXPECT_NE(text.find("\r\n[/home/player/wads/Scythe 2 (v1.3).wad]\r\n"
                         "addon=/home/player/wads/Scythe 2 (v1.3).wad\r\naddon=MORE.WAD\r\n"
                         "episode=1\r\nlevel=1\r\nskill=1\r\nswitches=fast\r\n"),
@@ -180,6 +189,22 @@ TEST_F(WaddbWadSetUpFile, DamagedLinesAndBlocksAreLeftOut) {
             EXPECT_EQ(std::strchr(s.addOns[i], '\t'), nullptr);
         }
     }
+    // An archive line is its add-on's only right after it: not after a damaged one, another
+    // line or a key, and not twice.
+    WriteFile(kFile,
+              "[A.WAD]\r\narchive=STRAY.ZIP\r\naddon=A.WAD\r\narchive=A.ZIP\r\narchive=B.ZIP\r\n"
+              "addon=B\tC.WAD\r\narchive=C.ZIP\r\naddon=D.WAD\r\nlevel=2\r\narchive=D.ZIP\r\n"
+              "addon=E.WAD\r\narchive=\r\naddon=" +
+                  overLine + "\r\narchive=F.ZIP\r\naddon=G.WAD\r\narchive=G\tZIP\r\n");
+    static WadSetUpList archives;
+    ReadWadSetUps(kFile, archives);
+    ASSERT_EQ(archives.count, 1);
+    ASSERT_EQ(archives.setUps[0].addOnCount, 4);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_STREQ(archives.setUps[0].archives[i], i == 0 ? "A.ZIP" : "")
+            << archives.setUps[0].addOns[i];
+    }
+
     // No file at all.
     std::filesystem::remove(kFile);
     static WadSetUpList none;
