@@ -19,6 +19,7 @@
 #include "settings/settings.h"
 #include "tests/support/dialog_layout.h"
 #include "tests/support/game_data.h"
+#include "tests/support/settings.h"
 #include "tests/support/wad_builder.h"
 #include "toolkit/command.h"
 
@@ -55,18 +56,7 @@ protected:
         IsDoom2 = 1;
         IsHeretic = 0;
         FreshScreen();
-        for (Gadget* group : {SettingGadgets::episode, SettingGadgets::level}) {
-            for (int i = 0; i < 4; ++i) {
-                SetOn(group[i], false);
-            }
-        }
-        for (Gadget& g : SettingGadgets::players) {
-            SetOn(g, false);
-        }
-        SetOn(SettingGadgets::cooperative, false);
-        SetOn(SettingGadgets::altdeath, false);
-        SetOn(SettingGadgets::recdemo, false);
-        SetOn(SettingGadgets::playdemo, false);
+        ClearSettings();
         // A list of four WADs: the third and the fourth both replace MAP01 and name it; B holds
         // no MAP01. The patch names MAP03 over the main WAD and MAP01 under the add-on WADs:
         // the games apply patches after the main WAD's DEHACKED, before the add-ons' lumps.

@@ -12,6 +12,7 @@
 #include "settings/game_mode.h"
 #include "settings/settings.h"
 #include "tests/support/game_data.h"
+#include "tests/support/settings.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
@@ -90,17 +91,7 @@ protected:
     void SetUp() override {
         IsDoom2 = 1;
         IsHeretic = 0;
-        for (Gadget* groups : {SettingGadgets::episode, SettingGadgets::level}) {
-            for (int i = 0; i < 4; ++i) {
-                SetOn(groups[i], false);
-            }
-        }
-        for (Gadget& g : SettingGadgets::players) {
-            SetOn(g, false);
-        }
-        SetOn(SettingGadgets::deathmatch, false);
-        SetOn(SettingGadgets::altdeath, false);
-        SetOn(SettingGadgets::recdemo, false);
+        ClearSettings();
         PwadPath1[0] = PwadPath2[0] = '\0';
     }
     void TearDown() override {

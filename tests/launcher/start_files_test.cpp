@@ -53,6 +53,19 @@ struct StartCase {
     bool addOn;
 };
 
+// Each case's start writes what it expects.
+template <size_t N>
+void ExpectStartFiles(const StartCase (&cases)[N]) {
+    for (const StartCase& c : cases) {
+        SetGame(c.game);
+        const StartFiles got = WriteStart(c.ini, c.mode);
+        EXPECT_EQ(got.rsp, Crlf(c.rsp)) << c.name;
+        EXPECT_EQ(got.runPath, c.runPath) << c.name;
+        EXPECT_EQ(got.program, c.program) << c.name;
+        EXPECT_EQ(got.addOn, c.addOn) << c.name;
+    }
+}
+
 using LauncherStartFiles = ScratchDirTest;
 
 TEST_F(LauncherStartFiles, TableOfSettings) {
@@ -122,14 +135,7 @@ TEST_F(LauncherStartFiles, TableOfSettings) {
         {"both add-ons: the first is kept", kHeretic, kSerialGame, "pwad=ONE.WAD\npwad2=TWO.WAD\n",
          "-file ONE.WAD TWO.WAD\n", "ONE.WAD", "SERSETUP", true},
     };
-    for (const StartCase& c : cases) {
-        SetGame(c.game);
-        const StartFiles got = WriteStart(c.ini, c.mode);
-        EXPECT_EQ(got.rsp, Crlf(c.rsp)) << c.name;
-        EXPECT_EQ(got.runPath, c.runPath) << c.name;
-        EXPECT_EQ(got.program, c.program) << c.name;
-        EXPECT_EQ(got.addOn, c.addOn) << c.name;
-    }
+    ExpectStartFiles(cases);
     ClearSettings();
     IsDoom2 = IsHeretic = 0;
 }
@@ -183,14 +189,7 @@ TEST_F(LauncherStartFiles, MoreAddOnsInLoadOrder) {
         {"only beyond the two paths", kDoom, kSinglePlayer, "addon3=C.WAD\n", "-file C.WAD\n",
          "C.WAD", "DOOM", true},
     };
-    for (const StartCase& c : cases) {
-        SetGame(c.game);
-        const StartFiles got = WriteStart(c.ini, c.mode);
-        EXPECT_EQ(got.rsp, Crlf(c.rsp)) << c.name;
-        EXPECT_EQ(got.runPath, c.runPath) << c.name;
-        EXPECT_EQ(got.program, c.program) << c.name;
-        EXPECT_EQ(got.addOn, c.addOn) << c.name;
-    }
+    ExpectStartFiles(cases);
     // Sixteen add-ons, the most the settings hold, all on one line.
     SetGame(kDoom);
     std::string ini, rsp = "-file";

@@ -11,21 +11,10 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
 #include "tests/support/main_layout.h"
+#include "tests/support/pwad_clicks.h"
 #include "tests/support/wad_builder.h"
 
 namespace {
-
-// The first PWAD button and "Start Single Player" of the main screen, and the list rows of
-// the centred file requester.
-std::string ClickPwad1() {
-    return ClickMainButton("", 0);
-}
-std::string ClickStart() {
-    return ClickMainButton("Start Single Player");
-}
-std::string ClickRow(int k) {
-    return ClickFileRequester(FileRequesterPart::kRow, k);
-}
 
 std::string Shot(const std::string& png) {
     return "wait 30\nshot " + png + "\n";
