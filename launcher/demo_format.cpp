@@ -82,7 +82,10 @@ CommandResult ChooseDemoFormat(int) {
         }
     }
     std::fflush(items);
-    const int chosen = ListRequester({"Demo format"}, itemFile);
+    // Wide enough for "Vanilla (-complevel vanilla) (now)", the longest line.
+    ListOptions options{"Demo format"};
+    options.width = 290;
+    const int chosen = ListRequester(options, itemFile);
     DosClose(items);
     if (chosen >= 0 && chosen < count) {
         const int w = words[chosen];

@@ -8,6 +8,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/files.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -31,8 +32,12 @@ TEST(LauncherDemoFormatE2E, ChosenFromThePortsFormatsSavedAndGivenToTheGame) {
     const std::string ini = ReadFile(dir + "/fragdock.ini");
     EXPECT_EQ(ini.substr(ini.size() - 20), "\r\ndemo_format=boom\r\n") << ini;
 
-    // Read back, and the port's default chosen again: the key is gone, the line too.
-    r = RunFragdock(dir, Script("key F4\nwait 30\nkey Enter\nwait 30\nkey ShiftF1\nwait 5000\n"));
+    // Read back, and the port's default chosen again: the key is gone, the line too. The list
+    // is wide enough for its lines, the saved one marked.
+    const std::string list = dir + "-list.png";
+    r = RunFragdock(dir, Script("key F4\nwait 30\nshot " + list +
+                                "\nkey Enter\nwait 30\nkey ShiftF1\nwait 5000\n"));
+    EXPECT_TRUE(MatchesGoldenFile("launcher/demo-format-list", list));
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-record RUN1\n"));
     EXPECT_EQ(ReadFile(dir + "/fragdock.ini").find("demo_format"), std::string::npos);
 
