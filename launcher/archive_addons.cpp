@@ -140,12 +140,8 @@ void ReportMissing(const char* path, const char* archive, const char* why) {
 }  // namespace
 
 bool RestoreArchiveAddOns(bool reportMissing) {
-    char* paths[2 + kMoreAddOns] = {PwadPath1, PwadPath2};
-    int count = 2;
-    while (count - 2 < kMoreAddOns && MoreAddOns[count - 2][0] != '\0') {
-        paths[count] = MoreAddOns[count - 2];
-        count++;
-    }
+    char* paths[kAddOnSlots];
+    const int count = AddOnSlots(paths);
     for (int i = 0; i < count; i++) {
         char* path = paths[i];
         const char* remembered = AddOnArchiveOf(path);

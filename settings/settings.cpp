@@ -206,3 +206,14 @@ const SettingEntry SettingsTable[kSettingCount] = {
     OnOff("baud38400", baud38400),
     OnOff("baud57600", baud57600),
 };
+
+int AddOnSlots(char* (&slots)[kAddOnSlots]) {
+    slots[0] = PwadPath1;
+    slots[1] = PwadPath2;
+    int count = 2;
+    while (count - 2 < kMoreAddOns && MoreAddOns[count - 2][0] != '\0') {
+        slots[count] = MoreAddOns[count - 2];
+        count++;
+    }
+    return count;
+}

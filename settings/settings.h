@@ -79,6 +79,11 @@ constexpr int kAddOnCount = 16;           // the most the add-on list holds
 constexpr int kMoreAddOns = kAddOnCount;  // room for a list of patches and one WAD
 extern char MoreAddOns[kMoreAddOns][kPwadPathSize];
 
+// Every add-on path field in load order, the two WAD paths (empty or not) first, then the list
+// up to its first ""; returns how many were given to `slots`.
+constexpr int kAddOnSlots = 2 + kMoreAddOns;
+int AddOnSlots(char* (&slots)[kAddOnSlots]);
+
 // The folder each file requester last showed, so that it opens there on the next run (keys
 // "pwad_drawer" and "addon_drawer", after the add-ons and written only when set); "" = the
 // game directory.

@@ -111,12 +111,8 @@ void SaveSettings(const char* path) {
         WriteLine(f, key, MoreAddOns[i]);
     }
     // Only for add-ons unpacked from an archive: a file without any stays as it was.
-    const char* numbered[2 + kMoreAddOns] = {PwadPath1, PwadPath2};
-    int written = 2;
-    while (written - 2 < kMoreAddOns && MoreAddOns[written - 2][0] != '\0') {
-        numbered[written] = MoreAddOns[written - 2];
-        written++;
-    }
+    char* numbered[kAddOnSlots];
+    const int written = AddOnSlots(numbered);
     for (int i = 0; i < written; i++) {
         const char* archive = AddOnArchiveOf(numbered[i]);
         if (archive != nullptr) {
