@@ -60,7 +60,24 @@ struct Port {
     // Reads -warp while playing a demo as "skip to that map": a demo played with the main
     // screen's level ends at once.
     bool demoWarp;
+    // Its per-level statistics switch, with the file it writes; null: it has none.
+    const char* statsOption;
+    // Records demos in several formats: -complevel's value for each of fragdock's words, one of
+    // kDemoComplevels; null: one format only, and -complevel is dropped.
+    const char* const* complevels;
+    // Reads a pk3's entries as its lumps: fragdock passes it a port's pk3 whole. None does
+    // today: woof 10.5.1 and dsda-doom 0.25.6, run with a pk3 in -file, take the whole file for
+    // one lump (a DEHACKED inside is not applied, a lump inside is not found), so fragdock
+    // refuses such a pk3 before it starts any of them.
+    bool loadsPk3 = false;
 };
+
+// -complevel's values for fragdock's words (kDemoFormatWords: vanilla, boom, mbf, mbf21),
+// DOOM II's vanilla before DOOM's; null: the word itself. Learnt by recording with each: Woof
+// takes the words, DSDA only numbers.
+const char* const kWordsAsTheyAre[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+const char* const kDsdaComplevels[5] = {"2", "3", "9", "11", "21"};
+const char* const kDemoFormatWords[] = {"vanilla", "boom", "mbf", "mbf21"};
 
 // Learnt from each port's manual page and --help, and by running it. The Chocolate and Crispy
 // ports read the vanilla default.cfg plus an extra file of their own (where ENDOOM is switched
@@ -73,60 +90,33 @@ struct Port {
 // own program.
 const Port kPorts[] = {
     {"chocolate-doom", false, "chocolate-doom-setup", "", nullptr, "chocolate-doom.cfg", "-savedir",
-     true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, false},
+     true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, false,
+     "-statdump statdump.txt", nullptr},
     {"crispy-doom", false, "crispy-setup", "-game doom", nullptr, "crispy-doom.cfg", "-savedir",
-     true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, true},
+     true, "show_endoom 0", "", nullptr, nullptr, WadSearch::kChocolate, true, "-levelstat",
+     nullptr},
     {"chocolate-heretic", true, "chocolate-heretic-setup", "", nullptr, "chocolate-heretic.cfg",
      "-savedir", true, "show_endoom 0", "-altdeath:0 -turbo:1 -fast:0 -devparm:0", nullptr, nullptr,
-     WadSearch::kChocolate, false},
+     WadSearch::kChocolate, false, nullptr, nullptr},
     {"crispy-heretic", true, "crispy-setup", "-game heretic", nullptr, "crispy-heretic.cfg",
      "-savedir", true, "show_endoom 0", "-altdeath:0 -turbo:1 -devparm:0", nullptr, nullptr,
-     WadSearch::kChocolate, false},
+     WadSearch::kChocolate, false, "-levelstat", nullptr},
     {"woof", false, nullptr, "",
      "woof has no set-up program for its settings (woof-setup only starts network games): they "
      "are in the game's own menu, kept in default.cfg here.",
      nullptr, "-save", true, "show_endoom 0", "-nomouse:0 -dehlump:0", nullptr, nullptr,
-     WadSearch::kWoof, true},
+     WadSearch::kWoof, true, "-levelstat", kWordsAsTheyAre},
     {"dsda-doom", false, nullptr, "",
      "dsda-doom has no set-up program: its settings are in the game's own menu.\n"
      "It has no chat: chat macros are not used.",
      nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1 -dehlump:0", "2",
-     "3", WadSearch::kDsda, true},
+     "3", WadSearch::kDsda, true, "-levelstat", kDsdaComplevels},
     {"dsda-heretic", true, nullptr, "",
      "dsda-heretic has no set-up program: its settings are in the game's own menu.\n"
      "It has no chat: chat macros are not used.",
      nullptr, "-save", false, "dsda_organized_saves 0", "-maxdemo:1 -loadgame:1", nullptr, nullptr,
-     WadSearch::kDsda, true},
+     WadSearch::kDsda, true, "-levelstat", nullptr},
 };
-
-// The ports that record demos in more than one format: -complevel's value for each of fragdock's
-// words (kDemoFormatWords: vanilla, boom, mbf, mbf21), DOOM II's vanilla before DOOM's; null: the
-// word itself. Learnt by recording with each: Woof takes the words, DSDA only numbers. The other
-// ports record one format, and -complevel is dropped for them.
-struct DemoFormats {
-    const char* port;
-    const char* values[5];
-};
-const DemoFormats kDemoFormats[] = {
-    {"woof", {nullptr, nullptr, nullptr, nullptr, nullptr}},
-    {"dsda-doom", {"2", "3", "9", "11", "21"}},
-};
-const char* const kDemoFormatWords[] = {"vanilla", "boom", "mbf", "mbf21"};
-
-const DemoFormats* DemoFormatsOf(const Port& port) {
-    for (const DemoFormats& f : kDemoFormats) {
-        if (std::strcmp(f.port, port.name) == 0) {
-            return &f;
-        }
-    }
-    return nullptr;
-}
-// The ports of kPorts that read a pk3's entries as their lumps: their scripts hold
-// kArchiveLoadsPk3Line, and fragdock passes them a port's pk3 whole. None does today: woof
-// 10.5.1 and dsda-doom 0.25.6, run with a pk3 in -file, take the whole file for one lump (a
-// DEHACKED inside is not applied, a lump inside is not found), so fragdock refuses such a pk3
-// before it starts any of them.
-const std::vector<std::string> kPk3Ports = {};
 
 struct Game {
     const char* title;     // for the scripts' comments
@@ -671,28 +661,6 @@ std::string Quote(const std::string& text) {
 // when it ends (learnt by running the DOOM ports; the Heretic programs name the same switch):
 // -levelstat writes levelstat.txt, -statdump the file it names. Chocolate Heretic has neither;
 // Woof has both and gets the finer one (hundredths of a second).
-struct StatsSwitch {
-    const char* port;
-    const char* option;
-};
-const StatsSwitch kStatsSwitches[] = {
-    {"chocolate-doom", "-statdump statdump.txt"},
-    {"crispy-doom", "-levelstat"},
-    {"crispy-heretic", "-levelstat"},
-    {"woof", "-levelstat"},
-    {"dsda-doom", "-levelstat"},
-    {"dsda-heretic", "-levelstat"},
-};
-
-const char* StatsOption(const Port& port) {
-    for (const StatsSwitch& s : kStatsSwitches) {
-        if (std::string(s.port) == port.name) {
-            return s.option;
-        }
-    }
-    return nullptr;
-}
-
 // A shell function start_port that drops the parameters the port lacks and, for a port that
 // skips in demos, the level and skill of a demo start, one line on standard error each, and then
 // becomes the port with the game directory's files and what is left.
@@ -728,14 +696,13 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
     // -complevel as the port takes it: fragdock's words become its own values.
     std::string complevel = "        -complevel) level=1; set -- \"$@\" \"$a\" ;;\n";
     std::string formats;
-    const DemoFormats* own = DemoFormatsOf(port);
-    if (own == nullptr) {
+    if (port.complevels == nullptr) {
         complevel = std::string("        -complevel) take 1 \"$@\"; echo \"${0##*/}: ") +
                     port.name + " records demos in one format only; $d dropped\" >&2 ;;\n";
     } else {
         std::string values;
         for (int i = 0; i < 4; i++) {
-            const char* value = own->values[i == 0 ? (game.doom2 ? 0 : 1) : i + 1];
+            const char* value = port.complevels[i == 0 ? (game.doom2 ? 0 : 1) : i + 1];
             if (value != nullptr) {
                 values += std::string(kDemoFormatWords[i]) + ") v=" + value + " ;; ";
             }
@@ -757,7 +724,7 @@ std::string StartFunction(const Port& port, const Game& game, const std::string&
         }
         formats += "\n";
     }
-    const char* statsOption = StatsOption(port);
+    const char* statsOption = port.statsOption;
     std::string stats;
     if (statsOption != nullptr) {
         stats = std::string("    played=1\n") +
@@ -973,10 +940,8 @@ int main(int argc, char** argv) {
 
     std::string tag =
         std::string("# ") + game.title + " on " + port->name + ", written by fragdock-port.\n";
-    for (const std::string& loads : kPk3Ports) {
-        if (loads == port->name) {
-            tag += std::string(kArchiveLoadsPk3Line) + "\n";
-        }
+    if (port->loadsPk3) {
+        tag += std::string(kArchiveLoadsPk3Line) + "\n";
     }
     std::string head = tag + StartFunction(*port, game, binary, iwad);
     // The network starts keep no statistics: the first player's counts need not be this one's.
