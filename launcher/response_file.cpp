@@ -187,6 +187,16 @@ void WritePath(FILE* f, const char* start, const char* path) {
 
 }  // namespace
 
+const char* FirstLoadedWad(const LaunchSettings& s) {
+    const char* first = "";
+    ForEachAddOn(s, false, [&](const char* path) {
+        if (first[0] == '\0') {
+            first = path;
+        }
+    });
+    return first;
+}
+
 const char* ProgramName(int mode) {
     if (mode == kIpxGame) {
         return "IPXSETUP";
@@ -325,13 +335,7 @@ LaunchPlan WriteResponseFile(int mode, const LaunchSettings& s) {
     // Only the path of this record goes to the RunInfo file.
     WadRecord record;
     std::memset(&record, 0, sizeof record);
-    const char* runPath = "";
-    ForEachAddOn(s, false, [&](const char* path) {
-        if (runPath[0] == '\0') {
-            runPath = path;
-        }
-    });
-    KeepRunPath(record, runPath);
+    KeepRunPath(record, FirstLoadedWad(s));
     plan.result = WriteRunInfo(record);
     return plan;
 }

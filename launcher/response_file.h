@@ -27,6 +27,9 @@ struct LaunchPlan {
 // The program a start in `mode` runs, as the command interpreter is given it (no extension).
 const char* ProgramName(int mode);
 
+// The first WAD the game is given, the one the RunInfo file names; "" for none.
+const char* FirstLoadedWad(const LaunchSettings& settings);
+
 // Writes the response file for `mode` from `settings` and the RunInfo file, and says what to
 // run. When the file cannot be written whole (created, written or closed) it shows "Can't open
 // response file!", keeps the old file, does nothing else and returns a plan whose result is

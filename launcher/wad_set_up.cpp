@@ -5,6 +5,7 @@
 
 #include "gamedata/map_data.h"
 #include "launcher/addon_list.h"
+#include "launcher/response_file.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
 #include "settings/addon_archives.h"
@@ -62,25 +63,6 @@ int TurboSwitch() {
         }
     }
     return -1;
-}
-
-// The WAD the play-time file names for a start: the two WAD paths whatever their names, then
-// the first add-on that is no patch.
-const char* FirstWad(const LaunchSettings& s) {
-    for (const char* path : {s.addOn1, s.addOn2}) {
-        if (path[0] != '\0') {
-            return path;
-        }
-    }
-    for (const auto& path : s.moreAddOns) {
-        if (path[0] == '\0') {
-            break;
-        }
-        if (!IsPatchPath(path)) {
-            return path;
-        }
-    }
-    return "";
 }
 
 int Clamp(int v, int count) {
@@ -181,7 +163,7 @@ int DescribeChanges(const WadSetUp& remembered, const WadSetUp& now,
 
 WadSetUp WadSetUpOf(const LaunchSettings& settings) {
     WadSetUp s{};
-    CopyText(s.wad, FirstWad(settings));
+    CopyText(s.wad, FirstLoadedWad(settings));
     auto add = [&s](const char* path) {
         if (s.addOnCount < kAddOnCount) {
             const char* archive = AddOnArchiveOf(path);
