@@ -42,11 +42,6 @@ const char* ListedAddOn(const LaunchSettings& s, const char* name) {
     return nullptr;
 }
 
-template <size_t N>
-void CopyPath(char (&out)[N], const char* path) {
-    std::snprintf(out, N, "%s", path);
-}
-
 // Whether `a` and `b` load the same files in the same order.
 bool SameLoad(const LoadedAddOns& a, const LoadedAddOns& b) {
     if (a.wadCount != b.wadCount || a.patchCount != b.patchCount) {
@@ -84,16 +79,16 @@ DemoAddOns FindDemoAddOns(const LaunchSettings& s) {
         }
         // A name as long as the footer keeps may have been cut: it would find another file.
         if (std::strlen(name) + 1 >= sizeof footer.file[i]) {
-            CopyPath(out.missing[out.missingCount++], name);
+            CopyField(out.missing[out.missingCount++], name);
             continue;
         }
         const char* listed = ListedAddOn(s, name);
         if (listed != nullptr) {
-            CopyPath(out.paths[out.found++], listed);
+            CopyField(out.paths[out.found++], listed);
         } else if (DosFileExists(name)) {
-            CopyPath(out.paths[out.found++], name);
+            CopyField(out.paths[out.found++], name);
         } else {
-            CopyPath(out.missing[out.missingCount++], name);
+            CopyField(out.missing[out.missingCount++], name);
         }
     }
     return out;
@@ -113,11 +108,11 @@ bool LoadDemoAddOns(const DemoAddOns& found, LaunchSettings& s) {
     for (int i = 0; i < found.found; ++i) {
         const char* path = found.paths[i];
         if (!IsPatchPath(path) && wanted.addOn1[0] == '\0') {
-            CopyPath(wanted.addOn1, path);
+            CopyField(wanted.addOn1, path);
         } else if (!IsPatchPath(path) && wanted.addOn2[0] == '\0') {
-            CopyPath(wanted.addOn2, path);
+            CopyField(wanted.addOn2, path);
         } else {
-            CopyPath(wanted.moreAddOns[more++], path);
+            CopyField(wanted.moreAddOns[more++], path);
         }
     }
     if (SameLoad(LoadedAddOnsOf(wanted), LoadedAddOnsOf(s))) {

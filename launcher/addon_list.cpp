@@ -54,13 +54,6 @@ const LayoutRow AddOnListLayout[kAddOnListButtons] = {
 
 namespace {
 
-// Every path given fits: the list's rows and the settings' fields are all this long.
-void CopyPath(char (&out)[kPwadPathSize], const char* path) {
-    const size_t n = strnlen(path, sizeof out - 1);
-    std::memcpy(out, path, n);
-    out[n] = '\0';
-}
-
 int RowTop(int row) {
     return dialog.panel.Y + kRowsY + 2 + row * kRowHeight;
 }
@@ -152,7 +145,7 @@ bool AddArchive(AddOnList& list, const char* path, WadInspectionRecord& taken, b
     bool anyWad = false;
     for (int i = 0; i < archive.count; i++) {
         anyWad = anyWad || (!archive.whole && !IsPatchPath(archive.paths[i]));
-        CopyPath(list.paths[list.count++], archive.paths[i]);
+        CopyField(list.paths[list.count++], archive.paths[i]);
     }
     if (anyWad) {
         ReportAddedWad(list);
@@ -199,7 +192,7 @@ bool AddFile(AddOnList& list, WadInspectionRecord& taken, bool& offerTaken) {
             offerTaken = true;
         }
     }
-    CopyPath(list.paths[list.count++], path);
+    CopyField(list.paths[list.count++], path);
     if (!IsPatchPath(path)) {
         ReportAddedWad(list);
     }
@@ -208,7 +201,7 @@ bool AddFile(AddOnList& list, WadInspectionRecord& taken, bool& offerTaken) {
 
 void Remove(AddOnList& list, int row) {
     for (int i = row; i + 1 < list.count; i++) {
-        CopyPath(list.paths[i], list.paths[i + 1]);
+        CopyField(list.paths[i], list.paths[i + 1]);
     }
     list.count--;
 }
@@ -288,7 +281,7 @@ AddOnList GatherAddOns() {
     AddOnList list{};
     for (const char* path : {PwadPath1, PwadPath2}) {
         if (path[0] != '\0' && list.count < kAddOnCount) {
-            CopyPath(list.paths[list.count++], path);
+            CopyField(list.paths[list.count++], path);
         }
     }
     for (const char* path : MoreAddOns) {
@@ -296,7 +289,7 @@ AddOnList GatherAddOns() {
             break;
         }
         if (list.count < kAddOnCount) {
-            CopyPath(list.paths[list.count++], path);
+            CopyField(list.paths[list.count++], path);
         }
     }
     return list;
@@ -310,7 +303,7 @@ void StoreAddOns(const AddOnList& list) {
         if (wads < 2 && !IsPatchPath(path)) {
             std::snprintf(fields[wads++], kPwadPathSize, "%s", path);
         } else if (more < kMoreAddOns) {
-            CopyPath(MoreAddOns[more++], path);
+            CopyField(MoreAddOns[more++], path);
         }
     }
     for (; wads < 2; wads++) {

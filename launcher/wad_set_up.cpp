@@ -94,14 +94,6 @@ bool SameSwitches(const WadSetUp& a, const WadSetUp& b) {
     return t < 0 || !a.switches[t] || std::strcmp(a.turbo, b.turbo) == 0;
 }
 
-// `text` as far as it fits; the texts copied here are known to fit.
-template <size_t N>
-void CopyText(char (&out)[N], const char* text) {
-    const size_t n = strnlen(text, N - 1);
-    std::memcpy(out, text, n);
-    out[n] = '\0';
-}
-
 template <size_t N>
 void Append(char (&out)[N], const char* text) {
     const size_t used = std::strlen(out);
@@ -163,12 +155,12 @@ int DescribeChanges(const WadSetUp& remembered, const WadSetUp& now,
 
 WadSetUp WadSetUpOf(const LaunchSettings& settings) {
     WadSetUp s{};
-    CopyText(s.wad, FirstLoadedWad(settings));
+    CopyField(s.wad, FirstLoadedWad(settings));
     auto add = [&s](const char* path) {
         if (s.addOnCount < kAddOnCount) {
             const char* archive = AddOnArchiveOf(path);
-            CopyText(s.archives[s.addOnCount], archive != nullptr ? archive : "");
-            CopyText(s.addOns[s.addOnCount++], path);
+            CopyField(s.archives[s.addOnCount], archive != nullptr ? archive : "");
+            CopyField(s.addOns[s.addOnCount++], path);
         }
     };
     for (const char* path : {settings.addOn1, settings.addOn2}) {
@@ -190,7 +182,7 @@ WadSetUp WadSetUpOf(const LaunchSettings& settings) {
         s.switches[i] = SwitchIsOn(settings, i);
     }
     if (settings.turbo) {
-        CopyText(s.turbo, settings.turboText);
+        CopyField(s.turbo, settings.turboText);
     }
     return s;
 }

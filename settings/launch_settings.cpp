@@ -33,14 +33,6 @@ MemberSet Members(std::initializer_list<const Gadget*> group) {
     return on;
 }
 
-// Each text fits the field it is copied to (the add-on rows end within their own row).
-template <size_t N>
-void CopyText(char (&out)[N], const char* text) {
-    const size_t n = strnlen(text, N - 1);
-    std::memcpy(out, text, n);
-    out[n] = '\0';
-}
-
 }  // namespace
 
 LaunchSettings TakeLaunchSettings() {
@@ -64,17 +56,17 @@ LaunchSettings TakeLaunchSettings() {
     s.nosound = IsOn(nosound);
     s.nomusic = IsOn(nomusic);
     s.nosfx = IsOn(nosfx);
-    CopyText(s.timerText, timer_s.Buffer);
-    CopyText(s.turboText, turbo_s.Buffer);
-    CopyText(s.portText, port_str.Buffer);
-    CopyText(s.recordName, recdemo_s.Buffer);
-    CopyText(s.maxDemoText, maxdemo_s.Buffer);
-    CopyText(s.playName, playdemo_s.Buffer);
+    CopyField(s.timerText, timer_s.Buffer);
+    CopyField(s.turboText, turbo_s.Buffer);
+    CopyField(s.portText, port_str.Buffer);
+    CopyField(s.recordName, recdemo_s.Buffer);
+    CopyField(s.maxDemoText, maxdemo_s.Buffer);
+    CopyField(s.playName, playdemo_s.Buffer);
     s.savegame = SavegameChoice.Current;
-    CopyText(s.addOn1, PwadPath1);
-    CopyText(s.addOn2, PwadPath2);
+    CopyField(s.addOn1, PwadPath1);
+    CopyField(s.addOn2, PwadPath2);
     for (int i = 0; i < kMoreAddOns; i++) {
-        CopyText(s.moreAddOns[i], MoreAddOns[i]);
+        CopyField(s.moreAddOns[i], MoreAddOns[i]);
     }
     s.dial = IsOn(dial);
     s.answer = IsOn(answer);
@@ -83,8 +75,8 @@ LaunchSettings TakeLaunchSettings() {
     s.portAddresses = Members({&port3F8, &port2F8, &port3E8, &port2E8});
     s.bauds = Members({&baud9600, &baud14400, &baud38400, &baud57600});
     s.uart8250 = IsOn(uart8250);
-    CopyText(s.phone, dial_phone.Buffer);
-    CopyText(s.demoFormat, RecordingFormat);
+    CopyField(s.phone, dial_phone.Buffer);
+    CopyField(s.demoFormat, RecordingFormat);
     return s;
 }
 

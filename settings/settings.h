@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "toolkit/gadget.h"
 
@@ -68,6 +69,14 @@ extern Gadget dial_phone;                                 // text setting
 
 // The savegame setting (key "loadgame"): Current 0 = none, 1..6 = slot 0..5.
 extern Gadget SavegameChoice;
+
+// `text` into the field `out`, cut to fit (every caller's texts fit their fields).
+template <size_t N>
+void CopyField(char (&out)[N], const char* text) {
+    const size_t n = strnlen(text, N - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
 
 // The add-on WAD paths (keys "pwad", "pwad2"); "" = none.
 extern char PwadPath1[kPwadPathSize];
