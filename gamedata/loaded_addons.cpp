@@ -2,15 +2,15 @@
 
 namespace {
 
-void Take(LoadedAddOns& out, const char* path) {
+void Take(LoadedAddOns& out, const char* path, bool wadField = false) {
     if (path[0] == '\0') {
         return;
     }
-    if (IsPatchPath(path)) {
-        if (out.patchCount < kAddOnCount) {
+    if (!wadField && IsPatchPath(path)) {
+        if (out.patchCount < kAddOnSlots) {
             out.patches[out.patchCount++] = path;
         }
-    } else if (out.wadCount < kAddOnCount) {
+    } else if (out.wadCount < kAddOnSlots) {
         out.wads[out.wadCount++] = path;
     }
 }
@@ -18,8 +18,9 @@ void Take(LoadedAddOns& out, const char* path) {
 LoadedAddOns Gather(const char* first, const char* second,
                     const char (&more)[kMoreAddOns][kPwadPathSize]) {
     LoadedAddOns out{};
-    Take(out, first);
-    Take(out, second);
+    // The two WAD fields go to the game with -file whatever their names.
+    Take(out, first, true);
+    Take(out, second, true);
     for (const char* path : more) {
         if (path[0] == '\0') {
             break;

@@ -7,9 +7,9 @@
 #include "settings/settings.h"
 
 struct LoadedAddOns {
-    const char* wads[kAddOnCount];
+    const char* wads[kAddOnSlots];
     int wadCount;
-    const char* patches[kAddOnCount];
+    const char* patches[kAddOnSlots];
     int patchCount;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/loaded_addons.h"
 #include "gamedata/wad_inspect.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -145,27 +146,6 @@ void KeepRunPath(WadRecord& record, const char* path) {
     std::memcpy(record.path, path, std::min(std::strlen(path), sizeof record.path - 1));
 }
 
-// Calls `use` with each add-on that is a patch (or each that is a WAD) in load order. The two
-// WAD paths are WADs whatever their names, as they always were.
-template <typename Use>
-void ForEachAddOn(const LaunchSettings& s, bool patches, Use use) {
-    if (!patches) {
-        for (const char* path : {s.addOn1, s.addOn2}) {
-            if (path[0] != '\0') {
-                use(path);
-            }
-        }
-    }
-    for (const auto& path : s.moreAddOns) {
-        if (path[0] == '\0') {
-            break;
-        }
-        if (IsPatchPath(path) == patches) {
-            use(path);
-        }
-    }
-}
-
 // Whether the add-on WAD at `path` holds a DEHACKED lump; a file that cannot be read holds none.
 bool HoldsDehackedLump(const char* path) {
     FILE* file = DosOpen(path, "rb");
@@ -188,13 +168,8 @@ void WritePath(FILE* f, const char* start, const char* path) {
 }  // namespace
 
 const char* FirstLoadedWad(const LaunchSettings& s) {
-    const char* first = "";
-    ForEachAddOn(s, false, [&](const char* path) {
-        if (first[0] == '\0') {
-            first = path;
-        }
-    });
-    return first;
+    const LoadedAddOns loaded = LoadedAddOnsOf(s);
+    return loaded.wadCount > 0 ? loaded.wads[0] : "";
 }
 
 const char* ProgramName(int mode) {
@@ -290,14 +265,13 @@ LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& s) {
     }
 
     // Every WAD in load order on one line, then every patch on another.
-    bool any = false;
+    const LoadedAddOns loaded = LoadedAddOnsOf(s);
     bool dehackedLump = false;
-    ForEachAddOn(s, false, [&](const char* path) {
-        WritePath(f, any ? "" : "-file", path);
-        any = true;
-        dehackedLump = dehackedLump || HoldsDehackedLump(path);
-    });
-    if (any) {
+    for (int i = 0; i < loaded.wadCount; i++) {
+        WritePath(f, i == 0 ? "-file" : "", loaded.wads[i]);
+        dehackedLump = dehackedLump || HoldsDehackedLump(loaded.wads[i]);
+    }
+    if (loaded.wadCount > 0) {
         Line(f, "\n");
         plan.addOn = true;
     }
@@ -306,12 +280,10 @@ LaunchPlan WriteResponseLines(FILE* f, int mode, const LaunchSettings& s) {
     if (dehackedLump && !IsHeretic) {
         Line(f, "-dehlump\n");
     }
-    bool anyPatch = false;
-    ForEachAddOn(s, true, [&](const char* path) {
-        WritePath(f, anyPatch ? "" : "-deh", path);
-        anyPatch = true;
-    });
-    if (anyPatch) {
+    for (int i = 0; i < loaded.patchCount; i++) {
+        WritePath(f, i == 0 ? "-deh" : "", loaded.patches[i]);
+    }
+    if (loaded.patchCount > 0) {
         Line(f, "\n");
     }
     std::snprintf(plan.command, sizeof plan.command, "%s", ProgramName(mode));
