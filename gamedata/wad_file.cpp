@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
+
 int64_t WadSourceSize(const WadSource& src) {
     if (src.File == nullptr) {
         return static_cast<int64_t>(src.Size);
@@ -26,11 +28,7 @@ size_t ReadWadBytes(const WadSource& src, int64_t offset, uint8_t* out, size_t n
         std::memcpy(out, src.Bytes + offset, take);
         return take;
     }
-    // A stream offset is a long; anything beyond it cannot be in the file anyway.
-    if (offset > 0x7FFFFFFF || std::fseek(src.File, static_cast<long>(offset), SEEK_SET) != 0) {
-        return 0;
-    }
-    return std::fread(out, 1, n, src.File);
+    return DosReadAt(src.File, offset, out, n);
 }
 
 int ReadWadHeader(const WadSource& src, WadHeader& header) {

@@ -25,6 +25,16 @@ LevelLayout CurrentLayout() {
     return {EpisodeCount(), LevelCount(), IsDoom2 ? LevelCount() : kExMyCodesPerEpisode};
 }
 
+// Only names starting "MAP" or "E?M" can be markers, and few names do: one test of the first
+// four bytes without a branch per letter keeps the scan of a large directory at its reading.
+bool MayBeMarker(const uint8_t* name) {
+    const uint32_t first4 = static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 |
+                            static_cast<uint32_t>(name[2]) << 16 |
+                            static_cast<uint32_t>(name[3]) << 24;
+    return ((first4 & 0xFFFFFFu) == ('M' | 'A' << 8 | 'P' << 16)) |
+           ((first4 & 0xFF00FFu) == ('E' | 'M' << 16));
+}
+
 }  // namespace
 
 int MarkerFormat(const char* name) {
@@ -88,10 +98,7 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result) {
         size_t got = ReadWadBytes(src, at, bytes, static_cast<size_t>(want) * kWadEntrySize);
         int32_t whole = static_cast<int32_t>(got / kWadEntrySize);
         for (int32_t i = 0; i < whole; ++i) {
-            // Only names starting "MAP" or "E?M" can be markers; decode just those.
-            const uint8_t* name = bytes + i * kWadEntrySize + 8;
-            if ((name[0] == 'M' && name[1] == 'A' && name[2] == 'P') ||
-                (name[0] == 'E' && name[2] == 'M')) {
+            if (MayBeMarker(bytes + i * kWadEntrySize + 8)) {
                 WadEntry entry;
                 DecodeWadEntry(bytes + i * kWadEntrySize, entry);
                 ScanWadEntries(&entry, 1, result);

@@ -110,6 +110,12 @@ int32_t PlatformTimeSeconds();
 // open: null for a directory, a FIFO or a device (as when it cannot be opened otherwise).
 FILE* DosOpen(const char* dosPath, const char* mode);
 
+// Reads up to n bytes at a byte offset of a stream opened for reading, in one system call
+// whatever the size, without moving the stream or filling its buffer; the count read (0 at
+// the end or on an error). For positioned readers (WAD lumps, directories) that never read
+// the stream in sequence.
+size_t DosReadAt(FILE* stream, int64_t offset, void* out, size_t n);
+
 // A file written whole in place: the stream writes a temporary file in the same folder and
 // DosClose puts it over the old file in one atomic step, so a failure leaves the old file
 // whole; the new file keeps the old one's permissions. Mode "w" or "wb" (no line-end

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -119,6 +120,26 @@ FILE* DosOpen(const char* dosPath, const char* mode) {
         return nullptr;
     }
     return OpenRegular(r.host, clean, r.regular);
+}
+
+size_t DosReadAt(FILE* stream, int64_t offset, void* out, size_t n) {
+    if (stream == nullptr || offset < 0) {
+        return 0;
+    }
+    const int fd = fileno(stream);
+    uint8_t* to = static_cast<uint8_t*>(out);
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = pread(fd, to + got, n - got, static_cast<off_t>(offset) + got);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(r);
+    }
+    return got;
 }
 
 FILE* DosOpenReplace(const char* dosPath, const char* mode) {

@@ -348,6 +348,28 @@ TEST_F(PlatformDosFiles, HostNameOfAPathIsTheHostsOwnInCodePage437) {
     DosFindClose(&find);
 }
 
+TEST_F(PlatformDosFiles, ReadsAtAnOffsetWithoutMovingTheStream) {
+    WriteText(game_ / "LUMPS.WAD", "0123456789");
+    FILE* f = DosOpen("LUMPS.WAD", "rb");
+    ASSERT_NE(f, nullptr);
+    char first[3] = {};
+    ASSERT_EQ(std::fread(first, 1, 2, f), 2u);  // the stream has read ahead into its buffer
+    struct Case {
+        int64_t offset;
+        size_t want;
+        const char* got;
+    } cases[] = {{6, 3, "678"}, {8, 5, "89"}, {10, 1, ""}, {1000, 4, ""}, {-1, 4, ""}};
+    for (const Case& c : cases) {
+        char buffer[8] = {};
+        EXPECT_EQ(std::string(buffer, DosReadAt(f, c.offset, buffer, c.want)), c.got)
+            << c.offset;
+    }
+    EXPECT_EQ(std::string(first), "01");
+    EXPECT_EQ(std::fgetc(f), '2');  // where the stream stood
+    EXPECT_EQ(std::ftell(f), 3);
+    std::fclose(f);
+}
+
 TEST_F(PlatformDosFiles, RemovesAndRenamesThroughTheSameLookup) {
     EXPECT_EQ(DosRemove("maps~1.wad"), 0);
     EXPECT_FALSE(fs::exists(game_ / "Maps.wad"));
