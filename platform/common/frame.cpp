@@ -47,9 +47,9 @@ bool LinearMode() {
 }
 
 #ifdef FRAGDOCK_HAVE_AVX2_PATH
-// 32 pixels (four byte columns) a step with 256-bit vectors: each plane byte is spread over
-// its 8 pixels by a shuffle and a bit test, and the 16 colours are looked up one channel
-// at a time with byte shuffles; the window's frame is copied many times a second.
+// 32 pixels (four byte columns) a step with 256-bit vectors: each plane's bits are tested in
+// place, and the 16 colours are looked up one channel at a time with byte shuffles; the
+// window's frame is copied many times a second, and shuffles are the scarce unit.
 __attribute__((target("avx2"))) void PlanarToArgbAvx2(const VideoMemory& v,
                                                       const uint32_t colour[16], int first, int end,
                                                       uint32_t* out) {
@@ -63,20 +63,27 @@ __attribute__((target("avx2"))) void PlanarToArgbAvx2(const VideoMemory& v,
     const __m256i green = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[1]));
     const __m256i red = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[2]));
     const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
-    // Byte j of a step takes plane byte j / 8 (columns 0, 1 in the low lane, 2, 3 in the high).
-    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
-                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
-    const __m256i bit = _mm256_set1_epi64x(0x0102040810204080LL);
+    // A broadcast of four plane bytes puts byte column j % 4 in byte j; testing bit
+    // 7 - j / 4 there gives pixel j / 4 of that column, with no shuffle per plane.
+    const __m256i bit = _mm256_setr_epi32(
+        static_cast<int>(0x80808080u), 0x40404040, 0x20202020, 0x10101010, 0x08080808, 0x04040404,
+        0x02020202, 0x01010101);
+    // The unpacks below interleave within a 128-bit lane: pixels 0-3 come from index bytes
+    // 0-3 and 4-7 from bytes 16-19, and so on. One shuffle lays the index out for that (in
+    // each lane, column by column), so the four results are pixels 0-7, 8-15, 16-23 and 24-31
+    // with no lane crossing.
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0,
+                                           4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     for (int i = first; i < end; i += 4) {
-        __m256i index = _mm256_setzero_si256();
+        __m256i columns = _mm256_setzero_si256();
         for (int p = 0; p < 4; ++p) {
             uint32_t four;
             std::memcpy(&four, v.planes[p] + i, 4);
-            const __m256i bytes =
-                _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(four)), spread);
+            const __m256i bytes = _mm256_set1_epi32(static_cast<int>(four));
             const __m256i on = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, bit), bit);
-            index = _mm256_or_si256(index, _mm256_and_si256(on, _mm256_set1_epi8(1 << p)));
+            columns = _mm256_or_si256(columns, _mm256_and_si256(on, _mm256_set1_epi8(1 << p)));
         }
+        const __m256i index = _mm256_shuffle_epi8(columns, order);
         const __m256i b = _mm256_shuffle_epi8(blue, index);
         const __m256i g = _mm256_shuffle_epi8(green, index);
         const __m256i r = _mm256_shuffle_epi8(red, index);
@@ -84,15 +91,11 @@ __attribute__((target("avx2"))) void PlanarToArgbAvx2(const VideoMemory& v,
         const __m256i bgHigh = _mm256_unpackhi_epi8(b, g);
         const __m256i raLow = _mm256_unpacklo_epi8(r, alpha);
         const __m256i raHigh = _mm256_unpackhi_epi8(r, alpha);
-        const __m256i p0 = _mm256_unpacklo_epi16(bgLow, raLow);    // pixels 0-3, 16-19
-        const __m256i p1 = _mm256_unpackhi_epi16(bgLow, raLow);    // 4-7, 20-23
-        const __m256i p2 = _mm256_unpacklo_epi16(bgHigh, raHigh);  // 8-11, 24-27
-        const __m256i p3 = _mm256_unpackhi_epi16(bgHigh, raHigh);  // 12-15, 28-31
         __m256i* to = reinterpret_cast<__m256i*>(out + i * 8);
-        _mm256_storeu_si256(to, _mm256_permute2x128_si256(p0, p1, 0x20));
-        _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
-        _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
-        _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+        _mm256_storeu_si256(to, _mm256_unpacklo_epi16(bgLow, raLow));
+        _mm256_storeu_si256(to + 1, _mm256_unpackhi_epi16(bgLow, raLow));
+        _mm256_storeu_si256(to + 2, _mm256_unpacklo_epi16(bgHigh, raHigh));
+        _mm256_storeu_si256(to + 3, _mm256_unpackhi_epi16(bgHigh, raHigh));
     }
 }
 
