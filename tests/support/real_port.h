@@ -47,12 +47,13 @@ inline std::string StartFragdockLine(const std::string& dir, const std::string& 
 
 // The shell lines that end the fragdock started by StartFragdockLine with "setsid ", and
 // whatever it started: TERM, and after 10 s KILL to its process group, since a port that missed
-// the signal in its start-up must not hold the test.
+// the signal in its start-up must not hold the test. The group is named as a negative pid, not
+// after "--": the shell is dash, whose kill takes "--" for a pid and sends nothing.
 inline std::string EndFragdockLine() {
     return "kill -TERM $pid 2>/dev/null\n"
            "i=0; while [ $i -lt 100 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); "
            "done\n"
-           "kill -KILL -- -$pid 2>/dev/null; wait $pid; echo status $?\n";
+           "kill -KILL -$pid $pid 2>/dev/null; wait $pid; echo status $?\n";
 }
 
 // The shell line that adds the command line of each process running in `dir` to the file

@@ -76,11 +76,11 @@ std::string PortCommandLine(const std::string& root, const std::string& dir,
         "{ tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen + "; done 2>/dev/null\n" + "  grep -q '^" +
         kDsda + " .*-playdemo' " + seen +
         " && break; sleep 0.1; i=$((i + 1)); done\n"
-        "kill -TERM -- -$pid 2>/dev/null; wait $pid\n"
+        "kill -TERM -$pid $pid 2>/dev/null; wait $pid\n"
         "i=0; while [ $i -lt 100 ] && ( " +
         inDir +
         "exit 0; done; exit 1 ); do\n"
-        "  kill -KILL -- -$pid 2>/dev/null; sleep 0.1; i=$((i + 1)); done\n";
+        "  kill -KILL -$pid $pid 2>/dev/null; sleep 0.1; i=$((i + 1)); done\n";
     RunShell(root, root, "{\n" + line + "}");
     for (const std::string& l : Lines(ReadFile(root + "/seen.txt"))) {
         if (l.rfind(std::string(kDsda) + " ", 0) == 0 && l.find("-playdemo") != std::string::npos) {
