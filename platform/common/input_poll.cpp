@@ -55,6 +55,9 @@ void ServiceInterrupt() {
 void InputPoll(PollKind kind) {
     ScriptPoll(kind);
     if (CurrentVideoKind() == VideoKind::kSdl) {
+        // What the program drew before it asks is shown first: the events read next (a first
+        // focus costs the window several round trips to the server) cannot hold it back.
+        SdlPresentIfDue(false);
         SdlPumpEvents(kind);
         SdlPresentIfDue(false);
     } else {

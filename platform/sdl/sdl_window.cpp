@@ -41,7 +41,8 @@ struct SdlState {
     int shownMode = -1;                  // mode of the last present
     PresentClock clock;                  // when the next comparison is due
     uint32_t lastNews = 0;               // ticks of the last event
-    bool cursorVisible = true;
+    bool cursorVisible = true;   // as the program last asked
+    bool cursorShown = true;     // as SDL shows it (its default: shown)
     bool keyPolled = false;      // the program has asked for a key (its screen is drawn)
     bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
     bool coversScreen = false;   // full screen made by the window's own place and size
@@ -317,9 +318,15 @@ bool OpenWindow() {
     if (SDL_GetWindowWMInfo(sdl.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         sdl.xFd = ConnectionNumber(info.info.x11.display);
     }
-    SDL_ShowCursor(sdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     return true;
+}
+
+void ApplyPointerVisibility() {
+    if (sdl.cursorShown != sdl.cursorVisible) {
+        SDL_ShowCursor(sdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+        sdl.cursorShown = sdl.cursorVisible;
+    }
 }
 
 // Whether video memory holds a frame the window does not show yet.
@@ -786,14 +793,15 @@ void SdlModeChanged(int mode) {
     if (sdl.window == nullptr && !OpenWindow()) {
         return;
     }
+    // Shown whole at the next poll or present, with what the program draws on it first.
     sdl.clock.forced = true;
-    SdlPresentIfDue(true);
 }
 
 void SdlPresentIfDue(bool showPointer) {
     if (sdl.window == nullptr) {
         return;
     }
+    ApplyPointerVisibility();
     const uint32_t now = SDL_GetTicks();
     if (!PresentCheckDue(sdl.clock, now, showPointer)) {
         return;
@@ -875,14 +883,11 @@ void SdlPumpEvents(PollKind kind) {
     }
 }
 
+// The pointer is shown or hidden as the program asks at its next poll or present, not at each
+// request: the program hides and shows it around every drawing, and a hide (X's blank cursor,
+// a cursor theme looked up) costs more than the drawing.
 void SdlPointerVisible(bool visible) {
-    if (visible == sdl.cursorVisible) {
-        return;
-    }
     sdl.cursorVisible = visible;
-    if (sdl.started) {
-        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-    }
 }
 
 void SdlStop() {
@@ -891,4 +896,5 @@ void SdlStop() {
         SDL_Quit();
     }
     sdl.started = false;
+    sdl.cursorShown = true;  // a new start of SDL shows it
 }

@@ -479,19 +479,25 @@ TEST_F(WindowInput, WindowOpenedAgainAfterAFailedStartWorks) {
 
     Start(GameDir("window"), comspec);
     ASSERT_TRUE(PassSplash());
-    const std::string first = window_;
     Keys({"shift+F1"});
+    // The text screen is written once the first window is gone, so a window after it is the new
+    // one. Its id may be the first one's: SDL starts again on a new connection to the server,
+    // which hands out the same ids.
     const auto deadline = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    while (window_ == first && Clock::now() < deadline) {
-        const std::string found = Xdo(x_, {"search", "--name", "^Fragdock$"});
+    while (ReadFile(dir_ + ".out").find("NOW RUNNING") == std::string::npos &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(ReadFile(dir_ + ".out").find("NOW RUNNING"), std::string::npos)
+        << "no text screen for the start; " << ReadFile(dir_ + ".err");
+    window_.clear();
+    while (window_.empty() && Clock::now() < deadline) {
+        const std::string found = Xdo(x_, {"search", "--onlyvisible", "--name", "^Fragdock$"});
         window_ = found.substr(0, found.find('\n'));
-        if (window_.empty()) {
-            window_ = first;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(window_, first) << "waited for a new window; saw " << DescribeWindows(x_) << "; "
-                              << ReadFile(dir_ + ".err");
+    ASSERT_FALSE(window_.empty()) << "waited for a new window; saw " << DescribeWindows(x_)
+                                  << "; " << ReadFile(dir_ + ".err");
     // The pointer over the window, where it shows.
     Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
     EXPECT_TRUE(Shows(error, "error", kDeadlineMs));
