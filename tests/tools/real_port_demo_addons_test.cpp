@@ -74,11 +74,8 @@ std::string PortCommandLine(const std::string& root, const std::string& dir,
         StartFragdockLine(dir, root + "/script", root + "/home", ">/dev/null 2>&1", "setsid ") +
         "i=0; while [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do\n  " + inDir +
         "{ tr '\\0' ' ' <$p/cmdline; echo; } >>" + seen + "; done 2>/dev/null\n" + "  grep -q '^" +
-        kDsda + " .*-playdemo' " + seen +
-        " && break; sleep 0.1; i=$((i + 1)); done\n"
-        "kill -TERM -$pid $pid 2>/dev/null; wait $pid\n"
-        "i=0; while [ $i -lt 100 ] && ( " +
-        inDir +
+        kDsda + " .*-playdemo' " + seen + " && break; sleep 0.1; i=$((i + 1)); done\n" +
+        EndFragdockLine() + "i=0; while [ $i -lt 100 ] && ( " + inDir +
         "exit 0; done; exit 1 ); do\n"
         "  kill -KILL -$pid $pid 2>/dev/null; sleep 0.1; i=$((i + 1)); done\n";
     RunShell(root, root, "{\n" + line + "}");
