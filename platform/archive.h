@@ -28,6 +28,7 @@ enum class ArchiveStatus {
                      // use it, and it is to be passed whole
     NoAddOns,        // no WAD and no patch inside
     CacheFailed,     // the cache could not be written (no home, no room, no permission)
+    NoZipLibrary,    // libzip is not installed: only archives unpacked before can be used
 };
 
 enum class ArchiveFileKind {

@@ -29,13 +29,16 @@ shlibs=$(cd "$stage/src" && dpkg-shlibdeps -O -e"$root"/usr/bin/fragdock \
              -e"$root"/usr/bin/fragdock-session -e"$root"/usr/bin/fragdock-port \
              -e"$root"/usr/bin/fragdock-command 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 [ -n "$shlibs" ] || { echo "make-deb.sh: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
-# The synthesiser's library is opened when music plays, so no binary names it: its package's
-# own dependency line, found by the library the build opens.
-soname=$(cat "$build/fluidsynth.soname")
-synth=$(dpkg-query -S "$(pkg-config --variable=libdir fluidsynth)/$soname" | cut -d: -f1)
-synth=$(dpkg-query --control-show "$synth" shlibs | sed -n '1s/^[^ ]* [^ ]* //p')
-[ -n "$synth" ] || { echo "make-deb.sh: no package found for $soname" >&2; exit 1; }
-shlibs="$shlibs, $synth"
+# The synthesiser's library and libzip are opened when music plays and an archive is unpacked,
+# so no binary names them: each package's own dependency line, found by the library the build
+# opens (its soname file, its pkg-config name).
+for opened in fluidsynth:fluidsynth zip:libzip; do
+    soname=$(cat "$build/${opened%%:*}.soname")
+    package=$(dpkg-query -S "$(pkg-config --variable=libdir "${opened#*:}")/$soname" | cut -d: -f1)
+    depends=$(dpkg-query --control-show "$package" shlibs | sed -n '1s/^[^ ]* [^ ]* //p')
+    [ -n "$depends" ] || { echo "make-deb.sh: no package found for $soname" >&2; exit 1; }
+    shlibs="$shlibs, $depends"
+done
 
 size=$(du -sk "$root/usr" | cut -f1)
 mkdir -p "$root/DEBIAN"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/common/content_hash.h"
+#include "platform/common/loaded_library.h"
 #include "platform/common/platform_internal.h"
 
 namespace {
@@ -50,6 +51,58 @@ const char* const kPk3Lumps[] = {
     "menudef",  "lockdefs", "decaldef", "fontdefs", "modeldef", "loadacs", "sbarinfo",
     "trnslate", "reverbs",  "textcolo", "althudcf", "x11r6rgb",
 };
+
+// libzip and what it brings (a cryptography library among them) are loaded when an archive is
+// first opened: a start without one maps none of them.
+struct ZipCalls {
+    decltype(&zip_compression_method_supported) compressionMethodSupported;
+    decltype(&zip_discard) discard;
+    decltype(&zip_error_code_zip) errorCodeZip;
+    decltype(&zip_fclose) fclose;
+    decltype(&zip_fdopen) fdopen;
+    decltype(&zip_file_get_error) fileGetError;
+    decltype(&zip_file_get_external_attributes) fileGetExternalAttributes;
+    decltype(&zip_fopen_index) fopenIndex;
+    decltype(&zip_fread) fread;
+    decltype(&zip_get_error) getError;
+    decltype(&zip_get_name) getName;
+    decltype(&zip_get_num_entries) getNumEntries;
+    decltype(&zip_stat_index) statIndex;
+};
+
+ZipCalls zipLib;
+
+// Loads the library once; false (saying why, once) when it or one of its calls is missing.
+bool LoadZipLibrary() {
+    static int state = 0;  // 1 loaded, -1 failed
+    if (state != 0) {
+        return state > 0;
+    }
+    ZipCalls z{};
+    if (!OpenLibrary(FRAGDOCK_LIBZIP_SONAME, "zip library", "archives", [&z](void* library) {
+            return LookUp(library, "zip_compression_method_supported",
+                          &z.compressionMethodSupported) &&
+                   LookUp(library, "zip_discard", &z.discard) &&
+                   LookUp(library, "zip_error_code_zip", &z.errorCodeZip) &&
+                   LookUp(library, "zip_fclose", &z.fclose) &&
+                   LookUp(library, "zip_fdopen", &z.fdopen) &&
+                   LookUp(library, "zip_file_get_error", &z.fileGetError) &&
+                   LookUp(library, "zip_file_get_external_attributes",
+                          &z.fileGetExternalAttributes) &&
+                   LookUp(library, "zip_fopen_index", &z.fopenIndex) &&
+                   LookUp(library, "zip_fread", &z.fread) &&
+                   LookUp(library, "zip_get_error", &z.getError) &&
+                   LookUp(library, "zip_get_name", &z.getName) &&
+                   LookUp(library, "zip_get_num_entries", &z.getNumEntries) &&
+                   LookUp(library, "zip_stat_index", &z.statIndex);
+        })) {
+        state = -1;
+        return false;
+    }
+    zipLib = z;
+    state = 1;
+    return true;
+}
 
 // One file to unpack.
 struct Planned {
@@ -435,18 +488,18 @@ ArchiveStatus StatusOfZipError(int code) {
 // directory gave it (an archive that inflates past that is damaged, or a bomb).
 ArchiveStatus CopyEntry(zip_t* archive, const Planned& planned, int folder, const char* base,
                         std::vector<uint8_t>& block) {
-    zip_file_t* in = zip_fopen_index(archive, planned.index, 0);
+    zip_file_t* in = zipLib.fopenIndex(archive, planned.index, 0);
     if (in == nullptr) {
-        return StatusOfZipError(zip_error_code_zip(zip_get_error(archive)));
+        return StatusOfZipError(zipLib.errorCodeZip(zipLib.getError(archive)));
     }
     const int out =
         openat(folder, base, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     ArchiveStatus status = out < 0 ? ArchiveStatus::CacheFailed : ArchiveStatus::Ok;
     uint64_t copied = 0;
     while (status == ArchiveStatus::Ok) {
-        const zip_int64_t got = zip_fread(in, block.data(), block.size());
+        const zip_int64_t got = zipLib.fread(in, block.data(), block.size());
         if (got < 0) {
-            status = StatusOfZipError(zip_error_code_zip(zip_file_get_error(in)));
+            status = StatusOfZipError(zipLib.errorCodeZip(zipLib.fileGetError(in)));
         } else if (got == 0) {
             break;
         } else if ((copied += uint64_t(got)) > planned.bytes) {
@@ -465,7 +518,7 @@ ArchiveStatus CopyEntry(zip_t* archive, const Planned& planned, int folder, cons
     if (out >= 0 && close(out) != 0 && status == ArchiveStatus::Ok) {
         status = ArchiveStatus::CacheFailed;
     }
-    zip_fclose(in);
+    zipLib.fclose(in);
     return status;
 }
 
@@ -522,7 +575,7 @@ ArchiveStatus Unpack(zip_t* archive, const std::vector<Planned>& plan, const std
     ArchiveStatus status = ArchiveStatus::Ok;
     for (size_t i = 0; i < plan.size() && status == ArchiveStatus::Ok; ++i) {
         ArchiveFile& file = contents->files[i];
-        const char* name = zip_get_name(archive, plan[i].index, 0);
+        const char* name = zipLib.getName(archive, plan[i].index, 0);
         const char* base = nullptr;
         if (name == nullptr || ReadName(name, &base) != NameVerdict::File) {
             status = ArchiveStatus::Damaged;
@@ -595,7 +648,7 @@ ArchiveStatus Unpack(zip_t* archive, const std::vector<Planned>& plan, const std
 // Checks every entry and picks the files to unpack, in the archive's order.
 ArchiveStatus Plan(zip_t* archive, const char* archivePath, std::vector<Planned>* plan,
                    ArchiveContents* contents) {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zipLib.getNumEntries(archive, 0);
     if (count < 0) {
         return ArchiveStatus::Damaged;
     }
@@ -609,7 +662,7 @@ ArchiveStatus Plan(zip_t* archive, const char* archivePath, std::vector<Planned>
     bool anyAddOn = false;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 ||
+        if (zipLib.statIndex(archive, zip_uint64_t(i), 0, &st) != 0 ||
             (st.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE)) {
             return ArchiveStatus::Damaged;
         }
@@ -617,7 +670,7 @@ ArchiveStatus Plan(zip_t* archive, const char* archivePath, std::vector<Planned>
         const NameVerdict verdict = ReadName(st.name, &base);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) !=
+        if (zipLib.fileGetExternalAttributes(archive, zip_uint64_t(i), 0, &system, &attributes) !=
             0) {
             return ArchiveStatus::Damaged;
         }
@@ -648,7 +701,7 @@ ArchiveStatus Plan(zip_t* archive, const char* archivePath, std::vector<Planned>
         const bool encrypted =
             (st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE;
         const bool packable = (st.valid & ZIP_STAT_COMP_METHOD) != 0 &&
-                              zip_compression_method_supported(st.comp_method, 0) != 0;
+                              zipLib.compressionMethodSupported(st.comp_method, 0) != 0;
         if (unsupported == nullptr && (encrypted || !packable)) {
             unsupported = st.name;
         }
@@ -666,7 +719,7 @@ ArchiveStatus Plan(zip_t* archive, const char* archivePath, std::vector<Planned>
     for (const Planned& planned : *plan) {
         total += planned.bytes;
         if (planned.bytes > kArchiveMaxFileBytes || total > kArchiveMaxTotalBytes) {
-            SetEntry(contents, zip_get_name(archive, planned.index, 0));
+            SetEntry(contents, zipLib.getName(archive, planned.index, 0));
             return ArchiveStatus::TooLarge;
         }
     }
@@ -702,9 +755,12 @@ ArchiveStatus OpenFrom(int fd, const char* hostPath, ArchiveContents* contents) 
     }
     contents->fileCount = 0;
 
+    if (!LoadZipLibrary()) {
+        return ArchiveStatus::NoZipLibrary;
+    }
     const int own = dup(fd);
     int error = 0;
-    zip_t* archive = own < 0 ? nullptr : zip_fdopen(own, ZIP_RDONLY, &error);
+    zip_t* archive = own < 0 ? nullptr : zipLib.fdopen(own, ZIP_RDONLY, &error);
     if (archive == nullptr) {
         if (own >= 0) {
             close(own);
@@ -727,7 +783,7 @@ ArchiveStatus OpenFrom(int fd, const char* hostPath, ArchiveContents* contents) 
         status = root.empty() ? ArchiveStatus::CacheFailed
                               : Unpack(archive, plan, root, folder, fd, stamp, hostPath, contents);
     }
-    zip_discard(archive);
+    zipLib.discard(archive);
     return status;
 }
 
@@ -797,6 +853,8 @@ const char* ArchiveStatusText(ArchiveStatus status) {
             return "no WAD or DEHACKED patch in the archive";
         case ArchiveStatus::CacheFailed:
             return "cannot write the archive cache";
+        case ArchiveStatus::NoZipLibrary:
+            return "the zip library libzip cannot be loaded";
     }
     return "unknown";
 }

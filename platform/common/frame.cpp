@@ -65,9 +65,9 @@ __attribute__((target("avx2"))) void PlanarToArgbAvx2(const VideoMemory& v,
     const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
     // A broadcast of four plane bytes puts byte column j % 4 in byte j; testing bit
     // 7 - j / 4 there gives pixel j / 4 of that column, with no shuffle per plane.
-    const __m256i bit = _mm256_setr_epi32(
-        static_cast<int>(0x80808080u), 0x40404040, 0x20202020, 0x10101010, 0x08080808, 0x04040404,
-        0x02020202, 0x01010101);
+    const __m256i bit =
+        _mm256_setr_epi32(static_cast<int>(0x80808080u), 0x40404040, 0x20202020, 0x10101010,
+                          0x08080808, 0x04040404, 0x02020202, 0x01010101);
     // The unpacks below interleave within a 128-bit lane: pixels 0-3 come from index bytes
     // 0-3 and 4-7 from bytes 16-19, and so on. One shuffle lays the index out for that (in
     // each lane, column by column), so the four results are pixels 0-7, 8-15, 16-23 and 24-31

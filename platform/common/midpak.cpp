@@ -4,7 +4,6 @@
 // for seconds after the last event, which would leave a gap in every loop of the song.
 // Every change of the song happens with the audio device locked.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fluidsynth.h>
 #include <strings.h>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/common/loaded_library.h"
 #include "platform/common/midpak_files.h"
 #include "platform/common/platform_internal.h"
 #include "platform/common/xmi_to_midi.h"
@@ -251,50 +251,36 @@ struct FluidCalls {
 
 FluidCalls fluid;
 
-template <typename Call>
-bool LookUp(void* library, const char* name, Call* call) {
-    *call = reinterpret_cast<Call>(dlsym(library, name));
-    return *call != nullptr;
-}
-
 // Loads the library once; false (saying why, once) when it or one of its calls is missing.
 bool LoadFluidSynth() {
     static int state = 0;  // 1 loaded, -1 failed
     if (state != 0) {
         return state > 0;
     }
-    void* library = dlopen(FRAGDOCK_FLUIDSYNTH_SONAME, RTLD_NOW | RTLD_LOCAL);
     FluidCalls f{};
-    const bool found = library != nullptr &&
-                       LookUp(library, "new_fluid_settings", &f.newSettings) &&
-                       LookUp(library, "delete_fluid_settings", &f.deleteSettings) &&
-                       LookUp(library, "fluid_settings_setnum", &f.settingsSetnum) &&
-                       LookUp(library, "fluid_settings_setint", &f.settingsSetint) &&
-                       LookUp(library, "new_fluid_synth", &f.newSynth) &&
-                       LookUp(library, "delete_fluid_synth", &f.deleteSynth) &&
-                       LookUp(library, "fluid_set_log_function", &f.setLogFunction) &&
-                       LookUp(library, "fluid_is_soundfont", &f.isSoundfont) &&
-                       LookUp(library, "fluid_synth_sfload", &f.sfload) &&
-                       LookUp(library, "fluid_synth_set_interp_method", &f.setInterpMethod) &&
-                       LookUp(library, "fluid_synth_set_gain", &f.setGain) &&
-                       LookUp(library, "fluid_synth_all_sounds_off", &f.allSoundsOff) &&
-                       LookUp(library, "fluid_synth_write_s16", &f.writeS16) &&
-                       LookUp(library, "fluid_synth_noteoff", &f.noteoff) &&
-                       LookUp(library, "fluid_synth_noteon", &f.noteon) &&
-                       LookUp(library, "fluid_synth_key_pressure", &f.keyPressure) &&
-                       LookUp(library, "fluid_synth_cc", &f.cc) &&
-                       LookUp(library, "fluid_synth_program_change", &f.programChange) &&
-                       LookUp(library, "fluid_synth_channel_pressure", &f.channelPressure) &&
-                       LookUp(library, "fluid_synth_pitch_bend", &f.pitchBend) &&
-                       LookUp(library, "fluid_synth_sysex", &f.sysex);
-    if (!found) {
-        // The requester of the caller says what follows; this says why.
-        const char* why = dlerror();
-        std::fprintf(stderr, "fragdock: no synthesiser (%s): no music\n",
-                     why != nullptr ? why : FRAGDOCK_FLUIDSYNTH_SONAME);
-        if (library != nullptr) {
-            dlclose(library);
-        }
+    if (!OpenLibrary(FRAGDOCK_FLUIDSYNTH_SONAME, "synthesiser", "music", [&f](void* library) {
+            return LookUp(library, "new_fluid_settings", &f.newSettings) &&
+                   LookUp(library, "delete_fluid_settings", &f.deleteSettings) &&
+                   LookUp(library, "fluid_settings_setnum", &f.settingsSetnum) &&
+                   LookUp(library, "fluid_settings_setint", &f.settingsSetint) &&
+                   LookUp(library, "new_fluid_synth", &f.newSynth) &&
+                   LookUp(library, "delete_fluid_synth", &f.deleteSynth) &&
+                   LookUp(library, "fluid_set_log_function", &f.setLogFunction) &&
+                   LookUp(library, "fluid_is_soundfont", &f.isSoundfont) &&
+                   LookUp(library, "fluid_synth_sfload", &f.sfload) &&
+                   LookUp(library, "fluid_synth_set_interp_method", &f.setInterpMethod) &&
+                   LookUp(library, "fluid_synth_set_gain", &f.setGain) &&
+                   LookUp(library, "fluid_synth_all_sounds_off", &f.allSoundsOff) &&
+                   LookUp(library, "fluid_synth_write_s16", &f.writeS16) &&
+                   LookUp(library, "fluid_synth_noteoff", &f.noteoff) &&
+                   LookUp(library, "fluid_synth_noteon", &f.noteon) &&
+                   LookUp(library, "fluid_synth_key_pressure", &f.keyPressure) &&
+                   LookUp(library, "fluid_synth_cc", &f.cc) &&
+                   LookUp(library, "fluid_synth_program_change", &f.programChange) &&
+                   LookUp(library, "fluid_synth_channel_pressure", &f.channelPressure) &&
+                   LookUp(library, "fluid_synth_pitch_bend", &f.pitchBend) &&
+                   LookUp(library, "fluid_synth_sysex", &f.sysex);
+        })) {
         state = -1;
         return false;
     }

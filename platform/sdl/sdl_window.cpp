@@ -41,17 +41,17 @@ struct SdlState {
     int shownMode = -1;                  // mode of the last present
     PresentClock clock;                  // when the next comparison is due
     uint32_t lastNews = 0;               // ticks of the last event
-    bool cursorVisible = true;   // as the program last asked
-    bool cursorShown = true;     // as SDL shows it (its default: shown)
-    bool keyPolled = false;      // the program has asked for a key (its screen is drawn)
-    bool fullScreen = false;     // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
-    bool coversScreen = false;   // full screen made by the window's own place and size
-    SDL_Rect windowed{};         // the window's place and size before it covered the screen
-    int pressedSincePoll = 0;    // buttons pressed since the last button poll
-    int heldRelease = 0;         // releases kept back so the press is seen
-    int heldPolls = 0;           // button polls since a release was kept back
-    int xFd = -1;                // the X server connection while a window is open, else -1
-    int wakePipe[2] = {-1, -1};  // written by WakeIdlePoll (a signal, the audio thread)
+    bool cursorVisible = true;           // as the program last asked
+    bool cursorShown = true;             // as SDL shows it (its default: shown)
+    bool keyPolled = false;              // the program has asked for a key (its screen is drawn)
+    bool fullScreen = false;             // FRAGDOCK_FULLSCREEN=1 at the start; Alt+Enter switches
+    bool coversScreen = false;           // full screen made by the window's own place and size
+    SDL_Rect windowed{};                 // the window's place and size before it covered the screen
+    int pressedSincePoll = 0;            // buttons pressed since the last button poll
+    int heldRelease = 0;                 // releases kept back so the press is seen
+    int heldPolls = 0;                   // button polls since a release was kept back
+    int xFd = -1;                        // the X server connection while a window is open, else -1
+    int wakePipe[2] = {-1, -1};          // written by WakeIdlePoll (a signal, the audio thread)
     int pollsSinceWake = kPollsAfterWake;  // polls since an idle wait ended
     bool textIsKey = false;                // the last key press was made with Ctrl or left Alt held
 };

@@ -496,8 +496,8 @@ TEST_F(WindowInput, WindowOpenedAgainAfterAFailedStartWorks) {
         window_ = found.substr(0, found.find('\n'));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_FALSE(window_.empty()) << "waited for a new window; saw " << DescribeWindows(x_)
-                                  << "; " << ReadFile(dir_ + ".err");
+    ASSERT_FALSE(window_.empty()) << "waited for a new window; saw " << DescribeWindows(x_) << "; "
+                                  << ReadFile(dir_ + ".err");
     // The pointer over the window, where it shows.
     Xdo(x_, {"mousemove", "--window", window_, "10", "10"});
     EXPECT_TRUE(Shows(error, "error", kDeadlineMs));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/golden.h"
 #include "tests/support/main_layout.h"
+#include "tests/support/spawn.h"
 #include "tests/support/wad_builder.h"
 #include "waddb/record_file.h"
 #include "waddb/wad_record.h"
@@ -229,6 +231,73 @@ TEST(LauncherArchiveE2E, BrokenOrHostileArchiveChangesNothing) {
     ASSERT_EQ(r.status, 42) << r.err;
     EXPECT_TRUE(MatchesGoldenFile("launcher/addon-archive-refused-not-zip", dir + "-notice.png"));
     EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
+}
+
+// libzip is loaded only to unpack: a start maps none of it; without it an archive unpacked
+// before still joins from the cache, and one that was not is refused saying why, once.
+TEST(LauncherArchiveE2E, WithoutTheZipLibraryOnlyUnpackedArchivesJoin) {
+    std::string soname = ReadFile(FRAGDOCK_BINARY_DIR "/zip.soname");
+    soname = soname.substr(0, soname.find('\n'));
+    const std::string fake = MakeScratchDir("archive-fake-libzip");
+    ASSERT_TRUE(WriteFile(fake + "/" + soname, "not a shared object"));
+    const std::string cache = FreshCache("arclib");
+    const std::string add = "key F3\nwait 30\n" + kAdd;
+
+    // Unpacked with the library, into the cache.
+    std::string dir = MakeGameDir("archive-lib-unpacked", "doom2.exe", "pwad=A.WAD\n");
+    WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
+    MakeZip(dir + "/MEGA.ZIP", MegaZip());
+    RunResult r = RunFragdock(
+        dir, Script(add + "MEGA.ZIP\nkey Enter\nkey Enter\nkey Esc\nkey ShiftF1\nwait 5000\n"), {},
+        {"XDG_CACHE_HOME=" + cache});
+    ASSERT_EQ(r.status, 42) << r.err;
+    const std::string unpacked = ReadFile(dir + "/rsp.copy");
+    ASSERT_NE(unpacked.find("-deh"), std::string::npos) << unpacked;
+
+    // The same archive without the library: from the cache, nothing loaded.
+    dir = MakeGameDir("archive-lib-cached", "doom2.exe", "pwad=A.WAD\n");
+    WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
+    MakeZip(dir + "/MEGA.ZIP", MegaZip());
+    r = RunFragdock(
+        dir, Script(add + "MEGA.ZIP\nkey Enter\nkey Enter\nkey Esc\nkey ShiftF1\nwait 5000\n"), {},
+        {"XDG_CACHE_HOME=" + cache, "LD_LIBRARY_PATH=" + fake});
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), unpacked);
+    EXPECT_EQ(r.err, "");
+
+    // Another archive without the library: refused, the list as it was.
+    dir = MakeGameDir("archive-lib-missing", "doom2.exe", "pwad=A.WAD\n");
+    WriteAll(dir + "/A.WAD", WadOfNames({"MAP01"}));
+    MakeZip(dir + "/OTHER.ZIP", {{"OTHER.WAD", AsString(WadOfNames({"MAP02"}))}});
+    r = RunFragdock(dir,
+                    Script(add + "OTHER.ZIP\nkey Enter\n" + Shot(dir + "-notice.png") +
+                           "key Enter\nkey Esc\nkey ShiftF1\nwait 5000\n"),
+                    {}, {"XDG_CACHE_HOME=" + cache, "LD_LIBRARY_PATH=" + fake});
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_TRUE(
+        MatchesGoldenFile("launcher/addon-archive-refused-no-zip-library", dir + "-notice.png"));
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD\n"));
+    EXPECT_EQ(r.err.rfind("fragdock: no zip library (", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(soname), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+
+    // A start on the main screen maps none of it.
+    dir = MakeGameDir("archive-lib-start", "doom2.exe", "");
+    const std::string shot = dir + "-main.png";
+    ASSERT_TRUE(WriteFile(dir + ".script", "key Space\nshot " + shot + "\nwait 60000\n"));
+    fs::remove(shot);  // beside the folder: an earlier run's would be there
+    const pid_t fragdock = spawn::Spawn(
+        {FRAGDOCK_BINARY_DIR "/fragdock"}, dir,
+        {"FRAGDOCK_VIDEO=headless", "FRAGDOCK_SCRIPT=" + dir + ".script", "SDL_AUDIODRIVER=dummy"},
+        -1, -1, dir + ".err");
+    const auto deadline = spawn::Clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(shot) && spawn::Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string maps = ReadFile("/proc/" + std::to_string(fragdock) + "/maps");
+    spawn::KillGroup(fragdock);
+    ASSERT_TRUE(fs::exists(shot)) << ReadFile(dir + ".err");
+    EXPECT_EQ(maps.find("/" + soname), std::string::npos);
 }
 
 // A pk3 of what only a port with pk3 support reads joins the list whole; the start refuses it,

@@ -361,8 +361,7 @@ TEST_F(PlatformDosFiles, ReadsAtAnOffsetWithoutMovingTheStream) {
     } cases[] = {{6, 3, "678"}, {8, 5, "89"}, {10, 1, ""}, {1000, 4, ""}, {-1, 4, ""}};
     for (const Case& c : cases) {
         char buffer[8] = {};
-        EXPECT_EQ(std::string(buffer, DosReadAt(f, c.offset, buffer, c.want)), c.got)
-            << c.offset;
+        EXPECT_EQ(std::string(buffer, DosReadAt(f, c.offset, buffer, c.want)), c.got) << c.offset;
     }
     EXPECT_EQ(std::string(first), "01");
     EXPECT_EQ(std::fgetc(f), '2');  // where the stream stood

@@ -41,6 +41,7 @@ TEST_F(ToolsPackage, HoldsTheProgramsTheirPagesAndWhatTheyNeed) {
     EXPECT_EQ(Field("Package"), "fragdock\n");
     EXPECT_NE(Field("Depends").find("libsdl2"), std::string::npos) << Field("Depends");
     EXPECT_NE(Field("Depends").find("libfluidsynth"), std::string::npos) << Field("Depends");
+    EXPECT_NE(Field("Depends").find("libzip"), std::string::npos) << Field("Depends");
     EXPECT_NE(Field("Recommends").find("chocolate-doom"), std::string::npos);
 
     const std::string listing = RunShell(root_, root_, "dpkg-deb -c " + ShellQuoted(deb_)).out;
