@@ -81,38 +81,48 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// To the main screen's pixels, each run beside an empty window's start; the median runs.
+// To the main screen's pixels, each run beside an empty window's start: the ratio of each pair,
+// the two run back to back in turns (the X server's and the machine's pace drift over a run and
+// move both alike), and the median pair.
 void BM_StartToMainScreen(benchmark::State& state) {
     if (!gBench.error.empty()) {
         state.SkipWithError(gBench.error.c_str());
         return;
     }
+    RatioRuns pairs;
     RatioRuns fragdock;
     RatioRuns empty;
+    bool fragdockFirst = true;
     for (auto _ : state) {
-        const int64_t f =
-            StartToFirstFrame({gBench.build + "/fragdock"}, gBench.game, WindowEnv(), true);
-        const int64_t e = EmptyWindowStart();
+        int64_t f = -1;
+        int64_t e = -1;
+        for (int run = 0; run < 2; ++run) {
+            if ((run == 0) == fragdockFirst) {
+                f = StartToFirstFrame({gBench.build + "/fragdock"}, gBench.game, WindowEnv(), true);
+            } else {
+                e = EmptyWindowStart();
+            }
+        }
+        fragdockFirst = !fragdockFirst;
         if (f < 0 || e < 0) {
             state.SkipWithError("a run did not report its main screen or first frame");
             return;
         }
         state.SetIterationTime(f / 1e6);
+        pairs.Add(static_cast<double>(f) / static_cast<double>(e));
         fragdock.Add(static_cast<double>(f));
         empty.Add(static_cast<double>(e));
     }
-    const double ratio = fragdock.Median() / empty.Median();
     state.counters["fragdock_ms"] = fragdock.Median() / 1e3;
     state.counters["empty_window_ms"] = empty.Median() / 1e3;
-    state.counters["ratio"] = ratio;
+    state.counters["ratio"] = pairs.Median();
     static bool reported = false;
     if (!reported) {
-        AddBenchRow("start to the main screen's pixels / an empty window's first frame", ratio,
-                    1.1);
+        pairs.AddRow("start to the main screen's pixels / an empty window's first frame", 1.1);
         reported = true;
     }
 }
-BENCHMARK(BM_StartToMainScreen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMainScreen)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // fragdock on its main screen in a game directory whose COMMAND.COM is this program; the
 // pid, or -1 when the main screen did not come.

@@ -801,7 +801,6 @@ void SdlPresentIfDue(bool showPointer) {
     if (sdl.window == nullptr) {
         return;
     }
-    ApplyPointerVisibility();
     const uint32_t now = SDL_GetTicks();
     if (!PresentCheckDue(sdl.clock, now, showPointer)) {
         return;
@@ -834,6 +833,9 @@ void SdlPumpEvents(PollKind kind) {
     if (kind == PollKind::kKey && !sdl.keyPolled) {
         sdl.keyPolled = true;
         ReportFrameForBenchmark();
+    }
+    if (sdl.window != nullptr) {
+        ApplyPointerVisibility();
     }
     bool news = false;
     SDL_Event e;
@@ -883,9 +885,9 @@ void SdlPumpEvents(PollKind kind) {
     }
 }
 
-// The pointer is shown or hidden as the program asks at its next poll or present, not at each
-// request: the program hides and shows it around every drawing, and a hide (X's blank cursor,
-// a cursor theme looked up) costs more than the drawing.
+// The pointer is shown or hidden as the program asks at its next poll, when input is read, not
+// at each request: the program hides and shows it around every drawing, and a hide (X's blank
+// cursor, a cursor theme looked up) costs more than the drawing.
 void SdlPointerVisible(bool visible) {
     sdl.cursorVisible = visible;
 }
