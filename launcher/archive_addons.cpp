@@ -120,7 +120,8 @@ bool FileIsThere(const char* dosPath) {
     return f != nullptr;
 }
 
-// Says that the add-on at `path`, of the archive at `archive`, cannot be had again.
+// Says that the add-on at `path`, of the archive at `archive` (none: a file of its own), cannot
+// be had again.
 void ReportMissing(const char* path, const char* archive, const char* why) {
     char label[kShownNameSize * 2], line[kShownNameSize * 2 + 24], reason[kShownNameSize + 48];
     size_t entryAt = 0;
@@ -128,6 +129,11 @@ void ReportMissing(const char* path, const char* archive, const char* why) {
     ShownName(AddOnArchiveLabel(path, label, sizeof label, &entryAt) ? label : DosLastName(path),
               shown);
     std::snprintf(line, sizeof line, "The add-on %s is missing;", shown);
+    if (archive == nullptr) {
+        MessageRequester(Tell("Error"), {line, "it is no longer where it was added from.",
+                                         "Remove it from the add-on list (F3)."});
+        return;
+    }
     ShownName(archive, shown);
     if (why == nullptr) {
         std::snprintf(reason, sizeof reason, "its archive %s is not there.", shown);
@@ -159,6 +165,17 @@ bool RestoreArchiveAddOns(bool reportMissing) {
         }
         if (reportMissing) {
             ReportMissing(path, archive, why);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ListAddOnsAreThere(const LaunchSettings& s) {
+    // The WAD fields are passed as they stand: the game says itself when one is missing.
+    for (int i = 0; i < kMoreAddOns && s.moreAddOns[i][0] != '\0'; i++) {
+        if (!FileIsThere(s.moreAddOns[i])) {
+            ReportMissing(s.moreAddOns[i], nullptr, nullptr);
             return false;
         }
     }

@@ -29,6 +29,10 @@ int InspectArchiveWads(const ArchiveAddOns& archive, WadInspectionRecord& first)
 // an "Error" and false is returned; true otherwise.
 bool RestoreArchiveAddOns(bool reportMissing);
 
+// Whether every add-on a start gives the game beyond the two WAD fields is there; the first
+// that is not is named in an "Error" (the game would stop at it) and false is returned.
+bool ListAddOnsAreThere(const LaunchSettings& s);
+
 // Whether the start in `mode` may go ahead: false, after a Notice, when the add-ons hold a
 // port's pk3 and the program that mode starts does not load pk3 archives.
 bool ArchivesFitTheGame(int mode, const LaunchSettings& s);

@@ -106,7 +106,7 @@ CommandResult StartGame(int mode) {
     LaunchSettings settings = TakeLaunchSettings();
     // A demo plays in step only with the add-ons it was recorded with.
     if (!ArchivesFitTheGame(mode, settings) || ConfirmGameStart(mode, settings) == 0 ||
-        TakeDemoAddOns(settings) == 0) {
+        TakeDemoAddOns(settings) == 0 || !ListAddOnsAreThere(settings)) {
         return {};
     }
     // Without its whole response file the game would start with other parameters.

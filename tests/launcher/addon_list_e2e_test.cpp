@@ -2,6 +2,7 @@
 // file requester and moved, and what the start and the settings file then hold.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/dialog_layout.h"
@@ -28,6 +29,9 @@ std::string SixteenAddOns() {
 
 TEST(LauncherAddOnListE2E, EditedListReachesTheStartAndTheSettings) {
     std::string dir = MakeGameDir("addon-list-edit", "doom2.exe", SixteenAddOns());
+    for (char c = 'A'; c <= 'P'; c++) {
+        WriteFile(dir + "/" + c + (c == 'E' ? ".DEH" : ".WAD"), "");
+    }
     WriteFile(dir + "/Q.BEX", "Patch File for DeHackEd v3.0\n");
     // F3; Del removes A.WAD; Ins and the requester's File field add Q.BEX at the end; PgUp
     // moves it above P.WAD; Esc; the start.
@@ -51,6 +55,24 @@ TEST(LauncherAddOnListE2E, EditedListReachesTheStartAndTheSettings) {
                    "addon7=H.WAD\naddon8=I.WAD\naddon9=J.WAD\naddon10=K.WAD\naddon11=L.WAD\n"
                    "addon12=M.WAD\naddon13=N.WAD\naddon14=O.WAD\naddon15=Q.BEX\n"
                    "addon16=P.WAD\n"));
+}
+
+// An add-on of the list that is gone since it was added stops the start with an Error naming
+// it, before anything runs; the WAD fields go to the game as they stand.
+TEST(LauncherAddOnListE2E, AMissingListAddOnIsNamedAndNothingStarts) {
+    const std::string ini = "pwad=A.WAD\npwad2=B.WAD\naddon3=C.WAD\naddon4=D.DEH\n";
+    std::string dir = MakeGameDir("addon-list-missing", "doom2.exe", ini);
+    WriteFile(dir + "/C.WAD", "");
+    RunResult r = RunFragdock(dir, Script("key ShiftF1\n" + Shot(dir + "/../missing.png") +
+                                          "key Enter\nkey Esc\nkey Enter\n"));
+    EXPECT_EQ(r.status, 123) << r.err;
+    EXPECT_TRUE(MatchesGoldenFile("launcher/main-addon-missing", dir + "/../missing.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/rsp.copy"));
+
+    WriteFile(dir + "/D.DEH", "Patch File for DeHackEd v3.0\n");
+    r = RunFragdock(dir, Script("key ShiftF1\nwait 5000\n"));
+    ASSERT_EQ(r.status, 42) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/rsp.copy"), Crlf("-file A.WAD B.WAD C.WAD\n-deh D.DEH\n"));
 }
 
 // A player of two WADs: the list opened and closed changes neither the screen nor the

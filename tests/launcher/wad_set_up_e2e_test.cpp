@@ -133,6 +133,10 @@ TEST(LauncherWadSetUpE2E, ChoosingAPlayedWadFromTheDatabaseRestoresIt) {
 // temporary file.
 TEST(LauncherWadSetUpE2E, AKillWhileTheFileIsWrittenLosesNothing) {
     const std::string dir = MakeGameDir("wad-set-up-kill", nullptr, kPlayed);
+    for (const char* wad : {"A.WAD", "B.WAD", "C.WAD"}) {
+        WriteAll(dir + "/" + wad, WadOfNames({"E1M1"}));
+    }
+    WriteFile(dir + "/P.DEH", "Patch File for DeHackEd v3.0\n");
     std::string old = "; eight WADs\r\n";
     for (const char* wad : {"D", "E", "F", "G", "H", "I", "J", "K"}) {
         old += std::string("[") + wad + ".WAD]\r\naddon=" + wad +
