@@ -170,6 +170,8 @@ int ProcessRunInfo(void (*redrawScreen)()) {
         } else if (inspected.Format == kMapFormat) {
             record.flags |= kWadMapLevels;
         }
+        // Its levels are in the first editor already; a record not kept takes them away again.
+        const int levels = AccountLevelStatFiles(key, IsDoom2 != 0);
         int save = OfferNewRecord(record);
         redrawScreen();
         if (save == 1) {
@@ -181,9 +183,8 @@ int ProcessRunInfo(void (*redrawScreen)()) {
                 ShowError("Could not add the record to the WAD database!", "The disk may be full.");
                 return 0;
             }
-            AccountLevelStatFiles(key, IsDoom2 != 0);
-        } else {
-            RemoveLevelStatFiles();
+        } else if (levels > 0) {
+            RemoveLevelRecords(key);
         }
     }
     CloseWadDatabase();

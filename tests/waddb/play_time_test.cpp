@@ -207,14 +207,25 @@ TEST_F(WaddbPlayTime, TheLevelsFinishedGoToTheRecordsLevelResults) {
     EXPECT_EQ(levels[0].bestTimeCs, 369);
     EXPECT_FALSE(FileExists(kLevelstatFile));
 
-    // A new WAD whose record is forgotten keeps none.
+    // A new WAD whose record is forgotten keeps none, though its first editor lists them.
     WriteAll("NEWMAP.WAD", {'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0});
     WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 60);
     WriteFile(kLevelstatFile, line);
-    UseScript("wait 20\nkey Esc\n");  // "Forget it"
+    const std::string shot = (dir_ / "new-record-levels.png").string();
+    UseScript("wait 20\n" + ClickRecordEditor(RecordEditorPart::kLevels) + "wait 20\nshot " + shot +
+              "\nkey Esc\nwait 20\nkey Esc\n");  // the list closed, "Forget it"
     EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    EXPECT_TRUE(MatchesGoldenFile("waddb/waddb-new-record-levels", shot));
     EXPECT_EQ(LoadLevelRecords("NEWMAP", levels, 4), 0);
     EXPECT_FALSE(FileExists(kLevelstatFile));
+
+    // Kept, it keeps them.
+    WriteRunInfoFile("newmap.wad", PlatformTimeSeconds() - 60);
+    WriteFile(kLevelstatFile, line);
+    UseScript("wait 20\n" + ClickRecordEditor(RecordEditorPart::kAccept));
+    EXPECT_EQ(ProcessRunInfo(CountRedraw), 1);
+    ASSERT_EQ(LoadLevelRecords("NEWMAP", levels, 4), 1);
+    EXPECT_EQ(levels[0].bestTimeCs, 369);
 
     // What an earlier game left is gone when the next starts.
     WriteFile(kStatdumpFile, "left over");
