@@ -37,8 +37,9 @@ void RepeatedRuns(benchmark::internal::Benchmark* b) {
 
 // The ratios of one benchmark's measured runs.
 class RatioRuns {
-  public:
+public:
     void Add(double ratio) { runs_.push_back(ratio); }
+    size_t Count() const { return runs_.size(); }
     // Adds the table's row of their median, when there was a run.
     void AddRow(const char* what, double goal) const {
         if (!runs_.empty()) {
@@ -56,6 +57,6 @@ class RatioRuns {
         return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
 
-  private:
+private:
     std::vector<double> runs_;
 };

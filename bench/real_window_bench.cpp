@@ -205,11 +205,14 @@ int EmptyWindow() {
 }
 
 // A one-gadget change (a 96x20 button drawn pressed) shown in this process's own window at
-// `scale`: from the change in video memory to the window's pixels sent to the X server (the
-// framebuffer update syncs with it). What comes before, the event and the drawing, does not
-// depend on the scale.
-// The median run at scale 1 and 2: a loaded machine adds long outliers to a mean.
-double gadgetChangeUs[3] = {0, 0, 0};
+// scale 1 and 2: from the change in video memory to the window's pixels sent to the X server
+// (the framebuffer update syncs with it). What comes before, the event and the drawing, does not
+// depend on the scale. The two scales take turns in blocks, each block's median against the
+// other scale's next to it, and the median of those ratios is the row: the X server's pace
+// drifts over a run, and two series run one after the other moved apart with it.
+constexpr int kGadgetBlocks = 7;
+constexpr int kGadgetChangesPerBlock = 30;
+double gadgetChangeRatio = 0;
 
 void DrainEvents() {
     SDL_Event e;
@@ -218,22 +221,9 @@ void DrainEvents() {
     }
 }
 
-void BM_GadgetChangeToPixels(benchmark::State& state) {
-    if (!gBench.error.empty()) {
-        state.SkipWithError(gBench.error.c_str());
-        return;
-    }
-    const int scale = static_cast<int>(state.range(0));
-    setenv("DISPLAY", gBench.x.display.c_str(), 1);
+// The median microseconds of a block of changes in a window opened at `scale`.
+double GadgetChangeBlock(int scale) {
     setenv("FRAGDOCK_SCALE", std::to_string(scale).c_str(), 1);
-    unsetenv("FRAGDOCK_VIDEO");
-    unsetenv("FRAGDOCK_SCRIPT");
-    unsetenv("FRAGDOCK_FULLSCREEN");
-    static bool started = false;
-    if (!started) {
-        PlatformInit();
-        started = true;
-    }
     PlatformSetMode(0x12);
     // A full screen of detail, shown once, as the main screen is before a click.
     std::mt19937 random(7);
@@ -242,16 +232,13 @@ void BM_GadgetChangeToPixels(benchmark::State& state) {
             b = static_cast<uint8_t>(random());
         }
     }
-    const auto settle = [] {
-        for (int i = 0; i < 5; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            DrainEvents();
-            SdlPresentIfDue(true);
-        }
-    };
-    settle();
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        DrainEvents();
+        SdlPresentIfDue(true);
+    }
     RatioRuns runs;
-    for (auto _ : state) {
+    for (int change = 0; change < kGadgetChangesPerBlock; ++change) {
         std::this_thread::sleep_for(std::chrono::milliseconds(17));  // the present interval
         DrainEvents();
         const int64_t start = NowUs();
@@ -263,20 +250,48 @@ void BM_GadgetChangeToPixels(benchmark::State& state) {
             }
         }
         SdlPresentIfDue(true);
-        const int64_t took = NowUs() - start;
-        state.SetIterationTime(took / 1e6);
-        runs.Add(static_cast<double>(took));
+        runs.Add(static_cast<double>(NowUs() - start));
     }
-    gadgetChangeUs[scale] = runs.Median();
-    state.counters["change_to_pixels_ms"] = gadgetChangeUs[scale] / 1e3;
     PlatformSetMode(3);
-    state.SetLabel("scale " + std::to_string(scale));
+    return runs.Median();
+}
+
+void BM_GadgetChangeToPixels(benchmark::State& state) {
+    if (!gBench.error.empty()) {
+        state.SkipWithError(gBench.error.c_str());
+        return;
+    }
+    setenv("DISPLAY", gBench.x.display.c_str(), 1);
+    unsetenv("FRAGDOCK_VIDEO");
+    unsetenv("FRAGDOCK_SCRIPT");
+    unsetenv("FRAGDOCK_FULLSCREEN");
+    static bool started = false;
+    if (!started) {
+        PlatformInit();
+        started = true;
+    }
+    RatioRuns ratios;
+    RatioRuns scale1;
+    RatioRuns scale2;
+    for (auto _ : state) {
+        const bool oneFirst = ratios.Count() % 2 == 0;
+        const double first = GadgetChangeBlock(oneFirst ? 1 : 2);
+        const double second = GadgetChangeBlock(oneFirst ? 2 : 1);
+        const double one = oneFirst ? first : second;
+        const double two = oneFirst ? second : first;
+        state.SetIterationTime(two / 1e6);
+        scale1.Add(one);
+        scale2.Add(two);
+        ratios.Add(two / one);
+    }
+    gadgetChangeRatio = ratios.Median();
+    state.counters["scale1_ms"] = scale1.Median() / 1e3;
+    state.counters["scale2_ms"] = scale2.Median() / 1e3;
+    state.counters["ratio"] = gadgetChangeRatio;
 }
 BENCHMARK(BM_GadgetChangeToPixels)
-    ->Arg(1)
-    ->Arg(2)
     ->UseManualTime()
-    ->Iterations(200)
+    ->Iterations(kGadgetBlocks)
     ->Unit(benchmark::kMicrosecond);
 
 // Run as the game directory's COMMAND.COM: the time of the exec, then the end.
@@ -341,9 +356,9 @@ int main(int argc, char** argv) {
     Prepare();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (gadgetChangeUs[1] > 0 && gadgetChangeUs[2] > 0) {
-        AddBenchRow("input to pixels: a one-gadget change at scale 2 / scale 1",
-                    gadgetChangeUs[2] / gadgetChangeUs[1], 1.3);
+    if (gadgetChangeRatio > 0) {
+        AddBenchRow("input to pixels: a one-gadget change at scale 2 / scale 1", gadgetChangeRatio,
+                    1.3);
     }
     benchmark::Shutdown();
     SdlStop();

@@ -131,6 +131,9 @@ void ReadDemoOnce() {
     benchmark::DoNotOptimize(info);
 }
 
+constexpr int kRounds = 15;
+constexpr int kCallsPerRound = 100;
+
 // A reader against the bare directory read, once into the summary table (the framework runs
 // a benchmark more than once to find its iteration count).
 void AgainstDirectoryRead(benchmark::State& state, void (*body)(), const char* what, double goal,
@@ -142,7 +145,16 @@ void AgainstDirectoryRead(benchmark::State& state, void (*body)(), const char* w
     for (auto _ : state) {
         body();
     }
-    double ratio = SecondsPerCall(200, body) / SecondsPerCall(200, BareReadOnce);
+    // Rounds of the two in turns, the median round's ratio: the machine's pace drifts over a run
+    // and moved two series timed one after the other apart.
+    RatioRuns rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool bodyFirst = round % 2 == 0;
+        const double first = SecondsPerCall(kCallsPerRound, bodyFirst ? body : BareReadOnce);
+        const double second = SecondsPerCall(kCallsPerRound, bodyFirst ? BareReadOnce : body);
+        rounds.Add(bodyFirst ? first / second : second / first);
+    }
+    const double ratio = rounds.Median();
     state.counters["vs_bare_read"] = ratio;
     if (!reported) {
         AddBenchRow(what, ratio, goal);

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "gamedata/level_names.h"
 #include "platform/platform.h"
 #include "settings/game_mode.h"
@@ -33,6 +37,35 @@ bool MayBeMarker(const uint8_t* name) {
                             static_cast<uint32_t>(name[3]) << 24;
     return ((first4 & 0xFFFFFFu) == ('M' | 'A' << 8 | 'P' << 16)) |
            ((first4 & 0xFF00FFu) == ('E' | 'M' << 16));
+}
+
+// Whether one of kMarkerGroup directory entries from `entries` may be a marker: their four name
+// bytes tested side by side, so that a directory of thousands is passed at the speed of reading
+// it. Where the vector unit is not there, entry by entry.
+constexpr int32_t kMarkerGroup = 4;
+bool GroupMayHoldMarker(const uint8_t* entries) {
+#ifdef __SSE2__
+    const auto entry = [entries](int i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + i * kWadEntrySize));
+    };
+    // The upper halves of each two entries, then the first name word of each of the four.
+    const __m128i high01 = _mm_unpackhi_epi64(entry(0), entry(1));
+    const __m128i high23 = _mm_unpackhi_epi64(entry(2), entry(3));
+    const __m128i names = _mm_castps_si128(_mm_shuffle_ps(
+        _mm_castsi128_ps(high01), _mm_castsi128_ps(high23), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i map = _mm_cmpeq_epi32(_mm_and_si128(names, _mm_set1_epi32(0xFFFFFF)),
+                                        _mm_set1_epi32('M' | 'A' << 8 | 'P' << 16));
+    const __m128i exmy = _mm_cmpeq_epi32(_mm_and_si128(names, _mm_set1_epi32(0xFF00FF)),
+                                         _mm_set1_epi32('E' | 'M' << 16));
+    return _mm_movemask_epi8(_mm_or_si128(map, exmy)) != 0;
+#else
+    for (int i = 0; i < kMarkerGroup; ++i) {
+        if (MayBeMarker(entries + i * kWadEntrySize + 8)) {
+            return true;
+        }
+    }
+    return false;
+#endif
 }
 
 }  // namespace
@@ -98,6 +131,11 @@ int InspectWadSource(const WadSource& src, WadInspectionRecord& result) {
         size_t got = ReadWadBytes(src, at, bytes, static_cast<size_t>(want) * kWadEntrySize);
         int32_t whole = static_cast<int32_t>(got / kWadEntrySize);
         for (int32_t i = 0; i < whole; ++i) {
+            if (i % kMarkerGroup == 0 && i + kMarkerGroup <= whole &&
+                !GroupMayHoldMarker(bytes + i * kWadEntrySize)) {
+                i += kMarkerGroup - 1;
+                continue;
+            }
             if (MayBeMarker(bytes + i * kWadEntrySize + 8)) {
                 WadEntry entry;
                 DecodeWadEntry(bytes + i * kWadEntrySize, entry);

@@ -159,8 +159,9 @@ char CurrentDrive(const std::string& cwd) {
     constexpr size_t kPrefixLength = sizeof kPrefix - 1;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; entry++) {
         const char* e = *entry;
-        if (std::strncmp(e, kPrefix, kPrefixLength) == 0 && e[kPrefixLength] >= 'A' &&
-            e[kPrefixLength] <= 'Z' && e[kPrefixLength + 1] == '=') {
+        // The first letter first: a path is resolved on every open, past every variable.
+        if (e[0] == 'F' && std::strncmp(e, kPrefix, kPrefixLength) == 0 &&
+            e[kPrefixLength] >= 'A' && e[kPrefixLength] <= 'Z' && e[kPrefixLength + 1] == '=') {
             named[e[kPrefixLength] - 'A'] = true;
         }
     }

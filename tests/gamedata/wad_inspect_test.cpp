@@ -37,6 +37,20 @@ TEST(GamedataWadInspectVerdict, MarkerRulesOverDirectories) {
         EXPECT_EQ(r.FirstLevel, c.firstLevel) << c.what;
         EXPECT_EQ(r.MultipleLevels, c.multiple) << c.what;
     }
+    // Long directories are passed several names at a time: a marker is found in every place,
+    // the last entries after the last whole group too.
+    for (int count = 1; count <= 11; ++count) {
+        for (int at = 0; at < count; ++at) {
+            std::vector<std::string> names(count, "SIDEDEFS");
+            names[at] = at % 2 == 0 ? "MAP07" : "E1M7";
+            Bytes wad = WadOfNames(names);
+            WadInspectionRecord r = {7, 7, 7};
+            ASSERT_EQ(InspectWadBytes(wad.data(), wad.size(), r), 1);
+            EXPECT_EQ(r.Format, at % 2 == 0 ? 1 : 0) << count << " entries, marker at " << at;
+            EXPECT_EQ(r.FirstLevel, 6) << count << " entries, marker at " << at;
+            EXPECT_EQ(r.MultipleLevels, 0) << count << " entries, marker at " << at;
+        }
+    }
 }
 
 TEST(GamedataWadInspectVerdict, LevelCodes) {
