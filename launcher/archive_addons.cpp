@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gamedata/addon_text.h"
+#include "launcher/program_head.h"
 #include "launcher/response_file.h"
 #include "platform/platform.h"
 #include "requesters/message.h"
@@ -15,8 +16,7 @@
 namespace {
 
 constexpr size_t kHostPathSize = 1024;
-constexpr size_t kShownNameSize = 60;       // an entry's name as a notice shows it
-constexpr size_t kProgramHeadBytes = 8192;  // the scripts say what they are at their top
+constexpr size_t kShownNameSize = 60;  // an entry's name as a notice shows it
 
 // `name` fit for a notice line: control characters (a hostile name may hold them) as '?',
 // cut with a mark when too long.
@@ -46,27 +46,14 @@ bool Refuse(const char* why, const char* entry) {
 
 // Whether the game program of `mode` in the game directory declares that its port loads pk3s.
 bool ProgramLoadsPk3(int mode) {
-    static char head[kProgramHeadBytes + 1];
     for (const char* extension : {".EXE", ".COM", ".BAT"}) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%s", ProgramName(mode), extension);
-        FILE* f = DosOpen(name, "rb");
-        if (f == nullptr) {
-            continue;
+        if (DosFileExists(name)) {
+            char rest[8];
+            return ProgramHeadLine(name, kArchiveLoadsPk3Line, rest, sizeof rest) &&
+                   rest[0] == '\0';
         }
-        const size_t n = std::fread(head, 1, kProgramHeadBytes, f);
-        DosClose(f);
-        head[n] = '\0';
-        for (const char* line = head; line != nullptr && *line != '\0';) {
-            const size_t length = std::strlen(kArchiveLoadsPk3Line);
-            if (std::strncmp(line, kArchiveLoadsPk3Line, length) == 0 &&
-                (line[length] == '\n' || line[length] == '\r' || line[length] == '\0')) {
-                return true;
-            }
-            line = std::strchr(line, '\n');
-            line = line != nullptr ? line + 1 : nullptr;
-        }
-        return false;
     }
     return false;
 }
@@ -112,14 +99,6 @@ const char* UnpackAgain(const char* path, const char* archive, char (&renewed)[k
     return "the archive no longer holds it";
 }
 
-bool FileIsThere(const char* dosPath) {
-    FILE* f = DosOpen(dosPath, "rb");
-    if (f != nullptr) {
-        DosClose(f);
-    }
-    return f != nullptr;
-}
-
 // Says that the add-on at `path`, of the archive at `archive` (none: a file of its own), cannot
 // be had again.
 void ReportMissing(const char* path, const char* archive, const char* why) {
@@ -151,7 +130,7 @@ bool RestoreArchiveAddOns(bool reportMissing) {
     for (int i = 0; i < count; i++) {
         char* path = paths[i];
         const char* remembered = AddOnArchiveOf(path);
-        if (remembered == nullptr || FileIsThere(path)) {
+        if (remembered == nullptr || DosFileExists(path)) {
             continue;
         }
         char archive[kPwadPathSize];
@@ -174,7 +153,7 @@ bool RestoreArchiveAddOns(bool reportMissing) {
 bool ListAddOnsAreThere(const LaunchSettings& s) {
     // The WAD fields are passed as they stand: the game says itself when one is missing.
     for (int i = 0; i < kMoreAddOns && s.moreAddOns[i][0] != '\0'; i++) {
-        if (!FileIsThere(s.moreAddOns[i])) {
+        if (!DosFileExists(s.moreAddOns[i])) {
             ReportMissing(s.moreAddOns[i], nullptr, nullptr);
             return false;
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/program_head.h"
 #include "platform/platform.h"
 #include "requesters/list_requester.h"
 #include "requesters/message.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr const char* kFormatsLine = "# Demo formats:";
-constexpr int kScriptLines = 8;  // the line is near the top of the script
 constexpr int kLineSize = 256;
 
 // What the list calls each of kDemoFormatWords.
@@ -27,29 +27,21 @@ int OfferedDemoFormats(const char* path, bool (&offered)[kDemoFormatCount]) {
     for (bool& o : offered) {
         o = false;
     }
-    FILE* f = DosOpen(path, "rb");
-    if (f == nullptr) {
+    char line[kLineSize];
+    if (!ProgramHeadLine(path, kFormatsLine, line, sizeof line)) {
         return 0;
     }
-    char line[kLineSize];
     int count = 0;
-    for (int i = 0; i < kScriptLines && std::fgets(line, sizeof line, f) != nullptr; i++) {
-        if (std::strncmp(line, kFormatsLine, std::strlen(kFormatsLine)) != 0) {
-            continue;
-        }
-        const char* blanks = " \t\r\n";
-        for (char* word = std::strtok(line + std::strlen(kFormatsLine), blanks); word != nullptr;
-             word = std::strtok(nullptr, blanks)) {
-            for (int w = 0; w < kDemoFormatCount; w++) {
-                if (std::strcmp(word, kDemoFormatWords[w]) == 0 && !offered[w]) {
-                    offered[w] = true;
-                    count++;
-                }
+    const char* blanks = " \t";
+    for (char* word = std::strtok(line, blanks); word != nullptr;
+         word = std::strtok(nullptr, blanks)) {
+        for (int w = 0; w < kDemoFormatCount; w++) {
+            if (std::strcmp(word, kDemoFormatWords[w]) == 0 && !offered[w]) {
+                offered[w] = true;
+                count++;
             }
         }
-        break;
     }
-    DosClose(f);
     return count;
 }
 
